@@ -1,0 +1,1 @@
+#include "detect/sample_calling.h"

@@ -1,0 +1,40 @@
+#ifndef ARRAYCNV_DETECT_SAMPLE_CALLING_H
+#define ARRAYCNV_DETECT_SAMPLE_CALLING_H
+
+#include <array>
+#include <string>
+
+#include "containers/vector.h"
+#include "detect/chromosome_calling.h"
+#include "store/genotypes.h"
+#include "store/intensity.h"
+
+namespace arraycnv {
+
+// Reference data fixed for a run: the store's marker map, offsets and model tables, the
+// per-chromosome panel and the genome-wide population BAF. Shared read-only by all samples.
+struct SampleReference {
+    const Intensity& store;
+    const ChromosomeGenotypes& genotypes;
+    const Vector<float>& populationBAF;
+};
+
+// Quality gate: only samples whose robust LRR SD is below this are called.
+inline constexpr float kQualityLimit = 0.5f;
+
+// What one sample's road produced.
+struct SampleOutcome {
+    Vector<float> quality;                  // (LRR median, robust LRR SD) of the raw LRR
+    bool called = false;                    // passed the quality gate
+    std::array<ChromosomeCalls, 23> calls;  // slot c: chromosome c, when it was called
+    std::string progress;                   // " 1 2 ... 22": the chromosome numbers called
+};
+
+// Normalises the sample's genome-wide lrr and baf in place, then, when it passes the quality
+// gate, calls every chromosome 1-22 (or only chrid when it is 1-22; 23 calls none).
+SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<float>& baf,
+                         int minLen, int chrid);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,1 @@
+#include "normalise/normalization.h"

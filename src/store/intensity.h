@@ -1,0 +1,107 @@
+#ifndef ARRAYCNV_STORE_INTENSITY_H
+#define ARRAYCNV_STORE_INTENSITY_H
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "containers/matrix.h"
+#include "containers/vector.h"
+#include "store/genotypes.h"
+
+namespace arraycnv {
+
+// Where a marker of the map lies: chromosome number (1-22) and marker index within it.
+struct MarkerPlace {
+    int chr = 0;
+    int index = 0;
+};
+
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The run's one store: marker map, the current sample's genome-wide signals and the model
+// tables. Readers, normalisation, the driver and the chromosome caller are its members;
+// their definitions live in the layer that owns each step.
+class Intensity {
+public:
+    // Marker map, per chromosome number (slot 0 unused), in position order.
+    std::array<Vector<std::string>, 23> markerName;
+    std::array<Vector<int>, 23> markerPosition;
+    Vector<int> markerCount;                   // 23 entries
+    Vector<std::string> chrLabel;              // "", "1" .. "22"
+    std::map<std::string, int> chrNumberOfLabel;
+    // Name -> chromosome and marker index; a name listed twice maps to its last occurrence.
+    std::unordered_map<std::string, MarkerPlace, StringHash, std::equal_to<>> markerPlace;
+
+    // Current sample, genome-wide index chrStart[c] + marker index. Missing: LRR -1000, BAF 0.
+    Vector<float> LRR;
+    Vector<float> BAF;
+
+    Matrix<float> zScoreTable;    // 1001 x 99
+    Matrix<float> pSegmentTable;  // 1000 x 201, loaded only to require the file
+    Vector<float> corLDStd;       // 1030301
+    Vector<float> ncpBAFMean;     // 99
+
+    Vector<int> chrStart;  // 24 entries; chrStart[23] is the number of markers
+
+    // Chromosome of a marker name (1-22), or 0 when the map did not keep it.
+    int chrOfMarker(std::string_view name) const {
+        auto it = markerPlace.find(name);
+        return it == markerPlace.end() ? 0 : it->second.chr;
+    }
+    // Marker index of a kept name, or 0 when the map did not keep it.
+    int indexOfMarker(std::string_view name) const {
+        auto it = markerPlace.find(name);
+        return it == markerPlace.end() ? 0 : it->second.index;
+    }
+
+    // Chromosome labels "1".."22" and their numbers. Returns 0.
+    int InitialIntensity();
+
+    // Reads the marker map. Throws InputError when the file cannot be opened or keeps no
+    // marker. Writes one "Chromosome" line per chromosome to standard error. Returns 0.
+    int readMAPFile(const std::string& path);
+
+    // Reads one sample's intensity file into LRR and BAF (every marker starts missing).
+    // Returns 1, after its message on standard error, when the file cannot be opened.
+    int readINTFileAllChr(const std::string& path);
+
+    // Reads the training genotype panel straight into per-chromosome matrices. Throws
+    // InputError (message "File <path> could not be opened") when the file cannot be opened.
+    ChromosomeGenotypes readTrainingGenotypeFile(const std::string& path) const;
+
+    // Loads the four model tables from configDir. Throws InputError on a missing file, too few
+    // numbers or a token that is not a number.
+    void Seg_CNV_Initial(const std::string& configDir = "./configfile");
+
+    // Reads a p-value table of any shape. Throws InputError when the file cannot be opened or
+    // holds no numeric line.
+    Matrix<float> readFile(const std::string& path) const;
+
+    // Normalises LRR and BAF in place; returns (LRR median, robust LRR SD) of the raw LRR.
+    Vector<float> Normalization_Single(int c);
+
+    // Calls one chromosome and appends its rows to outFile. Returns 0.
+    int CNVCalling(const Vector<float>& lrr, const Vector<float>& baf, const Vector<float>& popBAF,
+                   int minLen, const Vector<float>& pDelColumn, const Vector<float>& pDupColumn,
+                   const GenotypeMatrix& genotypes, const std::string& sampleID, int chr,
+                   const std::string& outFile);
+};
+
+// Population B-allele frequency per genome-wide marker index: S / (2k) over the k called
+// codes of the marker's row when k > half the columns, else -1.
+Vector<float> ComputePopulationBAlleleFrequency(const ChromosomeGenotypes& genotypes,
+                                                const Vector<int>& chrStart);
+
+// chrStart from markerCount: chrStart[0] = chrStart[1] = 0, chrStart[k] = chrStart[k-1] +
+// markerCount[k-1] for k = 2..23.
+Vector<int> ChromosomeOffsets(const Vector<int>& markerCount);
+
+}  // namespace arraycnv
+
+#endif
