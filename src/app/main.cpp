@@ -1,1 +1,51 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/options.h"
+#include "store/input_error.h"
+#include "store/intensity.h"
+
+int main(int argc, char** argv) {
+    using namespace arraycnv;
+    ParsedCommand parsed = ParseCommandLine(argc, argv);
+    if (!parsed.ok) {
+        std::cerr << parsed.badCommandReport << std::flush;
+        return 1;
+    }
+    RunSettings& s = parsed.settings;
+    const std::string message = ResolvePlatform(s);
+    if (!message.empty()) std::cerr << message << std::endl;
+
+    Intensity store;
+    if (!s.CHRID || s.chrid > 23 || s.chrid < 1) s.chrid = 0;
+    if (s.chrid == 0)
+        std::cerr << "\nCalling CNV on all chromosomes." << std::endl;
+    else
+        std::cerr << "\nCalling CNV on chromosomes " << s.chrid << "." << std::endl;
+    if (!s.SUBJECT_STA) s.StartSubject = 1;
+    if (!s.SUBJECT_END) s.EndSubject = 1000000;
+
+    int status = 0;
+    try {
+        status = store.Single_Subject_CNVCalling(s.chrid, s.MIN_CNV_LENGTH, s.MAX_CNV_LENGTH,
+                                                 s.StartSubject, s.EndSubject, s.mapPath,
+                                                 s.genotypePath, s.pDelPath, s.pDupPath,
+                                                 s.listPath, s.outPath);
+    } catch (const InputError& error) {
+        std::cerr << "\n" << error.what() << std::endl;
+        return 1;
+    }
+    std::cerr << "\n\nCNV results saved to file: " << s.outPath << std::endl;
+    if (store.samplesNotRead > 0) {
+        std::cerr << store.samplesNotRead
+                  << (store.samplesNotRead == 1 ? " sample" : " samples")
+                  << " could not be read; no quality line or calls were written for "
+                  << (store.samplesNotRead == 1 ? "it." : "them.") << std::endl;
+        status = 1;
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "Could not write the quality lines to standard output" << std::endl;
+        return 1;
+    }
+    return status;
+}

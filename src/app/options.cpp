@@ -1,0 +1,160 @@
+#include "app/options.h"
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+namespace arraycnv {
+namespace {
+
+enum class ValueKind { None, Integer, Path };
+
+struct OptionSpec {
+    const char* name;
+    int prefix;  // number of leading characters compared
+    ValueKind kind;
+};
+
+// Tried in this order; the first whose prefix matches wins.
+constexpr OptionSpec kOptions[] = {
+    {"--platform", 8, ValueKind::Integer}, {"--filelist", 10, ValueKind::Path},
+    {"--outfile", 9, ValueKind::Path},     {"--callcnv", 9, ValueKind::None},
+    {"-NOnormal", 9, ValueKind::None},     {"-chrid", 6, ValueKind::Integer},
+    {"-min", 4, ValueKind::Integer},       {"-max", 4, ValueKind::Integer},
+    {"-sta", 4, ValueKind::Integer},       {"-end", 4, ValueKind::Integer},
+    {"-pdel", 5, ValueKind::Path},         {"-pdup", 5, ValueKind::Path},
+    {"--refine", 8, ValueKind::None},      {"--threads", 9, ValueKind::Integer},
+};
+
+// Decimal integer as the command line reads it: leading white space, optional sign, digits;
+// the rest ignored; no digits gives 0. Returns false when the value does not fit an int.
+bool ReadInteger(const char* text, int& value) {
+    const char* p = text;
+    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    long long magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > static_cast<long long>(INT_MAX) + 1) return false;
+    }
+    const long long signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT_MAX || signedValue < INT_MIN) return false;
+    value = static_cast<int>(signedValue);
+    return true;
+}
+
+void Apply(RunSettings& s, int option, const char* value, int integer) {
+    switch (option) {
+        case 0: s.PLATFORM = true; s.Platform = integer; break;
+        case 1: s.FILE_LIST = true; s.listPath = value; break;
+        case 2: s.OUT_FILE = true; s.outPath = value; break;
+        case 3: s.CALL_CNV = true; break;
+        case 4: s.NO_NORMALIZATION = true; s.nonormal = 1; break;
+        case 5: s.CHRID = true; s.chrid = integer; break;
+        case 6: s.MIN_CNV_LENGTH = integer; break;
+        case 7: s.MAX_CNV_LENGTH = integer; break;
+        case 8: s.SUBJECT_STA = true; s.StartSubject = integer; break;
+        case 9: s.SUBJECT_END = true; s.EndSubject = integer; break;
+        case 10: s.PDEL_FILE = true; s.pDelPath = value; break;
+        case 11: s.PDUP_FILE = true; s.pDupPath = value; break;
+        case 12: s.REFINE = true; break;
+        case 13: s.THREADS = integer; break;
+    }
+}
+
+}  // namespace
+
+std::string BadCommandReport(const std::string& echo, int argumentCount, const std::string& program) {
+    std::string r;
+    r += "\n";
+    r += "Bad Command: " + echo + "\t with: " + std::to_string(argumentCount) +
+         (argumentCount >= 2 ? " arguments." : " argument.") + "\n";
+    r += "\n";
+    r += "usage: " + program + "  <flags (optional)>\n";
+    r += "flags:\n";
+    r += "\t1. Platform \n";
+    r += "\t< --platform > \tCurrently support two platforms: \n";
+    r += "\t\t 0 \tIllumina.550K (Default)\n";
+    r += "\t\t 1 \tIllumina.610K\n";
+    r += "\n";
+    r += "\t2. CNV Calling\n";
+    r += "\t--callcnv\tCall CNV for each sample.\n";
+    r += "\t--filelist\tFilelist with File_Name, sample_ID.\n";
+    r += "\t< -chrid >   \tCall CNV on the chromosome chrid specifies. Default analyzes all 22 "
+         "chromosomes.\n";
+    r += "\t< -min >     \tMin number of probes covered by the CNV. Default is 3.\n";
+    r += "\n";
+    r += "\t3. Out File\n";
+    r += "\t--outfile  \tOut file.\n";
+    r += "\n";
+    return r;
+}
+
+ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
+    ParsedCommand parsed;
+    RunSettings& s = parsed.settings;
+    const std::string program = argc > 0 ? argv[0] : "";
+    std::string echo = program;
+    bool valid = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        echo += ' ';
+        echo += arg;
+        for (int k = 0; k < static_cast<int>(std::size(kOptions)); ++k) {
+            const OptionSpec& opt = kOptions[k];
+            if (std::strncmp(arg, opt.name, static_cast<std::size_t>(opt.prefix)) != 0) continue;
+            const char* value = "";
+            int integer = 0;
+            if (opt.kind != ValueKind::None) {
+                if (i + 1 >= argc) {
+                    valid = false;  // the option's value is missing
+                    break;
+                }
+                value = argv[++i];
+                if (opt.kind == ValueKind::Integer && !ReadInteger(value, integer)) valid = false;
+            }
+            Apply(s, k, value, integer);
+            break;
+        }
+    }
+    if (!valid || !s.CALL_CNV || !s.FILE_LIST || !s.OUT_FILE) {
+        parsed.badCommandReport = BadCommandReport(echo, argc - 1, program);
+        return parsed;
+    }
+    if (s.outPath.empty()) s.outPath = "TEMP";
+    parsed.ok = true;
+    return parsed;
+}
+
+std::string ResolvePlatform(RunSettings& s) {
+    struct PlatformFiles {
+        const char* message;
+        const char* tag;      // marker map and p-value table names
+        const char* genoTag;  // training genotype name
+        const char* pTag;
+    };
+    static const PlatformFiles kPlatforms[] = {
+        {"Data is come from Platform: Illumina 550k.", "550k", "550K", "550"},
+        {"Data is come from Platform: Illumina 610k.", "610k", "610K", "610"},
+        {"Data is come from Platform: Illumina 660k.", "660k", "660K", "660"},
+    };
+    const int platform = s.PLATFORM ? s.Platform : 0;
+    std::string message;
+    if (platform < 0 || platform > 2) {
+        s.mapPath.clear();
+        s.genotypePath.clear();
+        if (!s.PDEL_FILE) s.pDelPath.clear();
+        if (!s.PDUP_FILE) s.pDupPath.clear();
+        return message;
+    }
+    const PlatformFiles& f = kPlatforms[platform];
+    message = s.PLATFORM ? f.message : "Using Default Platform: Illumina 550k.";
+    s.mapPath = std::string("./configfile/Illumina.") + f.tag + ".pfb";
+    s.genotypePath = std::string("./configfile/Illumina.") + f.genoTag + ".training.genotype";
+    if (!s.PDEL_FILE) s.pDelPath = std::string("./configfile/Illumina.") + f.pTag + ".p.Del";
+    if (!s.PDUP_FILE) s.pDupPath = std::string("./configfile/Illumina.") + f.pTag + ".p.Dup";
+    return message;
+}
+
+}  // namespace arraycnv

@@ -1,1 +1,39 @@
 #include "detect/sample_calling.h"
+
+#include "normalise/normalization.h"
+
+namespace arraycnv {
+namespace {
+
+// Values beyond this many robust SDs keep their scaled value instead of a normal score.
+constexpr int kOutlierMultiplier = 6;
+
+}  // namespace
+
+SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<float>& baf,
+                         int minLen, int chrid) {
+    SampleOutcome outcome;
+    outcome.quality = NormalizeSample(lrr, baf, kOutlierMultiplier);
+    // A robust SD that is not a number fails the gate as well.
+    outcome.called = outcome.quality[1] < kQualityLimit;
+    if (!outcome.called) return outcome;
+
+    const Intensity& store = ref.store;
+    for (int c = 1; c <= 22; ++c) {
+        if (chrid != 0 && chrid != c) continue;
+        outcome.progress += ' ';
+        outcome.progress += std::to_string(c);
+        const int offset = store.chrStart[c];
+        const int n = store.chrStart[c + 1] - offset;
+        Vector<float> chrLRR(n, 0.0f), chrBAF(n, 0.0f), chrPopulationBAF(n, 0.0f);
+        chrLRR.copy(lrr.data() + offset);
+        chrBAF.copy(baf.data() + offset);
+        chrPopulationBAF.copy(ref.populationBAF.data() + offset);
+        const ChromosomeReference chromosome{ref.genotypes[c], chrPopulationBAF, store.zScoreTable,
+                                             store.ncpBAFMean, store.corLDStd};
+        outcome.calls[c] = CallChromosome(chrLRR, chrBAF, minLen, chromosome);
+    }
+    return outcome;
+}
+
+}  // namespace arraycnv

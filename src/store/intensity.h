@@ -86,6 +86,17 @@ public:
     // Normalises LRR and BAF in place; returns (LRR median, robust LRR SD) of the raw LRR.
     Vector<float> Normalization_Single(int c);
 
+    // The whole run: loads the reference data, then reads, normalises, reports and calls every
+    // selected pair of the sample list, appending rows to outPath. Returns 1 when the sample
+    // list cannot be opened, else 0; samples whose file could not be read are counted in
+    // samplesNotRead. Throws InputError for unusable reference data or settings.
+    int Single_Subject_CNVCalling(int chrid, int minLength, int maxLength, int firstSample,
+                                  int lastSample, const std::string& mapPath,
+                                  const std::string& genotypePath, const std::string& pDelPath,
+                                  const std::string& pDupPath, const std::string& listPath,
+                                  const std::string& outPath);
+    int samplesNotRead = 0;
+
     // Calls one chromosome and appends its rows to outFile. Returns 0.
     int CNVCalling(const Vector<float>& lrr, const Vector<float>& baf, const Vector<float>& popBAF,
                    int minLen, const Vector<float>& pDelColumn, const Vector<float>& pDupColumn,

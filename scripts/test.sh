@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything (Release) and runs every test. With --sanitize: a debug build with the
+# address and undefined-behaviour sanitizers instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+build=build
+args=(-DCMAKE_BUILD_TYPE=Release)
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-sanitize
+  args=(-DCMAKE_BUILD_TYPE=Debug -DARRAYCNV_SANITIZE=ON)
+fi
+cmake -S . -B "$build" "${args[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

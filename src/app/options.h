@@ -1,0 +1,54 @@
+#ifndef ARRAYCNV_APP_OPTIONS_H
+#define ARRAYCNV_APP_OPTIONS_H
+
+#include <string>
+
+namespace arraycnv {
+
+// The run settings as the command line leaves them (before platform resolution).
+struct RunSettings {
+    bool PLATFORM = false;
+    int Platform = 0;
+    bool FILE_LIST = false;
+    bool OUT_FILE = false;
+    bool CALL_CNV = false;
+    bool NO_NORMALIZATION = false;  // accepted for compatibility; nothing reads it
+    int nonormal = 0;
+    bool CHRID = false;
+    bool SUBJECT_STA = false;
+    bool SUBJECT_END = false;
+    int StartSubject = 0;
+    int EndSubject = 0;
+    bool PDEL_FILE = false;
+    bool PDUP_FILE = false;
+    int MIN_CNV_LENGTH = 3;
+    int MAX_CNV_LENGTH = 20;  // passed on; no step reads it
+    bool REFINE = false;
+    int THREADS = 1;
+
+    int chrid = 0;
+    std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;
+};
+
+// Outcome of reading the command line: either settings or the bad-command report to print.
+struct ParsedCommand {
+    bool ok = false;
+    RunSettings settings;
+    std::string badCommandReport;  // complete text for standard error when !ok
+};
+
+// Reads the arguments by the option table (prefix matching, first match wins, values taken
+// from the next argument). A command without --callcnv, --filelist and --outfile, an option
+// missing its value, or an integer value outside the int range gives the bad-command report.
+ParsedCommand ParseCommandLine(int argc, const char* const* argv);
+
+// The bad-command report and usage text for program path `program`.
+std::string BadCommandReport(const std::string& echo, int argumentCount, const std::string& program);
+
+// Fills the reference paths of settings.Platform (p-value paths only where -pdel/-pdup did
+// not set them) and returns the platform message ("" for an unknown platform number).
+std::string ResolvePlatform(RunSettings& settings);
+
+}  // namespace arraycnv
+
+#endif
