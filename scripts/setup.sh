@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the companion tools need, when missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libhts-dev bcftools bedtools libcairo2-dev
-          librsvg2-bin)
+          librsvg2-bin snakemake)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

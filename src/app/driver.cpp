@@ -1,12 +1,13 @@
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 
 #include "app/sample_list.h"
-#include "detect/chromosome_calling.h"
-#include "detect/sample_calling.h"
+#include "app/sample_runner.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/reference_cache.h"
 
 namespace arraycnv {
 namespace {
@@ -23,15 +24,18 @@ void CheckMinimumLength(int minLength, const Matrix<float>& pDel, const Matrix<f
                      ": these tables allow -min 3 to " + std::to_string(columns + 2));
 }
 
-// Reads one sample's file into the store; false (after its message) when it cannot be used.
-// A bad sample file costs only that sample: the run goes on with the next pair.
-bool ReadSample(Intensity& store, const std::string& path) {
-    try {
-        return store.readINTFileAllChr(path) == 0;
-    } catch (const InputError& error) {
-        std::cerr << "\n" << error.what() << std::endl;
-        return false;
-    }
+// The messages the readers write while they load a reference, for a reference taken from
+// the cache instead, so that a run reads the same whether or not it found one.
+void ReplayLoadingMessages(const Intensity& store) {
+    for (int c = 1; c <= 22; ++c)
+        if (store.markerCount[c] != 0)
+            std::cerr << std::endl << "Chromosome " << c << "\t" << store.markerCount[c] << " SNPs\t ";
+    std::cerr << "\nRead configuration files ...Done.\n";
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 }  // namespace
@@ -41,15 +45,33 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
                                          const std::string& mapPath,
                                          const std::string& genotypePath,
                                          const std::string& pDelPath, const std::string& pDupPath,
-                                         const std::string& listPath, const std::string& outPath) {
+                                         const std::string& listPath, const std::string& outPath,
+                                         const RunExtras& extras) {
     const std::time_t loadStart = std::time(nullptr);
     InitialIntensity();
-    readMAPFile(mapPath);
-    Seg_CNV_Initial();
-    const Matrix<float> pDelTable = readFile(pDelPath);
-    const Matrix<float> pDupTable = readFile(pDupPath);
-    CheckMinimumLength(minLength, pDelTable, pDupTable, pDelPath, pDupPath);
-    const ChromosomeGenotypes chrGenotypes = readTrainingGenotypeFile(genotypePath);
+    const std::string configDir = "./configfile";
+    const auto sources = ReferenceSources(mapPath, configDir, pDelPath, pDupPath, genotypePath);
+    const auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
+    const std::string cachePath =
+        CachePath(extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir, sources);
+    LoadedTables tables;
+    if (key && LoadReferenceCache(cachePath, *key, *this, tables)) {
+        ReplayLoadingMessages(*this);
+        CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
+        std::cerr << "\nReading Training Genotype File... Total Number of Markers: " << chrStart[23]
+                  << "...Done.";
+    } else {
+        readMAPFile(mapPath);
+        Seg_CNV_Initial(configDir);
+        tables.pDelTable = readFile(pDelPath);
+        tables.pDupTable = readFile(pDupPath);
+        CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
+        tables.genotypes = readTrainingGenotypeFile(genotypePath);
+        if (key) WriteReferenceCache(cachePath, *key, *this, tables);
+    }
+    const Matrix<float>& pDelTable = tables.pDelTable;
+    const Matrix<float>& pDupTable = tables.pDupTable;
+    const ChromosomeGenotypes& chrGenotypes = tables.genotypes;
 
     std::cerr << "Time: " << SecondsSince(loadStart)
               << "\nComputing Population Allele Frequency:... ";
@@ -57,6 +79,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> populationBAF = ComputePopulationBAlleleFrequency(chrGenotypes, chrStart);
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
 
+    // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))
         throw InputError("Results file " + outPath + " could not be opened for appending");
 
@@ -65,35 +88,18 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         std::cerr << "Intensity list file  " << listPath << "  could not be opened" << std::endl;
         return 1;
     }
-    if (firstSample < 1) firstSample = 1;
+    // Pairs are numbered from 1; those from firstSample to lastSample are processed.
+    firstSample = std::max(firstSample, 1);
+    std::vector<SampleJob> jobs;
+    for (int number = firstSample;
+         number <= lastSample && number <= static_cast<int>(pairs->size()); ++number)
+        jobs.push_back({number, (*pairs)[static_cast<std::size_t>(number - 1)]});
+
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
-
-    for (int counter = 0; counter < static_cast<int>(pairs->size()); ++counter) {
-        if (counter < firstSample - 1 || counter > lastSample - 1) continue;
-        const SamplePair& pair = (*pairs)[static_cast<std::size_t>(counter)];
-        const std::time_t sampleStart = std::time(nullptr);
-        std::cerr << "\nReading File:... " << counter + 1 << " ... " << pair.path;
-        if (!ReadSample(*this, pair.path)) {
-            ++samplesNotRead;
-            continue;
-        }
-        std::cerr << "...Done.  \nNormalizing:... ";
-        SampleOutcome outcome = CallSample(reference, LRR, BAF, minLength, chrid);
-        std::cout << pair.id << '\t' << outcome.quality[0] << '\t' << outcome.quality[1]
-                  << std::endl;
-        std::cerr << "\nCalling CNV:... " << outcome.progress;
-        std::string lines;
-        for (int c = 1; c <= 22; ++c) {
-            if (!outcome.called || (chrid != 0 && chrid != c)) continue;
-            AppendResultLines(lines, outcome.calls[c], pair.id, c,
-                              ChromosomeMarkers{markerName[c], markerPosition[c]}, pDelColumn,
-                              pDupColumn);
-        }
-        AppendToFile(outPath, lines);
-        std::cerr << "...Done. Time: " << SecondsSince(sampleStart);
-    }
+    const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn};
+    samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath);
     return 0;
 }
 

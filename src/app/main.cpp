@@ -12,6 +12,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     RunSettings& s = parsed.settings;
+    if (s.THREADS < 1) {
+        std::cerr << "--threads " << s.THREADS << ": the number of threads must be at least 1"
+                  << std::endl;
+        return 1;
+    }
     const std::string message = ResolvePlatform(s);
     if (!message.empty()) std::cerr << message << std::endl;
 
@@ -29,7 +34,9 @@ int main(int argc, char** argv) {
         status = store.Single_Subject_CNVCalling(s.chrid, s.MIN_CNV_LENGTH, s.MAX_CNV_LENGTH,
                                                  s.StartSubject, s.EndSubject, s.mapPath,
                                                  s.genotypePath, s.pDelPath, s.pDupPath,
-                                                 s.listPath, s.outPath);
+                                                 s.listPath, s.outPath,
+                                                 RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
+                                                           s.cacheDir});
     } catch (const InputError& error) {
         std::cerr << "\n" << error.what() << std::endl;
         return 1;

@@ -24,6 +24,7 @@ constexpr OptionSpec kOptions[] = {
     {"-sta", 4, ValueKind::Integer},       {"-end", 4, ValueKind::Integer},
     {"-pdel", 5, ValueKind::Path},         {"-pdup", 5, ValueKind::Path},
     {"--refine", 8, ValueKind::None},      {"--threads", 9, ValueKind::Integer},
+    {"--cache", 7, ValueKind::Path},       {"--no-cache", 10, ValueKind::None},
 };
 
 // Decimal integer as the command line reads it: leading white space, optional sign, digits;
@@ -60,6 +61,8 @@ void Apply(RunSettings& s, int option, const char* value, int integer) {
         case 11: s.PDUP_FILE = true; s.pDupPath = value; break;
         case 12: s.REFINE = true; break;
         case 13: s.THREADS = integer; break;
+        case 14: s.cacheDir = value; break;
+        case 15: s.NO_CACHE = true; break;
     }
 }
 

@@ -25,6 +25,8 @@ struct RunSettings {
     int MAX_CNV_LENGTH = 20;  // passed on; no step reads it
     bool REFINE = false;
     int THREADS = 1;
+    bool NO_CACHE = false;
+    std::string cacheDir;
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;

@@ -24,6 +24,14 @@ struct StringHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// Settings of a run beyond the classic command line.
+struct RunExtras {
+    int threads = 1;        // samples processed side by side
+    bool refine = false;    // boundary refinement and single-marker test of the calls
+    bool useCache = true;   // keep a binary image of the parsed reference for later runs
+    std::string cacheDir;   // where that image lives; empty: beside the marker map
+};
+
 // The run's one store: marker map, the current sample's genome-wide signals and the model
 // tables. Readers, normalisation, the driver and the chromosome caller are its members;
 // their definitions live in the layer that owns each step.
@@ -71,6 +79,11 @@ public:
     // Returns 1, after its message on standard error, when the file cannot be opened.
     int readINTFileAllChr(const std::string& path);
 
+    // The same read into caller-owned vectors (sized to chrStart[23], every marker missing
+    // first), changing no field, so that samples can be read side by side. Returns 1 when the
+    // file cannot be opened (no message written), else 0. Throws InputError for a bad header.
+    int ReadIntensityFile(const std::string& path, Vector<float>& lrr, Vector<float>& baf) const;
+
     // Reads the training genotype panel straight into per-chromosome matrices. Throws
     // InputError (message "File <path> could not be opened") when the file cannot be opened.
     ChromosomeGenotypes readTrainingGenotypeFile(const std::string& path) const;
@@ -94,7 +107,7 @@ public:
                                   int lastSample, const std::string& mapPath,
                                   const std::string& genotypePath, const std::string& pDelPath,
                                   const std::string& pDupPath, const std::string& listPath,
-                                  const std::string& outPath);
+                                  const std::string& outPath, const RunExtras& extras = {});
     int samplesNotRead = 0;
 
     // Calls one chromosome and appends its rows to outFile. Returns 0.

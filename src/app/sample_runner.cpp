@@ -1,0 +1,151 @@
+#include "app/sample_runner.h"
+
+#include <condition_variable>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "store/append_file.h"
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+double SecondsSince(std::time_t start) { return std::difftime(std::time(nullptr), start); }
+
+// One sample's buffered output, waiting for its turn to be written.
+struct SampleReport {
+    std::string err, out, lines;
+    bool read = false;
+};
+
+// Writes a finished report in place of a single-threaded run's direct output.
+void Emit(const SampleReport& report, const std::string& outPath) {
+    std::cerr << report.err << std::flush;
+    std::cout << report.out << std::flush;
+    AppendToFile(outPath, report.lines);
+}
+
+}  // namespace
+
+bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
+                  Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines) {
+    const std::time_t start = std::time(nullptr);
+    err << "\nReading File:... " << job.number << " ... " << job.pair.path << std::flush;
+    const Intensity& store = plan.reference.store;
+    try {
+        if (store.ReadIntensityFile(job.pair.path, lrr, baf) != 0) {
+            err << "Intensity file " << job.pair.path << " could not be opened" << std::endl;
+            return false;
+        }
+    } catch (const InputError& error) {
+        // A bad sample file costs only that sample: the run goes on with the next pair.
+        err << "\n" << error.what() << std::endl;
+        return false;
+    }
+    err << "...Done.  \nNormalizing:... " << std::flush;
+    const SampleOutcome outcome = CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid);
+    out << job.pair.id << '\t' << outcome.quality[0] << '\t' << outcome.quality[1] << std::endl;
+    err << "\nCalling CNV:... " << outcome.progress;
+    if (outcome.called) {
+        for (int c = 1; c <= 22; ++c) {
+            if (plan.chrid != 0 && plan.chrid != c) continue;
+            AppendResultLines(lines, outcome.calls[c], job.pair.id, c,
+                              ChromosomeMarkers{store.markerName[c], store.markerPosition[c]},
+                              plan.pDelColumn, plan.pDupColumn);
+        }
+    }
+    err << "...Done. Time: " << SecondsSince(start);
+    return true;
+}
+
+int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
+               const std::string& outPath) {
+    int notRead = 0;
+    if (threads <= 1 || jobs.size() <= 1) {
+        Vector<float> lrr, baf;
+        for (const SampleJob& job : jobs) {
+            std::string lines;
+            if (!RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, lines)) ++notRead;
+            AppendToFile(outPath, lines);
+        }
+        return notRead;
+    }
+
+    // Workers take jobs in order; the calling thread writes finished reports in job order. A
+    // worker waits while the report window is full, so memory stays bounded per worker. A job
+    // that throws ends the run after every earlier sample has been written, as it would alone.
+    const std::size_t window = static_cast<std::size_t>(threads) * 2;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::size_t, SampleReport> finished;
+    std::size_t nextJob = 0, nextToWrite = 0;
+    std::size_t end = jobs.size();  // lowered to the first job that failed
+    std::exception_ptr failure;
+
+    auto work = [&]() {
+        Vector<float> lrr, baf;
+        for (;;) {
+            std::size_t index;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return nextJob >= end || nextJob < nextToWrite + window; });
+                if (nextJob >= end) return;
+                index = nextJob++;
+            }
+            SampleReport report;
+            try {
+                std::ostringstream err, out;
+                report.read = RunOneSample(plan, jobs[index], lrr, baf, err, out, report.lines);
+                report.err = err.str();
+                report.out = out.str();
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (index < end) {
+                    end = index;
+                    failure = std::current_exception();
+                }
+                changed.notify_all();
+                return;
+            }
+            std::lock_guard lock(mutex);
+            finished.emplace(index, std::move(report));
+            changed.notify_all();
+        }
+    };
+
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    try {
+        for (;;) {
+            SampleReport report;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return nextToWrite >= end || finished.count(nextToWrite); });
+                if (nextToWrite >= end) break;
+                auto it = finished.find(nextToWrite);
+                report = std::move(it->second);
+                finished.erase(it);
+            }
+            Emit(report, outPath);
+            if (!report.read) ++notRead;
+            std::lock_guard lock(mutex);
+            ++nextToWrite;
+            changed.notify_all();
+        }
+    } catch (...) {
+        std::lock_guard lock(mutex);
+        end = 0;
+        failure = std::current_exception();
+        changed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+    if (failure) std::rethrow_exception(failure);
+    return notRead;
+}
+
+}  // namespace arraycnv

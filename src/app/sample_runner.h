@@ -1,0 +1,43 @@
+#ifndef ARRAYCNV_APP_SAMPLE_RUNNER_H
+#define ARRAYCNV_APP_SAMPLE_RUNNER_H
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/sample_list.h"
+#include "detect/sample_calling.h"
+
+namespace arraycnv {
+
+// What every sample of a run shares: the loaded reference and the calling settings.
+struct RunPlan {
+    const SampleReference& reference;
+    int minLength;
+    int chrid;
+    const Vector<float>& pDelColumn;
+    const Vector<float>& pDupColumn;
+};
+
+// A selected pair of the sample list with its 1-based pair number.
+struct SampleJob {
+    int number;
+    SamplePair pair;
+};
+
+// Reads, normalises and calls one sample, writing its messages to err, its quality line to out
+// and its result lines to lines, exactly as a run writes them. lrr and baf are the caller's
+// scratch vectors. Returns false when the sample file could not be read.
+bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
+                  Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines);
+
+// Runs every job on `threads` workers (1: in this thread, writing as it goes). Standard error,
+// standard output and the results file receive exactly the bytes of a single-threaded run, in
+// sample order. Returns the number of samples that could not be read.
+int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
+               const std::string& outPath);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,38 @@
+#ifndef ARRAYCNV_TESTS_SUPPORT_TEST_FILES_H
+#define ARRAYCNV_TESTS_SUPPORT_TEST_FILES_H
+
+#include <string>
+
+namespace arraycnv::testing {
+
+// A fresh directory under the system's temporary folder, removed with its contents on
+// destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& text);
+std::string ReadFile(const std::string& path);
+
+// Result of running a shell command with its standard output and error captured.
+struct CommandResult {
+    int status = -1;  // exit status, or -1 when the command did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs command through /bin/sh in directory dir.
+CommandResult RunCommand(const std::string& command, const std::string& dir);
+
+}  // namespace arraycnv::testing
+
+#endif
