@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -45,8 +46,11 @@ TEST_F(RunTest, MessagesQualityLinesAndCalls) {
     WriteFile(dir.file("list.txt"), "s1.txt S1\ns2.txt S2\n");
     const CommandResult r = Run("--filelist list.txt");
     ASSERT_EQ(r.status, 0) << r.err;
+    // Every chromosome number is announced, also those without markers.
+    std::string chromosomes;
+    for (int c = 1; c <= 22; ++c) chromosomes += " " + std::to_string(c);
     const std::string sampleMessages =
-        "...Done.  \nNormalizing:... \nCalling CNV:...  1 2...Done. Time: T";
+        "...Done.  \nNormalizing:... \nCalling CNV:... " + chromosomes + "...Done. Time: T";
     EXPECT_EQ(MaskTimes(r.err),
               "Using Default Platform: Illumina 550k.\n"
               "\nCalling CNV on all chromosomes.\n"
@@ -166,6 +170,50 @@ TEST_F(RunTest, ThreadsGiveTheBytesOfASingleThreadedRun) {
                                                      std::regex("four\\.txt"), "one.txt"));
     EXPECT_EQ(ReadFile(dir.file("one.txt")), ReadFile(dir.file("four.txt")));
     EXPECT_FALSE(ReadFile(dir.file("one.txt")).empty());
+}
+
+TEST_F(RunTest, CachedReferenceReadsTheSameAndIsRebuiltWhenStaleOrDamaged) {
+    WriteFile(dir.file("list.txt"), "s2.txt S2\n");
+    auto cacheFiles = [&] {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file("configfile")))
+            if (entry.path().extension() == ".cache") files.push_back(entry.path().string());
+        return files;
+    };
+    const CommandResult cold = Run("--filelist list.txt --outfile cold.txt");
+    ASSERT_EQ(cold.status, 0) << cold.err;
+    const auto made = cacheFiles();
+    ASSERT_EQ(made.size(), 1u);
+    const std::string image = ReadFile(made[0]);
+
+    const CommandResult warm = Run("--filelist list.txt --outfile warm.txt");
+    ASSERT_EQ(warm.status, 0) << warm.err;
+    EXPECT_EQ(warm.out, cold.out);
+    EXPECT_EQ(MaskTimes(warm.err), std::regex_replace(MaskTimes(cold.err), std::regex("cold"),
+                                                      "warm"));
+    EXPECT_EQ(ReadFile(dir.file("warm.txt")), ReadFile(dir.file("cold.txt")));
+
+    std::string damaged = image;
+    damaged[damaged.size() - 100] ^= 1;
+    WriteFile(made[0], damaged);
+    const CommandResult afterDamage = Run("--filelist list.txt --outfile damaged.txt");
+    ASSERT_EQ(afterDamage.status, 0);
+    EXPECT_EQ(ReadFile(dir.file("damaged.txt")), ReadFile(dir.file("cold.txt")));
+    EXPECT_EQ(ReadFile(made[0]), image);  // rebuilt from the sources
+
+    // A changed source (here the duplication p-values) makes the image stale.
+    std::string pDup = ReadFile(dir.file("configfile/Illumina.550.p.Dup"));
+    pDup[0] = pDup[0] == '0' ? '1' : '0';
+    WriteFile(dir.file("configfile/Illumina.550.p.Dup"), pDup);
+    ASSERT_EQ(Run("--filelist list.txt --outfile stale.txt").status, 0);
+    EXPECT_NE(ReadFile(made[0]), image);
+    EXPECT_EQ(cacheFiles().size(), 1u);
+
+    // Without a usable location the run only loses the speed-up.
+    const CommandResult uncached =
+        Run("--filelist list.txt --outfile nocache.txt --cache /nonexistent-dir");
+    EXPECT_EQ(uncached.status, 0) << uncached.err;
+    EXPECT_EQ(ReadFile(dir.file("nocache.txt")), ReadFile(dir.file("stale.txt")));
 }
 
 }  // namespace
