@@ -30,7 +30,9 @@ public:
     ~Matrix() { destroy(); }
 
     Matrix& operator=(const Matrix& other) {
-        if (v_ == other.v_) return *this;
+        // A matrix without elements holds no storage, so compare identities rather than
+        // storage: a 0 x n table must still pass on its n columns.
+        if (this == &other) return *this;
         if (num_rows_ != other.num_rows_ || num_cols_ != other.num_cols_) {
             destroy();
             initialize(other.num_rows_, other.num_cols_);

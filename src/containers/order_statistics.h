@@ -1,16 +1,204 @@
 #ifndef ARRAYCNV_CONTAINERS_ORDER_STATISTICS_H
 #define ARRAYCNV_CONTAINERS_ORDER_STATISTICS_H
 
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
 #include "containers/vector.h"
 
 namespace arraycnv {
 
-// Lower median: the value at 0-based position (n - 1) / 2 of v in ascending order (n >= 1).
-float quickMedian(Vector<float> v);
+namespace detail {
+
+// The hole-moving partition of a[low..high] about a[low]; tags follow every move.
+template <typename T>
+int holePartition(T* a, int* tags, int low, int high) {
+    const T pivot = a[low];
+    const int pivotTag = tags[low];
+    while (low < high) {
+        while (low < high && a[high] >= pivot) --high;
+        a[low] = a[high];
+        tags[low] = tags[high];
+        while (low < high && a[low] <= pivot) ++low;
+        a[high] = a[low];
+        tags[high] = tags[low];
+    }
+    a[low] = pivot;
+    tags[low] = pivotTag;
+    return low;
+}
+
+// First position from low on whose partition would move anything. A position is passed over
+// when its value is no greater than every later one in [low, high]: its partition returns it
+// unchanged. Returns high when the whole range is non-decreasing.
+template <typename T>
+int skipLeadingMinima(const T* a, int low, int high) {
+    int end = low + 1;
+    while (end <= high && !(a[end] < a[end - 1])) ++end;
+    if (end > high) return high;
+    T restMin = a[end];
+    for (int j = end + 1; j <= high; ++j) {
+        if (a[j] < restMin) restMin = a[j];
+    }
+    // The non-decreasing run ends above restMin (a[end - 1] > a[end]), so this stops inside it.
+    while (a[low] <= restMin) ++low;
+    return low;
+}
+
+// True when a[low..high] never increases; stops at the first increase.
+template <typename T>
+bool isNonIncreasing(const T* a, int low, int high) {
+    for (int i = low + 1; i <= high; ++i) {
+        if (a[i - 1] < a[i]) return false;
+    }
+    return true;
+}
+
+// The plain sort's arrangement of a non-increasing range, in one pass: each partition finds
+// the last value, a minimum, below its pivot and swaps the two ends, and the next partition
+// moves nothing, which leaves the inner range as it was. Equal ends mean all values are equal.
+template <typename T>
+void sortNonIncreasing(T* a, int* tags, int low, int high) {
+    for (; low < high && a[high] < a[low]; ++low, --high) {
+        std::swap(a[low], a[high]);
+        std::swap(tags[low], tags[high]);
+    }
+}
+
+// Sorts a[low..high], all of whose values lie in [lb, ub], into exactly the arrangement of the
+// plain recursive sort over holePartition. The bounds come from earlier pivots; a pivot equal
+// to one of them has a partition whose outcome is known without scanning the whole range,
+// which keeps long runs of equal values linear instead of quadratic.
+template <typename T>
+void sortBounded(T* a, int* tags, int low, int high, T lb, T ub) {
+    while (low < high) {
+        // Every partition of an all-equal range returns its pivot in place.
+        if (!(lb < ub)) return;
+        const T pivot = a[low];
+        if (!(lb < pivot)) {
+            // No value is below the pivot: the partition moves nothing.
+            ++low;
+            continue;
+        }
+        if (!(pivot < ub)) {
+            // No value is above the pivot: the partition brings the last smaller value into the
+            // pivot's place and the pivot into its slot; the values after it equal the pivot.
+            int last = high;
+            while (last > low && !(a[last] < pivot)) --last;
+            const int pivotTag = tags[low];
+            a[low] = a[last];
+            tags[low] = tags[last];
+            a[last] = pivot;
+            tags[last] = pivotTag;
+            high = last - 1;
+            continue;
+        }
+        // Sorted-descending input would otherwise take a full scan per two elements; the check
+        // stops at the first increase and costs no more than the partition it may replace.
+        if (isNonIncreasing(a, low, high)) {
+            sortNonIncreasing(a, tags, low, high);
+            return;
+        }
+        const int p = holePartition(a, tags, low, high);
+        if (p == low) {
+            // The pivot was the minimum; an ascending run after it would cost one full scan
+            // per element, so pass over it at once.
+            lb = pivot;
+            const int next = skipLeadingMinima(a, low + 1, high);
+            if (next > low + 1) lb = a[next - 1];
+            low = next;
+            continue;
+        }
+        // Recursing into the shorter side bounds the depth by log2(n) + 1.
+        if (p - low < high - p) {
+            sortBounded(a, tags, low, p - 1, lb, pivot);
+            low = p + 1;
+            lb = pivot;
+        } else {
+            sortBounded(a, tags, p + 1, high, pivot, ub);
+            high = p - 1;
+            ub = pivot;
+        }
+    }
+}
+
+}  // namespace detail
+
+// One step of the tagged sort: partitions a[low..high] about a[low] by moving a hole, so that
+// values equal to the pivot stay on their side; tags make the same moves. Returns the pivot's
+// final position. The values must be ordered: a NaN stops both scans, and the loop never ends.
+template <typename T>
+int partition(Vector<T>& a, int low, int high, Vector<int>& tags) {
+    return detail::holePartition(a.data(), tags.data(), low, high);
+}
+
+// Sorts a[low..high] (inclusive, 0-based) ascending into the arrangement of repeated
+// partition steps, moving tags along. Throws std::domain_error if a range of two or more
+// values holds a NaN, which the partition step cannot place.
+template <typename T>
+void qsort(Vector<T>& a, int low, int high, Vector<int>& tags) {
+    if (low >= high) return;
+    T* v = a.data();
+    T lb = v[low];
+    T ub = v[low];
+    for (int i = low; i <= high; ++i) {
+        if (!(v[i] == v[i])) throw std::domain_error("cannot sort a value that is not a number");
+        if (v[i] < lb) lb = v[i];
+        if (ub < v[i]) ub = v[i];
+    }
+    detail::sortBounded(v, tags.data(), low, high, lb, ub);
+}
+
+// Lower median: the value at 0-based position (n - 1) / 2 of v in ascending order, found by
+// selection on the private copy. NaN when v is empty.
+inline float quickMedian(Vector<float> v) {
+    const int n = v.dim();
+    if (n == 0) return std::numeric_limits<float>::quiet_NaN();
+    float* a = v.data();
+    int low = 0;
+    int high = n - 1;
+    const int k = (low + high) / 2;
+    for (;;) {
+        if (high <= low) return a[k];
+        if (high == low + 1) {
+            if (a[low] > a[high]) std::swap(a[low], a[high]);
+            return a[k];
+        }
+        // Median of three to a[low]; a[low + 1] and a[high] then bound the scans below.
+        const int middle = (low + high) / 2;
+        if (a[middle] > a[high]) std::swap(a[middle], a[high]);
+        if (a[low] > a[high]) std::swap(a[low], a[high]);
+        if (a[middle] > a[low]) std::swap(a[middle], a[low]);
+        std::swap(a[middle], a[low + 1]);
+        int ll = low + 1;
+        int hh = high;
+        for (;;) {
+            do ++ll;
+            while (a[low] > a[ll]);
+            do --hh;
+            while (a[hh] > a[low]);
+            if (hh < ll) break;
+            std::swap(a[ll], a[hh]);
+        }
+        std::swap(a[low], a[hh]);
+        if (hh <= k) low = ll;
+        if (hh >= k) high = hh - 1;
+    }
+}
 
 // 0-based rank of every element of v; v is left sorted ascending. Equal values get distinct
-// consecutive ranks in the arrangement of the tagged partition-exchange sort.
-Vector<int> qrank(Vector<float>& v);
+// consecutive ranks in the arrangement of the tagged sort (an all-equal vector keeps index
+// order). Throws std::domain_error if a value is NaN.
+inline Vector<int> qrank(Vector<float>& v) {
+    const int n = v.dim();
+    Vector<int> tags(n, 0);
+    for (int i = 0; i < n; ++i) tags[i] = i;
+    qsort(v, 0, n - 1, tags);
+    Vector<int> ranks(n, 0);
+    for (int p = 0; p < n; ++p) ranks[tags[p]] = p;
+    return ranks;
+}
 
 }  // namespace arraycnv
 

@@ -6,10 +6,11 @@
 
 namespace arraycnv {
 
-// BAF strictly inside (0.3, 0.7), compared on the value widened to double.
+// BAF strictly inside (0.3, 0.7), compared on the value widened to double. Both tests are
+// always made (& rather than &&), which lets per-marker loops run without a branch.
 inline bool IsHeterozygous(float baf) {
     const double b = baf;
-    return b > 0.3 && b < 0.7;
+    return (b > 0.3) & (b < 0.7);
 }
 
 // Homozygous runs (first, last, count) of at least minLen markers, closed by a heterozygous

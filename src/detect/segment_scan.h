@@ -20,6 +20,9 @@ float StoredScore(int v);
 // order of first marker; windows of 1..maxLen-1 markers; rows shorter than minLen dropped.
 Matrix<int> DetectSegment(const Vector<float>& signal, int minLen, int maxLen);
 
+// The same scan over the n values starting at signal (a stretch of a longer signal).
+Matrix<int> DetectSegment(const float* signal, int n, int minLen, int maxLen);
+
 }  // namespace arraycnv
 
 #endif

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The whole road on simulated data: build the tools, build a small reference, simulate a few
+# samples with planted CNVs, call them with arraycnv and score the calls against the truth.
+# Everything it writes goes to build/ and demo-output/ at the top of the source tree.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build"
+out="$root/demo-output"
+jobs="${DEMO_JOBS:-2}"
+start=$SECONDS
+
+step() { printf '\n== %s (%d s)\n' "$1" "$((SECONDS - start))"; }
+
+step "Installing missing packages, building (Release) in build/"
+"$root/scripts/setup.sh"
+configure=(-S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release)
+# A first configure leaves the unit tests out, so a machine without GoogleTest can run the
+# demo; an existing build folder keeps its own settings.
+[[ -f "$build/CMakeCache.txt" ]] || configure+=(-DARRAYCNV_TESTS=OFF)
+cmake "${configure[@]}" >/dev/null
+cmake --build "$build" -j "$jobs" \
+    --target arraycnv arraycnv-reference arraycnv-simulate arraycnv-evaluate >/dev/null
+
+rm -rf "$out"
+mkdir -p "$out"
+cd "$out"
+
+step "Reference: 50,000 markers, simulated panel, quick p-value calibration"
+"$build/src/reference/arraycnv-reference" --out "$out/ref/configfile" --markers 50000 \
+    --null-samples 50 --threads "$jobs" --quiet 2> "$out/reference.log"
+
+step "Simulating 8 samples (2 of them without CNVs)"
+"$build/src/simulate/arraycnv-simulate" --reference "$out/ref/configfile" --out "$out/samples" \
+    --samples 8 --null-samples 2 --cnvs 20 2> "$out/simulate.log"
+
+step "Calling CNVs"
+# The caller reads its reference from ./configfile.
+(cd "$out/ref" && "$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" \
+    --outfile "$out/calls.txt" > "$out/quality.txt" 2> "$out/caller.log")
+
+step "Accuracy (50% reciprocal overlap in markers)"
+"$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
+    --results "$out/calls.txt" --samples "$out/samples/samples.list" \
+    --tsv "$out/accuracy.tsv" | tee "$out/accuracy.txt"
+
+cat <<DONE
+
+Done in $((SECONDS - start)) s. Outputs in $out:
+  ref/configfile/      the reference the caller read
+  samples/             intensity files, samples.list, truth.tsv (the planted CNVs)
+  quality.txt          per sample: ID, LRR median, robust LRR sd
+  calls.txt            the caller's results (14 tab-separated fields per CNV)
+  accuracy.txt, .tsv   the table above, for people and for scripts
+  *.log                what each step wrote to standard error
+DONE

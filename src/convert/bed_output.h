@@ -1,0 +1,19 @@
+#ifndef ARRAYCNV_CONVERT_BED_OUTPUT_H
+#define ARRAYCNV_CONVERT_BED_OUTPUT_H
+
+#include <string>
+#include <vector>
+
+#include "store/results_file.h"
+
+namespace arraycnv {
+
+// BED text of results rows, in their order, after a '#' line naming the columns:
+// chrom (chrPrefix + number), 0-based start, end, sample ID, score (call score x 100,
+// truncated, at most 1000, for browser shading), strand ".", then DEL or DUP, copy number,
+// markers, first and last marker, LRR score, call score and p-value as in the results file.
+std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPrefix);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,35 @@
+#ifndef ARRAYCNV_CONVERT_CONVERT_COMMAND_H
+#define ARRAYCNV_CONVERT_CONVERT_COMMAND_H
+
+#include <string>
+#include <vector>
+
+namespace arraycnv {
+
+// Settings of one arraycnv-convert run.
+struct ConvertOptions {
+    std::string command;  // report, vcf, bed, vcf-out or rawcnv
+    std::string input;
+    std::string outDir = ".";
+    std::string listPath;  // default <outDir>/sample_list.txt
+    std::string mapPath;   // vcf: default <outDir>/marker_map.pfb; vcf-out: required
+    std::string output = "-";
+    std::string chrPrefix;
+    bool chrPrefixGiven = false;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses the arguments after the program name. Returns an empty text on success, otherwise
+// the one-line reason the command is malformed.
+std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOptions& options);
+
+// The usage text, with the defaults.
+std::string ConvertUsage();
+
+// Runs a parsed command and returns the exit status (0). Throws InputError on bad input.
+int RunConvert(const ConvertOptions& options);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,148 @@
+#include "convert/final_report.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "convert/progress_bar.h"
+#include "store/input_error.h"
+#include "store/text_scanner.h"
+
+namespace arraycnv {
+namespace {
+
+// The report columns a split needs, in this order.
+constexpr std::array<std::string_view, 4> kColumnNames = {"SNP Name", "Sample ID",
+                                                          "B Allele Freq", "Log R Ratio"};
+enum Column { kName, kSample, kBaf, kLrr };
+
+constexpr long kLinesPerProgressUpdate = 1 << 16;
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+void Split(std::string_view line, char delimiter, std::vector<std::string_view>& fields) {
+    fields.clear();
+    for (;;) {
+        const std::size_t at = line.find(delimiter);
+        fields.push_back(Trim(line.substr(0, at)));
+        if (at == std::string_view::npos) return;
+        line.remove_prefix(at + 1);
+    }
+}
+
+class ReportReader {
+public:
+    explicit ReportReader(const std::string& path) : path_(path) {
+        if (!lines_.open(path)) throw InputError("Final Report " + path + " could not be opened");
+    }
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw InputError(path_ + ":" + std::to_string(lines_.lineNumber()) + ": " + what);
+    }
+
+    bool next(std::string_view& line) {
+        if (!lines_.next(line)) return false;
+        bytes_ += static_cast<std::int64_t>(line.size()) + 1;
+        return true;
+    }
+
+    // Moves to the [Data] column header line and returns it. A file that begins with a
+    // column header has no sections.
+    std::string_view columnHeader() {
+        std::string_view line;
+        bool inSections = false;
+        while (next(line)) {
+            const std::string_view text = Trim(line);
+            if (text.empty()) continue;
+            if (text.starts_with("[Data]")) {
+                if (!next(line)) fail("the [Data] section has no column header line");
+                return line;
+            }
+            if (!inSections && !text.starts_with("[")) return line;
+            inSections = true;
+        }
+        throw InputError("Final Report " + path_ + " has no [Data] section");
+    }
+
+    long lineNumber() const { return lines_.lineNumber(); }
+    std::int64_t bytes() const { return bytes_; }
+
+private:
+    std::string path_;
+    LineScanner lines_;
+    std::int64_t bytes_ = 0;
+};
+
+std::array<int, 4> FindColumns(const std::vector<std::string_view>& header,
+                               const ReportReader& reader) {
+    std::array<int, 4> column{-1, -1, -1, -1};
+    for (int i = 0; i < static_cast<int>(header.size()); ++i)
+        for (int k = 0; k < 4; ++k)
+            if (column[k] < 0 && header[i] == kColumnNames[k]) column[k] = i;
+    std::string missing;
+    for (int k = 0; k < 4; ++k)
+        if (column[k] < 0) missing += (missing.empty() ? "\"" : ", \"") + std::string(kColumnNames[k]) + "\"";
+    if (!missing.empty()) {
+        std::string found;
+        for (std::string_view name : header)
+            found += (found.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+        reader.fail("the column header lacks " + missing + " (found " + found + ")");
+    }
+    return column;
+}
+
+}  // namespace
+
+SplitSummary SplitFinalReport(const std::string& reportPath, const SplitOutputs& outputs,
+                              bool showProgress) {
+    ReportReader reader(reportPath);
+    const std::string_view headerLine = reader.columnHeader();
+    const char delimiter = headerLine.find('\t') != std::string_view::npos ? '\t' : ',';
+    std::vector<std::string_view> fields;
+    Split(headerLine, delimiter, fields);
+    const std::array<int, 4> column = FindColumns(fields, reader);
+    const int needed = 1 + std::max(std::max(column[0], column[1]), std::max(column[2], column[3]));
+
+    SampleFiles samples(outputs.dir);
+    ProgressBar progress("Splitting " + reportPath, FileSize(reportPath), showProgress);
+    SplitSummary summary;
+    std::string lastId;
+    int lastSample = -1;
+    std::string_view line;
+    while (reader.next(line)) {
+        if (reader.lineNumber() % kLinesPerProgressUpdate == 0) progress.update(reader.bytes());
+        if (Trim(line).empty()) continue;
+        Split(line, delimiter, fields);
+        if (static_cast<int>(fields.size()) < needed)
+            reader.fail("expected at least " + std::to_string(needed) + " fields, found " +
+                        std::to_string(fields.size()));
+        const std::string_view id = fields[column[kSample]];
+        const std::string_view name = fields[column[kName]];
+        if (name.empty()) reader.fail("empty \"SNP Name\"");
+        // Reports in blocks repeat one ID for a long run of lines: skip the look-up then.
+        if (lastSample < 0 || id != lastId) {
+            lastSample = samples.find(id);
+            if (lastSample < 0) {
+                try {
+                    lastSample = samples.add(id);
+                } catch (const InputError& error) {
+                    reader.fail(error.what());
+                }
+            }
+            lastId = id;
+        }
+        const std::string_view baf = fields[column[kBaf]], lrr = fields[column[kLrr]];
+        samples.append(lastSample, name, baf.empty() ? "NaN" : baf, lrr.empty() ? "NaN" : lrr);
+        ++summary.records;
+    }
+    progress.finish(reader.bytes());
+    samples.finish(outputs.listPath);
+    summary.samples = samples.size();
+    return summary;
+}
+
+}  // namespace arraycnv

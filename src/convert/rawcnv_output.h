@@ -1,0 +1,18 @@
+#ifndef ARRAYCNV_CONVERT_RAWCNV_OUTPUT_H
+#define ARRAYCNV_CONVERT_RAWCNV_OUTPUT_H
+
+#include <string>
+#include <vector>
+
+#include "store/results_file.h"
+
+namespace arraycnv {
+
+// The common "rawcnv" layout, one line per results row in their order:
+// "chr<c>:<start>-<end> numsnp=<n> length=<bp> state<s>,cn=<cn> <sample> startsnp=<name>
+// endsnp=<name> conf=<call score>", with state 1, 2 and 5 for copy numbers 0, 1 and 3.
+std::string RawcnvText(const std::vector<ResultRow>& rows);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,113 @@
+#include "convert/sample_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr std::size_t kMinBuffer = std::size_t{16} << 10;
+constexpr std::size_t kMaxBuffer = std::size_t{1} << 20;
+constexpr const char* kHeader = "Name\tBAF\tLRR\n";
+
+// A file name for a sample ID: characters other than letters, digits, '.', '-' and '_'
+// become '_', so IDs such as "plate 3/A01" cannot escape the output folder.
+std::string FileNameOf(std::string_view id) {
+    std::string name(id);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!plain) c = '_';
+    }
+    if (name.front() == '.') name.insert(0, "_");
+    return name + ".txt";
+}
+
+bool HasWhiteSpace(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    });
+}
+
+void WriteAll(const std::string& path, const char* mode, const std::string& prefix,
+              const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), mode);
+    if (file == nullptr)
+        throw InputError("Cannot write " + path + ": " + std::strerror(errno));
+    std::fwrite(prefix.data(), 1, prefix.size(), file);
+    std::fwrite(text.data(), 1, text.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    if (std::fclose(file) != 0 || failed)
+        throw InputError("Cannot write " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+SampleFiles::SampleFiles(std::string dir, std::size_t memoryBudget)
+    : dir_(std::move(dir)), memoryBudget_(memoryBudget), bufferCapacity_(kMaxBuffer) {
+    std::error_code error;
+    std::filesystem::create_directories(dir_, error);
+    if (error || !std::filesystem::is_directory(dir_))
+        throw InputError("Cannot create output folder " + dir_ +
+                         (error ? ": " + error.message() : std::string()));
+}
+
+int SampleFiles::add(std::string_view id) {
+    if (id.empty()) throw InputError("Empty sample ID");
+    if (HasWhiteSpace(id))
+        throw InputError("Sample ID '" + std::string(id) +
+                         "' contains white space, which a sample list cannot hold");
+    if (numberOfId_.count(std::string(id)) != 0)
+        throw InputError("Sample ID '" + std::string(id) + "' appears twice");
+    const std::string fileName = FileNameOf(id);
+    if (!fileNames_.insert(fileName).second)
+        throw InputError("Sample ID '" + std::string(id) + "' gives the file name " + fileName +
+                         " of another sample");
+    Sample sample;
+    sample.id = id;
+    sample.path = (dir_.empty() || dir_.back() == '/' ? dir_ : dir_ + "/") + fileName;
+    const int number = size();
+    numberOfId_.emplace(sample.id, number);
+    samples_.push_back(std::move(sample));
+    bufferCapacity_ = std::clamp(memoryBudget_ / samples_.size(), kMinBuffer, kMaxBuffer);
+    return number;
+}
+
+int SampleFiles::find(std::string_view id) const {
+    const auto it = numberOfId_.find(std::string(id));
+    return it == numberOfId_.end() ? -1 : it->second;
+}
+
+void SampleFiles::append(int number, std::string_view name, std::string_view baf,
+                         std::string_view lrr) {
+    Sample& sample = samples_[number];
+    std::string& buffer = sample.buffer;
+    buffer.append(name).append(1, '\t').append(baf).append(1, '\t').append(lrr).append(1, '\n');
+    if (buffer.size() >= bufferCapacity_) flush(sample);
+}
+
+void SampleFiles::flush(Sample& sample) {
+    if (sample.started) {
+        WriteAll(sample.path, "a", std::string(), sample.buffer);
+    } else {
+        WriteAll(sample.path, "w", kHeader, sample.buffer);
+        sample.started = true;
+    }
+    sample.buffer.clear();
+}
+
+void SampleFiles::finish(const std::string& listPath) {
+    std::string list;
+    for (Sample& sample : samples_) {
+        flush(sample);
+        list += sample.path + "\t" + sample.id + "\n";
+    }
+    WriteAll(listPath, "w", std::string(), list);
+}
+
+}  // namespace arraycnv

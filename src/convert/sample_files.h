@@ -1,0 +1,70 @@
+#ifndef ARRAYCNV_CONVERT_SAMPLE_FILES_H
+#define ARRAYCNV_CONVERT_SAMPLE_FILES_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace arraycnv {
+
+// Where a split writes its outputs: one intensity file per sample in dir, the sample list
+// ("<path>\t<ID>" lines, the caller's --filelist) and, where the input has positions, a
+// marker map.
+struct SplitOutputs {
+    std::string dir;
+    std::string listPath;
+    std::string mapPath;
+};
+
+// The per-sample intensity files of a split, written from records that may come in any order
+// of samples. Each sample's lines are buffered and appended to its file when the buffer is
+// full, so no file stays open and memory stays bounded however many samples there are.
+class SampleFiles {
+public:
+    static constexpr std::size_t kDefaultMemoryBudget = std::size_t{256} << 20;
+
+    // Creates dir when it does not exist. Throws InputError when it cannot.
+    explicit SampleFiles(std::string dir, std::size_t memoryBudget = kDefaultMemoryBudget);
+
+    // Adds a sample and returns its number (0-based, in order of addition). Throws InputError
+    // when the ID is empty, holds white space (the sample list could not carry it), was added
+    // before, or maps to the same file name as another ID.
+    int add(std::string_view id);
+
+    // Number of a sample added before, or -1.
+    int find(std::string_view id) const;
+
+    // Appends one "name\tBAF\tLRR" line to sample's file.
+    void append(int sample, std::string_view name, std::string_view baf, std::string_view lrr);
+
+    // Writes every buffered line and the sample list. Throws InputError when a file cannot
+    // be written.
+    void finish(const std::string& listPath);
+
+    int size() const { return static_cast<int>(samples_.size()); }
+    const std::string& path(int sample) const { return samples_[sample].path; }
+
+private:
+    struct Sample {
+        std::string id;
+        std::string path;
+        std::string buffer;
+        bool started = false;  // the file exists with its header
+    };
+
+    void flush(Sample& sample);
+
+    std::string dir_;
+    std::size_t memoryBudget_;
+    std::size_t bufferCapacity_;
+    std::vector<Sample> samples_;
+    std::unordered_map<std::string, int> numberOfId_;
+    std::unordered_set<std::string> fileNames_;
+};
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,267 @@
+#include "convert/vcf_input.h"
+
+#include <htslib/bgzf.h>
+#include <htslib/hfile.h>
+#include <htslib/vcf.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "convert/number_format.h"
+#include "convert/progress_bar.h"
+#include "model/marker_map.h"
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr int kRecordsPerProgressUpdate = 1024;
+constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+
+struct HtsFileCloser {
+    void operator()(htsFile* file) const { hts_close(file); }
+};
+struct HeaderFree {
+    void operator()(bcf_hdr_t* header) const { bcf_hdr_destroy(header); }
+};
+struct RecordFree {
+    void operator()(bcf1_t* record) const { bcf_destroy(record); }
+};
+
+// A FORMAT tag declared in the header with the given value type.
+bool HasFormatTag(const bcf_hdr_t* header, const char* tag, int type) {
+    const int id = bcf_hdr_id2int(header, BCF_DT_ID, tag);
+    return id >= 0 && bcf_hdr_idinfo_exists(header, BCF_HL_FMT, id) &&
+           bcf_hdr_id2type(header, BCF_HL_FMT, id) == static_cast<uint32_t>(type);
+}
+
+// Compressed bytes read so far, for the progress bar.
+std::int64_t BytesRead(htsFile* file) {
+    hFILE* raw = file->is_bgzf ? file->fp.bgzf->fp : file->is_cram ? nullptr : file->fp.hfile;
+    return raw == nullptr ? 0 : static_cast<std::int64_t>(htell(raw));
+}
+
+// One FORMAT float per sample (the first value of each), NaN where the record lacks the tag.
+class FloatField {
+public:
+    FloatField(const char* tag, int samples) : tag_(tag), samples_(samples), values_(samples) {}
+    ~FloatField() { std::free(raw_); }
+    FloatField(const FloatField&) = delete;
+    FloatField& operator=(const FloatField&) = delete;
+
+    // Returns false when the tag is present but cannot be read as floats.
+    bool read(const bcf_hdr_t* header, bcf1_t* record) {
+        const int count = bcf_get_format_float(header, record, tag_, &raw_, &capacity_);
+        if (count == -3) {  // not in this record
+            std::fill(values_.begin(), values_.end(), kNoValue);
+            return true;
+        }
+        if (count < samples_) return false;
+        const int stride = count / samples_;
+        for (int i = 0; i < samples_; ++i) values_[i] = raw_[i * stride];
+        return true;
+    }
+
+    const float* values() const { return values_.data(); }
+
+private:
+    const char* tag_;
+    int samples_;
+    std::vector<float> values_;
+    float* raw_ = nullptr;
+    int capacity_ = 0;
+};
+
+// Per sample, the number of non-reference alleles and the ploidy of its genotype call (0 when
+// the call is missing or the record has no GT).
+class GenotypeField {
+public:
+    explicit GenotypeField(int samples) : samples_(samples), alt_(samples), ploidy_(samples) {}
+    ~GenotypeField() { std::free(raw_); }
+    GenotypeField(const GenotypeField&) = delete;
+    GenotypeField& operator=(const GenotypeField&) = delete;
+
+    void read(const bcf_hdr_t* header, bcf1_t* record) {
+        std::fill(ploidy_.begin(), ploidy_.end(), 0);
+        std::fill(alt_.begin(), alt_.end(), 0);
+        const int count = bcf_get_genotypes(header, record, &raw_, &capacity_);
+        if (count < samples_) return;
+        const int stride = count / samples_;
+        for (int i = 0; i < samples_; ++i) {
+            const int32_t* gt = raw_ + i * stride;
+            int alleles = 0, alt = 0;
+            bool called = true;
+            for (int k = 0; k < stride && gt[k] != bcf_int32_vector_end; ++k) {
+                if (bcf_gt_is_missing(gt[k])) called = false;
+                else if (bcf_gt_allele(gt[k]) != 0) ++alt;
+                ++alleles;
+            }
+            if (called && alleles > 0) {
+                ploidy_[i] = alleles;
+                alt_[i] = alt;
+            }
+        }
+    }
+
+    const int* alt() const { return alt_.data(); }
+    const int* ploidy() const { return ploidy_.data(); }
+
+private:
+    int samples_;
+    std::vector<int> alt_;
+    std::vector<int> ploidy_;
+    int32_t* raw_ = nullptr;
+    int capacity_ = 0;
+};
+
+class MapWriter {
+public:
+    explicit MapWriter(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w")) {
+        if (file_ == nullptr) fail();
+        std::fputs("Name\tChr\tPosition\tPFB\n", file_);
+    }
+    ~MapWriter() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    MapWriter(const MapWriter&) = delete;
+    MapWriter& operator=(const MapWriter&) = delete;
+
+    void write(const std::string& name, const char* chromosome, long long position, double pfb) {
+        const std::string frequency = FrequencyText(pfb);
+        std::fprintf(file_, "%s\t%s\t%lld\t%s\n", name.c_str(), chromosome, position,
+                     frequency.c_str());
+    }
+
+    void close() {
+        const bool failed = std::ferror(file_) != 0;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (failed || !closed) fail();
+    }
+
+private:
+    [[noreturn]] void fail() const {
+        throw InputError("Cannot write marker map " + path_ + ": " + std::strerror(errno));
+    }
+
+    std::string path_;
+    std::FILE* file_;
+};
+
+}  // namespace
+
+double CohortBAlleleFrequency(const int* altCount, const int* ploidy, const float* baf,
+                              int samples) {
+    long long alt = 0, alleles = 0;
+    double agreement = 0.0;
+    for (int i = 0; i < samples; ++i) {
+        if (ploidy[i] <= 0) continue;
+        alt += altCount[i];
+        alleles += ploidy[i];
+        if (std::isfinite(baf[i]))
+            agreement += (static_cast<double>(altCount[i]) / ploidy[i] - 0.5) *
+                         (static_cast<double>(baf[i]) - 0.5);
+    }
+    if (alleles == 0) return kUnknownPfb;
+    const long long measured = agreement < 0.0 ? alleles - alt : alt;
+    return static_cast<double>(measured) / static_cast<double>(alleles);
+}
+
+SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, bool showProgress) {
+    const std::string what = "VCF file " + vcfPath;
+    std::unique_ptr<htsFile, HtsFileCloser> file(hts_open(vcfPath.c_str(), "r"));
+    if (!file) throw InputError(what + " could not be opened: " + std::strerror(errno));
+    if (hts_get_format(file.get())->category != variant_data)
+        throw InputError(what + " is not a VCF or BCF file");
+    std::unique_ptr<bcf_hdr_t, HeaderFree> header(bcf_hdr_read(file.get()));
+    if (!header) throw InputError(what + " has no readable header");
+    for (const char* tag : {"BAF", "LRR"})
+        if (!HasFormatTag(header.get(), tag, BCF_HT_REAL))
+            throw InputError(what + " declares no FORMAT/" + tag + " field of type Float");
+    const int sampleCount = bcf_hdr_nsamples(header.get());
+    if (sampleCount == 0) throw InputError(what + " has no sample columns");
+    const bool hasGenotypes = HasFormatTag(header.get(), "GT", BCF_HT_STR);
+    if (!hasGenotypes)
+        std::fprintf(stderr, "%s has no FORMAT/GT: every PFB in %s is unknown (-1)\n",
+                     what.c_str(), outputs.mapPath.c_str());
+
+    SampleFiles samples(outputs.dir);
+    for (int i = 0; i < sampleCount; ++i) {
+        try {
+            samples.add(header->samples[i]);
+        } catch (const InputError& error) {
+            throw InputError(what + ": " + error.what());
+        }
+    }
+    MapWriter map(outputs.mapPath);
+    FloatField baf("BAF", sampleCount), lrr("LRR", sampleCount);
+    GenotypeField genotypes(sampleCount);
+    std::unique_ptr<bcf1_t, RecordFree> record(bcf_init());
+    ProgressBar progress("Splitting " + vcfPath, FileSize(vcfPath), showProgress);
+    SplitSummary summary;
+    std::int64_t records = 0, unnamed = 0, otherNames = 0;
+    std::string name, bafText, lrrText;
+    int status;
+    while ((status = bcf_read(file.get(), header.get(), record.get())) == 0) {
+        bcf1_t* r = record.get();
+        const char* chromosome = bcf_seqname_safe(header.get(), r);
+        const long long position = static_cast<long long>(r->pos) + 1;
+        const auto where = [&] {
+            return what + ": record at " + chromosome + ":" + std::to_string(position);
+        };
+        if (r->errcode != 0) throw InputError(where() + " is malformed");
+        if (bcf_unpack(r, BCF_UN_STR) != 0) throw InputError(where() + " cannot be unpacked");
+        if (!baf.read(header.get(), r)) throw InputError(where() + ": FORMAT/BAF is unreadable");
+        if (!lrr.read(header.get(), r)) throw InputError(where() + ": FORMAT/LRR is unreadable");
+        genotypes.read(header.get(), r);
+
+        name = r->d.id;
+        if (name == ".") {
+            name = std::string(chromosome) + ":" + std::to_string(position);
+            ++unnamed;
+        }
+        const bool copyNumberProbe = IsCopyNumberProbe(name);
+        if (!copyNumberProbe && !name.starts_with("rs")) ++otherNames;
+        for (int i = 0; i < sampleCount; ++i) {
+            bafText.clear();
+            lrrText.clear();
+            const float bafValue = baf.values()[i];
+            // The caller drops a marker whose BAF is missing; a copy-number probe measures
+            // no B allele, so its BAF is 0 and its LRR stays usable.
+            AppendSignalText(bafText, copyNumberProbe && std::isnan(bafValue) ? 0.0f : bafValue);
+            AppendSignalText(lrrText, lrr.values()[i]);
+            samples.append(i, name, bafText, lrrText);
+        }
+        const double pfb = copyNumberProbe ? kCopyNumberProbePfb
+                                           : CohortBAlleleFrequency(genotypes.alt(),
+                                                                    genotypes.ploidy(),
+                                                                    baf.values(), sampleCount);
+        const char* label = std::strncmp(chromosome, "chr", 3) == 0 ? chromosome + 3 : chromosome;
+        map.write(name, label, position, pfb);
+        if (++records % kRecordsPerProgressUpdate == 0) progress.update(BytesRead(file.get()));
+    }
+    if (status < -1) throw InputError(what + ": read error after " + std::to_string(records) + " records");
+    progress.finish(BytesRead(file.get()));
+    map.close();
+    samples.finish(outputs.listPath);
+    if (unnamed > 0)
+        std::fprintf(stderr, "%lld records have no ID and were named CHROM:POS\n",
+                     static_cast<long long>(unnamed));
+    if (otherNames > 0)
+        std::fprintf(stderr,
+                     "%lld of %lld markers are named neither rs* nor cn*; arraycnv reads only "
+                     "markers so named\n",
+                     static_cast<long long>(otherNames), static_cast<long long>(records));
+    summary.samples = sampleCount;
+    summary.records = records * sampleCount;
+    return summary;
+}
+
+}  // namespace arraycnv

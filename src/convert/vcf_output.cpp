@@ -1,0 +1,206 @@
+#include "convert/vcf_output.h"
+
+#include <htslib/hts.h>
+#include <htslib/vcf.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <numeric>
+#include <tuple>
+#include <unordered_map>
+
+#include "convert/call_kind.h"
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr std::array<const char*, 15> kMetaLines = {
+    "##source=arraycnv-convert",
+    "##ALT=<ID=DEL,Description=\"Deletion\">",
+    "##ALT=<ID=DUP,Description=\"Duplication\">",
+    "##INFO=<ID=SVTYPE,Number=1,Type=String,Description=\"Type of structural variant\">",
+    "##INFO=<ID=END,Number=1,Type=Integer,Description=\"End position of the variant\">",
+    "##INFO=<ID=SVLEN,Number=1,Type=Integer,Description=\"Difference in length between REF "
+    "and ALT alleles\">",
+    "##INFO=<ID=IMPRECISE,Number=0,Type=Flag,Description=\"Imprecise structural variation: "
+    "the breakpoints lie between the call's end markers and their outer neighbours\">",
+    "##INFO=<ID=NMARKERS,Number=1,Type=Integer,Description=\"Number of array markers in the "
+    "call\">",
+    "##INFO=<ID=FIRST_MARKER,Number=1,Type=String,Description=\"First marker of the call\">",
+    "##INFO=<ID=LAST_MARKER,Number=1,Type=String,Description=\"Last marker of the call\">",
+    "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">",
+    "##FORMAT=<ID=CN,Number=1,Type=Integer,Description=\"Copy number\">",
+    "##FORMAT=<ID=LRRS,Number=1,Type=Float,Description=\"LRR segment score\">",
+    "##FORMAT=<ID=SCORE,Number=1,Type=Float,Description=\"Call score, at least 4: the LRR "
+    "segment score of a deletion, the BAF duplication score of a duplication\">",
+    "##FORMAT=<ID=PV,Number=1,Type=Float,Description=\"P-value of the call\">",
+};
+
+struct FileCloser {
+    void operator()(htsFile* file) const { hts_close(file); }
+};
+struct HeaderFree {
+    void operator()(bcf_hdr_t* header) const { bcf_hdr_destroy(header); }
+};
+struct RecordFree {
+    void operator()(bcf1_t* record) const { bcf_destroy(record); }
+};
+
+// Rows that share one VCF record: the same interval and kind, at most one row per sample.
+struct CallRecord {
+    const ResultRow* first;
+    std::vector<int> rowOfSample;  // index into rows, -1 where the sample lacks the call
+};
+
+auto KeyOf(const ResultRow& row) {
+    return std::make_tuple(row.chr, row.startPosition, row.endPosition, !IsDeletion(row));
+}
+
+std::vector<CallRecord> GroupCalls(const std::vector<ResultRow>& rows,
+                                   const std::vector<int>& sampleOfRow, int sampleCount) {
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return KeyOf(rows[a]) < KeyOf(rows[b]); });
+    std::vector<CallRecord> records;
+    std::size_t groupStart = 0;  // first record of the current key
+    for (int row : order) {
+        if (records.empty() || KeyOf(*records.back().first) != KeyOf(rows[row]))
+            groupStart = records.size();
+        const int sample = sampleOfRow[row];
+        // A sample with the same call twice (a results file appended by two runs) gets a
+        // second record rather than losing a row.
+        std::size_t target = groupStart;
+        while (target < records.size() && records[target].rowOfSample[sample] >= 0) ++target;
+        if (target == records.size())
+            records.push_back(CallRecord{&rows[row], std::vector<int>(sampleCount, -1)});
+        records[target].rowOfSample[sample] = row;
+    }
+    return records;
+}
+
+// Turns failed htslib calls into one InputError naming the output.
+class VcfErrors {
+public:
+    explicit VcfErrors(const std::string& path) : path_(path) {}
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw InputError("Cannot write VCF " + (path_ == "-" ? std::string("to standard output")
+                                                             : path_) + ": " + what);
+    }
+    void check(int status, const char* what) const {
+        if (status < 0) fail(what);
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
+                   const std::string& chrPrefix, const std::string& path) {
+    const VcfErrors errors(path);
+    std::vector<std::string> sampleNames;
+    std::unordered_map<std::string, int> sampleNumber;
+    std::vector<int> sampleOfRow;
+    for (const ResultRow& row : rows) {
+        if (std::find(contigs.begin(), contigs.end(), row.chr) == contigs.end())
+            throw InputError("Results row of sample " + row.sample + " lies on chromosome " +
+                             std::to_string(row.chr) + ", which the marker map does not hold");
+        auto [it, added] = sampleNumber.emplace(row.sample, static_cast<int>(sampleNames.size()));
+        if (added) sampleNames.push_back(row.sample);
+        sampleOfRow.push_back(it->second);
+    }
+    const int sampleCount = static_cast<int>(sampleNames.size());
+
+    std::unique_ptr<bcf_hdr_t, HeaderFree> header(bcf_hdr_init("w"));
+    if (!header) errors.fail("out of memory");
+    for (const char* line : kMetaLines)
+        errors.check(bcf_hdr_append(header.get(), line), "header line");
+    for (int chr : contigs)
+        errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s%d>", chrPrefix.c_str(), chr),
+                     "contig line");
+    for (const std::string& name : sampleNames)
+        errors.check(bcf_hdr_add_sample(header.get(), name.c_str()), "sample name");
+    errors.check(bcf_hdr_sync(header.get()), "header");
+
+    const bool bcf = path.ends_with(".bcf");
+    const bool bgzipped = !bcf && path.ends_with(".gz");
+    std::unique_ptr<htsFile, FileCloser> file(
+        hts_open(path.c_str(), bcf ? "wb" : bgzipped ? "wz" : "w"));
+    if (!file) errors.fail("cannot open");
+    errors.check(bcf_hdr_write(file.get(), header.get()), "header");
+    const std::string indexPath = path + (bcf ? ".csi" : ".tbi");
+    if (bcf || bgzipped)
+        errors.check(bcf_idx_init(file.get(), header.get(), bcf ? 14 : 0, indexPath.c_str()),
+                     "index");
+
+    std::unique_ptr<bcf1_t, RecordFree> record(bcf_init());
+    std::vector<int32_t> genotype(2 * static_cast<std::size_t>(sampleCount));
+    std::vector<int32_t> copyNumber(sampleCount);
+    std::vector<float> lrrScore(sampleCount), score(sampleCount), pValue(sampleCount);
+    int pass = bcf_hdr_id2int(header.get(), BCF_DT_ID, "PASS");
+    for (const CallRecord& call : GroupCalls(rows, sampleOfRow, sampleCount)) {
+        const ResultRow& first = *call.first;
+        bcf1_t* r = record.get();
+        bcf_clear(r);
+        const std::string contig = chrPrefix + std::to_string(first.chr);
+        r->rid = bcf_hdr_name2id(header.get(), contig.c_str());
+        r->pos = first.startPosition - 1;
+        bcf_float_set_missing(r->qual);
+        const bool deletion = IsDeletion(first);
+        errors.check(bcf_update_alleles_str(header.get(), r, deletion ? "N,<DEL>" : "N,<DUP>"),
+                     "alleles");
+        errors.check(bcf_update_filter(header.get(), r, &pass, 1), "FILTER");
+        const int32_t end = first.endPosition;
+        const int32_t svlen = deletion ? -first.lengthBp : first.lengthBp;
+        const int32_t markers = first.markerCount;
+        errors.check(bcf_update_info_string(header.get(), r, "SVTYPE", deletion ? "DEL" : "DUP"),
+                     "SVTYPE");
+        errors.check(bcf_update_info_int32(header.get(), r, "END", &end, 1), "END");
+        errors.check(bcf_update_info_int32(header.get(), r, "SVLEN", &svlen, 1), "SVLEN");
+        errors.check(bcf_update_info_flag(header.get(), r, "IMPRECISE", nullptr, 1), "IMPRECISE");
+        errors.check(bcf_update_info_int32(header.get(), r, "NMARKERS", &markers, 1), "NMARKERS");
+        errors.check(bcf_update_info_string(header.get(), r, "FIRST_MARKER", first.firstName.c_str()),
+                     "FIRST_MARKER");
+        errors.check(bcf_update_info_string(header.get(), r, "LAST_MARKER", first.lastName.c_str()),
+                     "LAST_MARKER");
+        for (int s = 0; s < sampleCount; ++s) {
+            const int index = call.rowOfSample[s];
+            if (index < 0) {
+                genotype[2 * s] = genotype[2 * s + 1] = bcf_gt_missing;
+                copyNumber[s] = bcf_int32_missing;
+                bcf_float_set_missing(lrrScore[s]);
+                bcf_float_set_missing(score[s]);
+                bcf_float_set_missing(pValue[s]);
+                continue;
+            }
+            const ResultRow& row = rows[index];
+            copyNumber[s] = CopyNumberOf(row);
+            // No copy left is both haplotypes deleted; one lost or one extra copy is one.
+            genotype[2 * s] = bcf_gt_unphased(copyNumber[s] == 0 ? 1 : 0);
+            genotype[2 * s + 1] = bcf_gt_unphased(1);
+            lrrScore[s] = row.firstScore;
+            score[s] = row.secondScore;
+            pValue[s] = row.pValue;
+        }
+        errors.check(bcf_update_genotypes(header.get(), r, genotype.data(), 2 * sampleCount), "GT");
+        errors.check(bcf_update_format_int32(header.get(), r, "CN", copyNumber.data(), sampleCount),
+                     "CN");
+        errors.check(bcf_update_format_float(header.get(), r, "LRRS", lrrScore.data(), sampleCount),
+                     "LRRS");
+        errors.check(bcf_update_format_float(header.get(), r, "SCORE", score.data(), sampleCount),
+                     "SCORE");
+        errors.check(bcf_update_format_float(header.get(), r, "PV", pValue.data(), sampleCount),
+                     "PV");
+        r->rlen = first.endPosition - r->pos;
+        errors.check(bcf_write(file.get(), header.get(), r), "record");
+    }
+    if (bcf || bgzipped) errors.check(bcf_idx_save(file.get()), "index");
+    if (hts_close(file.release()) != 0) errors.fail("closing");
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,163 @@
+#include "detect/chromosome_calling.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
+#include <string>
+
+#include "detect/deletion.h"
+#include "detect/duplication.h"
+#include "detect/float_text.h"
+#include "detect/segment_scan.h"
+#include "store/intensity.h"
+#include "store/results_file.h"
+
+namespace arraycnv {
+namespace {
+
+// Window limit given to all three detectors.
+constexpr int kDetectorMaxLen = 20;
+// Per-marker mean of the negated LRR above which a deletion is homozygous.
+constexpr float kHomozygousThreshold = 10.0f;
+// Duplication detector settings.
+constexpr float kDuplicationLrrShift = 1.5f;
+constexpr float kDuplicationSearchThreshold = 5.8f;
+
+// Rows whose score (single precision) is below this are not written.
+constexpr float kReportLimit = 4.0f;
+
+// Fixed p-value of homozygous deletions; 0.01f prints as the text "0.01".
+constexpr float kHomozygousPValue = 0.01f;
+
+void AppendInt(std::string& out, long long value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+// One line: the ten fields that locate the segment, then type, scores and p-value.
+void AppendLine(std::string& out, const std::string& sampleID, int chr,
+                const ChromosomeMarkers& markers, const int* row, int type, float firstScore,
+                float secondScore, float pValue) {
+    const int first = row[0];
+    const int last = row[1];
+    const int firstPosition = markers.positions[first];
+    const int lastPosition = markers.positions[last];
+    out += sampleID;
+    out += '\t';
+    AppendInt(out, chr);
+    out += '\t';
+    AppendInt(out, first + 1);
+    out += '\t';
+    AppendInt(out, last + 1);
+    out += '\t';
+    AppendInt(out, last - first + 1);
+    out += '\t';
+    AppendInt(out, firstPosition);
+    out += '\t';
+    AppendInt(out, lastPosition);
+    out += '\t';
+    AppendInt(out, lastPosition - firstPosition + 1);
+    out += '\t';
+    out += markers.names[first];
+    out += '\t';
+    out += markers.names[last];
+    out += '\t';
+    AppendInt(out, type);
+    out += '\t';
+    AppendFloatText(out, firstScore);
+    out += '\t';
+    AppendFloatText(out, secondScore);
+    out += '\t';
+    AppendFloatText(out, pValue);
+    out += '\n';
+}
+
+// Appends text to path, one write per line so that every line lands whole; the file is
+// created when absent. Failures lose the lines silently: the driver checked the file first.
+void AppendLinesToFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string::npos ? text.size() : end + 1;
+        while (begin < end) {
+            const ssize_t written = ::write(fd, text.data() + begin, end - begin);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                ::close(fd);
+                return;
+            }
+            begin += static_cast<std::size_t>(written);
+        }
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+ChromosomeCalls CallChromosome(const Vector<float>& lrr, const Vector<float>& baf, int minLen,
+                               const ChromosomeReference& ref) {
+    ChromosomeCalls calls;
+    calls.oneCopy = DetectDeletionSingleSubject(lrr, baf, minLen, kDetectorMaxLen);
+    calls.homozygous =
+        DetectHomozygousDeletionSingleSubject(lrr, minLen, kDetectorMaxLen, kHomozygousThreshold);
+    calls.duplication = DetectDuplicationSingleSubjectWithoutHaplotype(
+        lrr, baf, minLen, kDetectorMaxLen, ref.genotypes, ref.popBAF, ref.zScoreTable,
+        ref.ncpBAFMean, ref.corLDStd, kDuplicationLrrShift, kDuplicationSearchThreshold);
+    return calls;
+}
+
+int PValueIndex(int v) {
+    const int index = v / 10000 - 400;
+    if (index > 200) return 200;
+    if (index < 0) return 0;
+    return index;
+}
+
+void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std::string& sampleID,
+                       int chr, const ChromosomeMarkers& markers, const Vector<float>& pDelColumn,
+                       const Vector<float>& pDupColumn) {
+    const Matrix<int>& homozygous = calls.homozygous;
+    for (int i = 0; i < homozygous.num_rows(); ++i) {
+        const float s = StoredScore(homozygous[i][2]);
+        if (s >= kReportLimit)
+            AppendLine(out, sampleID, chr, markers, homozygous[i], kHomozygousDeletionType, s, s,
+                       kHomozygousPValue);
+    }
+    const Matrix<int>& oneCopy = calls.oneCopy;
+    for (int i = 0; i < oneCopy.num_rows(); ++i) {
+        const float s = StoredScore(oneCopy[i][2]);
+        if (s >= kReportLimit)
+            AppendLine(out, sampleID, chr, markers, oneCopy[i], kDeletionType, s, s,
+                       pDelColumn[PValueIndex(oneCopy[i][2])]);
+    }
+    const Matrix<int>& duplication = calls.duplication;
+    for (int i = 0; i < duplication.num_rows(); ++i) {
+        const float t = StoredScore(duplication[i][3]);
+        if (t >= kReportLimit)
+            AppendLine(out, sampleID, chr, markers, duplication[i], kDuplicationType,
+                       StoredScore(duplication[i][2]), t,
+                       pDupColumn[PValueIndex(duplication[i][3])]);
+    }
+}
+
+int Intensity::CNVCalling(const Vector<float>& lrr, const Vector<float>& baf,
+                          const Vector<float>& popBAF, int minLen, const Vector<float>& pDelColumn,
+                          const Vector<float>& pDupColumn, const GenotypeMatrix& genotypes,
+                          const std::string& sampleID, int chr, const std::string& outFile) {
+    const ChromosomeReference ref{genotypes, popBAF, zScoreTable, ncpBAFMean, corLDStd};
+    const ChromosomeCalls calls = CallChromosome(lrr, baf, minLen, ref);
+    std::string lines;
+    AppendResultLines(lines, calls, sampleID, chr,
+                      ChromosomeMarkers{markerName[chr], markerPosition[chr]}, pDelColumn,
+                      pDupColumn);
+    AppendLinesToFile(outFile, lines);
+    return 0;
+}
+
+}  // namespace arraycnv

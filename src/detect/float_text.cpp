@@ -1,0 +1,16 @@
+#include "detect/float_text.h"
+
+#include <charconv>
+
+namespace arraycnv {
+
+void AppendFloatText(std::string& out, float value) {
+    // A float widens to double exactly, so this is printf's "%g" of the value, which is what a
+    // default stream prints; to_chars does it without the locale and without allocating.
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+    out.append(buffer, end);
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,49 @@
+#include "evaluate/evaluate_options.h"
+
+#include "store/option_values.h"
+
+namespace arraycnv {
+
+EvaluateOptions ParseEvaluateOptions(int argc, char** argv) {
+    EvaluateOptions o;
+    OptionCursor args(argc, argv);
+    while (args.more()) {
+        const std::string_view flag = args.take();
+        if (flag == "-h" || flag == "--help") {
+            o.help = true;
+            return o;
+        }
+        if (flag == "--truth") o.truthPath = args.value(flag);
+        else if (flag == "--results") o.resultsPath = args.value(flag);
+        else if (flag == "--samples") o.sampleListPath = args.value(flag);
+        else if (flag == "--max-p") o.maxP = DoubleValue(flag, args.value(flag), 0.0, 1.0);
+        else if (flag == "--tsv") o.tsvPath = args.value(flag);
+        else if (flag == "--json") o.jsonPath = args.value(flag);
+        else throw UsageError("unknown option '" + std::string(flag) + "'");
+    }
+    if (o.truthPath.empty()) throw UsageError("--truth FILE is required");
+    if (o.resultsPath.empty()) throw UsageError("--results FILE is required");
+    return o;
+}
+
+void WriteEvaluateUsage(std::ostream& out) {
+    out << "Usage: arraycnv-evaluate --truth FILE --results FILE [options]\n"
+           "\n"
+           "Compares the caller's results file with the truth of simulated samples. A call\n"
+           "matches a true CNV of its class (type 0: copy number 0, type 1: copy number 1,\n"
+           "type 3: copy number 3 or more; deletions also pooled) on the same sample and\n"
+           "chromosome when they share at least half the markers of each.\n"
+           "\n"
+           "Input:\n"
+           "  --truth FILE     truth file written by arraycnv-simulate\n"
+           "  --results FILE   results file written by arraycnv\n"
+           "  --samples LIST   the caller's sample list; only its samples are counted, and\n"
+           "                   those without true CNVs are the null samples [none]\n"
+           "  --max-p P        count only calls with p-value <= P, in [0, 1] [all calls]\n"
+           "Output (the table always goes to standard output):\n"
+           "  --tsv FILE       also write the figures as TSV\n"
+           "  --json FILE      also write the figures as JSON\n"
+           "  -h, --help       this text\n";
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,29 @@
+#ifndef ARRAYCNV_EVALUATE_EVALUATE_OPTIONS_H
+#define ARRAYCNV_EVALUATE_EVALUATE_OPTIONS_H
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace arraycnv {
+
+struct EvaluateOptions {
+    std::string truthPath;
+    std::string resultsPath;
+    std::string sampleListPath;  // empty: no null samples known
+    std::optional<double> maxP;  // keep only calls with p-value <= maxP
+    std::string tsvPath;
+    std::string jsonPath;
+    bool help = false;
+};
+
+// Parses the command line. Throws UsageError on an unknown option, a missing or bad value,
+// or (unless --help) a missing --truth or --results.
+EvaluateOptions ParseEvaluateOptions(int argc, char** argv);
+
+// The help text.
+void WriteEvaluateUsage(std::ostream& out);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,75 @@
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "evaluate/evaluate_options.h"
+#include "evaluate/evaluation.h"
+#include "evaluate/report.h"
+#include "evaluate/sample_ids.h"
+#include "store/input_error.h"
+#include "store/option_values.h"
+#include "store/results_file.h"
+#include "store/truth_file.h"
+
+namespace arraycnv {
+namespace {
+
+template <typename Write>
+void WriteFile(const std::string& path, Write write) {
+    std::ofstream out(path);
+    if (!out) throw InputError("Output file " + path + " could not be created");
+    write(out);
+    out.close();
+    if (!out) throw InputError("Output file " + path + " could not be written");
+}
+
+void Run(const EvaluateOptions& options) {
+    const std::vector<TruthCnv> truth = ReadTruthFile(options.truthPath);
+    std::vector<ResultRow> calls = ReadResultsFile(options.resultsPath);
+    if (options.maxP) DropCallsAboveP(calls, *options.maxP);
+    std::optional<std::set<std::string>> samples;
+    if (!options.sampleListPath.empty()) samples = ReadSampleIds(options.sampleListPath);
+    if (samples) {
+        const auto outside = std::count_if(calls.begin(), calls.end(), [&](const ResultRow& r) {
+            return samples->count(r.sample) == 0;
+        });
+        if (outside > 0)
+            std::cerr << "arraycnv-evaluate: warning: " << outside << " calls of samples not in "
+                      << options.sampleListPath << " are not counted\n";
+    }
+    const Evaluation evaluation = Evaluate(truth, calls, samples);
+    WriteAccuracyTable(std::cout, evaluation, options.maxP);
+    if (!options.tsvPath.empty())
+        WriteFile(options.tsvPath, [&](std::ostream& out) { WriteAccuracyTsv(out, evaluation); });
+    if (!options.jsonPath.empty())
+        WriteFile(options.jsonPath,
+                  [&](std::ostream& out) { WriteAccuracyJson(out, evaluation, options.maxP); });
+}
+
+}  // namespace
+}  // namespace arraycnv
+
+int main(int argc, char** argv) {
+    using namespace arraycnv;
+    try {
+        const EvaluateOptions options = ParseEvaluateOptions(argc, argv);
+        if (options.help) {
+            WriteEvaluateUsage(std::cout);
+            return 0;
+        }
+        Run(options);
+    } catch (const UsageError& e) {
+        std::cerr << "arraycnv-evaluate: error: " << e.what()
+                  << "\nTry 'arraycnv-evaluate --help'.\n";
+        return 1;
+    } catch (const InputError& e) {
+        std::cerr << "arraycnv-evaluate: error: " << e.what() << '\n';
+        return 1;
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "arraycnv-evaluate: error: could not write standard output\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,242 @@
+#include "model/marker_map.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numeric>
+#include <unordered_set>
+
+#include "model/rng.h"
+#include "store/input_error.h"
+
+namespace arraycnv {
+
+namespace {
+
+// GRCh37 lengths of chromosomes 1-22 in base pairs.
+constexpr std::array<int, 22> kGrch37Length{
+    249250621, 243199373, 198022430, 191154276, 180915260, 171115067, 159138663, 146364022,
+    141213431, 135534747, 135006516, 133851895, 115169878, 107349540, 102531392, 90354753,
+    81195210,  78077248,  59128983,  63025520,  48129895,  51304566};
+
+constexpr double kCopyNumberProbeFraction = 0.02;
+constexpr double kCommonSnpFraction = 0.9;
+
+// Splits line on runs of spaces and tabs into out (cleared first).
+void SplitWhitespace(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+}
+
+bool ParseInt(std::string_view s, int& value) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseDouble(std::string_view s, double& value) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool IsMissingToken(std::string_view s) {
+    return s == "NA" || s == "NaN" || s == "nan" || s == ".";
+}
+
+// Chromosome number 1-22 of a label "7" or "chr7", else 0.
+int AutosomeOfLabel(std::string_view label) {
+    if (label.starts_with("chr")) label.remove_prefix(3);
+    int c = 0;
+    if (label.empty() || label[0] == '0' || !ParseInt(label, c)) return 0;
+    return c >= 1 && c <= 22 ? c : 0;
+}
+
+std::string Clip(std::string_view token) {
+    return std::string(token.substr(0, 40)) + (token.size() > 40 ? "..." : "");
+}
+
+// Sorts the map's rows by chromosome, then position, keeping input order on ties.
+void SortByPlace(MarkerMap& map) {
+    std::vector<int> order(map.name.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return map.chr[a] != map.chr[b] ? map.chr[a] < map.chr[b] : map.pos[a] < map.pos[b];
+    });
+    MarkerMap sorted;
+    sorted.name.reserve(order.size());
+    for (int i : order) {
+        sorted.name.push_back(std::move(map.name[i]));
+        sorted.chr.push_back(map.chr[i]);
+        sorted.pos.push_back(map.pos[i]);
+        sorted.pfb.push_back(map.pfb[i]);
+    }
+    map = std::move(sorted);
+}
+
+// Markers per chromosome in proportion to length, summing to total (largest remainders).
+std::array<int, 23> MarkersPerChromosome(int total) {
+    const double genome = std::accumulate(kGrch37Length.begin(), kGrch37Length.end(), 0.0);
+    std::array<int, 23> count{};
+    std::array<double, 23> remainder{};
+    int assigned = 0;
+    for (int c = 1; c <= 22; ++c) {
+        const double share = total * (kGrch37Length[c - 1] / genome);
+        count[c] = static_cast<int>(share);
+        remainder[c] = share - count[c];
+        assigned += count[c];
+    }
+    std::vector<int> byRemainder(22);
+    std::iota(byRemainder.begin(), byRemainder.end(), 1);
+    std::stable_sort(byRemainder.begin(), byRemainder.end(),
+                     [&](int a, int b) { return remainder[a] > remainder[b]; });
+    for (int k = 0; assigned < total; ++k, ++assigned) ++count[byRemainder[k % 22]];
+    return count;
+}
+
+// n distinct positions in [1, length], ascending.
+std::vector<int> DistinctPositions(Rng& rng, int n, int length) {
+    std::vector<int> pos;
+    pos.reserve(n);
+    while (static_cast<int>(pos.size()) < n) {
+        const std::size_t have = pos.size();
+        for (std::size_t k = have; k < static_cast<std::size_t>(n); ++k)
+            pos.push_back(1 + static_cast<int>(rng.below(static_cast<std::uint64_t>(length))));
+        std::sort(pos.begin(), pos.end());
+        pos.erase(std::unique(pos.begin(), pos.end()), pos.end());
+    }
+    return pos;
+}
+
+// A SNP frequency in steps of 1e-4, so its decimal text reads back to the same value.
+double DrawPfb(Rng& rng) {
+    double p;
+    if (rng.uniform() < kCommonSnpFraction) {
+        p = 0.05 + 0.9 * rng.uniform();
+    } else {
+        const double tail = 0.05 * rng.uniform();
+        p = rng.uniform() < 0.5 ? tail : 1.0 - tail;
+    }
+    return std::round(p * 10000.0) / 10000.0;
+}
+
+}  // namespace
+
+bool IsCopyNumberProbe(std::string_view name) { return name.starts_with("cn"); }
+
+std::array<int, 24> ChromosomeStarts(const MarkerMap& map) {
+    std::array<int, 24> starts{};
+    std::array<int, 23> count{};
+    for (int c : map.chr) ++count[c];
+    for (int c = 2; c <= 23; ++c) starts[c] = starts[c - 1] + count[c - 1];
+    return starts;
+}
+
+MarkerMap SynthesizeMarkerMap(int total, std::uint64_t seed) {
+    Rng rng(seed);
+    const std::array<int, 23> count = MarkersPerChromosome(total);
+    MarkerMap map;
+    map.name.reserve(total);
+    map.chr.reserve(total);
+    map.pos.reserve(total);
+    map.pfb.reserve(total);
+    std::uint64_t rsNumber = 1000;
+    std::uint64_t cnNumber = 1000;
+    for (int c = 1; c <= 22; ++c) {
+        for (int p : DistinctPositions(rng, count[c], kGrch37Length[c - 1])) {
+            const bool probe = rng.uniform() < kCopyNumberProbeFraction;
+            // Numbers grow with gaps, so names are unique and look like real identifiers.
+            if (probe) {
+                cnNumber += 1 + rng.below(20);
+                map.name.push_back("cn" + std::to_string(cnNumber));
+                map.pfb.push_back(kCopyNumberProbePfb);
+            } else {
+                rsNumber += 1 + rng.below(20);
+                map.name.push_back("rs" + std::to_string(rsNumber));
+                map.pfb.push_back(DrawPfb(rng));
+            }
+            map.chr.push_back(c);
+            map.pos.push_back(p);
+        }
+    }
+    return map;
+}
+
+MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops) {
+    std::ifstream in(path);
+    if (!in) throw InputError("Marker map file " + path + " could not be opened");
+    MarkerMapDrops dropped;
+    MarkerMap map;
+    std::unordered_set<std::string> seen;
+    std::vector<std::string_view> fields;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        SplitWhitespace(line, fields);
+        if (fields.empty()) continue;
+        const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
+        if (fields.size() < 4)
+            throw InputError(where + "expected 4 fields (Name Chr Position PFB), got " +
+                             std::to_string(fields.size()));
+        int position = 0;
+        if (!ParseInt(fields[2], position)) {
+            if (lineNumber == 1) continue;  // header line
+            throw InputError(where + "column 'Position': expected an integer, got '" +
+                             Clip(fields[2]) + "'");
+        }
+        const int c = AutosomeOfLabel(fields[1]);
+        if (c == 0) {
+            ++dropped.otherChromosome;
+            continue;
+        }
+        const std::string_view name = fields[0];
+        if (!name.starts_with("rs") && !name.starts_with("cn")) {
+            ++dropped.otherName;
+            continue;
+        }
+        double pfb = kUnknownPfb;
+        if (!IsMissingToken(fields[3]) && !ParseDouble(fields[3], pfb))
+            throw InputError(where + "column 'PFB': expected a number, got '" +
+                             Clip(fields[3]) + "'");
+        if (!seen.emplace(name).second) {
+            ++dropped.duplicateName;
+            continue;
+        }
+        map.name.emplace_back(name);
+        map.chr.push_back(c);
+        map.pos.push_back(position);
+        map.pfb.push_back(std::isnan(pfb) ? kUnknownPfb : pfb);
+    }
+    if (in.bad()) throw InputError("Marker map file " + path + " could not be read");
+    if (map.name.empty()) throw InputError("Marker map file " + path + " holds no marker of "
+                                           "chromosomes 1-22");
+    SortByPlace(map);
+    if (drops) *drops = dropped;
+    return map;
+}
+
+void WriteMarkerMapFile(const std::string& path, const MarkerMap& map) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) throw InputError("Marker map file " + path + " could not be written");
+    std::fputs("Name\tChr\tPosition\tPFB\n", f);
+    char number[32];
+    for (int i = 0; i < map.size(); ++i) {
+        // Shortest text that reads back to the same double.
+        const auto end = std::to_chars(number, number + sizeof number, map.pfb[i]).ptr;
+        std::fprintf(f, "%s\t%d\t%d\t%.*s\n", map.name[i].c_str(), map.chr[i], map.pos[i],
+                     static_cast<int>(end - number), number);
+    }
+    const bool failed = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || failed)
+        throw InputError("Marker map file " + path + " could not be written");
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,64 @@
+#ifndef ARRAYCNV_MODEL_MARKER_MAP_H
+#define ARRAYCNV_MODEL_MARKER_MAP_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arraycnv {
+
+// Population frequency written for copy-number probes, which carry no B allele.
+inline constexpr double kCopyNumberProbePfb = 2.0;
+// Population frequency of a marker whose frequency is not known.
+inline constexpr double kUnknownPfb = -1.0;
+
+// True when pfb is a frequency (in [0, 1]) rather than a probe or unknown marker code.
+inline bool HasFrequency(double pfb) { return pfb >= 0.0 && pfb <= 1.0; }
+
+// An array's markers on autosomes 1-22, ordered by chromosome, then position (ties keep
+// their input order). Columns are parallel: name, chromosome (1-22), base-pair position and
+// population B-allele frequency.
+struct MarkerMap {
+    std::vector<std::string> name;
+    std::vector<int> chr;
+    std::vector<int> pos;
+    std::vector<double> pfb;
+
+    int size() const { return static_cast<int>(name.size()); }
+};
+
+// True for a copy-number probe, whose name starts with "cn"; such probes are never genotyped.
+bool IsCopyNumberProbe(std::string_view name);
+
+// First map index of each chromosome 1..22; slot 23 holds the number of markers, and
+// chromosome c spans [starts[c], starts[c + 1]). Slot 0 is 0.
+std::array<int, 24> ChromosomeStarts(const MarkerMap& map);
+
+// A synthetic map of `total` markers: autosome lengths of GRCh37, markers in proportion to
+// length at unique sorted positions, names "rs<n>" and about 2% "cn<n>" probes, and SNP
+// frequencies uniform on [0.05, 0.95] for 90% of SNPs, outside that range for the rest.
+MarkerMap SynthesizeMarkerMap(int total, std::uint64_t seed);
+
+// What ReadMarkerMapFile left out.
+struct MarkerMapDrops {
+    int otherChromosome = 0;  // chromosome not 1-22 (X, Y, MT, 0, ...)
+    int otherName = 0;        // name starting neither "rs" nor "cn", which arrays never call
+    int duplicateName = 0;    // a name already kept; the first record wins
+};
+
+// Reads a map file: Name, Chr, Position, PFB, whitespace separated, one marker per line, a
+// header line allowed (a first line whose Position is not a number). Chromosomes "1".."22"
+// or "chr1".."chr22" are kept; a PFB of NA, NaN or "." is unknown (-1). Returns the markers
+// sorted by chromosome, then position (stable). Throws InputError naming file and line on an
+// unopenable file, a line of fewer than 4 fields, a bad number, or when no marker is kept.
+MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr);
+
+// Writes the map with a header "Name\tChr\tPosition\tPFB", one tab-separated line per marker,
+// frequencies with enough digits to read back exactly. Throws InputError when it cannot write.
+void WriteMarkerMapFile(const std::string& path, const MarkerMap& map);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,35 @@
+#ifndef ARRAYCNV_PLOT_CALL_FIGURE_H
+#define ARRAYCNV_PLOT_CALL_FIGURE_H
+
+#include <string>
+#include <vector>
+
+#include "plot/plot_inputs.h"
+
+namespace arraycnv {
+
+// A called stretch to shade: its interval and copy number (0, 1 or 3).
+struct ShadedCall {
+    GenomeWindow interval;
+    int copyNumber = 2;
+};
+
+// What one picture shows: LRR above BAF against position over window, with the calls shaded
+// (deletions red, duplications blue) and a title line.
+struct FigureSpec {
+    std::string title;
+    GenomeWindow window;
+    std::vector<ShadedCall> calls;
+};
+
+inline constexpr int kFigureWidth = 960;
+inline constexpr int kFigureHeight = 600;
+
+// Draws the picture once as SVG at svgPath and once as PNG at pngPath, kFigureWidth x
+// kFigureHeight. Throws InputError naming the file when either cannot be written.
+void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points,
+                     const std::string& svgPath, const std::string& pngPath);
+
+}  // namespace arraycnv
+
+#endif

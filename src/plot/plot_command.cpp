@@ -1,0 +1,251 @@
+#include "plot/plot_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unordered_map>
+
+#include "plot/call_figure.h"
+#include "plot/plot_inputs.h"
+#include "plot/sample_page.h"
+#include "store/input_error.h"
+#include "store/intensity.h"
+#include "store/results_file.h"
+
+namespace arraycnv {
+namespace {
+
+// A file-name stem for a sample ID: characters other than letters, digits, '.', '-' and '_'
+// become '_', so no ID can name a path outside the output folder.
+std::string StemOf(const std::string& id) {
+    std::string stem = id;
+    for (char& c : stem) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!plain) c = '_';
+    }
+    if (stem.empty() || stem.front() == '.') stem.insert(0, "_");
+    return stem;
+}
+
+// 1234567 as "1,234,567".
+std::string Grouped(long long value) {
+    const std::string digits = std::to_string(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    std::string grouped = digits.substr(0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+std::string RegionText(const GenomeWindow& window) {
+    return "chr" + std::to_string(window.chr) + ":" + Grouped(window.start) + "-" +
+           Grouped(window.end);
+}
+
+std::string ScoreCell(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+int CopyNumber(const ResultRow& row) {
+    return row.type == kHomozygousDeletionType ? 0 : row.type == kDeletionType ? 1 : 3;
+}
+
+GenomeWindow IntervalOf(const ResultRow& row) {
+    return GenomeWindow{row.chr, row.startPosition, row.endPosition};
+}
+
+// The calls of one sample that reach into window, for shading.
+std::vector<ShadedCall> CallsIn(const std::vector<const ResultRow*>& calls,
+                                const GenomeWindow& window) {
+    std::vector<ShadedCall> shaded;
+    for (const ResultRow* row : calls)
+        if (row->chr == window.chr && row->endPosition >= window.start &&
+            row->startPosition <= window.end)
+            shaded.push_back(ShadedCall{IntervalOf(*row), CopyNumber(*row)});
+    return shaded;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) throw InputError("Cannot write " + path);
+}
+
+void CreateFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error || !std::filesystem::is_directory(path))
+        throw InputError("Cannot create output folder " + path);
+}
+
+bool ParseCount(const std::string& text, long long& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+}  // namespace
+
+std::string PlotUsage() {
+    const PlotOptions defaults;
+    return "Usage: arraycnv-plot --samples LIST --map MAP [--results FILE] [options]\n"
+           "\n"
+           "Draws LRR and BAF against position for each call of a results file (or for one\n"
+           "region), as SVG and PNG, with one HTML page per sample and an index.html.\n"
+           "\n"
+           "Input:\n"
+           "  -r, --results FILE   results file of the caller (needed without --region)\n"
+           "  -s, --samples LIST   sample list: intensity file path and sample ID per line\n"
+           "  -m, --map FILE       marker map the calls were made with\n"
+           "\n"
+           "Pictures:\n"
+           "      --region REGION  draw chr:start-end for every sample instead of each call\n"
+           "      --sample ID      only this sample (may be repeated)\n"
+           "      --flank BP       least context on each side of a call [" +
+           std::to_string(defaults.minFlank) +
+           "]\n"
+           "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
+           "  -h, --help           this text\n";
+}
+
+std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+            return "";
+        }
+        if (i + 1 == args.size()) return "option " + arg + " needs a value";
+        const std::string& value = args[++i];
+        if (arg == "-r" || arg == "--results") options.resultsPath = value;
+        else if (arg == "-s" || arg == "--samples") options.listPath = value;
+        else if (arg == "-m" || arg == "--map") options.mapPath = value;
+        else if (arg == "-o" || arg == "--out-dir") options.outDir = value;
+        else if (arg == "--region") options.region = value;
+        else if (arg == "--sample") options.samples.push_back(value);
+        else if (arg == "--flank") {
+            if (!ParseCount(value, options.minFlank))
+                return "--flank needs a number of base pairs, got '" + value + "'";
+        } else {
+            return "unknown option " + arg;
+        }
+    }
+    if (options.listPath.empty()) return "--samples is required";
+    if (options.mapPath.empty()) return "--map is required";
+    if (options.resultsPath.empty() && options.region.empty())
+        return "give --results, --region or both";
+    return "";
+}
+
+int RunPlot(const PlotOptions& options) {
+    const bool regionMode = !options.region.empty();
+    const GenomeWindow region = regionMode ? ParseRegion(options.region) : GenomeWindow{};
+    Intensity store;
+    store.InitialIntensity();
+    store.readMAPFile(options.mapPath);
+    std::cerr << std::endl;
+    const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
+    const std::vector<ResultRow> rows =
+        options.resultsPath.empty() ? std::vector<ResultRow>{} : ReadResultsFile(options.resultsPath);
+
+    // Samples in the order of the results file (calls) or of the sample list (region).
+    std::vector<std::string> order;
+    std::unordered_map<std::string, std::vector<const ResultRow*>> callsOf;
+    for (const ResultRow& row : rows) {
+        auto [it, added] = callsOf.try_emplace(row.sample);
+        if (added && !regionMode) order.push_back(row.sample);
+        it->second.push_back(&row);
+    }
+    if (regionMode)
+        for (const ListedSample& sample : listed) order.push_back(sample.id);
+    if (!options.samples.empty()) {
+        for (const std::string& wanted : options.samples)
+            if (std::find(order.begin(), order.end(), wanted) == order.end())
+                throw InputError("Sample " + wanted + (regionMode ? " is not in the sample list "
+                                                                  : " has no call in ") +
+                                 (regionMode ? options.listPath : options.resultsPath));
+        std::erase_if(order, [&](const std::string& id) {
+            return std::find(options.samples.begin(), options.samples.end(), id) ==
+                   options.samples.end();
+        });
+    }
+
+    CreateFolder(options.outDir);
+    std::vector<SamplePage> pages;
+    std::vector<std::string> pageFiles;
+    int pictures = 0;
+    for (const std::string& id : order) {
+        const auto listedSample = std::find_if(listed.begin(), listed.end(),
+                                               [&](const ListedSample& s) { return s.id == id; });
+        if (listedSample == listed.end())
+            throw InputError("Sample " + id + " of " + options.resultsPath +
+                             " is not in the sample list " + options.listPath);
+        if (store.readINTFileAllChr(listedSample->path) != 0)
+            throw InputError("Intensity file " + listedSample->path + " of sample " + id +
+                             " could not be opened");
+        const std::string stem = StemOf(id);
+        CreateFolder(options.outDir + "/" + stem);
+        const std::vector<const ResultRow*>& calls = callsOf[id];
+
+        SamplePage page;
+        page.sample = id;
+        std::vector<std::pair<FigureSpec, GenomeWindow>> figures;  // spec, and the call shown
+        if (regionMode) {
+            page.columns = {"Region", "Calls shaded", "Markers shown"};
+            FigureSpec spec{id + "   " + RegionText(region), region, CallsIn(calls, region)};
+            figures.emplace_back(std::move(spec), region);
+        } else {
+            page.columns = {"Region", "CN", "Markers", "Length (bp)", "Score", "P-value",
+                            "First marker", "Last marker"};
+            for (const ResultRow* row : calls) {
+                const GenomeWindow call = IntervalOf(*row);
+                const GenomeWindow window = ContextWindow(call, options.minFlank);
+                const std::string title = id + "   " + RegionText(call) + "   CN " +
+                                          std::to_string(CopyNumber(*row)) + "   " +
+                                          std::to_string(row->markerCount) + " markers   score " +
+                                          ScoreCell(row->secondScore);
+                figures.emplace_back(FigureSpec{title, window, CallsIn(calls, window)}, call);
+            }
+        }
+        for (std::size_t k = 0; k < figures.size(); ++k) {
+            const auto& [spec, shown] = figures[k];
+            const SignalPoints points = PointsInWindow(store, spec.window);
+            const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(k + 1)) +
+                                     "_chr" + std::to_string(shown.chr) + "_" +
+                                     std::to_string(shown.start) + "_" + std::to_string(shown.end);
+            PageRow pageRow;
+            pageRow.svgFile = stem + "/" + name + ".svg";
+            pageRow.pngFile = stem + "/" + name + ".png";
+            WriteCallFigure(spec, points, options.outDir + "/" + pageRow.svgFile,
+                            options.outDir + "/" + pageRow.pngFile);
+            if (regionMode) {
+                pageRow.cells = {RegionText(shown), std::to_string(spec.calls.size()),
+                                 std::to_string(points.position.size())};
+            } else {
+                const ResultRow& row = *calls[k];
+                pageRow.cells = {RegionText(shown), std::to_string(CopyNumber(row)),
+                                 std::to_string(row.markerCount), Grouped(row.lengthBp),
+                                 ScoreCell(row.secondScore), row.pValueText, row.firstName,
+                                 row.lastName};
+            }
+            page.rows.push_back(std::move(pageRow));
+            ++pictures;
+        }
+        pageFiles.push_back(stem + ".html");
+        WriteText(options.outDir + "/" + pageFiles.back(), SamplePageHtml(page));
+        std::cerr << "Sample " << id << ": " << page.rows.size() << " pictures" << std::endl;
+        pages.push_back(std::move(page));
+    }
+    WriteText(options.outDir + "/index.html", IndexPageHtml(pages, pageFiles));
+    return pictures;
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,34 @@
+#ifndef ARRAYCNV_PLOT_PLOT_COMMAND_H
+#define ARRAYCNV_PLOT_PLOT_COMMAND_H
+
+#include <string>
+#include <vector>
+
+namespace arraycnv {
+
+// Settings of one arraycnv-plot run.
+struct PlotOptions {
+    std::string resultsPath;
+    std::string listPath;
+    std::string mapPath;
+    std::string outDir = "plots";
+    std::string region;                // empty: one picture per call
+    std::vector<std::string> samples;  // empty: every sample
+    long long minFlank = 100000;
+    bool help = false;
+};
+
+// Parses the arguments after the program name. Returns an empty text on success, otherwise
+// the one-line reason the command is malformed.
+std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& options);
+
+// The usage text, with the defaults.
+std::string PlotUsage();
+
+// Draws the pictures and writes one page per sample plus index.html into outDir. Returns the
+// number of pictures. Throws InputError on unreadable input or an unwritable output.
+int RunPlot(const PlotOptions& options);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,75 @@
+#include "plot/plot_inputs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr float kMissingLrrBelow = -100.0f;
+
+bool ParseNumber(std::string text, long long& value) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::vector<ListedSample> ReadListedSamples(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw InputError("Sample list " + path + " could not be opened");
+    std::vector<ListedSample> samples;
+    std::string file, id;
+    while (in >> file) {
+        if (!(in >> id))
+            throw InputError("Sample list " + path + " ends with a path that has no sample ID");
+        samples.push_back(ListedSample{file, id});
+    }
+    return samples;
+}
+
+GenomeWindow ParseRegion(const std::string& text) {
+    const auto bad = [&text] {
+        return InputError("Region '" + text + "' is not of the form <chr>:<start>-<end> on "
+                          "chromosomes 1-22");
+    };
+    std::string rest = text.starts_with("chr") ? text.substr(3) : text;
+    const std::size_t colon = rest.find(':');
+    const std::size_t dash = rest.find('-', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || dash == std::string::npos) throw bad();
+    long long chr = 0;
+    GenomeWindow window;
+    if (!ParseNumber(rest.substr(0, colon), chr) || chr < 1 || chr > 22 ||
+        !ParseNumber(rest.substr(colon + 1, dash - colon - 1), window.start) ||
+        !ParseNumber(rest.substr(dash + 1), window.end) || window.start > window.end)
+        throw bad();
+    window.chr = static_cast<int>(chr);
+    return window;
+}
+
+SignalPoints PointsInWindow(const Intensity& store, const GenomeWindow& window) {
+    SignalPoints points;
+    const int chr = window.chr;
+    const int offset = store.chrStart[chr];
+    for (int i = 0; i < store.markerCount[chr]; ++i) {
+        const long long position = store.markerPosition[chr][i];
+        if (position < window.start || position > window.end) continue;
+        const float lrr = store.LRR[offset + i];
+        if (!(lrr >= kMissingLrrBelow)) continue;
+        points.position.push_back(position);
+        points.lrr.push_back(lrr);
+        points.baf.push_back(store.BAF[offset + i]);
+    }
+    return points;
+}
+
+GenomeWindow ContextWindow(const GenomeWindow& call, long long minFlank) {
+    const long long flank = std::max(call.end - call.start + 1, minFlank);
+    return GenomeWindow{call.chr, std::max(0LL, call.start - flank), call.end + flank};
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,48 @@
+#ifndef ARRAYCNV_PLOT_PLOT_INPUTS_H
+#define ARRAYCNV_PLOT_PLOT_INPUTS_H
+
+#include <string>
+#include <vector>
+
+#include "store/intensity.h"
+
+namespace arraycnv {
+
+// One pair of the caller's sample list.
+struct ListedSample {
+    std::string path;
+    std::string id;
+};
+
+// Reads a sample list: white-space separated tokens, taken two at a time (intensity file
+// path, sample ID). Throws InputError when the file cannot be opened or ends with a lone token.
+std::vector<ListedSample> ReadListedSamples(const std::string& path);
+
+// A stretch of one chromosome in base pairs, both ends inclusive.
+struct GenomeWindow {
+    int chr = 0;
+    long long start = 0;
+    long long end = 0;
+};
+
+// Parses "3:1000-2000" or "chr3:1000-2000" (commas in the numbers allowed). Throws InputError
+// naming the text when it is not such a region on chromosomes 1-22 with start <= end.
+GenomeWindow ParseRegion(const std::string& text);
+
+// The markers of a window that carry a signal: position and the sample's raw LRR and BAF
+// from the store, in marker order. Markers the sample's file left missing are not included.
+struct SignalPoints {
+    std::vector<long long> position;
+    std::vector<float> lrr;
+    std::vector<float> baf;
+};
+
+SignalPoints PointsInWindow(const Intensity& store, const GenomeWindow& window);
+
+// The window shown around a call: flank base pairs on each side, where flank is the call's
+// own length but at least minFlank, so small calls still show their surroundings.
+GenomeWindow ContextWindow(const GenomeWindow& call, long long minFlank);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,35 @@
+#ifndef ARRAYCNV_PLOT_SAMPLE_PAGE_H
+#define ARRAYCNV_PLOT_SAMPLE_PAGE_H
+
+#include <string>
+#include <vector>
+
+namespace arraycnv {
+
+// One listed picture: its table cells and the picture files, relative to the page.
+struct PageRow {
+    std::vector<std::string> cells;
+    std::string svgFile;
+    std::string pngFile;
+};
+
+// A sample's page: a table of its calls (or regions), each linking to its picture below.
+struct SamplePage {
+    std::string sample;
+    std::vector<std::string> columns;
+    std::vector<PageRow> rows;
+};
+
+// The page as a self-contained HTML5 document; all text is escaped.
+std::string SamplePageHtml(const SamplePage& page);
+
+// A page linking every sample page (files relative to it), with the number of pictures each.
+std::string IndexPageHtml(const std::vector<SamplePage>& pages,
+                          const std::vector<std::string>& pageFiles);
+
+// Text with &, <, >, " and ' replaced by their character references.
+std::string EscapeHtml(const std::string& text);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,119 @@
+#include "reference/pvalue_calibration.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "detect/segment_scan.h"
+#include "model/rng.h"
+#include "normalise/normalization.h"
+
+namespace arraycnv {
+
+namespace {
+
+// Values beyond this many robust SDs keep their scaled value, as in the caller's run.
+constexpr int kOutlierMultiplier = 6;
+// The results writer reports rows scoring at least this.
+constexpr float kReportLimit = 4.0f;
+
+// Highest reported stored score of column `column` of table, or `best` when higher.
+int MaxReported(const Matrix<int>& table, int column, int best) {
+    for (int r = 0; r < table.num_rows(); ++r) {
+        const int v = table[r][column];
+        if (StoredScore(v) >= kReportLimit) best = std::max(best, v);
+    }
+    return best;
+}
+
+}  // namespace
+
+ReportedMaxima CallAtEveryMinLength(const SampleReference& ref, Vector<float>& lrr,
+                                    Vector<float>& baf, ChromosomeCaller caller) {
+    ReportedMaxima maxima;
+    maxima.deletion.fill(-1);
+    maxima.duplication.fill(-1);
+    const Vector<float> quality = NormalizeSample(lrr, baf, kOutlierMultiplier);
+    if (!(quality[1] < kQualityLimit)) return maxima;
+
+    const Intensity& store = ref.store;
+    for (int c = 1; c <= 22; ++c) {
+        const int offset = store.chrStart[c];
+        const int n = store.chrStart[c + 1] - offset;
+        if (n == 0) continue;
+        Vector<float> chrLRR(n, 0.0f), chrBAF(n, 0.0f), chrPopulationBAF(n, 0.0f);
+        chrLRR.copy(lrr.data() + offset);
+        chrBAF.copy(baf.data() + offset);
+        chrPopulationBAF.copy(ref.populationBAF.data() + offset);
+        const ChromosomeReference chromosome{ref.genotypes[c], chrPopulationBAF,
+                                             store.zScoreTable, store.ncpBAFMean, store.corLDStd};
+        for (int j = 0; j < kMinLengths; ++j) {
+            const ChromosomeCalls calls = caller(chrLRR, chrBAF, j + kFirstMinLength, chromosome);
+            maxima.deletion[j] = MaxReported(calls.oneCopy, 2, maxima.deletion[j]);
+            maxima.duplication[j] = MaxReported(calls.duplication, 3, maxima.duplication[j]);
+        }
+    }
+    return maxima;
+}
+
+Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplication) {
+    const double samples = static_cast<double>(nulls.size());
+    Matrix<float> table(kPValueRows, kMinLengths, 0.0f);
+    for (int j = 0; j < kMinLengths; ++j) {
+        // reaching[i]: samples whose best call falls in p-value row i or beyond.
+        std::vector<int> reaching(kPValueRows + 1, 0);
+        for (const ReportedMaxima& m : nulls) {
+            const int v = duplication ? m.duplication[j] : m.deletion[j];
+            if (v >= 0) ++reaching[PValueIndex(v)];
+        }
+        for (int i = kPValueRows - 1; i >= 0; --i) reaching[i] += reaching[i + 1];
+        float previous = 1.0f;
+        for (int i = 0; i < kPValueRows; ++i) {
+            const float p = static_cast<float>((reaching[i] + 1.0) / (samples + 1.0));
+            previous = std::min(previous, p);
+            table[i][j] = previous;
+        }
+    }
+    return table;
+}
+
+std::vector<ReportedMaxima> CallNullSamples(const SampleReference& ref, const MarkerMap& map,
+                                            const NullGenotypes& nulls,
+                                            const CalibrationSettings& settings,
+                                            ChromosomeCaller caller, ProgressBar& progress) {
+    std::vector<ReportedMaxima> maxima(static_cast<std::size_t>(settings.nullSamples));
+    std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&]() {
+        std::vector<float> lrr, baf;
+        Vector<float> lrrSignal, bafSignal;
+        for (int s = next++; s < settings.nullSamples; s = next++) {
+            try {
+                Rng rng = Rng::ForStream(settings.seed, static_cast<std::uint64_t>(s));
+                nulls.Simulate(map, s, settings.signal, rng, lrr, baf);
+                lrrSignal.resize(map.size());
+                bafSignal.resize(map.size());
+                lrrSignal.copy(lrr.data());
+                bafSignal.copy(baf.data());
+                maxima[s] = CallAtEveryMinLength(ref, lrrSignal, bafSignal, caller);
+                progress.advance();
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure) failure = std::current_exception();
+                next = settings.nullSamples;
+            }
+        }
+    };
+    const int threads = std::clamp(settings.threads, 1, std::max(settings.nullSamples, 1));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers) w.join();
+    if (failure) std::rethrow_exception(failure);
+    return maxima;
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,64 @@
+#ifndef ARRAYCNV_REFERENCE_PVALUE_CALIBRATION_H
+#define ARRAYCNV_REFERENCE_PVALUE_CALIBRATION_H
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "containers/matrix.h"
+#include "detect/chromosome_calling.h"
+#include "detect/sample_calling.h"
+#include "model/marker_map.h"
+#include "model/sample_signal.h"
+#include "reference/null_genotypes.h"
+#include "reference/progress_bar.h"
+
+namespace arraycnv {
+
+// p-value tables have one column per minimum CNV length 3..10 and one row per score
+// 4 + i / 100, i = 0..200.
+inline constexpr int kFirstMinLength = 3;
+inline constexpr int kMinLengths = 8;
+inline constexpr int kPValueRows = 201;
+
+// How one chromosome of a sample is called: the detectors a calibrated table stands for.
+using ChromosomeCaller = ChromosomeCalls (*)(const Vector<float>& lrr, const Vector<float>& baf,
+                                             int minLen, const ChromosomeReference& ref);
+
+// Per minimum length (column j: length j + 3), the highest stored score among the one-copy
+// deletions (column 2) and among the duplications (column 3) the results writer would report
+// (score >= 4); -1 when there is none.
+struct ReportedMaxima {
+    std::array<int, kMinLengths> deletion;
+    std::array<int, kMinLengths> duplication;
+};
+
+// Normalises one sample's genome-wide lrr and baf in place, as the caller does, and, when it
+// passes the quality gate, calls every chromosome at each minimum length with caller.
+ReportedMaxima CallAtEveryMinLength(const SampleReference& ref, Vector<float>& lrr,
+                                    Vector<float>& baf, ChromosomeCaller caller);
+
+// kPValueRows x kMinLengths table from the null samples' maxima: entry (i, j) is (n + 1) /
+// (S + 1), n of the S samples reporting a call whose p-value row (PValueIndex) is at least
+// i at minimum length j + 3, made non-increasing down each column.
+Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplication);
+
+// Null-sample settings of a calibration.
+struct CalibrationSettings {
+    int nullSamples = 100;
+    std::uint64_t seed = 1;  // null sample s draws from Rng::ForStream(seed, s)
+    int threads = 1;
+    SampleSettings signal;
+};
+
+// Calls settings.nullSamples simulated null samples (copy number 2 everywhere, genotypes from
+// nulls, signals in map order, which must be the store's marker order) on `threads` workers;
+// the result does not depend on the thread count. Returns the maxima in sample order.
+std::vector<ReportedMaxima> CallNullSamples(const SampleReference& ref, const MarkerMap& map,
+                                            const NullGenotypes& nulls,
+                                            const CalibrationSettings& settings,
+                                            ChromosomeCaller caller, ProgressBar& progress);
+
+}  // namespace arraycnv
+
+#endif

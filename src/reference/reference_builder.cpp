@@ -1,0 +1,213 @@
+#include "reference/reference_builder.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "detect/chromosome_calling.h"
+#include "detect/sample_calling.h"
+#include "model/marker_map.h"
+#include "model/rng.h"
+#include "reference/model_tables.h"
+#include "reference/null_genotypes.h"
+#include "reference/plink_set.h"
+#include "reference/pvalue_calibration.h"
+#include "reference/reference_files.h"
+#include "reference/staging_folder.h"
+#include "reference/table_files.h"
+#include "reference/training_panel.h"
+#include "store/input_error.h"
+#include "store/intensity.h"
+
+namespace arraycnv {
+
+namespace {
+
+// The caller keeps at most this many markers per chromosome.
+constexpr int kMaxMarkersPerChromosome = 100000;
+
+// A calling mode whose p-value tables the reference holds: the file-name infix and the
+// chromosome caller the tables are calibrated with.
+struct CallingMode {
+    const char* infix;
+    const char* label;
+    ChromosomeCaller caller;
+};
+
+constexpr CallingMode kCalibratedModes[] = {
+    {"", "plain detectors", &CallChromosome},
+};
+
+// Independent random streams for the parts of a build, so that changing one part's size
+// leaves the others' numbers alone.
+enum class Stream : std::uint64_t { kMap = 1, kFounders, kPanel, kPanelChoice, kNullSamples };
+
+std::uint64_t StreamSeed(std::uint64_t seed, Stream stream) {
+    return Rng::ForStream(seed, static_cast<std::uint64_t>(stream)).next();
+}
+
+// Writes one timed step line on standard error.
+class Step {
+public:
+    explicit Step(std::string what) : what_(std::move(what)), start_(Clock::now()) {}
+    void done(const std::string& detail) const {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        char time[32];
+        std::snprintf(time, sizeof time, " (%.1f s)\n", seconds);
+        std::cerr << "arraycnv-reference: " << what_ << ": " << detail << time;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::string what_;
+    Clock::time_point start_;
+};
+
+MarkerMap LoadOrSynthesizeMap(const ReferenceSettings& settings) {
+    Step step("marker map");
+    MarkerMap map;
+    if (settings.mapFile.empty()) {
+        map = SynthesizeMarkerMap(settings.markers, StreamSeed(settings.seed, Stream::kMap));
+        step.done(std::to_string(map.size()) + " markers synthesised");
+    } else {
+        MarkerMapDrops drops;
+        map = ReadMarkerMapFile(settings.mapFile, &drops);
+        step.done(std::to_string(map.size()) + " markers read from " + settings.mapFile + " (" +
+                  std::to_string(drops.otherChromosome) + " off chromosomes 1-22, " +
+                  std::to_string(drops.otherName) + " not named rs* or cn*, " +
+                  std::to_string(drops.duplicateName) + " repeated names left out)");
+    }
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    for (int c = 1; c <= 22; ++c)
+        if (starts[c + 1] - starts[c] > kMaxMarkersPerChromosome)
+            throw InputError("Chromosome " + std::to_string(c) + " has " +
+                             std::to_string(starts[c + 1] - starts[c]) +
+                             " markers; the caller holds at most " +
+                             std::to_string(kMaxMarkersPerChromosome) + " per chromosome");
+    return map;
+}
+
+void WriteModelTables(const StagingFolder& folder, const SignalModel& model) {
+    Step step("model tables");
+    const Matrix<float> zScores = ZScoreTable(model);
+    WriteTableFile(folder.file(kZScoreFile), zScores);
+    WriteValuesFile(folder.file(kNcpFile), NcpBafMean(model, zScores));
+    WriteValuesFile(folder.file(kCorLdFile), CorLdTable(model, zScores));
+    WriteTableFile(folder.file(kSegmentFile), SegmentTailTable());
+    step.done("z-scores, non-centralities, LD correlations, normal tails");
+}
+
+// The reference exactly as the caller will see it, loaded from the staged files.
+struct LoadedReference {
+    Intensity store;
+    ChromosomeGenotypes genotypes;
+    Vector<float> populationBAF;
+};
+
+// Sends standard error to nowhere while it lives: the caller's readers report every file
+// they load, which would bury the build's own report.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(std::cerr.rdbuf(nullptr)) {}
+    ~QuietStandardError() {
+        std::cerr.rdbuf(saved_);
+        std::cerr.clear();
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    std::streambuf* saved_;
+};
+
+std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
+                                            const PlatformFiles& files, const MarkerMap& map) {
+    Step step("reading back");
+    auto loaded = std::make_unique<LoadedReference>();
+    Intensity& store = loaded->store;
+    {
+        QuietStandardError quiet;
+        store.InitialIntensity();
+        store.readMAPFile(folder.file(files.markerMap));
+        store.Seg_CNV_Initial(folder.path());
+        loaded->genotypes = store.readTrainingGenotypeFile(folder.file(files.genotypes));
+    }
+    loaded->populationBAF = ComputePopulationBAlleleFrequency(loaded->genotypes, store.chrStart);
+    // Null samples are simulated in map order; the caller must hold the same order.
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    for (int c = 1; c <= 22; ++c) {
+        bool same = store.markerCount[c] == starts[c + 1] - starts[c];
+        for (int i = 0; same && i < store.markerCount[c]; ++i)
+            same = store.markerName[c][i] == map.name[starts[c] + i];
+        if (!same)
+            throw InputError("The written marker map reads back in another order on chromosome " +
+                             std::to_string(c));
+    }
+    step.done("the staged files through the caller's readers");
+    return loaded;
+}
+
+}  // namespace
+
+void BuildReference(const ReferenceSettings& settings) {
+    const PlatformFiles files = PlatformFileNames(settings.platform);
+    StagingFolder folder(settings.outDir);
+
+    const MarkerMap map = LoadOrSynthesizeMap(settings);
+    WriteMarkerMapFile(folder.file(files.markerMap), map);
+
+    std::optional<HaplotypeMosaic> mosaic;
+    std::unique_ptr<NullGenotypes> nulls;
+    {
+        Step step("training genotypes");
+        ProgressBar bar("training genotypes", map.size(), settings.progress);
+        if (settings.plinkPrefix.empty()) {
+            Rng founderRng(StreamSeed(settings.seed, Stream::kFounders));
+            mosaic.emplace(map, settings.mosaic, founderRng);
+            WriteSimulatedPanel(folder.file(files.genotypes), *mosaic,
+                                StreamSeed(settings.seed, Stream::kPanel), bar);
+            nulls = std::make_unique<NullGenotypes>(*mosaic);
+            bar.finish();
+            step.done(std::to_string(kPanelSize) + " samples simulated");
+        } else {
+            PlinkSet cohort(settings.plinkPrefix);
+            const CohortPanel panel = WriteCohortPanel(
+                folder.file(files.genotypes), map, cohort,
+                StreamSeed(settings.seed, Stream::kPanelChoice), settings.nullSamples, bar, &nulls);
+            bar.finish();
+            step.done(std::to_string(panel.panelSamples) + " of " +
+                      std::to_string(panel.cohortSamples) + " cohort samples, " +
+                      std::to_string(panel.matchedSnps) + " of " + std::to_string(panel.mapSnps) +
+                      " map SNPs found (B = second .bim allele at " +
+                      std::to_string(panel.secondAlleleB) + "), null samples from " +
+                      std::to_string(panel.nullSources) + " cohort members");
+        }
+    }
+    WriteModelTables(folder, settings.model);
+
+    const std::unique_ptr<LoadedReference> loaded = LoadStaged(folder, files, map);
+    const SampleReference reference{loaded->store, loaded->genotypes, loaded->populationBAF};
+    CalibrationSettings calibration;
+    calibration.nullSamples = settings.nullSamples;
+    calibration.seed = StreamSeed(settings.seed, Stream::kNullSamples);
+    calibration.threads = settings.threads;
+    calibration.signal.model = settings.model;
+    calibration.signal.bafOutlierFraction = settings.model.outlierFraction;
+    for (const CallingMode& mode : kCalibratedModes) {
+        Step step(std::string("p-values, ") + mode.label);
+        ProgressBar bar("null samples", settings.nullSamples, settings.progress);
+        const std::vector<ReportedMaxima> maxima =
+            CallNullSamples(reference, map, *nulls, calibration, mode.caller, bar);
+        bar.finish();
+        WriteTableFile(folder.file(DeletionTableName(files, mode.infix)), PValueTable(maxima, false));
+        WriteTableFile(folder.file(DuplicationTableName(files, mode.infix)),
+                       PValueTable(maxima, true));
+        step.done(std::to_string(settings.nullSamples) + " null samples");
+    }
+    folder.commit();
+    std::cerr << "arraycnv-reference: reference written to " << settings.outDir << '\n';
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,35 @@
+#ifndef ARRAYCNV_REFERENCE_REFERENCE_BUILDER_H
+#define ARRAYCNV_REFERENCE_REFERENCE_BUILDER_H
+
+#include <cstdint>
+#include <string>
+
+#include "model/mosaic.h"
+#include "model/signal_model.h"
+
+namespace arraycnv {
+
+// Everything a reference build depends on; the same settings give byte-identical files.
+struct ReferenceSettings {
+    std::string outDir = "configfile";
+    int platform = 0;                // 0: 550K, 1: 610K, 2: 660K file names
+    std::string mapFile;             // marker map to use; synthesised when empty
+    int markers = 560000;            // markers of a synthesised map
+    std::string plinkPrefix;         // cohort PREFIX.bed/.bim/.fam; simulated panel when empty
+    MosaicSettings mosaic;           // simulated panel and null-sample genotypes
+    SignalModel model;               // model tables and null-sample signals
+    int nullSamples = 200;           // null samples per p-value calibration
+    std::uint64_t seed = 1;
+    int threads = 2;
+    bool progress = true;            // progress bars on standard error
+};
+
+// Builds a complete configfile folder for settings.platform: marker map, training genotypes,
+// the four model tables and the p-value tables of every calibrated calling mode. Reports its
+// steps on standard error. Throws InputError on unreadable inputs or unwritable output; the
+// target folder is then left as it was.
+void BuildReference(const ReferenceSettings& settings);
+
+}  // namespace arraycnv
+
+#endif

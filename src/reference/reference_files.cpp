@@ -1,0 +1,20 @@
+#include "reference/reference_files.h"
+
+namespace arraycnv {
+
+PlatformFiles PlatformFileNames(int platform) {
+    static const char* const kArray[] = {"550", "610", "660"};
+    const std::string array = kArray[platform];
+    return PlatformFiles{"Illumina." + array + "k.pfb", "Illumina." + array + "K.training.genotype",
+                         "Illumina." + array};
+}
+
+std::string DeletionTableName(const PlatformFiles& files, const std::string& modeInfix) {
+    return files.pValuePrefix + modeInfix + ".p.Del";
+}
+
+std::string DuplicationTableName(const PlatformFiles& files, const std::string& modeInfix) {
+    return files.pValuePrefix + modeInfix + ".p.Dup";
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,222 @@
+#include "reference/reference_options.h"
+
+#include <charconv>
+#include <limits>
+#include <sstream>
+
+#include "store/genotypes.h"
+#include "store/input_error.h"
+
+namespace arraycnv {
+
+namespace {
+
+constexpr int kMaxMarkers = 22 * 100000;
+constexpr int kMaxThreads = 256;
+
+std::string DoubleText(double v) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+template <std::size_t N>
+std::string ListText(const std::array<double, N>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i) text += (i ? "," : "") + DoubleText(values[i]);
+    return text;
+}
+
+[[noreturn]] void Fail(const std::string& option, const std::string& message) {
+    throw InputError("option " + option + ": " + message);
+}
+
+template <typename T>
+T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        Fail(option, "expected a number, got '" + text + "'");
+    return value;
+}
+
+template <std::size_t N>
+std::array<double, N> ParseList(const std::string& option, const std::string& text) {
+    std::array<double, N> values{};
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::size_t comma = text.find(',', begin);
+        const bool last = i + 1 == N;
+        if (last != (comma == std::string::npos))
+            Fail(option, "expected " + std::to_string(N) + " comma-separated numbers, got '" +
+                             text + "'");
+        values[i] = ParseNumber<double>(option, text.substr(begin, comma - begin));
+        begin = comma + 1;
+    }
+    return values;
+}
+
+void RequireRange(const std::string& option, double value, double lo, double hi,
+                  const std::string& range) {
+    if (!(value >= lo && value <= hi)) Fail(option, "must be " + range + ", got " + DoubleText(value));
+}
+
+void Validate(const ReferenceSettings& s, bool markersGiven) {
+    if (markersGiven && !s.mapFile.empty())
+        throw InputError("options --map and --markers exclude each other");
+    RequireRange("--platform", s.platform, 0, 2, "0, 1 or 2");
+    RequireRange("--markers", s.markers, 22, kMaxMarkers, "between 22 and " + std::to_string(kMaxMarkers));
+    RequireRange("--founders", s.mosaic.founders, 1, 100000, "at least 1");
+    RequireRange("--switch-scale", s.mosaic.switchScaleBp, 1e-9, std::numeric_limits<double>::max(),
+                 "positive");
+    RequireRange("--flip", s.mosaic.flipProbability, 0, 1, "between 0 and 1");
+    for (double sd : s.model.lrrSd) RequireRange("--lrr-sd", sd, 1e-9, 100, "positive");
+    for (double m : s.model.lrrMean) RequireRange("--lrr-mean", m, -100, 100, "between -100 and 100");
+    for (double sd : {s.model.bafSdHomozygous, s.model.bafSdHalf, s.model.bafSdThird,
+                      s.model.bafSdQuarter})
+        RequireRange("--baf-sd", sd, 1e-6, 1, "between 1e-6 and 1");
+    RequireRange("--outliers", s.model.outlierFraction, 1e-9, 0.5, "between 1e-9 and 0.5");
+    RequireRange("--null-samples", s.nullSamples, 1, 1000000, "between 1 and 1000000");
+    RequireRange("--threads", s.threads, 1, kMaxThreads, "between 1 and " + std::to_string(kMaxThreads));
+    if (s.outDir.empty()) Fail("--out", "needs a folder name");
+}
+
+}  // namespace
+
+ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
+    ReferenceCommand command;
+    ReferenceSettings& s = command.settings;
+    bool markersGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (const std::size_t eq = option.find('='); option.starts_with("--") && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+            hasValue = true;
+        }
+        auto next = [&]() -> const std::string& {
+            if (!hasValue) {
+                if (i + 1 >= args.size()) Fail(option, "needs a value");
+                value = args[++i];
+                hasValue = true;
+            }
+            return value;
+        };
+        if (option == "-h" || option == "--help") {
+            command.help = true;
+        } else if (option == "-q" || option == "--quiet") {
+            s.progress = false;
+        } else if (option == "-o" || option == "--out") {
+            s.outDir = next();
+        } else if (option == "-p" || option == "--platform") {
+            s.platform = ParseNumber<int>(option, next());
+        } else if (option == "--map") {
+            s.mapFile = next();
+            if (s.mapFile.empty()) Fail(option, "needs a file name");
+        } else if (option == "--markers") {
+            s.markers = ParseNumber<int>(option, next());
+            markersGiven = true;
+        } else if (option == "--plink") {
+            s.plinkPrefix = next();
+            if (s.plinkPrefix.empty()) Fail(option, "needs a file prefix");
+        } else if (option == "--founders") {
+            s.mosaic.founders = ParseNumber<int>(option, next());
+        } else if (option == "--switch-scale") {
+            s.mosaic.switchScaleBp = ParseNumber<double>(option, next());
+        } else if (option == "--flip") {
+            s.mosaic.flipProbability = ParseNumber<double>(option, next());
+        } else if (option == "--lrr-mean") {
+            s.model.lrrMean = ParseList<kMaxModelCopies + 1>(option, next());
+        } else if (option == "--lrr-sd") {
+            s.model.lrrSd = ParseList<kMaxModelCopies + 1>(option, next());
+        } else if (option == "--baf-sd") {
+            const auto sd = ParseList<4>(option, next());
+            s.model.bafSdHomozygous = sd[0];
+            s.model.bafSdHalf = sd[1];
+            s.model.bafSdThird = sd[2];
+            s.model.bafSdQuarter = sd[3];
+        } else if (option == "--outliers") {
+            s.model.outlierFraction = ParseNumber<double>(option, next());
+        } else if (option == "--null-samples") {
+            s.nullSamples = ParseNumber<int>(option, next());
+        } else if (option == "--seed") {
+            s.seed = ParseNumber<std::uint64_t>(option, next());
+        } else if (option == "--threads") {
+            s.threads = ParseNumber<int>(option, next());
+        } else {
+            throw InputError("unknown option '" + args[i] + "'");
+        }
+        if (hasValue && (option == "-h" || option == "--help" || option == "-q" || option == "--quiet"))
+            Fail(option, "takes no value");
+    }
+    if (!command.help) Validate(s, markersGiven);
+    return command;
+}
+
+std::string ReferenceHelpText() {
+    const ReferenceSettings d;
+    std::ostringstream out;
+    out << "Usage: arraycnv-reference [options]\n"
+           "Builds the configfile folder that arraycnv reads: marker map, training genotypes,\n"
+           "model tables and p-value tables, from the signal model and, where given, the\n"
+           "user's marker map and cohort. The same options give byte-identical files.\n"
+           "\nOutput:\n"
+           "  -o, --out DIR           folder to write (an existing one gains this build's\n"
+           "                          files) ["
+        << d.outDir
+        << "]\n"
+           "  -p, --platform N        file names of platform 0 (550K), 1 (610K), 2 (660K) ["
+        << d.platform
+        << "]\n"
+           "\nMarkers:\n"
+           "  --map FILE              marker map: Name Chr Position PFB, header allowed\n"
+           "                          [synthesised]\n"
+           "  --markers N             markers of a synthesised map ["
+        << d.markers
+        << "]\n"
+           "\nTraining panel:\n"
+           "  --plink PREFIX          cohort PREFIX.bed/.bim/.fam (SNP-major), up to "
+        << kPanelSize
+        << " samples\n"
+           "                          [simulated haplotype mosaic]\n"
+           "  --founders K            mosaic founder haplotypes per chromosome ["
+        << d.mosaic.founders
+        << "]\n"
+           "  --switch-scale BP       founder switch probability 1 - exp(-d / BP) ["
+        << DoubleText(d.mosaic.switchScaleBp)
+        << "]\n"
+           "  --flip P                probability that a copied allele flips ["
+        << DoubleText(d.mosaic.flipProbability)
+        << "]\n"
+           "\nSignal model:\n"
+           "  --lrr-mean M0,..,M4     LRR mean at copy numbers 0-4 ["
+        << ListText(d.model.lrrMean)
+        << "]\n"
+           "  --lrr-sd S0,..,S4       LRR sd at copy numbers 0-4 ["
+        << ListText(d.model.lrrSd)
+        << "]\n"
+           "  --baf-sd H,D,T,Q        BAF sd at centres 0 and 1, 1/2, 1/3 and 2/3, 1/4 and 3/4\n"
+           "                          ["
+        << ListText(std::array<double, 4>{d.model.bafSdHomozygous, d.model.bafSdHalf,
+                                          d.model.bafSdThird, d.model.bafSdQuarter})
+        << "]\n"
+           "  --outliers F            fraction of markers whose BAF is uniform on [0, 1] ["
+        << DoubleText(d.model.outlierFraction)
+        << "]\n"
+           "\nCalibration:\n"
+           "  --null-samples S        simulated normal samples per p-value table ["
+        << d.nullSamples
+        << "]\n"
+           "  --seed N                random seed ["
+        << d.seed
+        << "]\n"
+           "  --threads T             worker threads; results do not depend on them ["
+        << d.threads
+        << "]\n"
+           "  -q, --quiet             no progress bars\n"
+           "  -h, --help              show this text\n";
+    return out.str();
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,27 @@
+#ifndef ARRAYCNV_REFERENCE_REFERENCE_OPTIONS_H
+#define ARRAYCNV_REFERENCE_REFERENCE_OPTIONS_H
+
+#include <string>
+#include <vector>
+
+#include "reference/reference_builder.h"
+
+namespace arraycnv {
+
+// A parsed command line of arraycnv-reference.
+struct ReferenceCommand {
+    bool help = false;
+    ReferenceSettings settings;
+};
+
+// Parses and checks the arguments (without the program name). Throws InputError with one
+// message naming the option on an unknown option, a missing or malformed value, a value out
+// of range, or conflicting options.
+ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args);
+
+// The --help text, with the defaults of ReferenceSettings{}.
+std::string ReferenceHelpText();
+
+}  // namespace arraycnv
+
+#endif

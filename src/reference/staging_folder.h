@@ -1,0 +1,36 @@
+#ifndef ARRAYCNV_REFERENCE_STAGING_FOLDER_H
+#define ARRAYCNV_REFERENCE_STAGING_FOLDER_H
+
+#include <string>
+
+namespace arraycnv {
+
+// A folder that is filled under a temporary name beside its target and moved into place only
+// by commit(), so an interrupted build never leaves a folder that looks complete. Without a
+// commit the temporary folder is removed on destruction.
+class StagingFolder {
+public:
+    // Creates "<target>.partial-<pid>". Throws InputError when target exists but is not a
+    // folder, or the temporary folder cannot be created.
+    explicit StagingFolder(std::string target);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+    // Moves the files into place: the whole folder when target does not exist, else file by
+    // file into the existing target (replacing files of the same name, keeping the others).
+    // Throws InputError when a move fails.
+    void commit();
+
+private:
+    std::string target_;
+    std::string path_;
+    bool committed_ = false;
+};
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,66 @@
+#include "simulate/cnv_planting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+// Attempts per CNV before the genome counts as too crowded.
+constexpr int kPlacementAttempts = 10000;
+
+int DrawLength(Rng& rng, int minLength, int maxLength) {
+    // Log-uniform over the integers minLength..maxLength: floor of a log-uniform real on
+    // [minLength, maxLength + 1).
+    const double lo = std::log(static_cast<double>(minLength));
+    const double hi = std::log(static_cast<double>(maxLength) + 1.0);
+    const int length = static_cast<int>(std::floor(std::exp(lo + rng.uniform() * (hi - lo))));
+    return std::clamp(length, minLength, maxLength);
+}
+
+bool TooClose(const std::vector<PlantedCnv>& placed, const PlantedCnv& cnv, int gap) {
+    return std::any_of(placed.begin(), placed.end(), [&](const PlantedCnv& other) {
+        return other.chr == cnv.chr && cnv.first <= other.last + gap &&
+               other.first <= cnv.last + gap;
+    });
+}
+
+}  // namespace
+
+std::vector<PlantedCnv> PlantCnvs(const std::array<int, 24>& starts,
+                                  const PlantingSettings& settings, Rng& rng) {
+    const int total = starts[23];
+    const std::vector<int> copyNumbers =
+        settings.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
+    std::vector<PlantedCnv> placed;
+    for (int k = 0; k < settings.cnvs; ++k) {
+        PlantedCnv cnv;
+        cnv.cn = copyNumbers[rng.below(copyNumbers.size())];
+        const int length = DrawLength(rng, settings.minLength, settings.maxLength);
+        bool done = false;
+        for (int attempt = 0; attempt < kPlacementAttempts && !done && total > 0; ++attempt) {
+            const int g = static_cast<int>(rng.below(static_cast<std::uint64_t>(total)));
+            cnv.chr = static_cast<int>(std::upper_bound(starts.begin() + 1, starts.begin() + 23, g) -
+                                       starts.begin()) - 1;
+            cnv.first = g - starts[cnv.chr];
+            cnv.last = cnv.first + length - 1;
+            done = starts[cnv.chr] + cnv.last < starts[cnv.chr + 1] &&
+                   !TooClose(placed, cnv, settings.minGap);
+        }
+        if (!done)
+            throw InputError("Could not place " + std::to_string(settings.cnvs) +
+                             " CNVs of up to " + std::to_string(settings.maxLength) +
+                             " markers, " + std::to_string(settings.minGap) +
+                             " markers apart, on " + std::to_string(total) +
+                             " markers: plant fewer or shorter CNVs");
+        placed.push_back(cnv);
+    }
+    std::sort(placed.begin(), placed.end(), [](const PlantedCnv& a, const PlantedCnv& b) {
+        return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
+    });
+    return placed;
+}
+
+}  // namespace arraycnv

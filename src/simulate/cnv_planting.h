@@ -1,0 +1,31 @@
+#ifndef ARRAYCNV_SIMULATE_CNV_PLANTING_H
+#define ARRAYCNV_SIMULATE_CNV_PLANTING_H
+
+#include <array>
+#include <vector>
+
+#include "model/rng.h"
+#include "model/sample_signal.h"
+
+namespace arraycnv {
+
+// Where and how CNVs are planted in a simulated sample.
+struct PlantingSettings {
+    int cnvs = 20;             // per sample that carries CNVs
+    int minLength = 3;         // markers; lengths are log-uniform over [minLength, maxLength]
+    int maxLength = 300;
+    bool copyNumber4 = false;  // draw copy number 4 besides 0, 1 and 3
+    // Markers kept free between two CNVs, so that the caller sees each one on its own.
+    int minGap = 100;
+};
+
+// Draws settings.cnvs CNVs on the chromosomes of starts (first map index of chromosomes 1..22,
+// slot 23 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start uniform over the
+// genome's markers, no two CNVs overlapping or closer than minGap markers. Sorted by
+// chromosome and first marker. Throws InputError when they cannot all be placed.
+std::vector<PlantedCnv> PlantCnvs(const std::array<int, 24>& starts,
+                                  const PlantingSettings& settings, Rng& rng);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,84 @@
+#include "simulate/cohort.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "simulate/intensity_writer.h"
+#include "store/input_error.h"
+
+namespace arraycnv {
+
+Rng ReferenceFounderRng(std::uint64_t referenceSeed) {
+    // The builder seeds each part of a build from stream k of its seed; the founders are
+    // stream 2 (after the synthesised map, stream 1).
+    constexpr std::uint64_t kFounderStream = 2;
+    return Rng(Rng::ForStream(referenceSeed, kFounderStream).next());
+}
+
+std::string SampleId(const CohortSettings& settings, int k) {
+    const int width = std::max<int>(2, static_cast<int>(std::to_string(settings.samples).size()));
+    std::string number = std::to_string(k + 1);
+    return settings.idPrefix + std::string(width - number.size(), '0') + number;
+}
+
+std::vector<TruthCnv> TruthOfSample(const std::string& id, const MarkerMap& map,
+                                    const std::vector<PlantedCnv>& cnvs) {
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    std::vector<TruthCnv> truth;
+    for (const PlantedCnv& cnv : cnvs) {
+        const int first = starts[cnv.chr] + cnv.first;
+        const int last = starts[cnv.chr] + cnv.last;
+        truth.push_back({id, cnv.chr, map.name[first], map.name[last], map.pos[first],
+                         map.pos[last], cnv.cn, cnv.first + 1, cnv.last + 1});
+    }
+    return truth;
+}
+
+CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
+                           const std::string& outDir,
+                           const std::function<void(int, const std::string&)>& progress) {
+    const std::filesystem::path dir = std::filesystem::absolute(outDir);
+    // The caller splits its sample list at white space.
+    if (dir.string().find_first_of(" \t\n\r") != std::string::npos)
+        throw InputError("Output folder " + dir.string() +
+                         " contains white space, which a sample list cannot hold");
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error)
+        throw InputError("Output folder " + outDir + " could not be created: " + error.message());
+
+    Rng founderRng = ReferenceFounderRng(settings.referenceSeed);
+    const HaplotypeMosaic mosaic(map, settings.mosaic, founderRng);
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+
+    CohortFiles files;
+    files.sampleList = (dir / "samples.list").string();
+    files.truth = (dir / "truth.tsv").string();
+    std::vector<TruthCnv> truth;
+    std::string list;
+    std::vector<float> lrr;
+    std::vector<float> baf;
+    for (int k = 0; k < settings.samples; ++k) {
+        const std::string id = SampleId(settings, k);
+        Rng rng = Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k));
+        std::vector<PlantedCnv> cnvs;
+        if (k < settings.samples - settings.nullSamples)
+            cnvs = PlantCnvs(starts, settings.planting, rng);
+        SimulateSampleSignals(map, mosaic, cnvs, settings.signal, rng, lrr, baf);
+        const std::string path = (dir / (id + ".txt")).string();
+        WriteIntensityFile(path, id, map, baf, lrr);
+        for (TruthCnv& t : TruthOfSample(id, map, cnvs)) truth.push_back(std::move(t));
+        files.intensityFiles.push_back(path);
+        list += path + "\t" + id + "\n";
+        if (progress) progress(k, id);
+    }
+    std::ofstream out(files.sampleList);
+    out << list;
+    out.close();
+    if (!out) throw InputError("Sample list " + files.sampleList + " could not be written");
+    WriteTruthFile(files.truth, truth);
+    return files;
+}
+
+}  // namespace arraycnv

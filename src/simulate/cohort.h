@@ -1,0 +1,60 @@
+#ifndef ARRAYCNV_SIMULATE_COHORT_H
+#define ARRAYCNV_SIMULATE_COHORT_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/marker_map.h"
+#include "model/mosaic.h"
+#include "model/sample_signal.h"
+#include "simulate/cnv_planting.h"
+#include "store/truth_file.h"
+
+namespace arraycnv {
+
+// A simulated cohort: how many samples, their CNVs and their signals.
+struct CohortSettings {
+    int samples = 10;
+    int nullSamples = 2;  // the last ones carry no CNV
+    std::string idPrefix = "sim";
+    std::uint64_t seed = 1;
+    PlantingSettings planting;
+    SampleSettings signal;
+    // The reference's mosaic: its settings and the --seed it was built with. Samples drawn
+    // from the same founders as the training panel share its linkage disequilibrium.
+    MosaicSettings mosaic;
+    std::uint64_t referenceSeed = 1;
+};
+
+// The generator the reference builder draws its founder haplotypes from, for its seed.
+Rng ReferenceFounderRng(std::uint64_t referenceSeed);
+
+// Sample ID of sample k (0-based): the prefix and k + 1, zero-padded to the width of the count
+// (at least two digits).
+std::string SampleId(const CohortSettings& settings, int k);
+
+// Truth rows of one sample's planted CNVs, with the map's names and positions and 1-based
+// marker indices within the chromosome.
+std::vector<TruthCnv> TruthOfSample(const std::string& id, const MarkerMap& map,
+                                    const std::vector<PlantedCnv>& cnvs);
+
+// Paths written by SimulateCohort.
+struct CohortFiles {
+    std::vector<std::string> intensityFiles;
+    std::string sampleList;  // "<path>\t<id>" per sample, absolute paths
+    std::string truth;
+};
+
+// Writes into outDir (created if needed) one intensity file "<id>.txt" per sample,
+// "samples.list" and "truth.tsv". Sample k draws from its own random stream of the seed, so
+// each sample is the same whatever the sample count. progress(k, id) is called after sample k
+// is written. Throws InputError when a file cannot be written or the CNVs do not fit.
+CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
+                           const std::string& outDir,
+                           const std::function<void(int, const std::string&)>& progress);
+
+}  // namespace arraycnv
+
+#endif

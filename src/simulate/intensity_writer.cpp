@@ -1,0 +1,54 @@
+#include "simulate/intensity_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+char* PutFloat(char* at, char* end, float value) {
+    if (std::isnan(value)) {
+        for (const char* c = "NaN"; *c; ++c) *at++ = *c;
+        return at;
+    }
+    return std::to_chars(at, end, value).ptr;
+}
+
+}  // namespace
+
+void WriteIntensityFile(const std::string& path, const std::string& id, const MarkerMap& map,
+                        const std::vector<float>& baf, const std::vector<float>& lrr) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw InputError("Intensity file " + path + " could not be created");
+    const std::string header = "Name\t" + id + ".B Allele Freq\t" + id + ".Log R Ratio\n";
+    bool ok = std::fputs(header.c_str(), file) >= 0;
+    // One buffer for many lines: a line holds a name and two floats of at most 16 characters.
+    std::vector<char> buffer(1 << 20);
+    std::size_t used = 0;
+    for (int i = 0; i < map.size() && ok; ++i) {
+        const std::string& name = map.name[i];
+        if (used + name.size() + 40 > buffer.size()) {
+            ok = std::fwrite(buffer.data(), 1, used, file) == used;
+            used = 0;
+            if (name.size() + 40 > buffer.size()) buffer.resize(name.size() + 40);
+        }
+        char* at = buffer.data() + used;
+        char* end = buffer.data() + buffer.size();
+        at = std::copy(name.begin(), name.end(), at);
+        *at++ = '\t';
+        at = PutFloat(at, end, baf[i]);
+        *at++ = '\t';
+        at = PutFloat(at, end, lrr[i]);
+        *at++ = '\n';
+        used = static_cast<std::size_t>(at - buffer.data());
+    }
+    if (ok) ok = std::fwrite(buffer.data(), 1, used, file) == used;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) throw InputError("Intensity file " + path + " could not be written");
+}
+
+}  // namespace arraycnv

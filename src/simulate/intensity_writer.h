@@ -1,0 +1,20 @@
+#ifndef ARRAYCNV_SIMULATE_INTENSITY_WRITER_H
+#define ARRAYCNV_SIMULATE_INTENSITY_WRITER_H
+
+#include <string>
+#include <vector>
+
+#include "model/marker_map.h"
+
+namespace arraycnv {
+
+// Writes a sample intensity file: a header line "Name\t<id>.B Allele Freq\t<id>.Log R Ratio",
+// then one tab-separated line per map marker, in map order. Values are written with the
+// fewest digits that read back to the same float; NaN as "NaN". Throws InputError naming the
+// file when it cannot be written.
+void WriteIntensityFile(const std::string& path, const std::string& id, const MarkerMap& map,
+                        const std::vector<float>& baf, const std::vector<float>& lrr);
+
+}  // namespace arraycnv
+
+#endif

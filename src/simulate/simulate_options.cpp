@@ -1,0 +1,129 @@
+#include "simulate/simulate_options.h"
+
+#include <filesystem>
+#include <limits>
+
+#include "store/option_values.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+void Check(const SimulateOptions& o) {
+    const CohortSettings& c = o.cohort;
+    if (o.referenceDir.empty()) throw UsageError("--reference DIR is required");
+    if (o.outDir.empty()) throw UsageError("--out DIR is required");
+    if (c.nullSamples > c.samples)
+        throw UsageError("--null-samples (" + std::to_string(c.nullSamples) +
+                         ") exceeds --samples (" + std::to_string(c.samples) + ")");
+    if (c.planting.minLength > c.planting.maxLength)
+        throw UsageError("--min-length (" + std::to_string(c.planting.minLength) +
+                         ") exceeds --max-length (" + std::to_string(c.planting.maxLength) + ")");
+    if (c.idPrefix.empty() || c.idPrefix.find_first_of(" \t\r\n/") != std::string::npos)
+        throw UsageError("--prefix must be a non-empty word without white space or '/'");
+}
+
+}  // namespace
+
+SimulateOptions ParseSimulateOptions(int argc, char** argv) {
+    SimulateOptions o;
+    CohortSettings& c = o.cohort;
+    OptionCursor args(argc, argv);
+    while (args.more()) {
+        const std::string_view flag = args.take();
+        auto integer = [&](int min, int max) { return IntValue(flag, args.value(flag), min, max); };
+        auto real = [&](double min, double max) {
+            return DoubleValue(flag, args.value(flag), min, max);
+        };
+        if (flag == "-h" || flag == "--help") {
+            o.help = true;
+            return o;
+        }
+        if (flag == "--reference") o.referenceDir = args.value(flag);
+        else if (flag == "--platform") o.platform = integer(0, 2);
+        else if (flag == "--out") o.outDir = args.value(flag);
+        else if (flag == "--prefix") c.idPrefix = args.value(flag);
+        else if (flag == "--samples") c.samples = integer(1, 100000);
+        else if (flag == "--null-samples") c.nullSamples = integer(0, 100000);
+        else if (flag == "--cnvs") c.planting.cnvs = integer(0, 100000);
+        else if (flag == "--min-length") c.planting.minLength = integer(3, kIntMax);
+        else if (flag == "--max-length") c.planting.maxLength = integer(3, kIntMax);
+        else if (flag == "--min-gap") c.planting.minGap = integer(0, kIntMax);
+        else if (flag == "--cn4") c.planting.copyNumber4 = true;
+        else if (flag == "--noise-scale") c.signal.noiseScale = real(0.0, 100.0);
+        else if (flag == "--wave-amplitude") c.signal.waveAmplitude = real(-10.0, 10.0);
+        else if (flag == "--wave-period") c.signal.wavePeriodBp = real(1.0, 1e12);
+        else if (flag == "--baf-drift") c.signal.bafDrift = real(-0.5, 0.5);
+        else if (flag == "--nan-fraction") c.signal.nanFraction = real(0.0, 1.0);
+        else if (flag == "--heavy-tails") c.signal.heavyTails = true;
+        else if (flag == "--baf-outliers") c.signal.bafOutlierFraction = real(0.0, 1.0);
+        else if (flag == "--seed") c.seed = Uint64Value(flag, args.value(flag));
+        else if (flag == "--reference-seed") c.referenceSeed = Uint64Value(flag, args.value(flag));
+        else if (flag == "--founders") c.mosaic.founders = integer(1, 100000);
+        else if (flag == "--switch-scale") c.mosaic.switchScaleBp = real(1e-9, 1e300);
+        else if (flag == "--flip") c.mosaic.flipProbability = real(0.0, 1.0);
+        else throw UsageError("unknown option '" + std::string(flag) + "'");
+    }
+    Check(o);
+    return o;
+}
+
+std::string MarkerMapPath(const SimulateOptions& options) {
+    static const char* const kMapNames[] = {"Illumina.550k.pfb", "Illumina.610k.pfb",
+                                            "Illumina.660k.pfb"};
+    const std::filesystem::path dir(options.referenceDir);
+    const std::filesystem::path direct = dir / kMapNames[options.platform];
+    const std::filesystem::path nested = dir / "configfile" / kMapNames[options.platform];
+    if (!std::filesystem::exists(direct) && std::filesystem::exists(nested)) return nested.string();
+    return direct.string();
+}
+
+void WriteSimulateUsage(std::ostream& out) {
+    const SimulateOptions d;
+    const CohortSettings& c = d.cohort;
+    out << "Usage: arraycnv-simulate --reference DIR --out DIR [options]\n"
+           "\n"
+           "Simulates samples on a reference's marker map: intensity files for the caller, a\n"
+           "sample list (OUT/samples.list) and the planted CNVs (OUT/truth.tsv).\n"
+           "\n"
+           "Input and output:\n"
+           "  --reference DIR       folder with the platform's marker map (configfile/ or the\n"
+           "                        folder holding it)\n"
+           "  --platform N          0, 1, 2: Illumina.550k/610k/660k.pfb ["
+        << d.platform << "]\n"
+        << "  --out DIR             output folder, created if needed\n"
+           "  --prefix TEXT         sample ID prefix [" << c.idPrefix << "]\n"
+        << "Samples and CNVs:\n"
+           "  --samples K           number of samples [" << c.samples << "]\n"
+        << "  --null-samples M      of those, the last M carry no CNV [" << c.nullSamples << "]\n"
+        << "  --cnvs N              CNVs per sample that carries CNVs [" << c.planting.cnvs << "]\n"
+        << "  --min-length L        shortest CNV in markers, >= 3 [" << c.planting.minLength << "]\n"
+        << "  --max-length L        longest CNV in markers (log-uniform between) ["
+        << c.planting.maxLength << "]\n"
+        << "  --min-gap G           markers kept free between CNVs [" << c.planting.minGap << "]\n"
+        << "  --cn4                 also plant copy number 4 (besides 0, 1 and 3)\n"
+           "Signal:\n"
+           "  --noise-scale X       multiplies every LRR sd [" << c.signal.noiseScale << "]\n"
+        << "  --wave-amplitude A    genomic wave in LRR: A sin(2 pi position / period) ["
+        << c.signal.waveAmplitude << "]\n"
+        << "  --wave-period BP      wave period in base pairs [" << c.signal.wavePeriodBp << "]\n"
+        << "  --baf-drift D         added to heterozygous BAF centres [" << c.signal.bafDrift << "]\n"
+        << "  --nan-fraction F      markers written as NaN [" << c.signal.nanFraction << "]\n"
+        << "  --heavy-tails         LRR noise Student t (4 dof) with the same sd\n"
+           "  --baf-outliers F      markers with BAF uniform on [0, 1] ["
+        << c.signal.bafOutlierFraction << "]\n"
+        << "Randomness (the output is the same for the same settings):\n"
+           "  --seed N              seed of the samples [" << c.seed << "]\n"
+        << "The reference's haplotype mosaic, as given to arraycnv-reference, so that samples\n"
+           "share the training panel's founders:\n"
+           "  --reference-seed N    the reference's --seed [" << c.referenceSeed << "]\n"
+        << "  --founders K          founder haplotypes per chromosome [" << c.mosaic.founders
+        << "]\n"
+        << "  --switch-scale BP     founder switch distance scale [" << c.mosaic.switchScaleBp
+        << "]\n"
+        << "  --flip P              allele flip probability [" << c.mosaic.flipProbability << "]\n"
+        << "  -h, --help            this text\n";
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,22 @@
+#ifndef ARRAYCNV_STORE_TEXT_FIELDS_H
+#define ARRAYCNV_STORE_TEXT_FIELDS_H
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace arraycnv {
+
+// Strict number parsing for tab-separated files and option values: the whole token must be
+// one decimal number (no white space, no trailing text); false otherwise, value untouched.
+bool ParseInt(std::string_view token, int& value);
+bool ParseUint64(std::string_view token, std::uint64_t& value);
+bool ParseFloat(std::string_view token, float& value);
+bool ParseDouble(std::string_view token, double& value);
+
+// Splits line on single tabs into fields (cleared first; views into line).
+void SplitTabs(std::string_view line, std::vector<std::string_view>& fields);
+
+}  // namespace arraycnv
+
+#endif

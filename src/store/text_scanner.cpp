@@ -1,0 +1,92 @@
+#include "store/text_scanner.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+
+LineScanner::LineScanner(std::size_t blockSize)
+    : buffer_(new char[blockSize > 0 ? blockSize : 1]), capacity_(blockSize > 0 ? blockSize : 1) {}
+
+LineScanner::~LineScanner() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineScanner::open(const std::string& path) {
+    if (fd_ >= 0) ::close(fd_);
+    path_ = path;
+    begin_ = end_ = 0;
+    eof_ = false;
+    lineNumber_ = 0;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd_ >= 0;
+}
+
+bool LineScanner::next(std::string_view& line) {
+    std::size_t searched = begin_;
+    for (;;) {
+        const char* base = buffer_.get();
+        const void* found = std::memchr(base + searched, '\n', end_ - searched);
+        std::size_t stop;
+        if (found != nullptr) {
+            stop = static_cast<std::size_t>(static_cast<const char*>(found) - base);
+        } else if (eof_) {
+            if (begin_ == end_) return false;
+            stop = end_;
+        } else {
+            searched = end_ - begin_;  // refill moves the unfinished line to the block's start
+            refill();
+            continue;
+        }
+        std::size_t length = stop - begin_;
+        if (length > 0 && base[begin_ + length - 1] == '\r') --length;
+        line = std::string_view(base + begin_, length);
+        begin_ = stop < end_ ? stop + 1 : end_;
+        ++lineNumber_;
+        return true;
+    }
+}
+
+void LineScanner::refill() {
+    const std::size_t carried = end_ - begin_;
+    if (carried == capacity_) {
+        // A line longer than the block: double the block rather than cut the line.
+        std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
+        std::memcpy(larger.get(), buffer_.get() + begin_, carried);
+        buffer_ = std::move(larger);
+        capacity_ *= 2;
+    } else if (begin_ > 0 && carried > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, carried);
+    }
+    begin_ = 0;
+    end_ = carried;
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+        if (got > 0) {
+            end_ += static_cast<std::size_t>(got);
+            return;
+        }
+        if (got == 0) {
+            eof_ = true;
+            return;
+        }
+        if (errno != EINTR)
+            throw InputError("File " + path_ + " could not be read: " + std::strerror(errno));
+    }
+}
+
+std::string QuoteToken(std::string_view token) {
+    constexpr std::size_t kShown = 40;
+    std::string quoted = "'";
+    quoted.append(token.substr(0, kShown));
+    if (token.size() > kShown) quoted.append("...");
+    quoted.push_back('\'');
+    return quoted;
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,85 @@
+#ifndef ARRAYCNV_STORE_TEXT_SCANNER_H
+#define ARRAYCNV_STORE_TEXT_SCANNER_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace arraycnv {
+
+// White space of every text input: space, \t, \n, \v, \f and \r (so CRLF files read alike).
+inline bool IsSpace(char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
+}
+
+// Reads a file in large blocks and hands out its lines as views into the block, without the
+// '\n' and without one trailing '\r'. A line cut by a block boundary is carried over (the
+// block grows for a line longer than itself); a last line without '\n' is still a line.
+class LineScanner {
+public:
+    static constexpr std::size_t kDefaultBlockSize = std::size_t{4} << 20;
+
+    explicit LineScanner(std::size_t blockSize = kDefaultBlockSize);
+    ~LineScanner();
+    LineScanner(const LineScanner&) = delete;
+    LineScanner& operator=(const LineScanner&) = delete;
+
+    // Opens path for reading; false when it cannot be opened.
+    bool open(const std::string& path);
+
+    // The next line, valid until the following call; false at end of file. Throws InputError
+    // naming the file when reading fails.
+    bool next(std::string_view& line);
+
+    // Number of lines handed out so far (1-based number of the current line).
+    long lineNumber() const { return lineNumber_; }
+
+private:
+    void refill();
+
+    std::string path_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t begin_ = 0;  // first unread byte
+    std::size_t end_ = 0;    // end of the bytes read so far
+    int fd_ = -1;
+    bool eof_ = false;
+    long lineNumber_ = 0;
+};
+
+// Splits the lines of a LineScanner into white-space separated tokens, across line ends.
+class TokenScanner {
+public:
+    explicit TokenScanner(LineScanner& lines) : lines_(lines) {}
+
+    // The next token, valid until the scanner moves to another line; false at end of file.
+    bool next(std::string_view& token) {
+        for (;;) {
+            std::size_t i = 0;
+            while (i < rest_.size() && IsSpace(rest_[i])) ++i;
+            if (i < rest_.size()) {
+                std::size_t j = i + 1;
+                while (j < rest_.size() && !IsSpace(rest_[j])) ++j;
+                token = rest_.substr(i, j - i);
+                rest_.remove_prefix(j);
+                return true;
+            }
+            if (!lines_.next(rest_)) return false;
+        }
+    }
+
+    // Line number of the last token handed out.
+    long lineNumber() const { return lines_.lineNumber(); }
+
+private:
+    LineScanner& lines_;
+    std::string_view rest_;
+};
+
+// Quotes a token for an error message, clipped to 40 characters.
+std::string QuoteToken(std::string_view token);
+
+}  // namespace arraycnv
+
+#endif

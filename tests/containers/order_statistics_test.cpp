@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "containers/order_statistics.h"
+#include "containers/vector.h"
+
+namespace arraycnv {
+namespace {
+
+// The tagged sort transcribed step by step, recursing into both sides, as the reference for
+// the arrangement of equal values.
+namespace plain {
+
+template <typename T>
+int partition(std::vector<T>& a, int low, int high, std::vector<int>& tags) {
+    const T pivot = a[low];
+    const int pivotTag = tags[low];
+    while (low < high) {
+        while (low < high && a[high] >= pivot) high = high - 1;
+        a[low] = a[high];
+        tags[low] = tags[high];
+        while (low < high && a[low] <= pivot) low = low + 1;
+        a[high] = a[low];
+        tags[high] = tags[low];
+    }
+    a[low] = pivot;
+    tags[low] = pivotTag;
+    return low;
+}
+
+template <typename T>
+void qsort(std::vector<T>& a, int low, int high, std::vector<int>& tags) {
+    if (low < high) {
+        const int p = partition(a, low, high, tags);
+        qsort(a, low, p - 1, tags);
+        qsort(a, p + 1, high, tags);
+    }
+}
+
+std::vector<int> qrank(std::vector<float>& v) {
+    const int n = static_cast<int>(v.size());
+    std::vector<int> tags(n);
+    std::vector<int> r(n);
+    for (int i = 0; i < n; ++i) tags[i] = r[i] = i;
+    qsort(v, 0, n - 1, tags);
+    qsort(tags, 0, n - 1, r);
+    return r;
+}
+
+}  // namespace plain
+
+Vector<float> toVector(const std::vector<float>& values) {
+    Vector<float> v(static_cast<int>(values.size()), 0.0f);
+    for (int i = 0; i < v.dim(); ++i) v[i] = values[i];
+    return v;
+}
+
+std::vector<float> toStd(const Vector<float>& v) { return std::vector<float>(v.begin(), v.end()); }
+
+std::vector<int> toStd(const Vector<int>& v) { return std::vector<int>(v.begin(), v.end()); }
+
+// Bit patterns, so that -0 and +0 (equal, but distinct values) must end in the same places.
+std::vector<std::uint32_t> bits(const std::vector<float>& values) {
+    std::vector<std::uint32_t> out;
+    for (float x : values) out.push_back(std::bit_cast<std::uint32_t>(x));
+    return out;
+}
+
+// Ranks from qrank and from the plain transcription, and the sorted values of both, agree.
+void expectPlainArrangement(const std::vector<float>& values, const std::string& label) {
+    std::vector<float> plainSorted = values;
+    const std::vector<int> expected = plain::qrank(plainSorted);
+    Vector<float> sorted = toVector(values);
+    const Vector<int> ranks = qrank(sorted);
+    ASSERT_EQ(toStd(ranks), expected) << label;
+    ASSERT_EQ(bits(toStd(sorted)), bits(plainSorted)) << label;
+}
+
+const float kInf = std::numeric_limits<float>::infinity();
+
+TEST(QrankTest, ArrangesEqualValuesAsThePartitionLeavesThem) {
+    struct Case {
+        std::vector<float> values;
+        std::vector<int> ranks;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{0.5f}, {0}},
+        {{0.3f, -1.2f, 0.7f}, {1, 0, 2}},
+        {{2, 2, 2}, {0, 1, 2}},
+        {{1, 2, 1}, {0, 2, 1}},
+        {{2, 1, 1}, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector<float> v = toVector(c.values);
+        EXPECT_EQ(toStd(qrank(v)), c.ranks);
+        std::vector<float> ascending = c.values;
+        std::sort(ascending.begin(), ascending.end());
+        EXPECT_EQ(toStd(v), ascending);
+    }
+}
+
+TEST(QrankTest, MatchesThePlainSortOnSmallInputsFullOfTies) {
+    const std::vector<float> pool = {-1.5f, -0.0f, 0.0f, 0.25f, 1.0f, 2.0f, -kInf, kInf};
+    std::mt19937 rng(20240611);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int distinct = 2 + static_cast<int>(rng() % 3);
+        std::vector<float> choice;
+        for (int d = 0; d < distinct; ++d) choice.push_back(pool[rng() % pool.size()]);
+        const int n = static_cast<int>(rng() % 41);
+        std::vector<float> values(n);
+        for (float& x : values) x = choice[rng() % choice.size()];
+        expectPlainArrangement(values, "trial " + std::to_string(trial));
+    }
+}
+
+TEST(QrankTest, MatchesThePlainSortOnLongerShapedInputs) {
+    std::mt19937 rng(7);
+    std::normal_distribution<float> noise(0.0f, 0.3f);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 50 + static_cast<int>(rng() % 400);
+        std::vector<float> values(n);
+        for (float& x : values) x = noise(rng);
+        const int shape = trial % 7;
+        if (shape == 0) {
+            // A gap filled with one value, inside otherwise distinct values.
+            const int start = static_cast<int>(rng() % n);
+            const int length = static_cast<int>(rng() % (n - start + 1));
+            std::fill(values.begin() + start, values.begin() + start + length, values[start]);
+        } else if (shape == 1) {
+            // A few distinct values.
+            for (float& x : values) x = static_cast<float>(rng() % 4);
+        } else if (shape == 2) {
+            // Ascending with runs of ties.
+            for (float& x : values) x = std::round(x * 4.0f);
+            std::sort(values.begin(), values.end());
+        } else if (shape == 3) {
+            // Descending with runs of ties.
+            for (float& x : values) x = std::round(x * 4.0f);
+            std::sort(values.rbegin(), values.rend());
+        } else if (shape == 4) {
+            // Descending blocks of equal values.
+            for (int i = 0; i < n; ++i) values[i] = static_cast<float>(4 - 5 * i / n);
+        } else if (shape == 5) {
+            // Ascending with ties and a few values out of place.
+            for (float& x : values) x = std::round(x * 8.0f);
+            std::sort(values.begin(), values.end());
+            for (int s = 0; s < 3; ++s) std::swap(values[rng() % n], values[rng() % n]);
+        } else {
+            // Several filled gaps with different values.
+            for (int g = 0; g < 5; ++g) {
+                const int start = static_cast<int>(rng() % n);
+                const int end = std::min(n, start + static_cast<int>(rng() % 60));
+                std::fill(values.begin() + start, values.begin() + end, values[start]);
+            }
+        }
+        expectPlainArrangement(values, "trial " + std::to_string(trial));
+    }
+}
+
+TEST(PartitionTest, MovesTheHoleAndLeavesEqualValuesOnTheirSide) {
+    struct Case {
+        std::vector<float> values;
+        std::vector<float> after;
+        std::vector<int> tags;
+        int pivotAt;
+    };
+    const std::vector<Case> cases = {
+        {{2, 1, 1}, {1, 1, 2}, {2, 1, 0}, 2},
+        {{1, 2, 1}, {1, 2, 1}, {0, 1, 2}, 0},
+        {{2, 3, 1, 2, 0}, {0, 1, 2, 2, 3}, {4, 2, 0, 3, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        Vector<float> a = toVector(c.values);
+        const int n = a.dim();
+        Vector<int> tags(n, 0);
+        for (int i = 0; i < n; ++i) tags[i] = i;
+        EXPECT_EQ(partition(a, 0, n - 1, tags), c.pivotAt);
+        EXPECT_EQ(toStd(a), c.after);
+        EXPECT_EQ(toStd(tags), c.tags);
+    }
+}
+
+TEST(QsortTest, SortsOnlyTheGivenRangeOfIntegers) {
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int n = 1 + static_cast<int>(rng() % 30);
+        std::vector<int> values(n);
+        for (int& x : values) x = static_cast<int>(rng() % 3) - 1;
+        const int low = static_cast<int>(rng() % n);
+        const int high = low + static_cast<int>(rng() % (n - low));
+
+        std::vector<int> plainValues = values;
+        std::vector<int> plainTags(n);
+        for (int i = 0; i < n; ++i) plainTags[i] = 100 + i;
+        plain::qsort(plainValues, low, high, plainTags);
+
+        Vector<int> a(n, 0);
+        Vector<int> tags(n, 0);
+        for (int i = 0; i < n; ++i) {
+            a[i] = values[i];
+            tags[i] = 100 + i;
+        }
+        qsort(a, low, high, tags);
+        ASSERT_EQ(toStd(a), plainValues) << "trial " << trial;
+        ASSERT_EQ(toStd(tags), plainTags) << "trial " << trial;
+    }
+}
+
+TEST(QrankTest, LargeSortedAndEqualInputsKeepTheirKnownArrangement) {
+    // Deep enough that one recursion level per element would exhaust the stack.
+    const int n = 300000;
+    Vector<float> equal(n, 0.125f);
+    const Vector<int> equalRanks = qrank(equal);
+    Vector<float> ascending(n, 0.0f);
+    Vector<float> descending(n, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        ascending[i] = static_cast<float>(i);
+        descending[i] = static_cast<float>(n - i);
+    }
+    const Vector<int> ascendingRanks = qrank(ascending);
+    const Vector<int> descendingRanks = qrank(descending);
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(equalRanks[i], i);
+        ASSERT_EQ(ascendingRanks[i], i);
+        ASSERT_EQ(descendingRanks[i], n - 1 - i);
+    }
+}
+
+TEST(QrankTest, RefusesValuesThatAreNotNumbers) {
+    // The partition step cannot place NaN: its scans would stop on it forever.
+    Vector<float> v = toVector({0.5f, std::numeric_limits<float>::quiet_NaN(), -0.5f});
+    EXPECT_THROW(qrank(v), std::domain_error);
+}
+
+TEST(QuickMedianTest, ReturnsTheLowerMiddleValue) {
+    struct Case {
+        std::vector<float> values;
+        float median;
+    };
+    const std::vector<Case> cases = {
+        {{3, 1, 2}, 2}, {{4, 1, 3, 2}, 2}, {{-0.7f}, -0.7f}, {{5, 5}, 5}, {{2, 9, 9, 1, 9}, 9},
+    };
+    for (const Case& c : cases) {
+        const Vector<float> v = toVector(c.values);
+        EXPECT_EQ(quickMedian(v), c.median);
+        EXPECT_EQ(toStd(v), c.values);
+    }
+    EXPECT_TRUE(std::isnan(quickMedian(Vector<float>())));
+}
+
+TEST(QuickMedianTest, PicksTheZeroThatTheSelectionLeavesInTheMiddle) {
+    // -0 and +0 compare equal; the selection's swaps decide which one is returned.
+    EXPECT_FALSE(std::signbit(quickMedian(toVector({0.0f, -0.0f, 0.0f}))));
+    EXPECT_TRUE(std::signbit(quickMedian(toVector({-0.0f, 0.0f, -0.0f}))));
+}
+
+TEST(QuickMedianTest, AgreesWithASortedLowerMedian) {
+    std::mt19937 rng(3);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int n = 1 + static_cast<int>(rng() % 60);
+        std::vector<float> values(n);
+        const bool ties = trial % 2 == 0;
+        for (float& x : values) x = ties ? static_cast<float>(rng() % 4) : noise(rng);
+        std::vector<float> ascending = values;
+        std::sort(ascending.begin(), ascending.end());
+        ASSERT_EQ(quickMedian(toVector(values)), ascending[(n - 1) / 2]) << "trial " << trial;
+    }
+}
+
+}  // namespace
+}  // namespace arraycnv

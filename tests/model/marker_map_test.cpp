@@ -1,0 +1,114 @@
+#include "model/marker_map.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "store/input_error.h"
+#include "support/test_files.h"
+
+namespace arraycnv {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(ReadMarkerMapFile, KeepsAutosomesSortedByPlaceAndCountsWhatItDrops) {
+    TempDir dir;
+    WriteFile(dir.file("map.pfb"),
+              "Name\tChr\tPosition\tPFB\r\n"
+              "rs9\t2\t500\t0.5\r\n"
+              "rs1\tchr1\t300\t0.25\r\n"
+              "rs2\t1\t100\tNA\r\n"
+              "rs3\tX\t50\t0.1\r\n"
+              "SNP_A-1\t1\t60\t0.1\r\n"
+              "cnvi01\t1\t300\t2\r\n"
+              "rs1\t3\t10\t0.5\r\n"
+              "\r\n");
+    MarkerMapDrops drops;
+    const MarkerMap map = ReadMarkerMapFile(dir.file("map.pfb"), &drops);
+    EXPECT_EQ(map.name, (std::vector<std::string>{"rs2", "rs1", "cnvi01", "rs9"}));
+    EXPECT_EQ(map.chr, (std::vector<int>{1, 1, 1, 2}));
+    EXPECT_EQ(map.pos, (std::vector<int>{100, 300, 300, 500}));
+    EXPECT_EQ(map.pfb, (std::vector<double>{kUnknownPfb, 0.25, 2.0, 0.5}));
+    EXPECT_EQ(drops.otherChromosome, 1);
+    EXPECT_EQ(drops.otherName, 1);
+    EXPECT_EQ(drops.duplicateName, 1);
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    EXPECT_EQ(starts[1], 0);
+    EXPECT_EQ(starts[2], 3);
+    EXPECT_EQ(starts[3], 4);
+    EXPECT_EQ(starts[23], 4);
+}
+
+TEST(ReadMarkerMapFile, FaultsNameFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"rs1 1 100 0.5\nrs2 1 1e5 0.5\n", "map.pfb:2: column 'Position': expected an integer, got '1e5'"},
+        {"rs1 1 100 0.5\nrs2 1 200\n", "map.pfb:2: expected 4 fields"},
+        {"rs1 1 100 0.5x\n", "map.pfb:1: column 'PFB': expected a number, got '0.5x'"},
+        {"Name Chr Position PFB\nrs1 X 100 0.5\n", "holds no marker of chromosomes 1-22"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        WriteFile(dir.file("map.pfb"), c.text);
+        try {
+            ReadMarkerMapFile(dir.file("map.pfb"));
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ReadMarkerMapFile(dir.file("absent.pfb")), InputError);
+}
+
+TEST(MarkerMapFile, WrittenMapReadsBackUnchanged) {
+    const MarkerMap map = SynthesizeMarkerMap(3000, 5);
+    TempDir dir;
+    WriteMarkerMapFile(dir.file("map.pfb"), map);
+    const MarkerMap back = ReadMarkerMapFile(dir.file("map.pfb"));
+    EXPECT_EQ(back.name, map.name);
+    EXPECT_EQ(back.chr, map.chr);
+    EXPECT_EQ(back.pos, map.pos);
+    EXPECT_EQ(back.pfb, map.pfb);
+}
+
+TEST(SynthesizeMarkerMap, FollowsTheGenomeLayoutAndFrequencyRule) {
+    constexpr int kTotal = 50000;
+    const MarkerMap map = SynthesizeMarkerMap(kTotal, 9);
+    ASSERT_EQ(map.size(), kTotal);
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    // Chromosome 1 (249 Mb) holds about 8.65% of the genome, chromosome 21 (48 Mb) 1.67%.
+    EXPECT_NEAR(starts[2] - starts[1], 0.0865 * kTotal, 2);
+    EXPECT_NEAR(starts[22] - starts[21], 0.0167 * kTotal, 2);
+    std::set<std::string> names(map.name.begin(), map.name.end());
+    EXPECT_EQ(static_cast<int>(names.size()), kTotal);
+    int probes = 0, snps = 0, common = 0;
+    for (int i = 0; i < kTotal; ++i) {
+        if (i > 0 && map.chr[i] == map.chr[i - 1]) {
+            ASSERT_LT(map.pos[i - 1], map.pos[i]);
+        }
+        ASSERT_GE(map.pos[i], 1);
+        if (IsCopyNumberProbe(map.name[i])) {
+            ++probes;
+            EXPECT_EQ(map.pfb[i], kCopyNumberProbePfb);
+            continue;
+        }
+        ASSERT_TRUE(map.name[i].starts_with("rs"));
+        ASSERT_TRUE(HasFrequency(map.pfb[i]));
+        ++snps;
+        common += map.pfb[i] >= 0.05 && map.pfb[i] <= 0.95;
+    }
+    EXPECT_NEAR(static_cast<double>(probes) / kTotal, 0.02, 0.003);
+    EXPECT_NEAR(static_cast<double>(common) / snps, 0.9, 0.01);
+
+    const MarkerMap again = SynthesizeMarkerMap(kTotal, 9);
+    EXPECT_EQ(again.name, map.name);
+    EXPECT_EQ(again.pos, map.pos);
+}
+
+}  // namespace
+}  // namespace arraycnv

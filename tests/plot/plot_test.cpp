@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plot/plot_command.h"
+#include "plot/plot_inputs.h"
+#include "store/input_error.h"
+#include "support/test_files.h"
+
+namespace arraycnv {
+namespace {
+
+using testing::ReadFile;
+using testing::RunCommand;
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(PlotInputsTest, ParsesRegionsAndRefusesMalformedOnes) {
+    const GenomeWindow window = ParseRegion("chr3:1,000-2,500");
+    EXPECT_EQ(window.chr, 3);
+    EXPECT_EQ(window.start, 1000);
+    EXPECT_EQ(window.end, 2500);
+    EXPECT_EQ(ParseRegion("22:5-5").chr, 22);
+    for (const char* bad : {"3", "3:100", "X:1-2", "23:1-2", "3:200-100", "3:a-b", "chr3:1-2x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ParseRegion(bad), InputError);
+    }
+}
+
+TEST(PlotInputsTest, ContextIsTheCallsLengthButAtLeastTheMinimumFlank) {
+    const GenomeWindow large = ContextWindow(GenomeWindow{1, 500000, 699999}, 100000);
+    EXPECT_EQ(large.start, 300000);
+    EXPECT_EQ(large.end, 899999);
+    const GenomeWindow small = ContextWindow(GenomeWindow{1, 50000, 50999}, 100000);
+    EXPECT_EQ(small.start, 0);  // clipped at the chromosome start
+    EXPECT_EQ(small.end, 150999);
+}
+
+TEST(PlotCommandTest, RefusesIncompleteCommands) {
+    const struct {
+        std::vector<std::string> args;
+        std::string problem;
+    } cases[] = {
+        {{"-m", "map", "-r", "res"}, "--samples is required"},
+        {{"-s", "list", "-r", "res"}, "--map is required"},
+        {{"-s", "list", "-m", "map"}, "give --results, --region or both"},
+        {{"-s", "list", "-m", "map", "-r", "res", "--flank", "-5"},
+         "--flank needs a number of base pairs, got '-5'"},
+        {{"-s", "list", "--bogus", "x"}, "unknown option --bogus"},
+        {{"-s"}, "option -s needs a value"},
+    };
+    for (const auto& c : cases) {
+        PlotOptions options;
+        EXPECT_EQ(ParsePlotOptions(c.args, options), c.problem);
+    }
+}
+
+// Width and height from a PNG's IHDR chunk, or 0 x 0 when the signature is wrong.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& bytes) {
+    static const std::string signature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0 || bytes.compare(12, 4, "IHDR"))
+        return {0, 0};
+    const auto big = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return {big(16), big(20)};
+}
+
+class PlotRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string map, a = "Name\tBAF\tLRR\n", b = a;
+        for (int i = 0; i < 60; ++i) {
+            const std::string name = "rs" + std::to_string(i);
+            map += name + "\t2\t" + std::to_string(10000 + 1000 * i) + "\t0.5\n";
+            const bool inCall = i >= 20 && i < 30;
+            a += name + "\t" + (i % 2 ? "0" : "1") + "\t" + (inCall ? "-0.7" : "0.02") + "\n";
+            b += name + (i == 25 ? "\tNaN\tNaN\n" : "\t0.5\t0.01\n");
+        }
+        WriteFile(dir_.file("map.pfb"), map);
+        WriteFile(dir_.file("a.txt"), a);
+        WriteFile(dir_.file("b.txt"), b);
+        WriteFile(dir_.file("list"), dir_.file("a.txt") + "\tA&B\n" + dir_.file("b.txt") + "\tplain\n");
+        WriteFile(dir_.file("results"),
+                  "A&B\t2\t21\t30\t10\t30000\t39000\t9001\trs20\trs29\t1\t7.5\t7.5\t0.001\n"
+                  "A&B\t2\t41\t45\t5\t50000\t54000\t4001\trs40\trs44\t3\t2\t5\t0.02\n");
+        options_.resultsPath = dir_.file("results");
+        options_.listPath = dir_.file("list");
+        options_.mapPath = dir_.file("map.pfb");
+        options_.outDir = dir_.file("plots");
+    }
+
+    TempDir dir_;
+    PlotOptions options_;
+};
+
+TEST_F(PlotRunTest, WritesWellFormedPicturesAndPagesThatLinkThem) {
+    EXPECT_EQ(RunPlot(options_), 2);
+    const std::string page = ReadFile(dir_.file("plots/A_B.html"));
+    EXPECT_NE(page.find("<h1>Sample A&amp;B</h1>"), std::string::npos);
+    const std::regex link("(?:src|href)=\"([^\"]+)\"");
+    std::set<std::string> files;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it)
+        if ((*it)[1].str()[0] != '#') files.insert((*it)[1].str());
+    EXPECT_EQ(files, (std::set<std::string>{"A_B/call1_chr2_30000_39000.png",
+                                            "A_B/call1_chr2_30000_39000.svg",
+                                            "A_B/call2_chr2_50000_54000.png",
+                                            "A_B/call2_chr2_50000_54000.svg"}));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = ReadFile(dir_.file("plots/" + file));
+        if (file.ends_with(".png")) {
+            EXPECT_EQ(PngSize(bytes), std::make_pair(960u, 600u));
+        } else {
+            EXPECT_NE(bytes.find("<svg"), std::string::npos);
+        }
+    }
+    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"A_B.html\""), std::string::npos);
+
+    const std::string svg = "plots/A_B/call1_chr2_30000_39000.svg";
+    if (RunCommand("command -v python3", dir_.path()).status == 0) {
+        const auto parsed = RunCommand(
+            "python3 -c 'import sys, xml.etree.ElementTree as E; "
+            "print(E.parse(sys.argv[1]).getroot().tag)' " + svg, dir_.path());
+        EXPECT_EQ(parsed.status, 0) << parsed.err;
+        EXPECT_EQ(parsed.out, "{http://www.w3.org/2000/svg}svg\n");
+    }
+    if (RunCommand("command -v rsvg-convert", dir_.path()).status != 0)
+        GTEST_SKIP() << "rsvg-convert not installed";
+    const auto rendered = RunCommand("rsvg-convert -o rendered.png " + svg, dir_.path());
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    EXPECT_EQ(PngSize(ReadFile(dir_.file("rendered.png"))), std::make_pair(960u, 600u));
+}
+
+TEST_F(PlotRunTest, RegionModeDrawsEveryListedSample) {
+    options_.region = "chr2:20000-60000";
+    EXPECT_EQ(RunPlot(options_), 2);
+    EXPECT_NE(ReadFile(dir_.file("plots/plain.html")).find("plain/region_chr2_20000_60000.png"),
+              std::string::npos);
+    // Both of A&B's calls lie in the region and are shaded; 41 of its 41 markers carry signal.
+    EXPECT_NE(ReadFile(dir_.file("plots/A_B.html")).find("<td>2</td><td>41</td>"),
+              std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/plain.html")).find("<td>0</td><td>40</td>"),
+              std::string::npos);
+}
+
+TEST_F(PlotRunTest, RefusesACallOfASampleMissingFromTheList) {
+    WriteFile(dir_.file("list"), dir_.file("b.txt") + "\tplain\n");
+    EXPECT_THROW(RunPlot(options_), InputError);
+}
+
+}  // namespace
+}  // namespace arraycnv

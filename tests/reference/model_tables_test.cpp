@@ -1,0 +1,174 @@
+#include "reference/model_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/rng.h"
+#include "reference/baf_rows.h"
+
+namespace arraycnv {
+namespace {
+
+// The caller's row of a BAF value.
+int CallerRow(float b) { return static_cast<int>(1000.0 * (static_cast<double>(b) + 0.0001)); }
+
+// The caller's LD index of haplotype frequencies h0, h1, h2.
+int CallerLdIndex(float h0, float h1, float h2) {
+    return 10000 * static_cast<int>(100.0f * h0) + 100 * static_cast<int>(100.0f * h1) +
+           static_cast<int>(100.0f * h2) - 1;
+}
+
+class ModelTables : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        zScores_ = new Matrix<float>(ZScoreTable(SignalModel{}));
+        ld_ = new Vector<float>(CorLdTable(SignalModel{}, *zScores_));
+    }
+    static void TearDownTestSuite() {
+        delete zScores_;
+        delete ld_;
+    }
+    static Matrix<float>* zScores_;
+    static Vector<float>* ld_;
+};
+Matrix<float>* ModelTables::zScores_ = nullptr;
+Vector<float>* ModelTables::ld_ = nullptr;
+
+// The row probabilities agree with BAF drawn by the signal model's own sampler (through the
+// caller's row rule), in 20 bins of 50 rows each.
+TEST_F(ModelTables, RowProbabilitiesMatchTheSampler) {
+    const SignalModel model;
+    constexpr int kDraws = 400000;
+    for (int copies : {2, 3}) {
+        for (double p : {0.105, 0.505}) {
+            const std::vector<double> rows = BafRowMixture(model, copies, p);
+            std::vector<double> expected(21, 0.0), seen(21, 0.0);
+            for (int i = 0; i < kBafRows; ++i) expected[i / 50] += rows[i];
+            Rng rng(4);
+            for (int k = 0; k < kDraws; ++k) {
+                const int b = (rng.uniform() < p) + (rng.uniform() < p) +
+                              (copies == 3 ? (rng.uniform() < p) : 0);
+                seen[CallerRow(DrawBaf(rng, model, copies, b)) / 50] += 1.0 / kDraws;
+            }
+            for (int bin = 0; bin < 21; ++bin)
+                EXPECT_NEAR(seen[bin], expected[bin], 4 * std::sqrt(expected[bin] / kDraws) + 1e-5)
+                    << "copies " << copies << " p " << p << " bin " << bin;
+        }
+    }
+}
+
+TEST_F(ModelTables, ZScoresHaveMeanZeroAndVarianceOneUnderTwoCopies) {
+    const SignalModel model;
+    ASSERT_EQ(zScores_->num_rows(), kBafRows);
+    ASSERT_EQ(zScores_->num_cols(), kFrequencyColumns);
+    for (int c = 0; c < kFrequencyColumns; ++c) {
+        const std::vector<double> p2 = BafRowMixture(model, 2, ColumnFrequency(c));
+        double mean = 0.0, square = 0.0;
+        for (int i = 0; i < kBafRows; ++i) {
+            mean += p2[i] * (*zScores_)[i][c];
+            square += p2[i] * (*zScores_)[i][c] * (*zScores_)[i][c];
+        }
+        EXPECT_NEAR(mean, 0.0, 1e-4) << "column " << c;
+        EXPECT_NEAR(square - mean * mean, 1.0, 1e-4) << "column " << c;
+    }
+}
+
+// The non-centrality is the mean z-score of a duplicated marker: checked against z-scores of
+// BAF drawn at copy number 3.
+TEST_F(ModelTables, NonCentralityIsTheMeanZScoreUnderThreeCopies) {
+    const SignalModel model;
+    const Vector<float> ncp = NcpBafMean(model, *zScores_);
+    for (int c = 4; c <= 94; ++c) EXPECT_GT(ncp[c], 0.5f) << "column " << c;
+    for (int c : {4, 30, 49, 80, 94}) {
+        const double p = ColumnFrequency(c);
+        Rng rng(static_cast<std::uint64_t>(c));
+        constexpr int kDraws = 200000;
+        double sum = 0.0;
+        for (int k = 0; k < kDraws; ++k) {
+            const int b = (rng.uniform() < p) + (rng.uniform() < p) + (rng.uniform() < p);
+            sum += (*zScores_)[CallerRow(DrawBaf(rng, model, 3, b))][c];
+        }
+        EXPECT_NEAR(sum / kDraws, ncp[c], 0.03) << "column " << c;
+    }
+}
+
+// Sample correlation of two markers' z-scores for pairs of haplotypes drawn from h
+// (A-A, A-B, B-A, B-B), their BAF drawn by the signal model's sampler.
+double SimulatedZCorrelation(const Matrix<float>& z, const double h[4]) {
+    const SignalModel model;
+    const int c1 = FrequencyColumn(h[2] + h[3]);
+    const int c2 = FrequencyColumn(h[1] + h[3]);
+    Rng rng(21);
+    auto haplotype = [&]() {
+        const double u = rng.uniform();
+        return u < h[0] ? 0 : u < h[0] + h[1] ? 1 : u < h[0] + h[1] + h[2] ? 2 : 3;
+    };
+    constexpr int kPairs = 300000;
+    double s1 = 0, s2 = 0, q1 = 0, q2 = 0, s12 = 0;
+    for (int k = 0; k < kPairs; ++k) {
+        const int x = haplotype(), y = haplotype();
+        const double z1 = z[CallerRow(DrawBaf(rng, model, 2, (x >> 1) + (y >> 1)))][c1];
+        const double z2 = z[CallerRow(DrawBaf(rng, model, 2, (x & 1) + (y & 1)))][c2];
+        s1 += z1;
+        s2 += z2;
+        q1 += z1 * z1;
+        q2 += z2 * z2;
+        s12 += z1 * z2;
+    }
+    const double n = kPairs;
+    const double cov = s12 / n - (s1 / n) * (s2 / n);
+    return cov / std::sqrt((q1 / n - (s1 / n) * (s1 / n)) * (q2 / n - (s2 / n) * (s2 / n)));
+}
+
+// Each entry is the correlation of the z-scores of a marker pair with those haplotype
+// frequencies. Cases: linkage equilibrium at frequencies 0.45 and 0.7 (all four bin centres
+// exact, so the entry is 0), partial linkage, and a perfectly linked pair at frequency 1/2,
+// whose bins stand for h1 = h2 = 0.005 (hence the wider tolerance). Even perfect linkage
+// gives about 0.65, not 1: within a genotype the BAF noise moves a z-score as much as the
+// genotype does, and that part is independent between the markers.
+TEST_F(ModelTables, LdEntriesAreTheCorrelationOfNeighbouringZScores) {
+    struct Case {
+        const char* name;
+        double h[4];
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"equilibrium", {0.165, 0.385, 0.135, 0.315}, 0.01},
+        {"partial", {0.405, 0.105, 0.105, 0.385}, 0.01},
+        {"perfect", {0.5, 0.0, 0.0, 0.5}, 0.03},
+    };
+    for (const Case& c : cases) {
+        const float entry = (*ld_)[CallerLdIndex(static_cast<float>(c.h[0]), static_cast<float>(c.h[1]),
+                                                 static_cast<float>(c.h[2]))];
+        EXPECT_NEAR(entry, SimulatedZCorrelation(*zScores_, c.h), c.tolerance) << c.name;
+    }
+    EXPECT_NEAR((*ld_)[CallerLdIndex(0.165f, 0.385f, 0.135f)], 0.0f, 1e-5);
+    EXPECT_GT((*ld_)[CallerLdIndex(0.5f, 0.0f, 0.0f)], 0.6f);
+}
+
+TEST_F(ModelTables, LdIndicesNoTripleReachesHoldTheNoEntryCode) {
+    ASSERT_EQ(ld_->size(), kLdTableSize);
+    // Above a = 100 (index 999999) no triple exists; a + b + c > 100 neither.
+    EXPECT_EQ((*ld_)[1000000], kNoLdEntry);
+    EXPECT_EQ((*ld_)[kLdTableSize - 1], kNoLdEntry);
+    EXPECT_EQ((*ld_)[10000 * 60 + 100 * 50 + 1 - 1], kNoLdEntry);  // (a, b, c) = (60, 50, 1)
+    for (int i = 0; i < kLdTableSize; ++i) {
+        const float v = (*ld_)[i];
+        ASSERT_TRUE(v == kNoLdEntry || (v >= -1.0f && v <= 1.0f)) << i;
+    }
+}
+
+TEST(SegmentTailTable, EveryRowHoldsTheNormalTail) {
+    const Matrix<float> table = SegmentTailTable();
+    ASSERT_EQ(table.num_rows(), kSegmentTableRows);
+    ASSERT_EQ(table.num_cols(), kScoreSteps);
+    EXPECT_NEAR(table[0][0], 3.167124e-5f, 1e-10f);      // upper tail at 4
+    EXPECT_NEAR(table[999][100], 2.866516e-7f, 1e-12f);  // at 5
+    EXPECT_NEAR(table[500][200], 9.865876e-10f, 1e-15f); // at 6
+    for (int r = 1; r < kSegmentTableRows; ++r)
+        for (int i = 0; i < kScoreSteps; ++i) ASSERT_EQ(table[r][i], table[0][i]);
+}
+
+}  // namespace
+}  // namespace arraycnv

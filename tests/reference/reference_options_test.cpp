@@ -1,0 +1,72 @@
+#include "reference/reference_options.h"
+
+#include <gtest/gtest.h>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+TEST(ParseReferenceArguments, ReadsEveryOption) {
+    const ReferenceCommand c = ParseReferenceArguments(
+        {"-o", "ref", "--platform=2", "--markers", "1000", "--founders", "12", "--switch-scale",
+         "2e4", "--flip", "0", "--lrr-mean", "-3,-0.5,0,0.3,0.6", "--lrr-sd", "1,0.2,0.1,0.2,0.2",
+         "--baf-sd", "0.02,0.04,0.05,0.05", "--outliers", "0.02", "--null-samples", "7", "--seed",
+         "18446744073709551615", "--threads", "3", "-q"});
+    const ReferenceSettings& s = c.settings;
+    EXPECT_FALSE(c.help);
+    EXPECT_EQ(s.outDir, "ref");
+    EXPECT_EQ(s.platform, 2);
+    EXPECT_EQ(s.markers, 1000);
+    EXPECT_EQ(s.mosaic.founders, 12);
+    EXPECT_EQ(s.mosaic.switchScaleBp, 20000.0);
+    EXPECT_EQ(s.mosaic.flipProbability, 0.0);
+    EXPECT_EQ(s.model.lrrMean[1], -0.5);
+    EXPECT_EQ(s.model.lrrSd[4], 0.2);
+    EXPECT_EQ(s.model.bafSdHalf, 0.04);
+    EXPECT_EQ(s.model.outlierFraction, 0.02);
+    EXPECT_EQ(s.nullSamples, 7);
+    EXPECT_EQ(s.seed, 18446744073709551615ull);
+    EXPECT_EQ(s.threads, 3);
+    EXPECT_FALSE(s.progress);
+    EXPECT_TRUE(ParseReferenceArguments({"--help"}).help);
+}
+
+TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--platform", "3"}, "option --platform: must be 0, 1 or 2, got 3"},
+        {{"--markers", "12x"}, "option --markers: expected a number, got '12x'"},
+        {{"--markers"}, "option --markers: needs a value"},
+        {{"--map", "m.pfb", "--markers", "100"}, "--map and --markers exclude each other"},
+        {{"--lrr-mean", "1,2,3"}, "option --lrr-mean: expected 5 comma-separated numbers"},
+        {{"--lrr-sd", "1,0.2,0,0.2,0.2"}, "option --lrr-sd: must be positive"},
+        {{"--null-samples", "0"}, "option --null-samples: must be between 1 and"},
+        {{"--threads", "-1"}, "option --threads: must be between 1 and"},
+        {{"--flip", "1.5"}, "option --flip: must be between 0 and 1"},
+        {{"--quiet=yes"}, "option --quiet: takes no value"},
+        {{"--out", ""}, "option --out: needs a folder name"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseReferenceArguments(c.args);
+            ADD_FAILURE() << c.message;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ReferenceHelpText, ShowsTheDefaults) {
+    const std::string help = ReferenceHelpText();
+    EXPECT_NE(help.find("--markers N             markers of a synthesised map [560000]"), std::string::npos);
+    EXPECT_NE(help.find("[-3.53,-0.66,0,0.4,0.68]"), std::string::npos);
+    EXPECT_NE(help.find("[200]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace arraycnv

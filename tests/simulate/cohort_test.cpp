@@ -1,0 +1,159 @@
+#include "simulate/cohort.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "store/text_fields.h"
+#include "store/truth_file.h"
+
+namespace arraycnv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct IntensityValues {
+    std::vector<std::string> name;
+    std::vector<float> baf;
+    std::vector<float> lrr;
+};
+
+IntensityValues ReadIntensity(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    IntensityValues v;
+    std::vector<std::string_view> f;
+    while (std::getline(in, line)) {
+        SplitTabs(line, f);
+        EXPECT_EQ(f.size(), 3u) << line;
+        float baf = 0.0f;
+        float lrr = 0.0f;
+        if (f[1] == "NaN") baf = NAN; else EXPECT_TRUE(ParseFloat(f[1], baf)) << line;
+        if (f[2] == "NaN") lrr = NAN; else EXPECT_TRUE(ParseFloat(f[2], lrr)) << line;
+        v.name.emplace_back(f[0]);
+        v.baf.push_back(baf);
+        v.lrr.push_back(lrr);
+    }
+    return v;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CohortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("cohort_test_" + std::to_string(::getpid()));
+        settings_.samples = 3;
+        settings_.nullSamples = 1;
+        settings_.planting.cnvs = 12;
+        settings_.planting.maxLength = 60;
+        settings_.planting.minGap = 10;
+        settings_.planting.copyNumber4 = true;
+        // Small noise and no BAF outliers, so every marker shows its copy number by itself.
+        settings_.signal.noiseScale = 0.1;
+        settings_.signal.bafOutlierFraction = 0.0;
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    CohortFiles simulate(const std::string& folder) {
+        return SimulateCohort(map_, settings_, (root_ / folder).string(), nullptr);
+    }
+
+    MarkerMap map_ = SynthesizeMarkerMap(20000, 5);
+    CohortSettings settings_;
+    fs::path root_;
+};
+
+TEST_F(CohortTest, TruthPlacesEachCnvOnMarkersThatCarryItsSignal) {
+    const CohortFiles files = simulate("out");
+    const std::vector<TruthCnv> truth = ReadTruthFile(files.truth);
+    const std::array<int, 24> starts = ChromosomeStarts(map_);
+    const SignalModel model;
+
+    std::istringstream list(Slurp(files.sampleList));
+    std::string path;
+    std::string id;
+    int samples = 0;
+    while (list >> path >> id) {
+        ASSERT_EQ(path, files.intensityFiles[samples]);
+        EXPECT_EQ(id, SampleId(settings_, samples));
+        EXPECT_TRUE(fs::path(path).is_absolute());
+        ++samples;
+
+        std::vector<int> cn(map_.size(), 2);
+        int planted = 0;
+        for (const TruthCnv& t : truth) {
+            if (t.sample != id) continue;
+            ++planted;
+            const int first = starts[t.chr] + t.firstIndex - 1;
+            const int last = starts[t.chr] + t.lastIndex - 1;
+            ASSERT_LE(last, starts[t.chr + 1] - 1) << "CNV runs off chromosome " << t.chr;
+            EXPECT_EQ(t.firstName, map_.name[first]);
+            EXPECT_EQ(t.lastName, map_.name[last]);
+            EXPECT_EQ(t.startPosition, map_.pos[first]);
+            EXPECT_EQ(t.endPosition, map_.pos[last]);
+            for (int g = first; g <= last; ++g) cn[g] = t.copyNumber;
+        }
+        EXPECT_EQ(planted, samples == settings_.samples ? 0 : settings_.planting.cnvs) << id;
+
+        const IntensityValues v = ReadIntensity(path);
+        ASSERT_EQ(v.name, map_.name);
+        int heterozygousCn2 = 0;
+        for (int g = 0; g < map_.size(); ++g) {
+            const double sd = settings_.signal.noiseScale * model.lrrSd[cn[g]];
+            ASSERT_NEAR(v.lrr[g], model.lrrMean[cn[g]], 6 * sd)
+                << id << " marker " << map_.name[g] << " copy number " << cn[g];
+            if (IsCopyNumberProbe(map_.name[g])) continue;
+            if (cn[g] == 1) {
+                ASSERT_TRUE(v.baf[g] < 0.1f || v.baf[g] > 0.9f)
+                    << id << " marker " << map_.name[g] << " BAF " << v.baf[g];
+            }
+            if (cn[g] == 2 && v.baf[g] > 0.3f && v.baf[g] < 0.7f) ++heterozygousCn2;
+        }
+        EXPECT_GT(heterozygousCn2, map_.size() / 5) << id;
+    }
+    EXPECT_EQ(samples, settings_.samples);
+}
+
+TEST_F(CohortTest, SameSeedSameFilesAndEachSampleIndependentOfTheCount) {
+    const CohortFiles a = simulate("a");
+    const CohortFiles b = simulate("b");
+    EXPECT_EQ(Slurp(a.truth), Slurp(b.truth));
+    for (int k = 0; k < settings_.samples; ++k)
+        EXPECT_EQ(Slurp(a.intensityFiles[k]), Slurp(b.intensityFiles[k])) << k;
+
+    settings_.samples = 1;
+    settings_.nullSamples = 0;
+    const CohortFiles one = simulate("one");
+    EXPECT_EQ(Slurp(one.intensityFiles[0]), Slurp(a.intensityFiles[0]));
+
+    settings_.seed = 2;
+    const CohortFiles other = simulate("other");
+    EXPECT_NE(Slurp(other.truth), Slurp(one.truth));
+}
+
+TEST(SampleId, PadsToTheWidthOfTheCount) {
+    CohortSettings s;
+    s.idPrefix = "sim";
+    s.samples = 5;
+    EXPECT_EQ(SampleId(s, 0), "sim01");
+    s.samples = 120;
+    EXPECT_EQ(SampleId(s, 6), "sim007");
+    EXPECT_EQ(SampleId(s, 119), "sim120");
+}
+
+}  // namespace
+}  // namespace arraycnv

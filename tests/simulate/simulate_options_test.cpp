@@ -1,0 +1,57 @@
+#include "simulate/simulate_options.h"
+
+#include <gtest/gtest.h>
+
+#include "store/option_values.h"
+
+namespace arraycnv {
+namespace {
+
+SimulateOptions Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "arraycnv-simulate");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return ParseSimulateOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
+    const SimulateOptions o = Parse({"--reference", "ref", "--out", "sim", "--samples", "20",
+                                     "--null-samples", "4", "--heavy-tails", "--baf-outliers",
+                                     "0.05", "--seed", "18446744073709551615", "--cn4"});
+    EXPECT_EQ(o.referenceDir, "ref");
+    EXPECT_EQ(o.cohort.samples, 20);
+    EXPECT_EQ(o.cohort.nullSamples, 4);
+    EXPECT_TRUE(o.cohort.signal.heavyTails);
+    EXPECT_EQ(o.cohort.signal.bafOutlierFraction, 0.05);
+    EXPECT_EQ(o.cohort.seed, 18446744073709551615ull);
+    EXPECT_TRUE(o.cohort.planting.copyNumber4);
+}
+
+TEST(SimulateOptions, BadCommandLinesNameTheOption) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--out", "sim"}, "--reference"},
+        {{"--reference", "ref"}, "--out"},
+        {{"--reference", "ref", "--out", "sim", "--samples", "0"}, "--samples"},
+        {{"--reference", "ref", "--out", "sim", "--samples", "3x"}, "'3x'"},
+        {{"--reference", "ref", "--out", "sim", "--samples", "3", "--null-samples", "4"},
+         "--null-samples"},
+        {{"--reference", "ref", "--out", "sim", "--min-length", "2"}, "--min-length"},
+        {{"--reference", "ref", "--out", "sim", "--min-length", "50", "--max-length", "40"},
+         "--max-length"},
+        {{"--reference", "ref", "--out", "sim", "--nan-fraction", "nan"}, "--nan-fraction"},
+        {{"--reference", "ref", "--out", "sim", "--seed", "-1"}, "--seed"},
+        {{"--reference", "ref", "--out", "sim", "--platform"}, "needs a value"},
+        {{"--reference", "ref", "--out", "sim", "--noise"}, "unknown option '--noise'"},
+    };
+    for (const auto& [args, message] : cases) {
+        try {
+            Parse(args);
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace arraycnv

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/input_error.h"
+#include "store/intensity.h"
+#include "store/scratch_dir.h"
+
+namespace arraycnv {
+namespace {
+
+// Five markers: rs1, rs2 on chromosome 1, rs3, cn4, rs5 on chromosome 3 (genome-wide 0-4).
+class ReadINTFileAllChr : public testing::Test {
+protected:
+    void SetUp() override {
+        store_.InitialIntensity();
+        testing::internal::CaptureStderr();
+        store_.readMAPFile(dir_.write(
+            "map.pfb", "rs1 1 10 0.5\nrs2 1 20 0.5\nrs3 3 5 0.5\ncn4 3 6 2\nrs5 3 7 0.5\n"));
+        testing::internal::GetCapturedStderr();
+    }
+
+    int read(const std::string& text) { return store_.readINTFileAllChr(dir_.write("sample.txt", text)); }
+
+    int at(const char* name) const {
+        return store_.chrStart[store_.chrOfMarker(name)] + store_.indexOfMarker(name);
+    }
+    void expectMissing(const char* name) const {
+        EXPECT_EQ(store_.LRR[at(name)], -1000.0f) << name;
+        EXPECT_EQ(store_.BAF[at(name)], 0.0f) << name;
+    }
+
+    ScratchDir dir_;
+    Intensity store_;
+};
+
+TEST_F(ReadINTFileAllChr, PlacesPlainRecordsByNameAfterTheHeader) {
+    ASSERT_EQ(read("rs1 0.9 0.9\r\n"  // the first line is a header, even when it looks like data
+                   "rs5 0.52 -0.13\r\n"
+                   "rsUnknown 0.1 0.1\r\n"
+                   "cn4\t0.01\n\n 0.5abc\n"  // grouped by tokens, not lines
+                   "rs3 0.25 1e-3"),          // last record without a line end
+              0);
+    ASSERT_EQ(store_.LRR.dim(), 5);
+    EXPECT_EQ(store_.BAF[at("rs5")], static_cast<float>(0.52));
+    EXPECT_EQ(store_.LRR[at("rs5")], static_cast<float>(-0.13));
+    EXPECT_EQ(at("rs5"), 4);
+    EXPECT_EQ(store_.BAF[at("cn4")], static_cast<float>(0.01));
+    EXPECT_EQ(store_.LRR[at("cn4")], 0.5f);
+    EXPECT_EQ(store_.LRR[at("rs3")], static_cast<float>(1e-3));
+    expectMissing("rs1");
+    expectMissing("rs2");
+}
+
+TEST_F(ReadINTFileAllChr, ValuesWithoutAFiniteNumberMarkTheRecordMissing) {
+    const char* notNumbers[] = {"NaN", "nan", "NAN", "-nan", "inf", "-Infinity", "NA", ".", "-", "1e999"};
+    for (const char* bad : notNumbers) {
+        for (int field = 0; field < 2; ++field) {
+            const std::string baf = field == 0 ? bad : "0.5";
+            const std::string lrr = field == 1 ? bad : "0.25";
+            ASSERT_EQ(read("Name BAF LRR\nrs2 " + baf + " " + lrr + "\nrs3 0.1 0.2\n"), 0);
+            expectMissing("rs2");
+            EXPECT_EQ(store_.LRR[at("rs3")], 0.2f) << bad;
+        }
+    }
+}
+
+TEST_F(ReadINTFileAllChr, EverySampleStartsWithAllMarkersMissing) {
+    ASSERT_EQ(read("h\nrs1 0.5 0.1\nrs2 0.5 0.2\n"), 0);
+    EXPECT_EQ(store_.LRR[at("rs2")], 0.2f);
+    ASSERT_EQ(read("h\nrs1 0.5 0.3\n"), 0);
+    EXPECT_EQ(store_.LRR[at("rs1")], 0.3f);
+    expectMissing("rs2");
+    for (const char* empty : {"", "Name\tB Allele Freq\tLog R Ratio\n"}) {
+        ASSERT_EQ(read(empty), 0);
+        for (const char* name : {"rs1", "rs2", "rs3", "cn4", "rs5"}) expectMissing(name);
+    }
+}
+
+TEST_F(ReadINTFileAllChr, UnopenableFileReturnsOneAndLeavesTheSignals) {
+    ASSERT_EQ(read("h\nrs1 0.5 0.1\n"), 0);
+    const std::string absent = dir_.path("absent.txt");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store_.readINTFileAllChr(absent), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Intensity file " + absent + " could not be opened\n");
+    EXPECT_EQ(store_.LRR[at("rs1")], 0.1f);
+}
+
+TEST_F(ReadINTFileAllChr, ExportLayoutReadsTheNamedColumns) {
+    struct Case {
+        const char* text;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"Name\tChr\tPosition\tS1.GType\tS1.Log R Ratio\tS1.B Allele Freq\r\n"
+         "rs2\t1\t20\tAB\t0.25\t0.5\r\n"
+         "rs3\t3\t5\tAA\tNaN\t0.01\r\n"
+         "rs5\t3\t7\tBB\t-0.5\t0.99",
+         "vendor export, CRLF, no final line end"},
+        {"B Allele Freq\tSNP Name\tLog R Ratio\n"
+         "0.5\trs2\t0.25\n"
+         "0.01\trs3\tNA\n"
+         "\n"
+         "0.99\trs5\t-0.5\t extra\n"
+         "rs1\t0.1\n",
+         "SNP Name, other order, short line skipped"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(read(c.text), 0) << c.note;
+        EXPECT_EQ(store_.LRR[at("rs2")], 0.25f) << c.note;
+        EXPECT_EQ(store_.BAF[at("rs2")], 0.5f) << c.note;
+        EXPECT_EQ(store_.LRR[at("rs5")], -0.5f) << c.note;
+        EXPECT_EQ(store_.BAF[at("rs5")], static_cast<float>(0.99)) << c.note;
+        expectMissing("rs3");
+        expectMissing("rs1");
+    }
+}
+
+TEST_F(ReadINTFileAllChr, ExportHeaderMissingAColumnIsAnErrorNamingTheFile) {
+    for (const char* header : {"Name\tChr\tS1.Log R Ratio\n", "Name\tS1.B Allele Freq\tGType\n",
+                               "ID\tS1.B Allele Freq\tS1.Log R Ratio\n"}) {
+        const std::string path = dir_.write("one-column.txt", std::string(header) + "rs1\t1\t0.5\n");
+        try {
+            store_.readINTFileAllChr(path);
+            FAIL() << "no error for header " << header;
+        } catch (const InputError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(ReadINTFileAllChr, HeaderLongerThanAReadBlockIsSkippedWhole) {
+    const std::string header(5 << 20, 'h');
+    ASSERT_EQ(read(header + "\nrs1 0.5 0.75\n"), 0);
+    EXPECT_EQ(store_.LRR[at("rs1")], 0.75f);
+}
+
+TEST(ReadINTFileAllChrTrio, ReadsTheVendorExportOfTheOffspring) {
+    Intensity store;
+    store.InitialIntensity();
+    testing::internal::CaptureStderr();
+    store.readMAPFile(ARRAYCNV_SHARED_DATA "/trio/example.pfb");
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(store.readINTFileAllChr(ARRAYCNV_SHARED_DATA "/trio/offspring.txt"), 0);
+    // First data line: rs13072188 3 38411 AA 0.1173475 (LRR) 0.007552082 (BAF).
+    const int g = store.chrStart[3] + store.indexOfMarker("rs13072188");
+    EXPECT_EQ(store.LRR[g], static_cast<float>(0.1173475));
+    EXPECT_EQ(store.BAF[g], static_cast<float>(0.007552082));
+    int present = 0;
+    for (int i = 0; i < store.chrStart[23]; ++i) present += store.LRR[i] != -1000.0f;
+    // 79308 autosomal markers, 5 of them NaN in this file.
+    EXPECT_EQ(store.chrStart[23], 79308);
+    EXPECT_EQ(present, 79303);
+}
+
+}  // namespace
+}  // namespace arraycnv

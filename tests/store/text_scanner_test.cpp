@@ -1,0 +1,61 @@
+#include "store/text_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/scratch_dir.h"
+
+namespace arraycnv {
+namespace {
+
+std::vector<std::string> AllLines(const std::string& path, std::size_t blockSize) {
+    LineScanner scanner(blockSize);
+    EXPECT_TRUE(scanner.open(path));
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (scanner.next(line)) {
+        lines.emplace_back(line);
+        EXPECT_EQ(scanner.lineNumber(), static_cast<long>(lines.size()));
+    }
+    return lines;
+}
+
+TEST(LineScanner, LinesAreTheSameForEveryBlockSize) {
+    ScratchDir dir;
+    const std::string longLine(1000, 'x');
+    const std::string path =
+        dir.write("lines.txt", "first\r\n\nthird line\n" + longLine + "\r\n\r\nlast\r");
+    const std::vector<std::string> expected = {"first", "", "third line", longLine, "", "last"};
+    for (std::size_t blockSize : {1, 2, 3, 7, 64, 999, 1000, 1001, 4096})
+        EXPECT_EQ(AllLines(path, blockSize), expected) << "block size " << blockSize;
+    EXPECT_EQ(AllLines(path, LineScanner::kDefaultBlockSize), expected);
+}
+
+TEST(LineScanner, FinalLineEndAddsNoLineAndEmptyFileHasNone) {
+    ScratchDir dir;
+    EXPECT_EQ(AllLines(dir.write("one.txt", "a\n"), 4), std::vector<std::string>{"a"});
+    EXPECT_EQ(AllLines(dir.write("blank.txt", "\n"), 4), std::vector<std::string>{""});
+    EXPECT_TRUE(AllLines(dir.write("empty.txt", ""), 4).empty());
+}
+
+TEST(LineScanner, MissingFileDoesNotOpen) {
+    ScratchDir dir;
+    LineScanner scanner;
+    EXPECT_FALSE(scanner.open(dir.path("absent.txt")));
+}
+
+TEST(TokenScanner, SplitsOnEveryWhiteSpaceCharacterAcrossLines) {
+    ScratchDir dir;
+    LineScanner lines(3);
+    ASSERT_TRUE(lines.open(dir.write("tokens.txt", "  a\tbc\r\n\n d\v\fe \n f")));
+    TokenScanner tokens(lines);
+    std::vector<std::string> got;
+    std::string_view token;
+    while (tokens.next(token)) got.emplace_back(token);
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "bc", "d", "e", "f"}));
+}
+
+}  // namespace
+}  // namespace arraycnv
