@@ -32,6 +32,10 @@ void Emit(const SampleReport& report, const std::string& outPath) {
 
 }  // namespace
 
+void WriteQualityLine(std::ostream& out, const std::string& id, const Vector<float>& quality) {
+    out << id << '\t' << quality[0] << '\t' << quality[1] << std::endl;
+}
+
 bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
                   Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines) {
     const std::time_t start = std::time(nullptr);
@@ -49,7 +53,7 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     }
     err << "...Done.  \nNormalizing:... " << std::flush;
     const SampleOutcome outcome = CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid);
-    out << job.pair.id << '\t' << outcome.quality[0] << '\t' << outcome.quality[1] << std::endl;
+    WriteQualityLine(out, job.pair.id, outcome.quality);
     err << "\nCalling CNV:... " << outcome.progress;
     if (outcome.called) {
         for (int c = 1; c <= 22; ++c) {

@@ -26,6 +26,10 @@ struct SampleJob {
     SamplePair pair;
 };
 
+// Writes a sample's quality line: ID, LRR median and robust LRR SD, tab-separated, in the
+// stream's default float format, then a line end with a flush.
+void WriteQualityLine(std::ostream& out, const std::string& id, const Vector<float>& quality);
+
 // Reads, normalises and calls one sample, writing its messages to err, its quality line to out
 // and its result lines to lines, exactly as a run writes them. lrr and baf are the caller's
 // scratch vectors. Returns false when the sample file could not be read.

@@ -14,8 +14,7 @@ SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<
                          int minLen, int chrid) {
     SampleOutcome outcome;
     outcome.quality = NormalizeSample(lrr, baf, kOutlierMultiplier);
-    // A robust SD that is not a number fails the gate as well.
-    outcome.called = outcome.quality[1] < kQualityLimit;
+    outcome.called = PassesQualityGate(outcome.quality[1]);
     if (!outcome.called) return outcome;
 
     const Intensity& store = ref.store;

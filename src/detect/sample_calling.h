@@ -22,6 +22,10 @@ struct SampleReference {
 // Quality gate: only samples whose robust LRR SD is below this are called.
 inline constexpr float kQualityLimit = 0.5f;
 
+// True when a sample with this robust LRR SD is called: strictly below the limit in single
+// precision, so a SD that is not a number fails.
+inline bool PassesQualityGate(float robustSD) { return robustSD < kQualityLimit; }
+
 // What one sample's road produced.
 struct SampleOutcome {
     Vector<float> quality;                  // (LRR median, robust LRR SD) of the raw LRR
