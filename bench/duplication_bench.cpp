@@ -1,6 +1,9 @@
 // Times duplication calling of one chip-sized synthetic sample: 560,000 markers on 22
 // chromosomes, a panel of 300 genotypes with linkage disequilibrium, plausible model tables
-// and planted duplications. Prints the first scan alone, the whole detector, and the calls.
+// and planted duplications. The sample is called twice: with plain LRR noise, and with a
+// genomic wave added (0.3 sd, a period of 370 markers, about 2 Mb on a 550K chip), which
+// raises many more segments to the local search, as real samples do. Prints the first scan
+// alone, the whole detector, and the calls of each.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +13,7 @@
 
 #include "detect/duplication.h"
 #include "detect/haplotype.h"
+#include "detect/local_search.h"
 #include "detect/segment_scan.h"
 #include "store/genotypes.h"
 
@@ -22,6 +26,8 @@ using arraycnv::Vector;
 constexpr int kMarkers = 560000;
 constexpr int kFounders = 30;
 constexpr int kRepeats = 7;
+constexpr double kWaveAmplitude = 0.3;
+constexpr double kWavePeriod = 370.0;
 // Chromosome lengths in Mb; markers are shared out in proportion.
 constexpr int kLengths[22] = {249, 243, 198, 191, 181, 171, 159, 146, 141, 136, 135,
                               134, 115, 107, 102, 90,  81,  78,  59,  63,  48,  51};
@@ -45,6 +51,7 @@ struct Random {
 struct Chromosome {
     GenotypeMatrix panel;
     Vector<float> popBAF, lrr, baf;
+    Vector<float> wavyLrr;  // lrr plus the genomic wave
     std::vector<std::pair<int, int>> planted;
 };
 
@@ -77,6 +84,7 @@ Chromosome MakeChromosome(int n, Random& rng) {
                  Vector<float>(n, 0.0f),
                  Vector<float>(n, 0.0f),
                  Vector<float>(n, 0.0f),
+                 Vector<float>(n, 0.0f),
                  {}};
     std::vector<std::uint8_t> h1(n), h2(n);
     for (int s = 0; s < arraycnv::kPanelSize; ++s) {
@@ -106,6 +114,8 @@ Chromosome MakeChromosome(int n, Random& rng) {
         const double sd = (centre == 0.0 || centre == 1.0) ? 0.016 : 0.04;
         c.baf[i] = static_cast<float>(std::clamp(centre + sd * rng.normal(), 0.0, 1.0));
         c.lrr[i] = static_cast<float>(rng.normal() + (copies[i] == 3 ? 2.5 : 0.0));
+        c.wavyLrr[i] = static_cast<float>(
+            c.lrr[i] + kWaveAmplitude * std::sin(6.283185307179586 * i / kWavePeriod));
     }
     return c;
 }
@@ -166,26 +176,38 @@ double FastestMilliseconds(Step step) {
     return *std::min_element(times.begin(), times.end());
 }
 
-}  // namespace
-
-int main() {
-    Random rng{20250101};
-    int total = 0;
-    for (int length : kLengths) total += length;
-    std::vector<Chromosome> genome;
-    for (int chr = 0; chr < 22; ++chr)
-        genome.push_back(MakeChromosome(kMarkers * kLengths[chr] / total, rng));
-    const Tables tables = MakeTables();
-
+// Calls every chromosome with the LRR that lrrOf picks and prints the figures.
+template <typename LrrOf>
+void Measure(const char* what, const std::vector<Chromosome>& genome, const Tables& tables,
+             LrrOf lrrOf) {
+    const auto detect = [&](const Chromosome& c) {
+        return arraycnv::DetectDuplicationSingleSubjectWithoutHaplotype(
+            lrrOf(c), c.baf, 3, 20, c.panel, c.popBAF, tables.zScoreTable, tables.ncpBAFMean,
+            tables.corLDStd, 1.5f, 5.8f);
+    };
     int markers = 0, searched = 0, planted = 0, found = 0, calls = 0;
+    // FNV-1a over every table cell: equal digests before and after a change of the code show
+    // that the calls did not change.
+    std::uint64_t digest = 0xcbf29ce484222325ULL;
     for (const Chromosome& c : genome) {
         markers += c.lrr.dim();
-        const Matrix<int> scan = arraycnv::DetectSegment(c.lrr, 3, 20);
-        for (int i = 0; i < scan.num_rows(); ++i) searched += scan[i][2] <= 6000000;
-        const Matrix<int> dup = arraycnv::DetectDuplicationSingleSubjectWithoutHaplotype(
-            c.lrr, c.baf, 3, 20, c.panel, c.popBAF, tables.zScoreTable, tables.ncpBAFMean,
-            tables.corLDStd, 1.5f, 5.8f);
+        const Matrix<int> scan = arraycnv::DetectSegment(lrrOf(c), 3, 20);
+        // Every local search's own result enters the digest too, also those the detector drops.
+        arraycnv::LocalDuplicationSearch search(
+            c.baf, lrrOf(c),
+            {c.panel, c.popBAF, tables.zScoreTable, tables.ncpBAFMean, tables.corLDStd});
+        for (int i = 0; i < scan.num_rows(); ++i) {
+            if (scan[i][2] > 6000000) continue;
+            ++searched;
+            const arraycnv::LocalSearchResult r = search.search(scan[i][0], scan[i][1], 3, 20, 1.5);
+            for (const int v : {r.first, r.last, r.lrrScore, r.score})
+                digest = (digest ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
+        }
+        const Matrix<int> dup = detect(c);
         calls += dup.num_rows();
+        for (int i = 0; i < dup.num_rows(); ++i)
+            for (int j = 0; j < dup.num_cols(); ++j)
+                digest = (digest ^ static_cast<std::uint32_t>(dup[i][j])) * 0x100000001b3ULL;
         for (const auto& [first, last] : c.planted) {
             ++planted;
             for (int i = 0; i < dup.num_rows(); ++i) {
@@ -197,21 +219,37 @@ int main() {
         }
     }
     const double scanMs = FastestMilliseconds([&] {
-        for (const Chromosome& c : genome) arraycnv::DetectSegment(c.lrr, 3, 20);
+        for (const Chromosome& c : genome) arraycnv::DetectSegment(lrrOf(c), 3, 20);
     });
     const double detectMs = FastestMilliseconds([&] {
-        for (const Chromosome& c : genome)
-            arraycnv::DetectDuplicationSingleSubjectWithoutHaplotype(
-                c.lrr, c.baf, 3, 20, c.panel, c.popBAF, tables.zScoreTable, tables.ncpBAFMean,
-                tables.corLDStd, 1.5f, 5.8f);
+        for (const Chromosome& c : genome) detect(c);
     });
-    std::printf("duplication calling, %d markers on 22 chromosomes, fastest of %d runs\n", markers,
-                kRepeats);
+    std::printf("duplication calling, %s, %d markers on 22 chromosomes, fastest of %d runs\n",
+                what, markers, kRepeats);
     std::printf("  first scan alone            %8.1f ms\n", scanMs);
     std::printf("  whole detector              %8.1f ms  (%d local searches)\n", detectMs,
                 searched);
     std::printf("  per local search            %8.3f ms\n",
                 searched > 0 ? (detectMs - scanMs) / searched : 0.0);
-    std::printf("  planted duplications found  %d of %d; %d rows in all\n", found, planted, calls);
+    std::printf("  planted duplications found  %d of %d; %d rows in all, digest %016llx\n", found,
+                planted, calls, static_cast<unsigned long long>(digest));
+}
+
+}  // namespace
+
+int main() {
+    Random rng{20250101};
+    int total = 0;
+    for (int length : kLengths) total += length;
+    std::vector<Chromosome> genome;
+    for (int chr = 0; chr < 22; ++chr)
+        genome.push_back(MakeChromosome(kMarkers * kLengths[chr] / total, rng));
+    const Tables tables = MakeTables();
+    Measure("plain noise", genome, tables, [](const Chromosome& c) -> const Vector<float>& {
+        return c.lrr;
+    });
+    Measure("genomic wave", genome, tables, [](const Chromosome& c) -> const Vector<float>& {
+        return c.wavyLrr;
+    });
     return 0;
 }

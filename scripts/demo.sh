@@ -27,17 +27,17 @@ mkdir -p "$out"
 cd "$out"
 
 step "Reference: 50,000 markers, simulated panel, quick p-value calibration"
-"$build/src/reference/arraycnv-reference" --out "$out/ref/configfile" --markers 50000 \
+"$build/src/reference/arraycnv-reference" --out "$out/configfile" --markers 50000 \
     --null-samples 50 --threads "$jobs" --quiet 2> "$out/reference.log"
 
 step "Simulating 8 samples (2 of them without CNVs)"
-"$build/src/simulate/arraycnv-simulate" --reference "$out/ref/configfile" --out "$out/samples" \
+"$build/src/simulate/arraycnv-simulate" --reference "$out/configfile" --out "$out/samples" \
     --samples 8 --null-samples 2 --cnvs 20 2> "$out/simulate.log"
 
 step "Calling CNVs"
-# The caller reads its reference from ./configfile.
-(cd "$out/ref" && "$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" \
-    --outfile "$out/calls.txt" > "$out/quality.txt" 2> "$out/caller.log")
+# The caller reads its reference from ./configfile, here demo-output/configfile.
+"$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" \
+    --outfile "$out/calls.txt" --threads "$jobs" > "$out/quality.txt" 2> "$out/caller.log"
 
 step "Accuracy (50% reciprocal overlap in markers)"
 "$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
@@ -47,7 +47,7 @@ step "Accuracy (50% reciprocal overlap in markers)"
 cat <<DONE
 
 Done in $((SECONDS - start)) s. Outputs in $out:
-  ref/configfile/      the reference the caller read
+  configfile/          the reference the caller read
   samples/             intensity files, samples.list, truth.tsv (the planted CNVs)
   quality.txt          per sample: ID, LRR median, robust LRR sd
   calls.txt            the caller's results (14 tab-separated fields per CNV)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the companion tools need, when missing.
+# With --fuzz: also what scripts/fuzz.sh needs.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libhts-dev bcftools bedtools libcairo2-dev
           librsvg2-bin snakemake)
+# The fuzz targets need clang and its fuzzer runtime; CI does not fuzz, so only on request.
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -67,7 +67,6 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         tables.pDupTable = readFile(pDupPath);
         CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
         tables.genotypes = readTrainingGenotypeFile(genotypePath);
-        if (key) WriteReferenceCache(cachePath, *key, *this, tables);
     }
     const Matrix<float>& pDelTable = tables.pDelTable;
     const Matrix<float>& pDupTable = tables.pDupTable;
@@ -76,7 +75,11 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     std::cerr << "Time: " << SecondsSince(loadStart)
               << "\nComputing Population Allele Frequency:... ";
     const std::time_t frequencyStart = std::time(nullptr);
-    const Vector<float> populationBAF = ComputePopulationBAlleleFrequency(chrGenotypes, chrStart);
+    if (tables.populationBAF.dim() == 0) {
+        tables.populationBAF = ComputePopulationBAlleleFrequency(chrGenotypes, chrStart);
+        if (key) WriteReferenceCache(cachePath, *key, *this, tables);
+    }
+    const Vector<float>& populationBAF = tables.populationBAF;
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
 
     // Checked once up front, so that no sample's calls are computed only to be lost.
@@ -98,7 +101,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
-    const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn};
+    const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine};
     samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath);
     return 0;
 }

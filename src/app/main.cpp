@@ -1,10 +1,12 @@
 #include <iostream>
 
 #include "app/options.h"
+#include "app/refine_tables.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/standard_streams.h"
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
     ParsedCommand parsed = ParseCommandLine(argc, argv);
     if (!parsed.ok) {
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     }
     const std::string message = ResolvePlatform(s);
     if (!message.empty()) std::cerr << message << std::endl;
+    const std::string refineWarning = ResolveRefinePValueTables(s);
+    if (!refineWarning.empty()) std::cerr << refineWarning << std::endl;
 
     Intensity store;
     if (!s.CHRID || s.chrid > 23 || s.chrid < 1) s.chrid = 0;
@@ -49,10 +53,11 @@ int main(int argc, char** argv) {
                   << (store.samplesNotRead == 1 ? "it." : "them.") << std::endl;
         status = 1;
     }
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "Could not write the quality lines to standard output" << std::endl;
-        return 1;
-    }
     return status;
+}
+
+int main(int argc, char** argv) {
+    arraycnv::ReportFileSizeLimitAsError();
+    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
+                                           "Could not write the quality lines to standard output");
 }

@@ -52,7 +52,8 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         return false;
     }
     err << "...Done.  \nNormalizing:... " << std::flush;
-    const SampleOutcome outcome = CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid);
+    const SampleOutcome outcome =
+        CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid, plan.refine);
     WriteQualityLine(out, job.pair.id, outcome.quality);
     err << "\nCalling CNV:... " << outcome.progress;
     if (outcome.called) {

@@ -18,6 +18,7 @@ struct RunPlan {
     int chrid;
     const Vector<float>& pDelColumn;
     const Vector<float>& pDupColumn;
+    bool refine = false;  // the refine mode's stages after the detectors
 };
 
 // A selected pair of the sample list with its 1-based pair number.

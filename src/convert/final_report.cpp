@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/progress_bar.h"
+#include "model/progress_bar.h"
 #include "store/input_error.h"
 #include "store/text_scanner.h"
 
@@ -108,7 +108,8 @@ SplitSummary SplitFinalReport(const std::string& reportPath, const SplitOutputs&
     const int needed = 1 + std::max(std::max(column[0], column[1]), std::max(column[2], column[3]));
 
     SampleFiles samples(outputs.dir);
-    ProgressBar progress("Splitting " + reportPath, FileSize(reportPath), showProgress);
+    ProgressBar progress("Splitting " + reportPath, FileSize(reportPath), showProgress,
+                         ProgressUnit::kBytes);
     SplitSummary summary;
     std::string lastId;
     int lastSample = -1;
@@ -136,7 +137,11 @@ SplitSummary SplitFinalReport(const std::string& reportPath, const SplitOutputs&
             lastId = id;
         }
         const std::string_view baf = fields[column[kBaf]], lrr = fields[column[kLrr]];
-        samples.append(lastSample, name, baf.empty() ? "NaN" : baf, lrr.empty() ? "NaN" : lrr);
+        try {
+            samples.append(lastSample, name, baf.empty() ? "NaN" : baf, lrr.empty() ? "NaN" : lrr);
+        } catch (const InputError& error) {
+            reader.fail(error.what());
+        }
         ++summary.records;
     }
     progress.finish(reader.bytes());

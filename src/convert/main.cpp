@@ -4,8 +4,9 @@
 
 #include "convert/convert_command.h"
 #include "store/input_error.h"
+#include "store/standard_streams.h"
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
     ConvertOptions options;
     const std::string problem =
@@ -24,4 +25,10 @@ int main(int argc, char** argv) {
         std::cerr << "arraycnv-convert: error: " << error.what() << std::endl;
         return 1;
     }
+}
+
+int main(int argc, char** argv) {
+    arraycnv::ReportFileSizeLimitAsError();
+    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
+                                           "arraycnv-convert: error: could not write standard output");
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "store/input_error.h"
+#include "store/text_scanner.h"
 
 namespace arraycnv {
 namespace {
@@ -28,11 +29,7 @@ std::string FileNameOf(std::string_view id) {
     return name + ".txt";
 }
 
-bool HasWhiteSpace(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    });
-}
+bool HasWhiteSpace(std::string_view text) { return std::any_of(text.begin(), text.end(), IsSpace); }
 
 void WriteAll(const std::string& path, const char* mode, const std::string& prefix,
               const std::string& text) {
@@ -50,6 +47,11 @@ void WriteAll(const std::string& path, const char* mode, const std::string& pref
 
 SampleFiles::SampleFiles(std::string dir, std::size_t memoryBudget)
     : dir_(std::move(dir)), memoryBudget_(memoryBudget), bufferCapacity_(kMaxBuffer) {
+    // The sample list pairs white-space separated tokens, so a path with a space in it would
+    // turn into two tokens and shift every later pair.
+    if (HasWhiteSpace(dir_))
+        throw InputError("Output folder '" + dir_ +
+                         "' contains white space, which a sample list cannot hold");
     std::error_code error;
     std::filesystem::create_directories(dir_, error);
     if (error || !std::filesystem::is_directory(dir_))
@@ -85,6 +87,14 @@ int SampleFiles::find(std::string_view id) const {
 
 void SampleFiles::append(int number, std::string_view name, std::string_view baf,
                          std::string_view lrr) {
+    // The intensity reader groups tokens three at a time: a space inside a field would shift
+    // every later record of the file.
+    if (HasWhiteSpace(name))
+        throw InputError("Marker name '" + std::string(name) +
+                         "' contains white space, which an intensity file cannot hold");
+    if (HasWhiteSpace(baf) || HasWhiteSpace(lrr))
+        throw InputError("A value of marker " + std::string(name) +
+                         " contains white space, which an intensity file cannot hold");
     Sample& sample = samples_[number];
     std::string& buffer = sample.buffer;
     buffer.append(name).append(1, '\t').append(baf).append(1, '\t').append(lrr).append(1, '\n');

@@ -26,7 +26,8 @@ class SampleFiles {
 public:
     static constexpr std::size_t kDefaultMemoryBudget = std::size_t{256} << 20;
 
-    // Creates dir when it does not exist. Throws InputError when it cannot.
+    // Creates dir when it does not exist. Throws InputError when it cannot, or when dir holds
+    // white space (the sample list could not carry its paths).
     explicit SampleFiles(std::string dir, std::size_t memoryBudget = kDefaultMemoryBudget);
 
     // Adds a sample and returns its number (0-based, in order of addition). Throws InputError
@@ -37,7 +38,8 @@ public:
     // Number of a sample added before, or -1.
     int find(std::string_view id) const;
 
-    // Appends one "name\tBAF\tLRR" line to sample's file.
+    // Appends one "name\tBAF\tLRR" line to sample's file. Throws InputError when a field holds
+    // white space, which would break the file's three-token records.
     void append(int sample, std::string_view name, std::string_view baf, std::string_view lrr);
 
     // Writes every buffered line and the sample list. Throws InputError when a file cannot

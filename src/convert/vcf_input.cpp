@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "convert/number_format.h"
-#include "convert/progress_bar.h"
 #include "model/marker_map.h"
+#include "model/progress_bar.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -204,7 +204,8 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
     FloatField baf("BAF", sampleCount), lrr("LRR", sampleCount);
     GenotypeField genotypes(sampleCount);
     std::unique_ptr<bcf1_t, RecordFree> record(bcf_init());
-    ProgressBar progress("Splitting " + vcfPath, FileSize(vcfPath), showProgress);
+    ProgressBar progress("Splitting " + vcfPath, FileSize(vcfPath), showProgress,
+                         ProgressUnit::kBytes);
     SplitSummary summary;
     std::int64_t records = 0, unnamed = 0, otherNames = 0;
     std::string name, bafText, lrrText;
@@ -218,6 +219,8 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
         };
         if (r->errcode != 0) throw InputError(where() + " is malformed");
         if (bcf_unpack(r, BCF_UN_STR) != 0) throw InputError(where() + " cannot be unpacked");
+        // htslib lets a line of fewer than 8 columns through without an error code: no ID.
+        if (r->d.id == nullptr) throw InputError(where() + " is malformed");
         if (!baf.read(header.get(), r)) throw InputError(where() + ": FORMAT/BAF is unreadable");
         if (!lrr.read(header.get(), r)) throw InputError(where() + ": FORMAT/LRR is unreadable");
         genotypes.read(header.get(), r);
@@ -229,15 +232,19 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
         }
         const bool copyNumberProbe = IsCopyNumberProbe(name);
         if (!copyNumberProbe && !name.starts_with("rs")) ++otherNames;
-        for (int i = 0; i < sampleCount; ++i) {
-            bafText.clear();
-            lrrText.clear();
-            const float bafValue = baf.values()[i];
-            // The caller drops a marker whose BAF is missing; a copy-number probe measures
-            // no B allele, so its BAF is 0 and its LRR stays usable.
-            AppendSignalText(bafText, copyNumberProbe && std::isnan(bafValue) ? 0.0f : bafValue);
-            AppendSignalText(lrrText, lrr.values()[i]);
-            samples.append(i, name, bafText, lrrText);
+        try {
+            for (int i = 0; i < sampleCount; ++i) {
+                bafText.clear();
+                lrrText.clear();
+                const float bafValue = baf.values()[i];
+                // The caller drops a marker whose BAF is missing; a copy-number probe measures
+                // no B allele, so its BAF is 0 and its LRR stays usable.
+                AppendSignalText(bafText, copyNumberProbe && std::isnan(bafValue) ? 0.0f : bafValue);
+                AppendSignalText(lrrText, lrr.values()[i]);
+                samples.append(i, name, bafText, lrrText);
+            }
+        } catch (const InputError& error) {
+            throw InputError(where() + ": " + error.what());
         }
         const double pfb = copyNumberProbe ? kCopyNumberProbePfb
                                            : CohortBAlleleFrequency(genotypes.alt(),

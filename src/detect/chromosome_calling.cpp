@@ -1,17 +1,14 @@
 #include "detect/chromosome_calling.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstddef>
 #include <string>
 
 #include "detect/deletion.h"
 #include "detect/duplication.h"
 #include "detect/float_text.h"
 #include "detect/segment_scan.h"
+#include "store/append_file.h"
+#include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/results_file.h"
 
@@ -76,28 +73,6 @@ void AppendLine(std::string& out, const std::string& sampleID, int chr,
     out += '\n';
 }
 
-// Appends text to path, one write per line so that every line lands whole; the file is
-// created when absent. Failures lose the lines silently: the driver checked the file first.
-void AppendLinesToFile(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end + 1;
-        while (begin < end) {
-            const ssize_t written = ::write(fd, text.data() + begin, end - begin);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) {
-                ::close(fd);
-                return;
-            }
-            begin += static_cast<std::size_t>(written);
-        }
-    }
-    ::close(fd);
-}
-
 }  // namespace
 
 ChromosomeCalls CallChromosome(const Vector<float>& lrr, const Vector<float>& baf, int minLen,
@@ -111,6 +86,8 @@ ChromosomeCalls CallChromosome(const Vector<float>& lrr, const Vector<float>& ba
         ref.ncpBAFMean, ref.corLDStd, kDuplicationLrrShift, kDuplicationSearchThreshold);
     return calls;
 }
+
+bool ReachesReportLimit(int v) { return StoredScore(v) >= kReportLimit; }
 
 int PValueIndex(int v) {
     const int index = v / 10000 - 400;
@@ -156,7 +133,11 @@ int Intensity::CNVCalling(const Vector<float>& lrr, const Vector<float>& baf,
     AppendResultLines(lines, calls, sampleID, chr,
                       ChromosomeMarkers{markerName[chr], markerPosition[chr]}, pDelColumn,
                       pDupColumn);
-    AppendLinesToFile(outFile, lines);
+    // Every call opens the file, so it exists afterwards even when no row was reported; a
+    // file that cannot be appended to is an error rather than silently lost rows.
+    if (lines.empty() && !CanAppendTo(outFile))
+        throw InputError("Results file " + outFile + " could not be opened for appending");
+    AppendToFile(outFile, lines);
     return 0;
 }
 

@@ -41,6 +41,10 @@ void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std
                        int chr, const ChromosomeMarkers& markers, const Vector<float>& pDelColumn,
                        const Vector<float>& pDupColumn);
 
+// A row whose stored score v (column 2 of a deletion, 3 of a duplication) the results writer
+// reports: StoredScore(v) >= 4 in single precision.
+bool ReachesReportLimit(int v);
+
 // Index into a 201-entry p-value column of a stored score v: v / 10000 - 400, clamped to 0..200.
 int PValueIndex(int v);
 

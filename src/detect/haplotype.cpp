@@ -14,29 +14,73 @@ GenotypePairCounts CountGenotypePairs(const GenotypeMatrix& genotypes, int row1,
     return counts;
 }
 
-std::array<float, 4> HaplotypeFreqFromCounts(const GenotypePairCounts& counts) {
-    const auto N = [&counts](int a, int b) { return static_cast<float>(counts.n[a][b]); };
-    int samples = 0;
-    for (const auto& row : counts.n)
-        for (int v : row) samples += v;
-    const float twoE = 2.0f * static_cast<float>(samples);
+namespace {
 
-    float h0 = 0.25f, h1 = 0.25f, h2 = 0.25f, h3 = 0.25f;
+// Tables estimated side by side, one lane each (GCC vector extension; on plain x86-64 two
+// SSE registers, whose independent divisions overlap). Lane operations are the IEEE float
+// operations of one table.
+constexpr int kLanes = 8;
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+
+// The EM estimate, written once for a float (one table) and for Lanes (kLanes tables), so
+// that both run exactly the same float operations in the same order. n holds the counts as
+// floats, twoE twice the number of counted samples.
+template <typename F>
+void EstimateFromCounts(const F (&n)[3][3], F twoE, F (&h)[4]) {
+    F h0 = h[0], h1 = h[1], h2 = h[2], h3 = h[3];
     for (int iteration = 0; iteration < 10; ++iteration) {
         // A double heterozygote is split between the phases A-A/B-B and A-B/B-A.
-        const float d = h0 * h3 + h1 * h2;
-        const float w0 = h0 * h3 / d;
-        const float w1 = h1 * h2 / d;
-        const float c0 = 2.0f * N(0, 0) + N(0, 1) + N(1, 0) + w0 * N(1, 1);
-        const float c1 = N(0, 1) + 2.0f * N(0, 2) + w1 * N(1, 1) + N(1, 2);
-        const float c2 = N(1, 0) + w1 * N(1, 1) + 2.0f * N(2, 0) + N(2, 1);
-        const float c3 = w0 * N(1, 1) + N(1, 2) + N(2, 1) + 2.0f * N(2, 2);
+        const F d = h0 * h3 + h1 * h2;
+        const F w0 = h0 * h3 / d;
+        const F w1 = h1 * h2 / d;
+        const F c0 = 2.0f * n[0][0] + n[0][1] + n[1][0] + w0 * n[1][1];
+        const F c1 = n[0][1] + 2.0f * n[0][2] + w1 * n[1][1] + n[1][2];
+        const F c2 = n[1][0] + w1 * n[1][1] + 2.0f * n[2][0] + n[2][1];
+        const F c3 = w0 * n[1][1] + n[1][2] + n[2][1] + 2.0f * n[2][2];
         h0 = c0 / twoE;
         h1 = c1 / twoE;
         h2 = c2 / twoE;
         h3 = c3 / twoE;
     }
-    return {h0, h1, h2, h3};
+    h[0] = h0, h[1] = h1, h[2] = h2, h[3] = h3;
+}
+
+int CountedSamples(const GenotypePairCounts& counts) {
+    int samples = 0;
+    for (const auto& row : counts.n)
+        for (int v : row) samples += v;
+    return samples;
+}
+
+}  // namespace
+
+std::array<float, 4> HaplotypeFreqFromCounts(const GenotypePairCounts& counts) {
+    float n[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) n[a][b] = static_cast<float>(counts.n[a][b]);
+    float h[4] = {0.25f, 0.25f, 0.25f, 0.25f};
+    EstimateFromCounts(n, 2.0f * static_cast<float>(CountedSamples(counts)), h);
+    return {h[0], h[1], h[2], h[3]};
+}
+
+void HaplotypeFreqFromCounts(std::span<const GenotypePairCounts> counts,
+                             std::span<std::array<float, 4>> out) {
+    const std::size_t total = counts.size();
+    std::size_t begin = 0;
+    for (; begin + kLanes <= total; begin += kLanes) {
+        Lanes n[3][3], twoE, h[4];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const GenotypePairCounts& table = counts[begin + lane];
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) n[a][b][lane] = static_cast<float>(table.n[a][b]);
+            twoE[lane] = 2.0f * static_cast<float>(CountedSamples(table));
+        }
+        for (Lanes& v : h) v = Lanes{} + 0.25f;
+        EstimateFromCounts(n, twoE, h);
+        for (int lane = 0; lane < kLanes; ++lane)
+            for (int k = 0; k < 4; ++k) out[begin + lane][k] = h[k][lane];
+    }
+    for (; begin < total; ++begin) out[begin] = HaplotypeFreqFromCounts(counts[begin]);
 }
 
 Vector<float> EstimateHaplotypeFreq(const GenotypeMatrix& genotypes, int row1, int row2) {

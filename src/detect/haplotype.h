@@ -2,6 +2,7 @@
 #define ARRAYCNV_DETECT_HAPLOTYPE_H
 
 #include <array>
+#include <span>
 
 #include "containers/vector.h"
 #include "store/genotypes.h"
@@ -21,6 +22,11 @@ GenotypePairCounts CountGenotypePairs(const GenotypeMatrix& genotypes, int row1,
 // from a genotype table: 10 single-precision EM iterations from 0.25 each. Not a number when
 // no sample is counted or one marker shows a single allele.
 std::array<float, 4> HaplotypeFreqFromCounts(const GenotypePairCounts& counts);
+
+// HaplotypeFreqFromCounts of many genotype tables (out[i] from counts[i]; out as long as
+// counts), bit for bit the same, several tables at once.
+void HaplotypeFreqFromCounts(std::span<const GenotypePairCounts> counts,
+                             std::span<std::array<float, 4>> out);
 
 // Haplotype frequencies of panel rows row1 and row2 over all panel samples (4 values).
 Vector<float> EstimateHaplotypeFreq(const GenotypeMatrix& genotypes, int row1, int row2);

@@ -1,5 +1,6 @@
 #include "detect/sample_calling.h"
 
+#include "detect/refined_calling.h"
 #include "normalise/normalization.h"
 
 namespace arraycnv {
@@ -11,7 +12,7 @@ constexpr int kOutlierMultiplier = 6;
 }  // namespace
 
 SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<float>& baf,
-                         int minLen, int chrid) {
+                         int minLen, int chrid, bool refine) {
     SampleOutcome outcome;
     outcome.quality = NormalizeSample(lrr, baf, kOutlierMultiplier);
     outcome.called = PassesQualityGate(outcome.quality[1]);
@@ -30,7 +31,8 @@ SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<
         chrPopulationBAF.copy(ref.populationBAF.data() + offset);
         const ChromosomeReference chromosome{ref.genotypes[c], chrPopulationBAF, store.zScoreTable,
                                              store.ncpBAFMean, store.corLDStd};
-        outcome.calls[c] = CallChromosome(chrLRR, chrBAF, minLen, chromosome);
+        outcome.calls[c] = refine ? CallChromosomeRefined(chrLRR, chrBAF, minLen, chromosome)
+                                  : CallChromosome(chrLRR, chrBAF, minLen, chromosome);
     }
     return outcome;
 }

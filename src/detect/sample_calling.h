@@ -35,9 +35,10 @@ struct SampleOutcome {
 };
 
 // Normalises the sample's genome-wide lrr and baf in place, then, when it passes the quality
-// gate, calls every chromosome 1-22 (or only chrid when it is 1-22; 23 calls none).
+// gate, calls every chromosome 1-22 (or only chrid when it is 1-22; 23 calls none), with the
+// refine mode's stages when refine is set (CallChromosomeRefined).
 SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<float>& baf,
-                         int minLen, int chrid);
+                         int minLen, int chrid, bool refine = false);
 
 }  // namespace arraycnv
 

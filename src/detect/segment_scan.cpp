@@ -77,6 +77,23 @@ void BestWindowsOfLanes(const float* signal, int j0, int longest, const float* w
     std::memcpy(bestEnd + j0, &end, sizeof end);
 }
 
+// Best score and best end of every start of one scan. Kept per thread and only ever grown:
+// a chromosome is scanned once or twice per homozygous run, mostly over a few markers, and
+// these scans then allocate nothing.
+struct StartBests {
+    std::vector<float> score;
+    std::vector<int> end;
+};
+
+StartBests& StartBestsFor(int n) {
+    thread_local StartBests bests;
+    if (bests.score.size() < static_cast<std::size_t>(n)) {
+        bests.score.resize(static_cast<std::size_t>(n));
+        bests.end.resize(static_cast<std::size_t>(n));
+    }
+    return bests;
+}
+
 }  // namespace
 
 float SegmentWeight(int L) { return static_cast<float>(1.0 / std::sqrt(static_cast<double>(L))); }
@@ -111,12 +128,14 @@ Matrix<int> DetectSegment(const float* signal, int n, int minLen, int maxLen) {
         weight = longWeights.data();
     }
 
-    std::vector<float> bestScore(static_cast<std::size_t>(n));
-    std::vector<int> bestEnd(static_cast<std::size_t>(n));
+    // Every start's entries are written before the selection reads them.
+    StartBests& bests = StartBestsFor(n);
+    float* bestScore = bests.score.data();
+    int* bestEnd = bests.end.data();
     // Starts whose windows all fit are taken kLanes at a time, the rest one by one.
     int j = 0;
     for (; j + kLanes - 1 + longest <= n; j += kLanes)
-        BestWindowsOfLanes(signal, j, longest, weight, bestScore.data(), bestEnd.data());
+        BestWindowsOfLanes(signal, j, longest, weight, bestScore, bestEnd);
     for (; j < n; ++j)
         BestWindowOfStart(signal, n, j, longest, weight, bestScore[j], bestEnd[j]);
 

@@ -7,6 +7,7 @@
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
 #include "store/input_error.h"
+#include "store/standard_streams.h"
 #include "store/option_values.h"
 #include "store/results_file.h"
 #include "store/truth_file.h"
@@ -49,7 +50,7 @@ void Run(const EvaluateOptions& options) {
 }  // namespace
 }  // namespace arraycnv
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
     try {
         const EvaluateOptions options = ParseEvaluateOptions(argc, argv);
@@ -66,10 +67,11 @@ int main(int argc, char** argv) {
         std::cerr << "arraycnv-evaluate: error: " << e.what() << '\n';
         return 1;
     }
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "arraycnv-evaluate: error: could not write standard output\n";
-        return 1;
-    }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    arraycnv::ReportFileSizeLimitAsError();
+    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
+                                           "arraycnv-evaluate: error: could not write standard output");
 }

@@ -4,8 +4,9 @@
 
 #include "plot/plot_command.h"
 #include "store/input_error.h"
+#include "store/standard_streams.h"
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
     PlotOptions options;
     const std::string problem =
@@ -27,4 +28,10 @@ int main(int argc, char** argv) {
         std::cerr << "arraycnv-plot: error: " << error.what() << std::endl;
         return 1;
     }
+}
+
+int main(int argc, char** argv) {
+    arraycnv::ReportFileSizeLimitAsError();
+    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
+                                           "arraycnv-plot: error: could not write standard output");
 }

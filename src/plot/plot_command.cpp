@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "plot/call_figure.h"
 #include "plot/plot_inputs.h"
@@ -19,8 +20,11 @@ namespace arraycnv {
 namespace {
 
 // A file-name stem for a sample ID: characters other than letters, digits, '.', '-' and '_'
-// become '_', so no ID can name a path outside the output folder.
-std::string StemOf(const std::string& id) {
+// become '_', so no ID can name a path outside the output folder. IDs that differ only in
+// such characters ("A&B", "A_B") would share a stem and overwrite each other's pictures, and a
+// sample named "index" would lose its page to index.html: a stem already in used gets "-2",
+// "-3", ... appended.
+std::string StemOf(const std::string& id, std::unordered_set<std::string>& used) {
     std::string stem = id;
     for (char& c : stem) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
@@ -28,7 +32,9 @@ std::string StemOf(const std::string& id) {
         if (!plain) c = '_';
     }
     if (stem.empty() || stem.front() == '.') stem.insert(0, "_");
-    return stem;
+    std::string unique = stem;
+    for (int n = 2; !used.insert(unique).second; ++n) unique = stem + "-" + std::to_string(n);
+    return unique;
 }
 
 // 1234567 as "1,234,567".
@@ -182,6 +188,7 @@ int RunPlot(const PlotOptions& options) {
     std::vector<SamplePage> pages;
     std::vector<std::string> pageFiles;
     int pictures = 0;
+    std::unordered_set<std::string> usedStems{"index"};
     for (const std::string& id : order) {
         const auto listedSample = std::find_if(listed.begin(), listed.end(),
                                                [&](const ListedSample& s) { return s.id == id; });
@@ -191,7 +198,7 @@ int RunPlot(const PlotOptions& options) {
         if (store.readINTFileAllChr(listedSample->path) != 0)
             throw InputError("Intensity file " + listedSample->path + " of sample " + id +
                              " could not be opened");
-        const std::string stem = StemOf(id);
+        const std::string stem = StemOf(id, usedStems);
         CreateFolder(options.outDir + "/" + stem);
         const std::vector<const ResultRow*>& calls = callsOf[id];
 

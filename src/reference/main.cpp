@@ -7,8 +7,9 @@
 #include "reference/reference_builder.h"
 #include "reference/reference_options.h"
 #include "store/input_error.h"
+#include "store/standard_streams.h"
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
     ReferenceCommand command;
     try {
@@ -30,4 +31,10 @@ int main(int argc, char** argv) {
         std::cerr << "arraycnv-reference: error: " << e.what() << '\n';
     }
     return 1;
+}
+
+int main(int argc, char** argv) {
+    arraycnv::ReportFileSizeLimitAsError();
+    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
+                                           "arraycnv-reference: error: could not write standard output");
 }

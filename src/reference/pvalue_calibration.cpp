@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 
-#include "detect/segment_scan.h"
 #include "model/rng.h"
 #include "normalise/normalization.h"
 
@@ -16,14 +15,12 @@ namespace {
 
 // Values beyond this many robust SDs keep their scaled value, as in the caller's run.
 constexpr int kOutlierMultiplier = 6;
-// The results writer reports rows scoring at least this.
-constexpr float kReportLimit = 4.0f;
 
 // Highest reported stored score of column `column` of table, or `best` when higher.
 int MaxReported(const Matrix<int>& table, int column, int best) {
     for (int r = 0; r < table.num_rows(); ++r) {
         const int v = table[r][column];
-        if (StoredScore(v) >= kReportLimit) best = std::max(best, v);
+        if (ReachesReportLimit(v)) best = std::max(best, v);
     }
     return best;
 }
@@ -36,7 +33,7 @@ ReportedMaxima CallAtEveryMinLength(const SampleReference& ref, Vector<float>& l
     maxima.deletion.fill(-1);
     maxima.duplication.fill(-1);
     const Vector<float> quality = NormalizeSample(lrr, baf, kOutlierMultiplier);
-    if (!(quality[1] < kQualityLimit)) return maxima;
+    if (!PassesQualityGate(quality[1])) return maxima;
 
     const Intensity& store = ref.store;
     for (int c = 1; c <= 22; ++c) {

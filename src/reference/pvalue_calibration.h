@@ -9,9 +9,9 @@
 #include "detect/chromosome_calling.h"
 #include "detect/sample_calling.h"
 #include "model/marker_map.h"
+#include "model/progress_bar.h"
 #include "model/sample_signal.h"
 #include "reference/null_genotypes.h"
-#include "reference/progress_bar.h"
 
 namespace arraycnv {
 

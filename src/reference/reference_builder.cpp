@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "detect/chromosome_calling.h"
+#include "detect/refined_calling.h"
 #include "detect/sample_calling.h"
 #include "model/marker_map.h"
 #include "model/rng.h"
@@ -36,8 +37,10 @@ struct CallingMode {
     ChromosomeCaller caller;
 };
 
+// The refine mode raises scores, so its calls need tables calibrated with it on.
 constexpr CallingMode kCalibratedModes[] = {
     {"", "plain detectors", &CallChromosome},
+    {".refine", "refine mode", &CallChromosomeRefined},
 };
 
 // Independent random streams for the parts of a build, so that changing one part's size

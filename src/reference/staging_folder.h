@@ -2,16 +2,18 @@
 #define ARRAYCNV_REFERENCE_STAGING_FOLDER_H
 
 #include <string>
+#include <vector>
 
 namespace arraycnv {
 
 // A folder that is filled under a temporary name beside its target and moved into place only
 // by commit(), so an interrupted build never leaves a folder that looks complete. Without a
-// commit the temporary folder is removed on destruction.
+// commit the temporary folder is removed on destruction, and so are the missing parent
+// folders the constructor created for it.
 class StagingFolder {
 public:
-    // Creates "<target>.partial-<pid>". Throws InputError when target exists but is not a
-    // folder, or the temporary folder cannot be created.
+    // Creates the target's missing parent folders and "<target>.partial-<pid>". Throws
+    // InputError when target exists but is not a folder, or a folder cannot be created.
     explicit StagingFolder(std::string target);
     ~StagingFolder();
     StagingFolder(const StagingFolder&) = delete;
@@ -26,8 +28,11 @@ public:
     void commit();
 
 private:
+    void RemoveCreatedParents();
+
     std::string target_;
     std::string path_;
+    std::vector<std::string> createdParents_;  // innermost first
     bool committed_ = false;
 };
 

@@ -7,9 +7,9 @@
 
 #include "model/marker_map.h"
 #include "model/mosaic.h"
+#include "model/progress_bar.h"
 #include "reference/null_genotypes.h"
 #include "reference/plink_set.h"
-#include "reference/progress_bar.h"
 
 namespace arraycnv {
 

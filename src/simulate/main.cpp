@@ -1,9 +1,11 @@
 #include <iostream>
 
 #include "model/marker_map.h"
+#include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
 #include "simulate/simulate_options.h"
 #include "store/input_error.h"
+#include "store/standard_streams.h"
 #include "store/option_values.h"
 
 namespace arraycnv {
@@ -11,13 +13,8 @@ namespace {
 
 void Run(const SimulateOptions& options) {
     const std::string mapPath = MarkerMapPath(options);
-    MarkerMapDrops drops;
-    const MarkerMap map = ReadMarkerMapFile(mapPath, &drops);
-    // The caller indexes every record of the map, a repeated name included; a map that
-    // repeats names would put the truth's marker indices out of step with the calls.
-    if (drops.duplicateName > 0)
-        throw InputError("Marker map " + mapPath + " lists " + std::to_string(drops.duplicateName) +
-                         " marker names more than once");
+    const MarkerMap map = ReadMarkerMapFile(mapPath);
+    CheckCallerReadsMapAlike(mapPath, map);
     std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath << '\n';
     const CohortFiles files = SimulateCohort(
         map, options.cohort, options.outDir, [&](int k, const std::string& id) {
@@ -31,7 +28,7 @@ void Run(const SimulateOptions& options) {
 }  // namespace
 }  // namespace arraycnv
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
     try {
         const SimulateOptions options = ParseSimulateOptions(argc, argv);
@@ -49,4 +46,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    arraycnv::ReportFileSizeLimitAsError();
+    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
+                                           "arraycnv-simulate: error: could not write standard output");
 }

@@ -91,7 +91,9 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path)
         // Filled here in one pass: the element-wise fill of the matrix re-reads its shape
         // for every byte it stores, which is slow on the full panel.
         panel[c].resize(markerCount[c], kPanelSize);
-        std::memset(panel[c].data(), 0, static_cast<std::size_t>(markerCount[c]) * kPanelSize);
+        // A chromosome without markers has no storage to fill (and no pointer to pass).
+        if (markerCount[c] > 0)
+            std::memset(panel[c].data(), 0, static_cast<std::size_t>(markerCount[c]) * kPanelSize);
     }
 
     MarkerLookup markers(*this);

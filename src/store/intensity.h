@@ -110,7 +110,8 @@ public:
                                   const std::string& outPath, const RunExtras& extras = {});
     int samplesNotRead = 0;
 
-    // Calls one chromosome and appends its rows to outFile. Returns 0.
+    // Calls one chromosome and appends its rows to outFile (created when absent). Returns 0;
+    // throws InputError when outFile cannot be appended to.
     int CNVCalling(const Vector<float>& lrr, const Vector<float>& baf, const Vector<float>& popBAF,
                    int minLen, const Vector<float>& pDelColumn, const Vector<float>& pDupColumn,
                    const GenotypeMatrix& genotypes, const std::string& sampleID, int chr,

@@ -8,24 +8,39 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 
 namespace arraycnv {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'C', 'N', 'V', 'R', 'E', 'F', '\0'};
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 
-// 64-bit content checksum: words mixed by multiply and rotate; not cryptographic, only meant
-// to tell a changed or damaged file from the one the cache was made of.
+// 64-bit content checksum: four interleaved lanes of words mixed by multiply and rotate, so
+// that hashing a large panel file runs at memory speed; not cryptographic, only meant to tell
+// a changed or damaged file from the one the cache was made of.
 std::uint64_t Checksum(const unsigned char* data, std::size_t n, std::uint64_t seed = 0) {
-    std::uint64_t h = seed ^ 0x9E3779B97F4A7C15ull ^ n;
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lane[4] = {seed ^ kMul ^ n, seed + 1, seed + 2, seed + 3};
+    auto mix = [](std::uint64_t h, std::uint64_t w) {
+        h = (h ^ (w * 0xC2B2AE3D27D4EB4Full)) * kMul;
+        return (h << 31) | (h >> 33);
+    };
     std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, data + i + 8 * k, 8);
+            lane[k] = mix(lane[k], w);
+        }
+    }
+    std::uint64_t h = lane[0];
+    for (int k = 1; k < 4; ++k) h = mix(h, lane[k]);
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, data + i, 8);
-        h = (h ^ (w * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
-        h = (h << 31) | (h >> 33);
+        h = mix(h, w);
     }
     for (; i < n; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
     h ^= h >> 29;
@@ -232,6 +247,7 @@ bool WriteReferenceCache(const std::string& path, const std::string& key, const 
     w.matrix(tables.pDelTable);
     w.matrix(tables.pDupTable);
     for (int c = 1; c <= 22; ++c) w.matrix(tables.genotypes[c]);
+    w.vector(tables.populationBAF);
 
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
@@ -240,6 +256,9 @@ bool WriteReferenceCache(const std::string& path, const std::string& key, const 
     header.payloadChecksum = Checksum(reinterpret_cast<const unsigned char*>(w.buffer().data()),
                                       w.buffer().size());
 
+    // A cache folder that does not exist yet is made; failing that, the write below fails.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     const std::string temporary = path + ".tmp." + std::to_string(::getpid());
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (f == nullptr) return false;
@@ -277,11 +296,13 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
         if (!r.vector(loaded.markerPosition[c])) return false;
     }
     const auto places = r.get<std::uint64_t>();
+    if (!r.ok() || places > header.payloadSize) return false;
+    loaded.markerPlace.reserve(static_cast<std::size_t>(places));
     for (std::uint64_t i = 0; i < places && r.ok(); ++i) {
         std::string name = r.text();
         const int chr = r.get<std::int32_t>();
         const int index = r.get<std::int32_t>();
-        loaded.markerPlace[std::move(name)] = MarkerPlace{chr, index};
+        loaded.markerPlace.emplace(std::move(name), MarkerPlace{chr, index});
     }
     if (!r.ok() || !r.matrix(loaded.zScoreTable) || !r.matrix(loaded.pSegmentTable) ||
         !r.vector(loaded.corLDStd) || !r.vector(loaded.ncpBAFMean) || !r.matrix(read.pDelTable) ||
@@ -289,7 +310,7 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
         return false;
     for (int c = 1; c <= 22; ++c)
         if (!r.matrix(read.genotypes[c])) return false;
-    if (!r.atEnd() || loaded.markerCount.dim() != 23 || loaded.chrStart.dim() != 24) return false;
+    if (!r.vector(read.populationBAF) || !r.atEnd() || loaded.markerCount.dim() != 23 || loaded.chrStart.dim() != 24) return false;
 
     store.chrLabel = loaded.chrLabel;
     store.chrNumberOfLabel = loaded.chrNumberOfLabel;

@@ -16,6 +16,7 @@ struct LoadedTables {
     Matrix<float> pDelTable;
     Matrix<float> pDupTable;
     ChromosomeGenotypes genotypes;
+    Vector<float> populationBAF;  // derived from the genotypes; empty until computed
 };
 
 // The source files of a reference, in a fixed order: marker map, the four model tables,

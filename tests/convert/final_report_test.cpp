@@ -86,6 +86,10 @@ TEST(FinalReportTest, BadReportsNameTheFileAndLine) {
         {"ID with a space",
          std::string(kHeader) + "SNP Name\tSample ID\tB Allele Freq\tLog R Ratio\nrs1\tS 1\t0\t0\n",
          "report.txt:7: Sample ID 'S 1' contains white space"},
+        {"marker name with a space",
+         std::string(kHeader) + "SNP Name\tSample ID\tB Allele Freq\tLog R Ratio\nrs1\tS\t0\t0\n"
+                                "rs 2\tS\t0\t0\n",
+         "report.txt:8: Marker name 'rs 2' contains white space"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -51,6 +51,21 @@ TEST(SampleFilesTest, RefusesIdsTheSampleListOrFolderCannotHold) {
     EXPECT_THROW(files.add(""), InputError);
     EXPECT_EQ(files.add(".."), 1);
     EXPECT_EQ(files.path(1), dir.file("out") + "/_...txt");
+    EXPECT_THROW(SampleFiles(dir.file("my run")), InputError);
+}
+
+// The intensity file is read three tokens at a time: a field with a space would shift every
+// later record, so it is refused rather than written.
+TEST(SampleFilesTest, RefusesFieldsWithWhiteSpace) {
+    TempDir dir;
+    SampleFiles files(dir.file("out"));
+    const int sample = files.add("S");
+    EXPECT_THROW(files.append(sample, "rs 1", "0.5", "0"), InputError);
+    EXPECT_THROW(files.append(sample, "rs1", "0.5 1", "0"), InputError);
+    EXPECT_THROW(files.append(sample, "rs1", "0.5", "0\t1"), InputError);
+    files.append(sample, "rs2", "0.5", "0");
+    files.finish(dir.file("list"));
+    EXPECT_EQ(ReadFile(files.path(sample)), "Name\tBAF\tLRR\nrs2\t0.5\t0\n");
 }
 
 }  // namespace

@@ -152,6 +152,16 @@ TEST(DetectDeletion, NoHeterozygousMarkerNoDeletionSignal) {
     EXPECT_EQ(DetectDeletionSingleSubject(chr.lrr, chr.baf, kMinLen, kMaxLen).num_rows(), 0);
 }
 
+TEST(DetectHomozygousDeletion, ScoreBeyondTheIntRangeIsStoredAsIntMaxAndKept) {
+    // Nineteen markers 1000 down: 1000 * sqrt(19) times 10^6 does not fit an int.
+    Chromosome chr(75);
+    chr.Deleted(30, 48, -1000.0f);
+    EXPECT_EQ(Rows<3>(DetectHomozygousDeletionSingleSubject(chr.lrr, kMinLen, kMaxLen,
+                                                            kThreshold)),
+              (Homozygous{{30, 48, std::numeric_limits<int>::max()}}));
+    EXPECT_EQ(DetectDeletionSingleSubject(chr.lrr, chr.baf, kMinLen, kMaxLen).num_rows(), 0);
+}
+
 TEST(DetectHomozygousDeletion, MeanAboveTheThreshold) {
     struct Case {
         int first;
@@ -168,6 +178,8 @@ TEST(DetectHomozygousDeletion, MeanAboveTheThreshold) {
         // 40 / 2 = 20 is not above 10 * sqrt(4); the next float down is.
         {30, 33, -10.0f, {}},
         {30, 33, std::nextafter(-10.0f, -20.0f), {{30, 33}}},
+        // At the chromosome's end: the lone candidate is kept as it is.
+        {65, 74, -12.0f, {{65, 74}}},
     };
     for (const Case& c : cases) {
         Chromosome chr(75);

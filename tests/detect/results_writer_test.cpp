@@ -18,6 +18,7 @@
 #include "detect/float_text.h"
 #include "detect/segment_fixture.h"
 #include "detect/segment_scan.h"
+#include "store/input_error.h"
 #include "store/intensity.h"
 
 namespace arraycnv {
@@ -190,6 +191,23 @@ TEST_F(CNVCallingFile, AppendsEachCallsLinesAfterWhatTheFileHolds) {
     Call(lrr, baf, path.string());
     Call(lrr, baf, path.string());
     EXPECT_EQ(Contents(path), "earlier run\n" + line + line);
+}
+
+TEST_F(CNVCallingFile, ResultsFileThatCannotBeAppendedToIsAnError) {
+    Vector<float> lrr(kMarkers, 0.0f);
+    const Vector<float> baf(kMarkers, 0.5f);
+    for (int i = 30; i <= 39; ++i) lrr[i] = -12.0f;
+    const std::string path = (dir_ / "no-such-folder" / "results.txt").string();
+    // With rows to write and without: the caller is told, naming the file.
+    for (const Vector<float>& signal : {lrr, Vector<float>(kMarkers, 0.0f)}) {
+        try {
+            Call(signal, baf, path);
+            ADD_FAILURE() << "no error";
+        } catch (const InputError& error) {
+            EXPECT_NE(std::string(error.what()).find("Results file " + path), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 TEST_F(CNVCallingFile, CreatesTheFileEvenWithoutCalls) {

@@ -105,6 +105,26 @@ TEST(SimulateSampleSignals, NoiseSettings) {
     SimulateSampleSignals(map, mosaic, {}, wave, rng, lrr, baf);
     EXPECT_NEAR(lrr[100], 0.2f, 1e-4);  // a quarter period in
     EXPECT_NEAR(lrr[300], -0.2f, 1e-4);
+
+    // A one-copy loss over the first half: its heterozygous band holds only BAF outliers,
+    // 0.4 of them.
+    SampleSettings outliers;
+    outliers.bafOutlierFraction = 0.25;
+    SimulateSampleSignals(map, mosaic, {{1, 0, kMarkers / 2 - 1, 1}}, outliers, rng, lrr, baf);
+    EXPECT_NEAR(Describe(lrr, baf, 0, kMarkers / 2 - 1).heterozygous, 0.25 * 0.4, 0.01);
+
+    SampleSettings drift;
+    drift.bafDrift = 0.05;
+    drift.bafOutlierFraction = 0.0;
+    SimulateSampleSignals(map, mosaic, {}, drift, rng, lrr, baf);
+    double sum = 0.0;
+    int heterozygous = 0;
+    for (float b : baf)
+        if (b > 0.3f && b < 0.7f) {
+            sum += b;
+            ++heterozygous;
+        }
+    EXPECT_NEAR(sum / heterozygous, 0.55, 0.005);
 }
 
 }  // namespace

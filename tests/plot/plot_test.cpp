@@ -150,6 +150,24 @@ TEST_F(PlotRunTest, RegionModeDrawsEveryListedSample) {
               std::string::npos);
 }
 
+// IDs that spell the same file name, and one that spells the index page, keep pages and
+// pictures of their own.
+TEST_F(PlotRunTest, SamplesWhoseFileNamesCollideKeepTheirOwnPages) {
+    WriteFile(dir_.file("list"), dir_.file("a.txt") + "\tA&B\n" + dir_.file("a.txt") +
+                                     "\tA_B\n" + dir_.file("b.txt") + "\tindex\n");
+    const std::string call = "\t2\t21\t30\t10\t30000\t39000\t9001\trs20\trs29\t1\t7.5\t7.5\t0.001\n";
+    WriteFile(dir_.file("results"), "A&B" + call + "A_B" + call + "index" + call);
+    EXPECT_EQ(RunPlot(options_), 3);
+    EXPECT_NE(ReadFile(dir_.file("plots/A_B.html")).find("<h1>Sample A&amp;B</h1>"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/A_B-2.html")).find("<h1>Sample A_B</h1>"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/A_B-2.html")).find("src=\"A_B-2/call1_chr2_30000_39000.png\""),
+              std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/index-2.html")).find("<h1>Sample index</h1>"), std::string::npos);
+    const std::string index = ReadFile(dir_.file("plots/index.html"));
+    EXPECT_NE(index.find("<h1>Samples</h1>"), std::string::npos);
+    EXPECT_NE(index.find("href=\"index-2.html\""), std::string::npos);
+}
+
 TEST_F(PlotRunTest, RefusesACallOfASampleMissingFromTheList) {
     WriteFile(dir_.file("list"), dir_.file("b.txt") + "\tplain\n");
     EXPECT_THROW(RunPlot(options_), InputError);

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iostream>
 
 #include "model/rng.h"
 #include "reference/baf_rows.h"
+#include "reference/reference_files.h"
+#include "reference/table_files.h"
+#include "store/intensity.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
@@ -157,6 +163,31 @@ TEST_F(ModelTables, LdIndicesNoTripleReachesHoldTheNoEntryCode) {
         const float v = (*ld_)[i];
         ASSERT_TRUE(v == kNoLdEntry || (v >= -1.0f && v <= 1.0f)) << i;
     }
+}
+
+// The written numbers are the shortest that read back as the same float, so the caller
+// computes with exactly the tables built here.
+TEST_F(ModelTables, WrittenTablesReadBackBitForBitThroughTheCallersReader) {
+    testing::TempDir dir;
+    const Vector<float> ncp = NcpBafMean(SignalModel{}, *zScores_);
+    const Matrix<float> tails = SegmentTailTable();
+    WriteTableFile(dir.file(kZScoreFile), *zScores_);
+    WriteValuesFile(dir.file(kNcpFile), ncp);
+    WriteValuesFile(dir.file(kCorLdFile), *ld_);
+    WriteTableFile(dir.file(kSegmentFile), tails);
+    Intensity store;
+    std::streambuf* saved = std::cerr.rdbuf(nullptr);
+    store.Seg_CNV_Initial(dir.path());
+    std::cerr.rdbuf(saved);
+    auto same = [](const float* a, const float* b, std::size_t n) {
+        return std::memcmp(a, b, n * sizeof(float)) == 0;
+    };
+    EXPECT_TRUE(same(store.zScoreTable.data(), zScores_->data(),
+                     static_cast<std::size_t>(kBafRows) * kFrequencyColumns));
+    EXPECT_TRUE(same(store.ncpBAFMean.data(), ncp.data(), kFrequencyColumns));
+    EXPECT_TRUE(same(store.corLDStd.data(), ld_->data(), kLdTableSize));
+    EXPECT_TRUE(same(store.pSegmentTable.data(), tails.data(),
+                     static_cast<std::size_t>(kSegmentTableRows) * kScoreSteps));
 }
 
 TEST(SegmentTailTable, EveryRowHoldsTheNormalTail) {

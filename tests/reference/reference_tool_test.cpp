@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <sstream>
 
 #include "model/marker_map.h"
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
+#include "reference/plink_fixture.h"
 #include "reference/reference_files.h"
 #include "support/test_files.h"
 
@@ -18,6 +20,7 @@ using testing::ReadFile;
 using testing::RunCommand;
 using testing::TempDir;
 using testing::WriteFile;
+using testing::WritePlinkSet;
 
 const std::string kTool = std::string(ARRAYCNV_BIN_DIR) + "/reference/arraycnv-reference";
 const std::string kCaller = std::string(ARRAYCNV_BIN_DIR) + "/arraycnv";
@@ -69,17 +72,41 @@ void WriteSample(const std::string& path, const MarkerMap& map, const std::vecto
     WriteFile(path, text);
 }
 
-TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {
-    TempDir work;
-    const auto built = RunCommand(kTool + kSmallBuild + " --threads 2", work.path());
-    ASSERT_EQ(built.status, 0) << built.err;
-    EXPECT_EQ(FolderFiles(work.file("configfile")), PlatformFolder(0));
-    EXPECT_EQ(FolderFiles(work.path()), std::vector<std::string>{"configfile"});
+// Reads a whitespace-separated table of numbers, one row per line.
+std::vector<std::vector<double>> ReadNumbers(const std::string& path) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(ReadFile(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        rows.emplace_back();
+        for (double v; in >> v;) rows.back().push_back(v);
+    }
+    return rows;
+}
 
-    const MarkerMap map = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
-    ASSERT_EQ(map.size(), 6000);
+// Both p-value tables of platform 0 in folder: 201 rows x 8 columns, every entry in (0, 1],
+// each column non-increasing down the rows.
+void ExpectPValueTables(const std::string& folder) {
+    const PlatformFiles f = PlatformFileNames(0);
+    for (const std::string& name : {DeletionTableName(f, ""), DuplicationTableName(f, "")}) {
+        const auto table = ReadNumbers(folder + "/" + name);
+        ASSERT_EQ(table.size(), 201u) << name;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            ASSERT_EQ(table[i].size(), 8u) << name;
+            for (std::size_t j = 0; j < 8; ++j) {
+                EXPECT_GT(table[i][j], 0.0) << name;
+                EXPECT_LE(table[i][j], i == 0 ? 1.0 : table[i - 1][j]) << name << " row " << i;
+            }
+        }
+    }
+}
+
+// Calls one sample with a planted one-copy deletion of markers 100-139 of chromosome 2 in a
+// folder holding configfile/, and expects it among the calls, with its first marker's name
+// and a p-value in (0, 1].
+void ExpectCallerFindsPlantedDeletion(const TempDir& work, const MarkerMap& map) {
     const std::array<int, 24> starts = ChromosomeStarts(map);
-    // A one-copy deletion of 40 markers inside chromosome 2.
     WriteSample(work.file("sample.txt"), map, {{2, 100, 139, 1}});
     WriteFile(work.file("list.txt"), "sample.txt\tS1\n");
     const auto called =
@@ -102,13 +129,104 @@ TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {
     EXPECT_TRUE(found) << calls;
 }
 
+TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {
+    TempDir work;
+    const auto built = RunCommand(kTool + kSmallBuild + " --threads 2", work.path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(FolderFiles(work.file("configfile")), PlatformFolder(0));
+    EXPECT_EQ(FolderFiles(work.path()), std::vector<std::string>{"configfile"});
+
+    const MarkerMap map = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
+    ASSERT_EQ(map.size(), 6000);
+    ExpectPValueTables(work.file("configfile"));
+    ExpectCallerFindsPlantedDeletion(work, map);
+}
+
+// A user's map (header, sorted by name, markers the caller cannot use) and cohort: the map is
+// written in position order, panel codes count the B allele whichever allele of the .bim it
+// is, markers the cohort lacks get missing codes, and the caller runs on the result.
+TEST(ReferenceTool, BuildsFromAGivenMapAndAPlinkCohort) {
+    TempDir work;
+    const MarkerMap map = SynthesizeMarkerMap(6000, 11);
+    std::vector<int> byName(map.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::sort(byName.begin(), byName.end(), [&](int a, int b) { return map.name[a] < map.name[b]; });
+    std::string mapText = "Name\tChr\tPosition\tPFB\n";
+    char pfb[32];
+    for (int g : byName) {
+        std::snprintf(pfb, sizeof pfb, "%.4f", map.pfb[g]);
+        mapText += map.name[g] + "\t" + std::to_string(map.chr[g]) + "\t" +
+                   std::to_string(map.pos[g]) + "\t" + pfb + "\n";
+    }
+    mapText += "rs1\tX\t500\t0.5\nSNP_A-1\t1\t500\t0.5\n";
+    WriteFile(work.file("map.pfb"), mapText);
+
+    // 200 samples in Hardy-Weinberg proportions at the map's frequencies; every 50th SNP is
+    // absent, and at odd map indices the B allele is the .bim's first allele.
+    constexpr int kSamples = 200;
+    Rng rng(12);
+    std::vector<std::string> names;
+    std::vector<std::vector<PlinkCall>> calls;
+    std::vector<std::vector<int>> bAlleles(map.size());
+    for (int g = 0; g < map.size(); ++g) {
+        if (IsCopyNumberProbe(map.name[g]) || g % 50 == 0) continue;
+        names.push_back(map.name[g]);
+        calls.emplace_back(kSamples);
+        for (int s = 0; s < kSamples; ++s) {
+            const int b = (rng.uniform() < map.pfb[g]) + (rng.uniform() < map.pfb[g]);
+            bAlleles[g].push_back(b);
+            const int second = g % 2 ? 2 - b : b;
+            calls.back()[s] = second == 0 ? PlinkCall::kHomozygousFirst
+                              : second == 1 ? PlinkCall::kHeterozygous
+                                            : PlinkCall::kHomozygousSecond;
+        }
+    }
+    WritePlinkSet(work.file("cohort"), names, calls);
+
+    const auto built =
+        RunCommand(kTool + " --map map.pfb --plink cohort --null-samples 6 -q", work.path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    const MarkerMap written = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
+    EXPECT_EQ(written.name, map.name);
+    EXPECT_EQ(written.pos, map.pos);
+
+    std::istringstream panel(ReadFile(work.file("configfile/Illumina.550K.training.genotype")));
+    std::string line;
+    int checked = 0;
+    for (int g = 0; g < map.size() && std::getline(panel, line); ++g) {
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        ASSERT_EQ(name, map.name[g]);
+        std::vector<int> codes;
+        for (int code; fields >> code;) codes.push_back(code);
+        ASSERT_EQ(codes.size(), 300u) << name;
+        // Frequencies far from 1/2 leave no doubt which allele is B.
+        const bool clear = map.pfb[g] < 0.3 || (map.pfb[g] > 0.7 && map.pfb[g] <= 1.0);
+        for (int s = 0; s < 300; ++s) {
+            if (bAlleles[g].empty() || s >= kSamples) {
+                ASSERT_EQ(codes[s], 9) << name;
+            } else if (clear) {
+                ASSERT_EQ(codes[s], bAlleles[g][s]) << name << " sample " << s;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000 * kSamples);
+    ExpectPValueTables(work.file("configfile"));
+    ExpectCallerFindsPlantedDeletion(work, map);
+}
+
 TEST(ReferenceTool, SameOptionsGiveIdenticalFilesWhateverTheThreads) {
     TempDir first, second;
     ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --threads 1 --seed 5", first.path()).status, 0);
-    ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --threads 3 --seed 5", second.path()).status, 0);
+    // Missing parent folders of --out are made; a trailing slash names the same folder.
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --threads 3 --seed 5 --out new/ref/configfile/",
+                         second.path()).status, 0);
+    EXPECT_EQ(FolderFiles(second.file("new/ref")), std::vector<std::string>{"configfile"});
     for (const std::string& name : PlatformFolder(0))
         EXPECT_TRUE(ReadFile(first.file("configfile/" + name)) ==
-                    ReadFile(second.file("configfile/" + name)))
+                    ReadFile(second.file("new/ref/configfile/" + name)))
             << name;
     // Another platform built into the same folder adds its files beside the first.
     ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --platform 2", first.path()).status, 0);
@@ -125,6 +243,7 @@ TEST(ReferenceTool, FailuresExitOneAndLeaveNoFolder) {
     };
     const Case cases[] = {
         {" --map absent.pfb", "arraycnv-reference: error: Marker map file absent.pfb could not be opened"},
+        {" --map absent.pfb --out new/ref/configfile", "Marker map file absent.pfb could not be opened"},
         {" --plink absent", "arraycnv-reference: error: PLINK file absent.fam could not be opened"},
         {" --threads two", "option --threads: expected a number, got 'two'\nTry 'arraycnv-reference --help'."},
     };

@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "store/text_fields.h"
 #include "store/truth_file.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
@@ -45,17 +42,9 @@ IntensityValues ReadIntensity(const std::string& path) {
     return v;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class CohortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("cohort_test_" + std::to_string(::getpid()));
         settings_.samples = 3;
         settings_.nullSamples = 1;
         settings_.planting.cnvs = 12;
@@ -66,15 +55,13 @@ protected:
         settings_.signal.noiseScale = 0.1;
         settings_.signal.bafOutlierFraction = 0.0;
     }
-    void TearDown() override { fs::remove_all(root_); }
-
     CohortFiles simulate(const std::string& folder) {
-        return SimulateCohort(map_, settings_, (root_ / folder).string(), nullptr);
+        return SimulateCohort(map_, settings_, root_.file(folder), nullptr);
     }
 
     MarkerMap map_ = SynthesizeMarkerMap(20000, 5);
     CohortSettings settings_;
-    fs::path root_;
+    testing::TempDir root_;
 };
 
 TEST_F(CohortTest, TruthPlacesEachCnvOnMarkersThatCarryItsSignal) {
@@ -83,7 +70,7 @@ TEST_F(CohortTest, TruthPlacesEachCnvOnMarkersThatCarryItsSignal) {
     const std::array<int, 24> starts = ChromosomeStarts(map_);
     const SignalModel model;
 
-    std::istringstream list(Slurp(files.sampleList));
+    std::istringstream list(testing::ReadFile(files.sampleList));
     std::string path;
     std::string id;
     int samples = 0;
@@ -131,18 +118,18 @@ TEST_F(CohortTest, TruthPlacesEachCnvOnMarkersThatCarryItsSignal) {
 TEST_F(CohortTest, SameSeedSameFilesAndEachSampleIndependentOfTheCount) {
     const CohortFiles a = simulate("a");
     const CohortFiles b = simulate("b");
-    EXPECT_EQ(Slurp(a.truth), Slurp(b.truth));
+    EXPECT_EQ(testing::ReadFile(a.truth), testing::ReadFile(b.truth));
     for (int k = 0; k < settings_.samples; ++k)
-        EXPECT_EQ(Slurp(a.intensityFiles[k]), Slurp(b.intensityFiles[k])) << k;
+        EXPECT_EQ(testing::ReadFile(a.intensityFiles[k]), testing::ReadFile(b.intensityFiles[k])) << k;
 
     settings_.samples = 1;
     settings_.nullSamples = 0;
     const CohortFiles one = simulate("one");
-    EXPECT_EQ(Slurp(one.intensityFiles[0]), Slurp(a.intensityFiles[0]));
+    EXPECT_EQ(testing::ReadFile(one.intensityFiles[0]), testing::ReadFile(a.intensityFiles[0]));
 
     settings_.seed = 2;
     const CohortFiles other = simulate("other");
-    EXPECT_NE(Slurp(other.truth), Slurp(one.truth));
+    EXPECT_NE(testing::ReadFile(other.truth), testing::ReadFile(one.truth));
 }
 
 TEST(SampleId, PadsToTheWidthOfTheCount) {

@@ -93,7 +93,10 @@ TEST(ReferenceCache, KeyFollowsEverySourceFile) {
 TEST(ReferenceCache, UnwritableLocationOnlyCostsTheSpeedUp) {
     Loaded original;
     Fill(original);
-    EXPECT_FALSE(WriteReferenceCache("/nonexistent-dir/x.cache", "k", original.store,
+    // A folder cannot be made under a plain file, whoever runs the test.
+    const TempDir dir;
+    testing::WriteFile(dir.file("plain"), "");
+    EXPECT_FALSE(WriteReferenceCache(dir.file("plain/cache/x.cache"), "k", original.store,
                                      original.tables));
 }
 

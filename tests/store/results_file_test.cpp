@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
-
 #include "store/input_error.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
@@ -15,13 +11,12 @@ namespace {
 class ResultsFileTest : public ::testing::Test {
 protected:
     std::string write(const std::string& text) {
-        std::ofstream(path_, std::ios::binary) << text;
-        return path_.string();
+        testing::WriteFile(path_, text);
+        return path_;
     }
-    void TearDown() override { std::filesystem::remove(path_); }
 
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
-                                  ("results_file_test_" + std::to_string(::getpid()) + ".txt");
+    testing::TempDir dir_;
+    std::string path_ = dir_.file("results.txt");
 };
 
 const char* const kHomozygous = "S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01";
@@ -88,7 +83,7 @@ TEST_F(ResultsFileTest, MalformedLineNamesFileLineAndFault) {
 }
 
 TEST_F(ResultsFileTest, MissingFileIsAnInputError) {
-    EXPECT_THROW(ReadResultsFile(path_.string() + ".absent"), InputError);
+    EXPECT_THROW(ReadResultsFile(path_ + ".absent"), InputError);
 }
 
 }  // namespace

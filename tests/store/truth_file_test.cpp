@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
-
 #include "store/input_error.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
@@ -15,20 +11,19 @@ namespace {
 class TruthFileTest : public ::testing::Test {
 protected:
     std::string write(const std::string& text) {
-        std::ofstream(path_, std::ios::binary) << text;
-        return path_.string();
+        testing::WriteFile(path_, text);
+        return path_;
     }
-    void TearDown() override { std::filesystem::remove(path_); }
 
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
-                                  ("truth_file_test_" + std::to_string(::getpid()) + ".tsv");
+    testing::TempDir dir_;
+    std::string path_ = dir_.file("truth.tsv");
 };
 
 TEST_F(TruthFileTest, WrittenFileReadsBack) {
     TruthCnv a{"sim01", 3, "rs10", "cn22", 1500, 90000, 0, 10, 22};
     TruthCnv b{"sim02", 22, "rs1", "rs1", 7, 7, 4, 1, 1};
-    WriteTruthFile(path_.string(), {a, b});
-    std::vector<TruthCnv> back = ReadTruthFile(path_.string());
+    WriteTruthFile(path_, {a, b});
+    std::vector<TruthCnv> back = ReadTruthFile(path_);
     ASSERT_EQ(back.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         const TruthCnv& w = k == 0 ? a : b;

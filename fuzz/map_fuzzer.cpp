@@ -1,0 +1,31 @@
+// Marker maps: the caller's reader and the companion tools' reader.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_input.h"
+#include "model/marker_map.h"
+#include "store/input_error.h"
+#include "store/intensity.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace arraycnv;
+    const std::string path = fuzz::Scratch().write("input.map", data, size);
+    try {
+        Intensity store;
+        store.InitialIntensity();
+        store.readMAPFile(path);
+        // Every kept name must lead back to its own slot.
+        for (const auto& [name, place] : store.markerPlace)
+            if (store.markerName[place.chr][place.index] != name) __builtin_trap();
+        if (store.markerPlace.size() > static_cast<std::size_t>(store.chrStart[23])) __builtin_trap();
+    } catch (const InputError&) {
+    }
+    try {
+        MarkerMapDrops drops;
+        const MarkerMap map = ReadMarkerMapFile(path, &drops);
+        const auto starts = ChromosomeStarts(map);
+        if (starts[23] != map.size()) __builtin_trap();
+    } catch (const InputError&) {
+    }
+    return 0;
+}

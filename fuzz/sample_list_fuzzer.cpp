@@ -1,0 +1,28 @@
+// Sample lists, as the caller, the plotter and the evaluator read them.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/sample_list.h"
+#include "evaluate/sample_ids.h"
+#include "fuzz_input.h"
+#include "plot/plot_inputs.h"
+#include "store/input_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace arraycnv;
+    const std::string path = fuzz::Scratch().write("samples.list", data, size);
+    const auto pairs = ReadSampleList(path);
+    if (!pairs) __builtin_trap();
+    for (const SamplePair& pair : *pairs)
+        if (pair.path.empty() || pair.id.empty()) __builtin_trap();
+    try {
+        const auto listed = ReadListedSamples(path);
+        if (listed.size() != pairs->size()) __builtin_trap();
+    } catch (const InputError&) {
+    }
+    try {
+        ReadSampleIds(path);
+    } catch (const InputError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+#include "simulate/caller_markers.h"
+
+#include <iostream>
+
+#include "store/input_error.h"
+#include "store/intensity.h"
+
+namespace arraycnv {
+namespace {
+
+// The caller's map reader reports every chromosome it loads on standard error; the
+// simulator's own report stays readable without those lines.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(std::cerr.rdbuf(nullptr)) {}
+    ~QuietStandardError() {
+        std::cerr.rdbuf(saved_);
+        std::cerr.clear();
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    std::streambuf* saved_;
+};
+
+std::string NameOrNone(const std::string* name) { return name ? "'" + *name + "'" : "none"; }
+
+}  // namespace
+
+void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map) {
+    Intensity store;
+    {
+        QuietStandardError quiet;
+        store.InitialIntensity();
+        store.readMAPFile(path);
+    }
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    for (int c = 1; c <= 22; ++c) {
+        const int ours = starts[c + 1] - starts[c];
+        const int callers = store.markerCount[c];
+        int i = 0;
+        while (i < ours && i < callers && store.markerName[c][i] == map.name[starts[c] + i]) ++i;
+        if (i == ours && i == callers) continue;
+        const std::string* caller = i < callers ? &store.markerName[c][i] : nullptr;
+        const std::string* simulator = i < ours ? &map.name[starts[c] + i] : nullptr;
+        throw InputError("Marker map " + path + ": the caller reads chromosome " +
+                         std::to_string(c) + " as " + std::to_string(callers) +
+                         " markers, the simulator as " + std::to_string(ours) +
+                         "; marker index " + std::to_string(i + 1) + " is " +
+                         NameOrNone(caller) + " for the caller, " + NameOrNone(simulator) +
+                         " here (a repeated name, a label other than 1-22 or a frequency that "
+                         "is no number?), so the truth would not match the calls");
+    }
+}
+
+}  // namespace arraycnv

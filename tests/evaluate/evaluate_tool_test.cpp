@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "store/truth_file.h"
+#include "support/test_files.h"
+
+namespace arraycnv {
+namespace {
+
+using testing::ReadFile;
+using testing::RunCommand;
+using testing::TempDir;
+
+const std::string kBin = ARRAYCNV_BIN_DIR;
+const std::string kReference = kBin + "/reference/arraycnv-reference";
+const std::string kSimulate = kBin + "/simulate/arraycnv-simulate";
+const std::string kCaller = kBin + "/arraycnv";
+const std::string kEvaluate = kBin + "/evaluate/arraycnv-evaluate";
+
+// The tab-separated fields of the TSV row of class and length bin.
+std::vector<std::string> TsvRow(const std::string& tsv, const std::string& key) {
+    std::istringstream lines(tsv);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(key + "\t", 0) != 0) continue;
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        std::string field;
+        while (std::getline(in, field, '\t')) fields.push_back(field);
+        return fields;
+    }
+    return {};
+}
+
+// The demo's road at a small size: reference, simulated samples, the caller, the evaluator,
+// each tool reading what the one before wrote.
+TEST(EvaluateTool, ScoresTheCallerOnSimulatedSamples) {
+    const TempDir dir;
+    auto run = [&](const std::string& command) {
+        const testing::CommandResult r = RunCommand(command, dir.path());
+        EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+        return r;
+    };
+    run(kReference + " --out configfile --markers 8000 --null-samples 4 --quiet");
+    run(kSimulate + " --reference configfile --out samples --samples 4 --null-samples 1"
+                    " --cnvs 6 --min-length 15 --max-length 40 --min-gap 20 --noise-scale 0.5");
+    run(kCaller + " --callcnv --filelist samples/samples.list --outfile calls.txt");
+    const testing::CommandResult table =
+        run(kEvaluate + " --truth samples/truth.tsv --results calls.txt"
+                        " --samples samples/samples.list --tsv accuracy.tsv --json accuracy.json");
+
+    EXPECT_EQ(table.out.rfind("Samples: 4 (1 without CNVs)\n", 0), 0u) << table.out;
+    int deletions = 0;
+    int duplications = 0;
+    for (const TruthCnv& t : ReadTruthFile(dir.file("samples/truth.tsv")))
+        (t.copyNumber < 2 ? deletions : duplications) += 1;
+    EXPECT_EQ(deletions + duplications, 3 * 6);
+    const std::string tsv = ReadFile(dir.file("accuracy.tsv"));
+    const std::vector<std::string> pooled = TsvRow(tsv, "deletion\tall");
+    const std::vector<std::string> gains = TsvRow(tsv, "duplication\tall");
+    ASSERT_EQ(pooled.size(), 11u);
+    ASSERT_EQ(gains.size(), 11u);
+    EXPECT_EQ(std::stoi(pooled[2]), deletions);
+    EXPECT_EQ(std::stoi(gains[2]), duplications);
+    EXPECT_EQ(pooled[8], "1");  // null samples
+    // CNVs of 15-40 markers at half the usual noise: the caller finds nearly all.
+    EXPECT_GE(std::stoi(pooled[3]), deletions * 8 / 10) << table.out;
+    EXPECT_GE(std::stoi(gains[3]), duplications * 8 / 10) << table.out;
+    EXPECT_NE(ReadFile(dir.file("accuracy.json")).find("\"null_samples\": 1,"), std::string::npos);
+}
+
+TEST(EvaluateTool, BadInputsNameTheFile) {
+    const TempDir dir;
+    testing::WriteFile(dir.file("truth.tsv"), std::string(kTruthHeader) + "\n");
+    testing::WriteFile(dir.file("calls.txt"), "S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\n");
+    testing::WriteFile(dir.file("none.txt"), "");
+    const std::pair<std::string, std::string> cases[] = {
+        {" --truth absent.tsv --results calls.txt",
+         "arraycnv-evaluate: error: Truth file absent.tsv could not be opened"},
+        {" --truth truth.tsv --results calls.txt", "calls.txt:1: expected 14 tab-separated fields"},
+        {" --truth truth.tsv --results none.txt --samples absent.list",
+         "Sample list absent.list could not be opened"},
+        {" --truth truth.tsv", "arraycnv-evaluate: error: --results FILE is required"},
+        {" --truth truth.tsv --results none.txt --max-p 2", "option --max-p: expected a number"},
+    };
+    for (const auto& [args, message] : cases) {
+        const testing::CommandResult r = RunCommand(kEvaluate + args, dir.path());
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace arraycnv
