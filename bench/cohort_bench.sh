@@ -67,9 +67,10 @@ done
 shard=$(((samples + cores - 1) / cores))
 rm -rf "$work/workflow"
 start=$(date +%s.%N)
-snakemake -s "$root/workflow/Snakefile" --cores "$cores" --quiet all \
+# Snakemake keeps its bookkeeping in the folder it runs from.
+(cd "$work" && snakemake -s "$root/workflow/Snakefile" --cores "$cores" --quiet all \
     --config samples="$list" workdir="$ref" outdir="$work/workflow" shard_size="$shard" \
-    arraycnv="$bin/arraycnv" options="--cache $cache" > "$work/workflow.log" 2>&1
+    arraycnv="$bin/arraycnv" options="--cache $cache" > "$work/workflow.log" 2>&1)
 wall=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
 same=$(cmp -s "$work/workflow/calls.txt" "$work/t1.calls" &&
        cmp -s "$work/workflow/quality.txt" "$work/t1.quality" && echo yes || echo NO)
