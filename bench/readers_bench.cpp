@@ -1,6 +1,7 @@
 // Read throughput of the map, training genotype and sample readers on full-size 550K-array
-// files, next to a plain sequential read() of the same files, and the peak memory of loading
-// a full-size reference (marker map and training genotypes).
+// files, next to a plain sequential read() of the same files (both from the page cache), and
+// the peak memory of loading a full-size reference (marker map, training genotypes and their
+// population frequencies, the four model tables and the two p-value tables).
 //
 // Usage: readers_bench [markers]   (default 560000; files go to a temporary folder)
 
@@ -86,6 +87,20 @@ void WriteSample(const std::filesystem::path& path, const std::vector<Marker>& m
     }
 }
 
+// The plain three-column layout: name, BAF, LRR.
+void WritePlainSample(const std::filesystem::path& path, const std::vector<Marker>& markers,
+                      std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> baf(0.0, 1.0);
+    std::normal_distribution<double> lrr(0.0, 0.2);
+    char values[64];
+    Output plain(path.string());
+    plain.put("Name BAF LRR\n");
+    for (const Marker& m : markers) {
+        std::snprintf(values, sizeof values, "\t%.7f\t%.7f\n", baf(rng), lrr(rng));
+        plain.put(m.name + values);
+    }
+}
+
 void WriteFiles(const std::filesystem::path& dir, int count) {
     std::mt19937_64 rng(20240601);
     std::vector<Marker> markers = MakeMarkers(count, rng);
@@ -97,40 +112,57 @@ void WriteFiles(const std::filesystem::path& dir, int count) {
                     "\t0.3456789\n");
     }
     WriteSample(dir / "sample_name_order.txt", markers, rng);
-    {
-        Output plain((dir / "sample_plain.txt").string());
-        std::uniform_real_distribution<double> baf(0.0, 1.0);
-        std::normal_distribution<double> lrr(0.0, 0.2);
-        char values[64];
-        plain.put("Name BAF LRR\n");
-        for (const Marker& m : markers) {
-            std::snprintf(values, sizeof values, "\t%.7f\t%.7f\n", baf(rng), lrr(rng));
-            plain.put(m.name + values);
-        }
-    }
+    WritePlainSample(dir / "sample_plain_name_order.txt", markers, rng);
     // The reference builder writes the panel in map position order, and exports are mostly
     // sorted by position too.
     std::stable_sort(markers.begin(), markers.end(), [](const Marker& a, const Marker& b) {
         return a.chr != b.chr ? a.chr < b.chr : a.position < b.position;
     });
     WriteSample(dir / "sample_position_order.txt", markers, rng);
-    Output panel((dir / "genotypes.txt").string());
+    WritePlainSample(dir / "sample_plain_position_order.txt", markers, rng);
+    // The same panel in two spellings: spaces with -1 for a missing call, and tabs with 9 for
+    // one, as the reference builder writes it.
+    Output spaced((dir / "genotypes.txt").string());
+    Output tabbed((dir / "genotypes_tabs.txt").string());
     std::uniform_int_distribution<int> code(0, 199);
-    std::string line;
+    std::string line, tabLine;
     for (const Marker& m : markers) {
         line = m.name;
+        tabLine = m.name;
         for (int s = 0; s < arraycnv::kPanelSize; ++s) {
             const int draw = code(rng);
             line += draw == 0 ? " -1" : draw < 60 ? " 0" : draw < 140 ? " 1" : " 2";
+            tabLine += draw == 0 ? "\t9" : draw < 60 ? "\t0" : draw < 140 ? "\t1" : "\t2";
         }
         line += '\n';
-        panel.put(line);
+        tabLine += '\n';
+        spaced.put(line);
+        tabbed.put(tabLine);
     }
+
+    // Model tables of the full size and p-value tables of the usual shape.
+    std::filesystem::create_directories(dir / "configfile");
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto writeNumbers = [&](const std::string& name, int count, int perLine) {
+        Output table((dir / "configfile" / name).string());
+        char number[32];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(number, sizeof number, "%.6g%c", unit(rng), (i + 1) % perLine == 0 ? '\n' : ' ');
+            table.put(number);
+        }
+    };
+    writeNumbers("corLD.std.0.05.txt", 1030301, 1);
+    writeNumbers("NCP.BAF.mean.adjusted.txt", 99, 1);
+    writeNumbers("z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt", 1001 * 99, 99);
+    writeNumbers("p.segment.txt", 1000 * 201, 201);
+    writeNumbers("p.Del", 201 * 8, 8);
+    writeNumbers("p.Dup", 201 * 8, 8);
 }
 
+// Best of five rounds: the least disturbed by other work on the machine.
 double Seconds(const std::function<void()>& work) {
     double best = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         const auto start = std::chrono::steady_clock::now();
         work();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -153,24 +185,29 @@ void Report(const char* what, const std::string& path, const std::function<void(
     const double mb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     const double plain = Seconds([&] { PlainRead(path); });
     const double parsed = Seconds(parse);
-    std::printf("%-27s %8.1f MB   read() %7.0f MB/s   parse %7.0f MB/s (%.3f s)   ratio %.2f\n",
+    std::printf("%-32s %8.1f MB   read() %7.0f MB/s   parse %7.0f MB/s (%.3f s)   ratio %.2f\n",
                 what, mb, mb / plain, mb / parsed, parsed, plain / parsed);
 }
 
-// Loads map and genotypes in a fresh process image and prints its peak resident memory.
+// Loads the whole reference in a fresh process image, as the caller does, and prints its
+// peak resident memory.
 int LoadReference(const std::string& dir) {
     Intensity store;
     store.InitialIntensity();
     store.readMAPFile(dir + "/map.pfb");
+    store.Seg_CNV_Initial(dir + "/configfile");
+    const arraycnv::Matrix<float> pDel = store.readFile(dir + "/configfile/p.Del");
+    const arraycnv::Matrix<float> pDup = store.readFile(dir + "/configfile/p.Dup");
     const arraycnv::ChromosomeGenotypes panel = store.readTrainingGenotypeFile(dir + "/genotypes.txt");
     const arraycnv::Vector<float> frequency =
         arraycnv::ComputePopulationBAlleleFrequency(panel, store.chrStart);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::fprintf(stderr, "\n");
-    std::printf("peak RSS loading map + genotypes + population BAF (%d markers): %.1f MB\n",
-                store.chrStart[23], static_cast<double>(usage.ru_maxrss) / 1024.0);
-    return frequency.dim() == store.chrStart[23] ? 0 : 1;
+    std::printf("peak RSS loading the full reference (%d markers; a genome-wide int matrix "
+                "alone: %.0f MB): %.1f MB\n",
+                store.chrStart[23], 4.0 * arraycnv::kPanelSize * store.chrStart[23] / 1e6,
+                static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6);
+    return frequency.dim() == store.chrStart[23] && pDel.num_rows() == 201 && pDup.num_rows() == 201 ? 0 : 1;
 }
 
 }  // namespace
@@ -194,8 +231,11 @@ int main(int argc, char** argv) {
     std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
     Report("marker map", map, [&] { store.readMAPFile(map); });
     Report("training genotypes", genotypes, [&] { store.readTrainingGenotypeFile(genotypes); });
+    const std::string tabbed = (dir / "genotypes_tabs.txt").string();
+    Report("training genotypes (tabs)", tabbed, [&] { store.readTrainingGenotypeFile(tabbed); });
     for (const char* sample :
-         {"sample_position_order.txt", "sample_name_order.txt", "sample_plain.txt"}) {
+         {"sample_position_order.txt", "sample_name_order.txt", "sample_plain_position_order.txt",
+          "sample_plain_name_order.txt"}) {
         const std::string path = (dir / sample).string();
         Report(sample, path, [&] { store.readINTFileAllChr(path); });
     }

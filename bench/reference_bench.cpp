@@ -11,6 +11,7 @@
 #include <string>
 
 #include "detect/chromosome_calling.h"
+#include "detect/refined_calling.h"
 #include "model/marker_map.h"
 #include "model/mosaic.h"
 #include "reference/model_tables.h"
@@ -98,12 +99,13 @@ int main(int argc, char** argv) {
         settings.nullSamples = nullSamples;
         settings.threads = threads;
         start = Clock::now();
-        CallNullSamples(reference, map, nulls, settings, &CallChromosome, quiet);
+        CallNullSamples(reference, map, nulls, settings, {&CallChromosome, &CallChromosomeRefined},
+                        quiet);
         const double seconds = SecondsSince(start);
         const std::string label = std::to_string(nullSamples) + " null samples, " +
                                   std::to_string(threads) + " thread(s)";
         Report(label.c_str(), seconds);
-        std::printf("%-40s %9.3f s per null sample (8 minimum lengths)\n", "",
+        std::printf("%-40s %9.3f s per null sample (8 minimum lengths, plain and refine)\n", "",
                     seconds / nullSamples);
     }
     std::filesystem::remove_all(dir);

@@ -68,4 +68,16 @@ if command -v bcftools >/dev/null; then
     printf '%s\n' "$vcf" | bcftools view -Oz 2>/dev/null | seed vcf_fuzzer bgzipped || true
     printf '%s\n' "$vcf" | bcftools view -Ou 2>/dev/null | seed vcf_fuzzer bcf || true
 fi
+# PLINK sets: 2-byte .bim and .fam lengths, then .bim, .fam and .bed (magic, SNP-major).
+plink() {  # plink NAME BIM FAM BED-HEX
+    local bim fam
+    bim="$(printf "$2"; echo x)"; bim="${bim%x}"   # x keeps the last line end
+    fam="$(printf "$3"; echo x)"; fam="${fam%x}"
+    { printf "\\x$(printf %02x $(( ${#bim} % 256 )))\\x$(printf %02x $(( ${#bim} / 256 )))"
+      printf "\\x$(printf %02x $(( ${#fam} % 256 )))\\x$(printf %02x $(( ${#fam} / 256 )))"
+      printf '%s%s' "$bim" "$fam"; printf "$4"; } | seed plink_fuzzer "$1"
+}
+plink two-variants '1\trs1\t0\t100\tA\tG\n1\trs2\t0\t200\tC\tT\n' \
+    'F1 I1 0 0 1 -9\nF1 I2 0 0 2 -9\nF2 I3 0 0 1 -9\n' '\x6c\x1b\x01\x1b\x39'
+plink individual-major '1\trs1\t0\t100\tA\tG\n' 'F I 0 0 1 -9\n' '\x6c\x1b\x00\x03'
 echo "Seed corpus in $out"

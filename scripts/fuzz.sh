@@ -4,7 +4,8 @@
 # one core each. Usage: scripts/fuzz.sh [SECONDS] [TARGET...] (default: every target).
 # Corpora grow in build-fuzz/corpus/<target>/ across runs; inputs that crash, leak or hang
 # land in build-fuzz/findings/<target>/, and the log of each target in build-fuzz/logs/.
-# Exits non-zero when any target found something.
+# Inputs that once crashed a target live in fuzz/regressions/<target>/ and are replayed first.
+# Exits non-zero when a regression input fails again or any target found something.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
@@ -23,10 +24,22 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]}" >/dev/null
 [ -d "$build/corpus" ] || "$root/scripts/fuzz-corpus.sh" "$build/corpus" >/dev/null
 mkdir -p "$build/logs"
 
+# Inputs that once crashed a target are replayed first, then fuzzed from with the corpus.
+failed=0
+for target in "${targets[@]}"; do
+    regressions="$root/fuzz/regressions/$target"
+    [ -d "$regressions" ] || continue
+    if ! "$build/fuzz/$target" "$regressions"/* >"$build/logs/$target.regressions.log" 2>&1; then
+        echo "$target: a regression input fails again, see build-fuzz/logs/$target.regressions.log"
+        failed=1
+    fi
+done
+
 run() {
-    local target="$1"
+    local target="$1" extra=()
     mkdir -p "$build/corpus/$target" "$build/findings/$target"
-    "$build/fuzz/$target" "$build/corpus/$target" -max_total_time="$seconds" -timeout=10 \
+    [ -d "$root/fuzz/regressions/$target" ] && extra=("$root/fuzz/regressions/$target")
+    "$build/fuzz/$target" "$build/corpus/$target" "${extra[@]}" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target/" >"$build/logs/$target.log" 2>&1
 }
@@ -37,7 +50,6 @@ for target in "${targets[@]}"; do
     run "$target" &
     pids+=($!)
 done
-failed=0
 for i in "${!targets[@]}"; do
     if ! wait "${pids[$i]}"; then failed=1; fi
 done

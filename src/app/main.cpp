@@ -42,7 +42,8 @@ static int RunTool(int argc, char** argv) {
                                                  RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
                                                            s.cacheDir});
     } catch (const InputError& error) {
-        std::cerr << "\n" << error.what() << std::endl;
+        if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
+        std::cerr << error.what() << std::endl;
         return 1;
     }
     std::cerr << "\n\nCNV results saved to file: " << s.outPath << std::endl;

@@ -13,17 +13,19 @@ std::string RefinePath(const std::string& plain, std::string_view suffix) {
     return plain.substr(0, plain.size() - suffix.size()) + ".refine" + std::string(suffix);
 }
 
-// Replaces path by its refine table when that exists; otherwise adds it to missing.
-void UseRefineTable(std::string& path, std::string_view suffix, std::string& missing) {
+// Replaces path by its refine table when that exists and returns true; otherwise adds the
+// refine table to missing and returns false. A path of another form is left alone.
+bool UseRefineTable(std::string& path, std::string_view suffix, std::string& missing) {
     const std::string refine = RefinePath(path, suffix);
-    if (refine.empty()) return;
+    if (refine.empty()) return true;
     std::error_code error;
     if (std::filesystem::is_regular_file(refine, error)) {
         path = refine;
-        return;
+        return true;
     }
     if (!missing.empty()) missing += " and ";
     missing += refine;
+    return false;
 }
 
 }  // namespace
@@ -31,11 +33,14 @@ void UseRefineTable(std::string& path, std::string_view suffix, std::string& mis
 std::string ResolveRefinePValueTables(RunSettings& s) {
     if (!s.REFINE) return "";
     std::string missing;
-    if (!s.PDEL_FILE) UseRefineTable(s.pDelPath, ".p.Del", missing);
-    if (!s.PDUP_FILE) UseRefineTable(s.pDupPath, ".p.Dup", missing);
-    if (missing.empty()) return "";
-    return "Warning: --refine found no p-value table calibrated for it (" + missing +
-           "); the plain table is used, whose p-values are too low for refined calls.";
+    int missingCount = 0;
+    if (!s.PDEL_FILE) missingCount += !UseRefineTable(s.pDelPath, ".p.Del", missing);
+    if (!s.PDUP_FILE) missingCount += !UseRefineTable(s.pDupPath, ".p.Dup", missing);
+    if (missingCount == 0) return "";
+    const bool both = missingCount == 2;
+    return std::string("Warning: no p-value ") + (both ? "tables" : "table") +
+           " calibrated for --refine (" + missing + " not found); using the plain " +
+           (both ? "tables" : "table") + ", whose p-values are too low for refined calls.";
 }
 
 }  // namespace arraycnv

@@ -21,7 +21,8 @@ struct SplitOutputs {
 
 // The per-sample intensity files of a split, written from records that may come in any order
 // of samples. Each sample's lines are buffered and appended to its file when the buffer is
-// full, so no file stays open and memory stays bounded however many samples there are.
+// full, so no file stays open. The buffers share memoryBudget, but each keeps at least 16 KiB
+// so that appends stay large: past 16,384 samples memory grows by 16 KiB a sample.
 class SampleFiles {
 public:
     static constexpr std::size_t kDefaultMemoryBudget = std::size_t{256} << 20;

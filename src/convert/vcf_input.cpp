@@ -219,8 +219,9 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
         };
         if (r->errcode != 0) throw InputError(where() + " is malformed");
         if (bcf_unpack(r, BCF_UN_STR) != 0) throw InputError(where() + " cannot be unpacked");
-        // htslib lets a line of fewer than 8 columns through without an error code: no ID.
-        if (r->d.id == nullptr) throw InputError(where() + " is malformed");
+        // htslib lets a line of fewer than 8 columns through without an error code, with no
+        // allele (and, in a first record, no ID).
+        if (r->n_allele == 0 || r->d.id == nullptr) throw InputError(where() + " is malformed");
         if (!baf.read(header.get(), r)) throw InputError(where() + ": FORMAT/BAF is unreadable");
         if (!lrr.read(header.get(), r)) throw InputError(where() + ": FORMAT/LRR is unreadable");
         genotypes.read(header.get(), r);

@@ -3,79 +3,81 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace arraycnv {
 
 namespace {
 
-// Four unit vectors at a time (one SSE register). Each lane does exactly the single-precision
-// operations of its own column, so results are those of the column-by-column substitution.
+// Rows of the work matrices are padded to whole groups of the widest lanes, plus one group
+// for loads that start at any row; padding lanes carry values that are never read.
+constexpr int kRowAlignment = 8;
+
+int PaddedStride(int n) { return (n + kRowAlignment - 1) / kRowAlignment * kRowAlignment + kRowAlignment; }
+
+constexpr int GroupsOfBlocks(int lanes) {
+    return (BlockInverse::kMaxBatchedBlock + lanes - 1) / lanes;
+}
+
+// Four lanes, one SSE register: every x86-64 processor.
+namespace baseline {
 constexpr int kLanes = 4;
-using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+#include "detect/block_inverse_kernels.inc"
+}  // namespace baseline
 
-Lanes Load(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+// Eight lanes, one AVX register. No fused multiply-add: target("avx2") does not enable it.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+constexpr int kLanes = 8;
+#include "detect/block_inverse_kernels.inc"
+}  // namespace avx2
+#pragma GCC pop_options
 
-void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-
-int RoundUpToLanes(int n) { return (n + kLanes - 1) / kLanes * kLanes; }
-
-// row[i] -= factor * other[i] for i < width, a multiple of kLanes.
-void SubtractScaled(float* row, float factor, const float* other, int width) {
-    for (int i = 0; i < width; i += kLanes)
-        Store(row + i, Load(row + i) - factor * Load(other + i));
-}
-
-void Divide(float* row, float pivot, int width) {
-    for (int i = 0; i < width; i += kLanes) Store(row + i, Load(row + i) / pivot);
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
 }
 
 }  // namespace
 
+BlockInverse::BlockInverse(BlockKernels kernels)
+    : wide_(kernels == BlockKernels::Widest && HasAvx2()) {}
+
 void BlockInverse::factor(const float* a, int stride, int n) {
-    if (n > stride_) {
-        // Rows are padded to whole lane groups; padding lanes carry values that are never read.
-        stride_ = RoundUpToLanes(n);
+    if (PaddedStride(n) > stride_) {
+        stride_ = PaddedStride(n);
         const std::size_t cells = static_cast<std::size_t>(stride_) * stride_;
-        lower_.assign(cells, 0.0f);
+        factorT_.assign(cells, 0.0f);
         forward_.assign(cells, 0.0f);
         inverse_.assign(cells, 0.0f);
     }
-    for (int j = 0; j < n; ++j) {
-        const float* aj = a + static_cast<std::size_t>(j) * stride;
-        float* lj = &lower(j, 0);
-        double q = 0.0;
-        for (int k = 0; k < j; ++k) {
-            const float* lk = &lower(k, 0);
-            float t = 0.0f;
-            for (int l = 0; l < k; ++l) t += lk[l] * lj[l];
-            lj[k] = (aj[k] - t) / lk[k];
-            q += lj[k] * lj[k];
-        }
-        const double d = static_cast<double>(aj[j]) - q;
-        lj[j] = d > 0.0 ? static_cast<float>(std::sqrt(d)) : 0.0f;
-    }
-    // All unit vectors advance together, one row a at a time.
-    const int width = RoundUpToLanes(n);
-    for (int a = 0; a < n; ++a) {
-        float* ya = &forward(a, 0);
-        for (int i = 0; i < width; ++i) ya[i] = i == a ? 1.0f : 0.0f;
-        const float* la = &lower(a, 0);
-        for (int k = 0; k < a; ++k) SubtractScaled(ya, la[k], &forward(k, 0), width);
-        Divide(ya, la[a], width);
-    }
+    rowSums_.resize(n);
+    if (wide_)
+        avx2::Factor(a, stride, n, factorT_.data(), forward_.data(), rowSums_.data(), stride_);
+    else
+        baseline::Factor(a, stride, n, factorT_.data(), forward_.data(), rowSums_.data(), stride_);
 }
 
 void BlockInverse::invert(int m) {
-    const int width = RoundUpToLanes(m);
-    for (int a = m - 1; a >= 0; --a) {
-        float* xa = &inverse(a, 0);
-        std::copy(&forward(a, 0), &forward(a, 0) + width, xa);
-        for (int k = a + 1; k < m; ++k) SubtractScaled(xa, lower(k, a), &inverse(k, 0), width);
-        Divide(xa, lower(a, a), width);
+    if (wide_)
+        avx2::Invert(m, factorT_.data(), forward_.data(), inverse_.data(), stride_);
+    else
+        baseline::Invert(m, factorT_.data(), forward_.data(), inverse_.data(), stride_);
+}
+
+void BlockInverse::leadingBlockForms(const float* u, const float* a, int first, int last,
+                                     BlockForms* out) {
+    // Whole lane groups of either kernel.
+    constexpr int kMostLanes = std::max(GroupsOfBlocks(baseline::kLanes) * baseline::kLanes,
+                                        GroupsOfBlocks(avx2::kLanes) * avx2::kLanes);
+    batched_.resize(static_cast<std::size_t>(kMostLanes) * last * last);
+    if (wide_) {
+        avx2::LeadingBlockForms(u, a, first, last, factorT_.data(), forward_.data(),
+                                inverse_.data(), stride_, batched_.data(), out);
+    } else {
+        baseline::LeadingBlockForms(u, a, first, last, factorT_.data(), forward_.data(),
+                                    inverse_.data(), stride_, batched_.data(), out);
     }
 }
 

@@ -41,7 +41,8 @@ std::vector<Row> ReportedRows(const Matrix<int>& table, int scoreColumn) {
     for (int i = 0; i < table.num_rows(); ++i) {
         if (!ReachesReportLimit(table[i][scoreColumn])) continue;
         Row row{};
-        for (int c = 0; c < table.num_cols() && c < 4; ++c) row[static_cast<std::size_t>(c)] = table[i][c];
+        for (int c = 0; c < table.num_cols() && c < 4; ++c)
+            row[static_cast<std::size_t>(c)] = table[i][c];
         rows.push_back(row);
     }
     std::stable_sort(rows.begin(), rows.end(),
@@ -130,13 +131,15 @@ RefinedWindow BestWindow(const Vector<float>& signal, int first, int last, Stret
     float blockSum = 0.0f;
     for (int a = s - 1; a >= aFrom; --a) {
         blockSum += x[a];
-        leftPasses[static_cast<std::size_t>(a - aFrom)] = blockSum >= half * static_cast<float>(s - a);
+        leftPasses[static_cast<std::size_t>(a - aFrom)] =
+            blockSum >= half * static_cast<float>(s - a);
     }
     std::vector<char> rightPasses(static_cast<std::size_t>(std::max(bTo - e, 0)));
     blockSum = 0.0f;
     for (int b = e + 1; b <= bTo; ++b) {
         blockSum += x[b];
-        rightPasses[static_cast<std::size_t>(b - e - 1)] = blockSum >= half * static_cast<float>(b - e);
+        rightPasses[static_cast<std::size_t>(b - e - 1)] =
+            blockSum >= half * static_cast<float>(b - e);
     }
 
     for (int a = aFrom; a <= e; ++a) {

@@ -7,12 +7,19 @@ namespace arraycnv {
 
 namespace {
 
-// Bit count without a library call (baseline x86-64 has no popcount instruction).
-int PopulationCount(std::uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+// Genotype table of two panel rows from their code masks (3 codes x words 64-bit words each).
+// Cloned for processors with a population-count instruction, which baseline x86-64 lacks.
+__attribute__((target_clones("popcnt", "default"))) void CountFromMasks(
+    const std::uint64_t* first, const std::uint64_t* second, int words,
+    GenotypePairCounts& counts) {
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            int n = 0;
+            for (int w = 0; w < words; ++w)
+                n += __builtin_popcountll(first[a * words + w] & second[b * words + w]);
+            counts.n[a][b] = n;
+        }
+    }
 }
 
 }  // namespace
@@ -41,38 +48,55 @@ float LDCorrelation(const std::array<float, 4>& h, const Vector<float>& corLDStd
 DuplicationWindow::DuplicationWindow(const DuplicationTables& tables, const Vector<float>& baf)
     : tables_(tables), baf_(baf), words_((tables.genotypes.num_cols() + 63) / 64) {}
 
-void DuplicationWindow::load(int ws, int we) {
+void DuplicationWindow::load(int ws, int we, int reach) {
     const Matrix<float>& previous = ld_[current_];
     const int previousStart = start_;
     const int previousEnd = start_ + size_;
+    const int previousReach = reach_;
     Matrix<float>& ld = ld_[1 - current_];
 
     start_ = ws;
     size_ = we - ws + 1;
+    reach_ = reach;
     if (ld.num_rows() < size_) ld.resize(size_, size_);
     loadMarkerModel();
-    loadPanelMasks();
+    loadPanelMasks(previousStart, previousEnd);
 
     for (int r = 0; r < size_; ++r) {
         float* row = ld[r];
         std::fill(row, row + size_, 0.0f);
         row[r] = 1.0f;
     }
+    // Pairs seen in the previous stretch are copied; the others are estimated together.
+    pendingPairs_.clear();
     for (int r = 0; r < size_; ++r) {
         if (!informative_[r]) continue;
         const bool rWasLoaded = start_ + r >= previousStart;
-        for (int j = r + 1; j < size_; ++j) {
+        const int farthest = std::min(size_ - 1, r + reach);
+        for (int j = r + 1; j <= farthest; ++j) {
             if (!informative_[j]) continue;
-            float v;
-            if (rWasLoaded && start_ + j < previousEnd)
-                v = previous[start_ + r - previousStart][start_ + j - previousStart];
-            else
-                v = pairCorrelation(r, j);
-            ld[r][j] = v;
-            ld[j][r] = v;
+            if (rWasLoaded && start_ + j < previousEnd && j - r <= previousReach) {
+                const float v = previous[start_ + r - previousStart][start_ + j - previousStart];
+                ld[r][j] = v;
+                ld[j][r] = v;
+            } else {
+                pendingPairs_.push_back({r, j});
+            }
         }
     }
     current_ = 1 - current_;
+    pendingCounts_.resize(pendingPairs_.size());
+    pendingFrequencies_.resize(pendingPairs_.size());
+    for (std::size_t p = 0; p < pendingPairs_.size(); ++p)
+        CountFromMasks(panelMask(pendingPairs_[p].first), panelMask(pendingPairs_[p].second),
+                       words_, pendingCounts_[p]);
+    HaplotypeFreqFromCounts(pendingCounts_, pendingFrequencies_);
+    for (std::size_t p = 0; p < pendingPairs_.size(); ++p) {
+        const auto [r, j] = pendingPairs_[p];
+        const float v = LDCorrelation(pendingFrequencies_[p], tables_.corLDStd);
+        ld[r][j] = v;
+        ld[j][r] = v;
+    }
 }
 
 void DuplicationWindow::loadMarkerModel() {
@@ -92,33 +116,28 @@ void DuplicationWindow::loadMarkerModel() {
     }
 }
 
-void DuplicationWindow::loadPanelMasks() {
+void DuplicationWindow::loadPanelMasks(int previousStart, int previousEnd) {
+    const std::vector<std::uint64_t>& previous = masks_[current_];
+    std::vector<std::uint64_t>& masks = masks_[1 - current_];
+    const std::size_t perMarker = static_cast<std::size_t>(3) * words_;
     const int samples = tables_.genotypes.num_cols();
-    masks_.assign(static_cast<std::size_t>(size_) * 3 * words_, 0);
+    masks.assign(static_cast<std::size_t>(size_) * perMarker, 0);
     for (int r = 0; r < size_; ++r) {
         if (!informative_[r]) continue;
-        const std::uint8_t* codes = tables_.genotypes[start_ + r];
-        std::uint64_t* mask = &masks_[static_cast<std::size_t>(r) * 3 * words_];
+        const int marker = start_ + r;
+        std::uint64_t* mask = &masks[static_cast<std::size_t>(r) * perMarker];
+        if (marker >= previousStart && marker < previousEnd) {
+            const std::uint64_t* seen =
+                &previous[static_cast<std::size_t>(marker - previousStart) * perMarker];
+            std::copy(seen, seen + perMarker, mask);
+            continue;
+        }
+        const std::uint8_t* codes = tables_.genotypes[marker];
         for (int s = 0; s < samples; ++s) {
             if (IsCalled(codes[s]))
                 mask[codes[s] * words_ + s / 64] |= std::uint64_t{1} << (s % 64);
         }
     }
-}
-
-float DuplicationWindow::pairCorrelation(int r, int j) const {
-    const std::uint64_t* first = &masks_[static_cast<std::size_t>(r) * 3 * words_];
-    const std::uint64_t* second = &masks_[static_cast<std::size_t>(j) * 3 * words_];
-    GenotypePairCounts counts;
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
-            int n = 0;
-            for (int w = 0; w < words_; ++w)
-                n += PopulationCount(first[a * words_ + w] & second[b * words_ + w]);
-            counts.n[a][b] = n;
-        }
-    }
-    return LDCorrelation(HaplotypeFreqFromCounts(counts), tables_.corLDStd);
 }
 
 }  // namespace arraycnv

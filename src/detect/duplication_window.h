@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "containers/matrix.h"
@@ -44,15 +45,17 @@ int BafRow(float baf);
 float LDCorrelation(const std::array<float, 4>& h, const Vector<float>& corLDStd);
 
 // Marker model (non-centrality mu, BAF z-score z) and LD correlation matrix of one stretch of
-// consecutive markers of a chromosome. Pair correlations depend on the panel only, and those
-// of the previously loaded stretch are reused, so stretches loaded in increasing order (both
-// ends non-decreasing) estimate each pair's haplotypes once.
+// consecutive markers of a chromosome. Pair correlations and panel masks depend on the panel
+// only, and those of the previously loaded stretch are reused, so stretches loaded in
+// increasing order (both ends non-decreasing) estimate each pair's haplotypes once.
 class DuplicationWindow {
 public:
     DuplicationWindow(const DuplicationTables& tables, const Vector<float>& baf);
 
-    // Loads markers ws..we (inclusive, 0 <= ws <= we < chromosome marker count).
-    void load(int ws, int we);
+    // Loads markers ws..we (inclusive, 0 <= ws <= we < chromosome marker count). Only pairs
+    // at most reach positions apart get their correlation; the LD matrix holds 0 for pairs
+    // farther apart, so a reader must stay within blocks of reach + 1 positions.
+    void load(int ws, int we, int reach);
 
     int start() const { return start_; }
     int size() const { return size_; }
@@ -65,8 +68,10 @@ public:
 
 private:
     void loadMarkerModel();
-    void loadPanelMasks();
-    float pairCorrelation(int r, int j) const;
+    void loadPanelMasks(int previousStart, int previousEnd);
+    const std::uint64_t* panelMask(int r) const {
+        return &masks_[current_][static_cast<std::size_t>(r) * 3 * words_];
+    }
 
     const DuplicationTables tables_;
     const Vector<float>& baf_;
@@ -74,14 +79,21 @@ private:
 
     int start_ = 0;
     int size_ = 0;
+    int reach_ = 0;
     std::vector<float> mu_, z_;
     std::vector<std::uint8_t> informative_;
-    // The loaded LD matrix is ld_[current_]; the other buffer holds the one loaded before, read
-    // while the next is built.
+    // The loaded LD matrix and masks are ld_[current_] and masks_[current_]; the other
+    // buffers hold those loaded before, read while the next are built.
     Matrix<float> ld_[2];
+    // Per informative position and genotype code, the panel samples carrying that code, as
+    // bits.
+    std::vector<std::uint64_t> masks_[2];
     int current_ = 0;
-    // Per position and genotype code, the panel samples carrying that code, as bits.
-    std::vector<std::uint64_t> masks_;
+    // Informative pairs (r, j) of the stretch being loaded that the previous one lacked, with
+    // their genotype tables and haplotype frequencies.
+    std::vector<std::pair<int, int>> pendingPairs_;
+    std::vector<GenotypePairCounts> pendingCounts_;
+    std::vector<std::array<float, 4>> pendingFrequencies_;
 };
 
 }  // namespace arraycnv

@@ -82,23 +82,25 @@ LocalSearchResult LocalDuplicationSearch::search(int first, int last, int minLen
     LocalSearchResult result{ws, ws, 0, 0};
     // A candidate starting at r ends at position W - 2 at the latest.
     if (W - 1 < minLen || maxLen < minLen) return result;
-    window_.load(ws, we);
+    // No block of the scan is longer than maxLen.
+    window_.load(ws, we, maxLen - 1);
 
     const std::array<float, kMaxLocalSearchLength + 1>& inverseRoot = InverseRoots();
     float best = -1000.0f;
     const float* lrr = lrr_.data() + ws;
+    std::array<BlockForms, kMaxLocalSearchLength> forms;
     for (int r = 0; r + minLen <= W - 1; ++r) {
         const int longest = std::min(maxLen, W - 1 - r);
         inverse_.factor(window_.ldRow(r) + r, window_.ldStride(), longest);
         const float* u = window_.mu() + r;
         const float* a = window_.z() + r;
+        inverse_.leadingBlockForms(u, a, minLen, longest, forms.data());
         float sum = 0.0f;
         for (int L = 1; L <= longest; ++L) {
             sum += lrr[r + L - 1];
             if (L < minLen) continue;
             const float zL = sum * inverseRoot[L];
-            inverse_.invert(L);
-            const BafTerms terms = TermsFromForms(ComputeBlockForms(inverse_, u, a, L));
+            const BafTerms terms = TermsFromForms(forms[L - minLen]);
             const float score =
                 CombinedDuplicationScore(terms.e * terms.f, terms.f * terms.f, zL, lrrShift, L);
             // Strictly greater: ties keep the earlier candidate, and NaN is never selected.
@@ -113,7 +115,7 @@ LocalSearchResult LocalDuplicationSearch::search(int first, int last, int minLen
 
 BafTerms LocalDuplicationSearch::bafTerms(int a, int b) {
     RequireRange(a, b, lrr_.dim(), "duplication BAF terms");
-    window_.load(a, b);
+    window_.load(a, b, b - a);
     const int m = b - a + 1;
     inverse_.factor(window_.ldRow(0), window_.ldStride(), m);
     inverse_.invert(m);

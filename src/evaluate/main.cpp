@@ -7,9 +7,9 @@
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
 #include "store/input_error.h"
-#include "store/standard_streams.h"
 #include "store/option_values.h"
 #include "store/results_file.h"
+#include "store/standard_streams.h"
 #include "store/truth_file.h"
 
 namespace arraycnv {

@@ -2,6 +2,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,11 @@ void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points,
     DrawFigure(cr.get(), spec, points);
     const cairo_status_t status = cairo_surface_write_to_png(png.get(), pngPath.c_str());
     if (status != CAIRO_STATUS_SUCCESS) FailWrite(pngPath, status);
+}
+
+void ReleaseDrawingCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace arraycnv

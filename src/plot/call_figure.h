@@ -30,6 +30,10 @@ inline constexpr int kFigureHeight = 600;
 void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points,
                      const std::string& svgPath, const std::string& pngPath);
 
+// Frees the font and drawing caches that cairo and fontconfig keep for the life of the
+// process, so a leak checker sees a clean exit. Call when no picture is being drawn.
+void ReleaseDrawingCaches();
+
 }  // namespace arraycnv
 
 #endif

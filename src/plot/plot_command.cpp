@@ -152,6 +152,11 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
 }
 
 int RunPlot(const PlotOptions& options) {
+    // Pictures are drawn only inside this call, so the font caches can go when it returns or
+    // throws.
+    struct CachesReleaser {
+        ~CachesReleaser() { ReleaseDrawingCaches(); }
+    } releaser;
     const bool regionMode = !options.region.empty();
     const GenomeWindow region = regionMode ? ParseRegion(options.region) : GenomeWindow{};
     Intensity store;

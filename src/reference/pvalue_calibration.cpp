@@ -27,11 +27,13 @@ int MaxReported(const Matrix<int>& table, int column, int best) {
 
 }  // namespace
 
-ReportedMaxima CallAtEveryMinLength(const SampleReference& ref, Vector<float>& lrr,
-                                    Vector<float>& baf, ChromosomeCaller caller) {
-    ReportedMaxima maxima;
-    maxima.deletion.fill(-1);
-    maxima.duplication.fill(-1);
+std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vector<float>& lrr,
+                                                 Vector<float>& baf,
+                                                 const std::vector<ChromosomeCaller>& callers) {
+    ReportedMaxima none;
+    none.deletion.fill(-1);
+    none.duplication.fill(-1);
+    std::vector<ReportedMaxima> maxima(callers.size(), none);
     const Vector<float> quality = NormalizeSample(lrr, baf, kOutlierMultiplier);
     if (!PassesQualityGate(quality[1])) return maxima;
 
@@ -46,10 +48,12 @@ ReportedMaxima CallAtEveryMinLength(const SampleReference& ref, Vector<float>& l
         chrPopulationBAF.copy(ref.populationBAF.data() + offset);
         const ChromosomeReference chromosome{ref.genotypes[c], chrPopulationBAF,
                                              store.zScoreTable, store.ncpBAFMean, store.corLDStd};
-        for (int j = 0; j < kMinLengths; ++j) {
-            const ChromosomeCalls calls = caller(chrLRR, chrBAF, j + kFirstMinLength, chromosome);
-            maxima.deletion[j] = MaxReported(calls.oneCopy, 2, maxima.deletion[j]);
-            maxima.duplication[j] = MaxReported(calls.duplication, 3, maxima.duplication[j]);
+        for (std::size_t k = 0; k < callers.size(); ++k) {
+            for (int j = 0; j < kMinLengths; ++j) {
+                const ChromosomeCalls calls = callers[k](chrLRR, chrBAF, j + kFirstMinLength, chromosome);
+                maxima[k].deletion[j] = MaxReported(calls.oneCopy, 2, maxima[k].deletion[j]);
+                maxima[k].duplication[j] = MaxReported(calls.duplication, 3, maxima[k].duplication[j]);
+            }
         }
     }
     return maxima;
@@ -76,11 +80,12 @@ Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplica
     return table;
 }
 
-std::vector<ReportedMaxima> CallNullSamples(const SampleReference& ref, const MarkerMap& map,
-                                            const NullGenotypes& nulls,
-                                            const CalibrationSettings& settings,
-                                            ChromosomeCaller caller, ProgressBar& progress) {
-    std::vector<ReportedMaxima> maxima(static_cast<std::size_t>(settings.nullSamples));
+std::vector<std::vector<ReportedMaxima>> CallNullSamples(
+    const SampleReference& ref, const MarkerMap& map, const NullGenotypes& nulls,
+    const CalibrationSettings& settings, const std::vector<ChromosomeCaller>& callers,
+    ProgressBar& progress) {
+    std::vector<std::vector<ReportedMaxima>> maxima(
+        callers.size(), std::vector<ReportedMaxima>(static_cast<std::size_t>(settings.nullSamples)));
     std::atomic<int> next{0};
     std::exception_ptr failure;
     std::mutex failureLock;
@@ -95,7 +100,9 @@ std::vector<ReportedMaxima> CallNullSamples(const SampleReference& ref, const Ma
                 bafSignal.resize(map.size());
                 lrrSignal.copy(lrr.data());
                 bafSignal.copy(baf.data());
-                maxima[s] = CallAtEveryMinLength(ref, lrrSignal, bafSignal, caller);
+                const std::vector<ReportedMaxima> sample =
+                    CallAtEveryMinLength(ref, lrrSignal, bafSignal, callers);
+                for (std::size_t k = 0; k < callers.size(); ++k) maxima[k][s] = sample[k];
                 progress.advance();
             } catch (...) {
                 std::lock_guard<std::mutex> lock(failureLock);

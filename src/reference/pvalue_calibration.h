@@ -34,9 +34,11 @@ struct ReportedMaxima {
 };
 
 // Normalises one sample's genome-wide lrr and baf in place, as the caller does, and, when it
-// passes the quality gate, calls every chromosome at each minimum length with caller.
-ReportedMaxima CallAtEveryMinLength(const SampleReference& ref, Vector<float>& lrr,
-                                    Vector<float>& baf, ChromosomeCaller caller);
+// passes the quality gate, calls every chromosome at each minimum length with each of
+// callers. Returns one entry per caller, in their order.
+std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vector<float>& lrr,
+                                                 Vector<float>& baf,
+                                                 const std::vector<ChromosomeCaller>& callers);
 
 // kPValueRows x kMinLengths table from the null samples' maxima: entry (i, j) is (n + 1) /
 // (S + 1), n of the S samples reporting a call whose p-value row (PValueIndex) is at least
@@ -52,12 +54,13 @@ struct CalibrationSettings {
 };
 
 // Calls settings.nullSamples simulated null samples (copy number 2 everywhere, genotypes from
-// nulls, signals in map order, which must be the store's marker order) on `threads` workers;
-// the result does not depend on the thread count. Returns the maxima in sample order.
-std::vector<ReportedMaxima> CallNullSamples(const SampleReference& ref, const MarkerMap& map,
-                                            const NullGenotypes& nulls,
-                                            const CalibrationSettings& settings,
-                                            ChromosomeCaller caller, ProgressBar& progress);
+// nulls, signals in map order, which must be the store's marker order) on `threads` workers,
+// each sample with every caller, so all calling modes are calibrated on the same samples.
+// The result does not depend on the thread count: per caller, the maxima in sample order.
+std::vector<std::vector<ReportedMaxima>> CallNullSamples(
+    const SampleReference& ref, const MarkerMap& map, const NullGenotypes& nulls,
+    const CalibrationSettings& settings, const std::vector<ChromosomeCaller>& callers,
+    ProgressBar& progress);
 
 }  // namespace arraycnv
 

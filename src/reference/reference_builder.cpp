@@ -198,17 +198,25 @@ void BuildReference(const ReferenceSettings& settings) {
     calibration.threads = settings.threads;
     calibration.signal.model = settings.model;
     calibration.signal.bafOutlierFraction = settings.model.outlierFraction;
+    Step step("p-values");
+    std::vector<ChromosomeCaller> callers;
+    std::string modes;
     for (const CallingMode& mode : kCalibratedModes) {
-        Step step(std::string("p-values, ") + mode.label);
-        ProgressBar bar("null samples", settings.nullSamples, settings.progress);
-        const std::vector<ReportedMaxima> maxima =
-            CallNullSamples(reference, map, *nulls, calibration, mode.caller, bar);
-        bar.finish();
-        WriteTableFile(folder.file(DeletionTableName(files, mode.infix)), PValueTable(maxima, false));
-        WriteTableFile(folder.file(DuplicationTableName(files, mode.infix)),
-                       PValueTable(maxima, true));
-        step.done(std::to_string(settings.nullSamples) + " null samples");
+        callers.push_back(mode.caller);
+        modes += std::string(modes.empty() ? "" : " and ") + mode.label;
     }
+    ProgressBar bar("null samples", settings.nullSamples, settings.progress);
+    const std::vector<std::vector<ReportedMaxima>> maxima =
+        CallNullSamples(reference, map, *nulls, calibration, callers, bar);
+    bar.finish();
+    for (std::size_t k = 0; k < callers.size(); ++k) {
+        const char* infix = kCalibratedModes[k].infix;
+        WriteTableFile(folder.file(DeletionTableName(files, infix)), PValueTable(maxima[k], false));
+        WriteTableFile(folder.file(DuplicationTableName(files, infix)), PValueTable(maxima[k], true));
+    }
+    step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
+              std::to_string(kFirstMinLength) + "-" +
+              std::to_string(kFirstMinLength + kMinLengths - 1));
     folder.commit();
     std::cerr << "arraycnv-reference: reference written to " << settings.outDir << '\n';
 }

@@ -159,11 +159,12 @@ std::string ReferenceHelpText() {
     std::ostringstream out;
     out << "Usage: arraycnv-reference [options]\n"
            "Builds the configfile folder that arraycnv reads: marker map, training genotypes,\n"
-           "model tables and p-value tables, from the signal model and, where given, the\n"
-           "user's marker map and cohort. The same options give byte-identical files.\n"
+           "model tables and p-value tables (plain, and for --refine), from the signal model\n"
+           "and, where given, the user's marker map and cohort. The same options give\n"
+           "byte-identical files.\n"
            "\nOutput:\n"
-           "  -o, --out DIR           folder to write (an existing one gains this build's\n"
-           "                          files) ["
+           "  -o, --out DIR           folder to write, missing parents made (an existing\n"
+           "                          one gains this build's files) ["
         << d.outDir
         << "]\n"
            "  -p, --platform N        file names of platform 0 (550K), 1 (610K), 2 (660K) ["
@@ -205,7 +206,7 @@ std::string ReferenceHelpText() {
         << DoubleText(d.model.outlierFraction)
         << "]\n"
            "\nCalibration:\n"
-           "  --null-samples S        simulated normal samples per p-value table ["
+           "  --null-samples S        simulated normal samples calibrating the p-value tables ["
         << d.nullSamples
         << "]\n"
            "  --seed N                random seed ["

@@ -5,8 +5,8 @@
 #include "simulate/cohort.h"
 #include "simulate/simulate_options.h"
 #include "store/input_error.h"
-#include "store/standard_streams.h"
 #include "store/option_values.h"
+#include "store/standard_streams.h"
 
 namespace arraycnv {
 namespace {

@@ -39,11 +39,14 @@ void AppendToFile(const std::string& path, const std::string& text) {
         }
         done += static_cast<std::size_t>(n);
     }
-    // Rows already in the file stay whole: a write cut short is taken back entirely.
-    if (error != 0 && sized && ::ftruncate(fd, before.st_size) != 0) error = errno;
+    // Rows already in the file stay whole: a write cut short is taken back entirely. Only a
+    // regular file can be cut back (not /dev/full, say); the write's own error is the one told.
+    const bool cutBack = error == 0 || !sized || !S_ISREG(before.st_mode) ||
+                         ::ftruncate(fd, before.st_size) == 0;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0)
-        throw InputError("Could not write to results file " + path + ": " + std::strerror(error));
+        throw InputError("Could not write to results file " + path + ": " + std::strerror(error) +
+                         (cutBack ? "" : " (its last row may be incomplete)"));
 }
 
 }  // namespace arraycnv

@@ -1,3 +1,10 @@
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,40 +21,45 @@
 namespace arraycnv {
 namespace {
 
-bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
 std::uint8_t GenotypeCode(std::int64_t value) {
     return value >= 0 && value <= 2 ? static_cast<std::uint8_t>(value) : kMissingGenotype;
 }
 
-using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
-using Words8 = std::uint16_t __attribute__((vector_size(16)));
-using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
-using Halves2 = std::uint64_t __attribute__((vector_size(16)));
-
-// Reads eight codes at once where p holds "d d d d d d d d " (digit, space, eight times) and
-// writes them to out; false, writing nothing, for any other text. A full-size panel holds 168
-// million codes, nearly all in this form, so they are read sixteen bytes at a time.
-bool EightSingleDigitCodes(const char* p, std::uint8_t* out) {
-    if constexpr (std::endian::native != std::endian::little) return false;
-    Bytes16 text;
-    std::memcpy(&text, p, sizeof text);
-    // '0'..'9' xor '0' is 0..9 and ' ' xor ' ' is 0; every other byte gives more.
-    const Bytes16 pattern = {'0', ' ', '0', ' ', '0', ' ', '0', ' ',
-                             '0', ' ', '0', ' ', '0', ' ', '0', ' '};
-    const Bytes16 largest = {9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0, 9, 0};
-    const Bytes16 value = text ^ pattern;
-    const Halves2 wrong = reinterpret_cast<Halves2>(value > largest);
-    if ((wrong[0] | wrong[1]) != 0) return false;
-    // Each 16-bit word now holds one digit (its space byte is 0).
-    const Words8 digit = reinterpret_cast<Words8>(value);
-    const Words8 missing = {kMissingGenotype, kMissingGenotype, kMissingGenotype, kMissingGenotype,
-                            kMissingGenotype, kMissingGenotype, kMissingGenotype, kMissingGenotype};
-    const Words8 code = digit <= 2 ? digit : missing;
-    const Bytes8 packed = __builtin_convertvector(code, Bytes8);
-    std::memcpy(out, &packed, sizeof packed);
-    return true;
+#if defined(__SSE2__)
+// Reads the tokens "separator, single digit" at p, each separator the byte sep, over the next
+// 16 x halves bytes (halves 1 or 2): stores the code of each of the 8 x halves tokens there in
+// out and returns how many of them lead the text completely, a token counting only when white
+// space or the end of the text follows it. A full-size panel holds 168 million codes, nearly
+// all of this form, so they are read sixteen codes at a time. Needs end - p >= 16 x halves.
+template <int halves>
+int SingleDigitTokens(const char* p, const char* end, char sep, std::uint8_t* out) {
+    constexpr int bytes = 16 * halves;
+    // In each little-endian 16-bit word of the text the separator is the low byte and the
+    // digit the high one; after the xor a fitting separator is 0 and a digit 0 to 9.
+    const __m128i pattern = _mm_set1_epi16(static_cast<short>(('0' << 8) | static_cast<unsigned char>(sep)));
+    const __m128i largest = _mm_set1_epi16(9 << 8);
+    const __m128i missing = _mm_set1_epi8(static_cast<char>(kMissingGenotype));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i value[2];
+    value[0] = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pattern);
+    value[1] = halves == 2 ? _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), pattern)
+                           : zero;
+    // Codes 3 to 9 are the same missing call.
+    const __m128i codes = _mm_packus_epi16(_mm_srli_epi16(_mm_min_epu8(value[0], missing), 8),
+                                           _mm_srli_epi16(_mm_min_epu8(value[1], missing), 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), codes);
+    const __m128i over = _mm_or_si128(_mm_subs_epu8(value[0], largest), _mm_subs_epu8(value[1], largest));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, zero)) == 0xFFFF)
+        return p + bytes == end || IsSpace(p[bytes]) ? 8 * halves : 8 * halves - 1;
+    unsigned fits = 0;
+    for (int h = 0; h < halves; ++h)
+        fits |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(value[h], largest), zero)))
+                << (16 * h);
+    const int first = std::countr_one(fits);
+    // A digit followed by anything but a separator starts a longer token: it is not taken.
+    return first % 2 == 1 ? first / 2 : std::max(first / 2 - 1, 0);
 }
+#endif
 
 // Stores the integers of text (a line after its marker name) into row, the k-th in column k,
 // until a place where no integer can be read. A token of digits followed by other characters
@@ -56,13 +68,24 @@ void StoreGenotypes(std::string_view text, std::uint8_t* row) {
     const char* p = text.data();
     const char* const end = p + text.size();
     for (int k = 0; k < kPanelSize;) {
+#if defined(__SSE2__)
+        if (end - p >= 16 && k + 8 <= kPanelSize) {
+            alignas(16) std::uint8_t codes[16];
+            const bool wide = end - p >= 32 && k + 16 <= kPanelSize;
+            const int tokens = wide ? SingleDigitTokens<2>(p, end, *p, codes)
+                                    : SingleDigitTokens<1>(p, end, *p, codes);
+            if (tokens == 16) {
+                std::memcpy(row + k, codes, 16);
+            } else {
+                for (int t = 0; t < tokens; ++t) row[k + t] = codes[t];
+            }
+            k += tokens;
+            p += 2 * tokens;
+            if (tokens == (wide ? 16 : 8)) continue;
+        }
+#endif
         while (p != end && IsSpace(*p)) ++p;
         if (p == end) return;
-        if (k + 8 <= kPanelSize && end - p >= 16 && EightSingleDigitCodes(p, row + k)) {
-            p += 16;
-            k += 8;
-            continue;
-        }
         bool negative = false;
         if (*p == '+' || *p == '-') negative = *p++ == '-';
         if (p == end || !IsDigit(*p)) return;
@@ -79,21 +102,39 @@ void StoreGenotypes(std::string_view text, std::uint8_t* row) {
     }
 }
 
+// Asks the kernel to back the bytes with 2 MB pages: a full panel is 168 MB, and faulting it
+// in 4 KB at a time costs more than parsing it.
+void AdviseHugePages(void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 }  // namespace
 
 ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path) const {
     std::cerr << "\nReading Training Genotype File... ";
     LineScanner lines;
-    if (!lines.open(path)) throw InputError("File " + path + " could not be opened");
+    if (!lines.open(path))
+        throw InputError("File " + path + " could not be opened", InputError::Placement::InPlace);
 
     ChromosomeGenotypes panel;
     for (int c = 1; c <= 22; ++c) {
-        // Filled here in one pass: the element-wise fill of the matrix re-reads its shape
-        // for every byte it stores, which is slow on the full panel.
         panel[c].resize(markerCount[c], kPanelSize);
         // A chromosome without markers has no storage to fill (and no pointer to pass).
-        if (markerCount[c] > 0)
-            std::memset(panel[c].data(), 0, static_cast<std::size_t>(markerCount[c]) * kPanelSize);
+        if (markerCount[c] == 0) continue;
+        const std::size_t bytes = static_cast<std::size_t>(markerCount[c]) * kPanelSize;
+        AdviseHugePages(panel[c].data(), bytes);
+        // Filled here in one pass: the element-wise fill of the matrix re-reads its shape
+        // for every byte it stores, which is slow on the full panel.
+        std::memset(panel[c].data(), 0, bytes);
     }
 
     MarkerLookup markers(*this);

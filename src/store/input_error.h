@@ -10,7 +10,18 @@ namespace arraycnv {
 // file, and the line where that helps); the entry writes it to standard error and exits 1.
 class InputError : public std::runtime_error {
 public:
-    explicit InputError(const std::string& message) : std::runtime_error(message) {}
+    // Where the entry writes the message: on a line of its own, since the progress message
+    // before it usually ends mid-line, or right where the progress messages stopped, as the
+    // readers' fixed could-not-open texts are written.
+    enum class Placement { OwnLine, InPlace };
+
+    explicit InputError(const std::string& message, Placement placement = Placement::OwnLine)
+        : std::runtime_error(message), placement_(placement) {}
+
+    Placement placement() const { return placement_; }
+
+private:
+    Placement placement_;
 };
 
 }  // namespace arraycnv

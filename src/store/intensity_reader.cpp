@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/marker_lookup.h"
 #include "store/number_text.h"
+#include "store/text_fields.h"
 #include "store/text_scanner.h"
 
 namespace arraycnv {
@@ -28,24 +31,15 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The tab-separated field of line at column, or false when the line has fewer fields.
-bool FieldAt(std::string_view line, int column, std::string_view& field) {
-    for (int i = 0; i < column; ++i) {
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) return false;
-        line.remove_prefix(tab + 1);
-    }
-    field = Trim(line.substr(0, line.find('\t')));
-    return true;
-}
-
 // Finds the export layout's columns in a tab-separated header; a header without tabs is the
 // plain layout. Throws when the header names only some of the columns the layout needs.
 ExportColumns FindExportColumns(std::string_view header, const std::string& path) {
     ExportColumns columns;
     if (header.find('\t') == std::string_view::npos) return columns;
-    std::string_view field;
-    for (int i = 0; FieldAt(header, i, field); ++i) {
+    std::vector<std::string_view> fields;
+    SplitTabs(header, fields);
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
+        const std::string_view field = Trim(fields[i]);
         if (columns.name < 0 && (field == "Name" || field == "SNP Name")) columns.name = i;
         if (columns.baf < 0 && field.ends_with("B Allele Freq")) columns.baf = i;
         if (columns.lrr < 0 && field.ends_with("Log R Ratio")) columns.lrr = i;
@@ -112,11 +106,15 @@ int Intensity::ReadIntensityFile(const std::string& path, Vector<float>& LRR,
     if (!lines.next(header)) return 0;
     const ExportColumns columns = FindExportColumns(header, path);
     if (columns.name >= 0) {
-        std::string_view line, name, baf, lrr;
-        while (lines.next(line))
-            if (FieldAt(line, columns.name, name) && FieldAt(line, columns.baf, baf) &&
-                FieldAt(line, columns.lrr, lrr))
-                store(name, baf, lrr);
+        const std::size_t needed =
+            static_cast<std::size_t>(std::max({columns.name, columns.baf, columns.lrr})) + 1;
+        std::vector<std::string_view> fields;
+        std::string_view line;
+        while (lines.next(line)) {
+            SplitTabs(line, fields);
+            if (fields.size() >= needed)
+                store(Trim(fields[columns.name]), fields[columns.baf], fields[columns.lrr]);
+        }
         return 0;
     }
     TokenScanner tokens(lines);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -27,7 +28,8 @@ bool HasMarkerPrefix(std::string_view name) {
 
 int Intensity::readMAPFile(const std::string& path) {
     LineScanner lines;
-    if (!lines.open(path)) throw InputError("MAP file " + path + " could not be opened");
+    if (!lines.open(path))
+        throw InputError("MAP file " + path + " could not be opened", InputError::Placement::InPlace);
 
     std::unordered_map<std::string_view, int> chromosomeOfLabel;
     for (const auto& [label, chr] : chrNumberOfLabel) chromosomeOfLabel.emplace(label, chr);
@@ -51,35 +53,50 @@ int Intensity::readMAPFile(const std::string& path) {
         throw InputError("MAP file " + path + " holds no marker of chromosomes 1-22 named cn* or rs*");
 
     // Detectors take marker index order for the order along the chromosome, and maps are
-    // often sorted by name: order by position, ties in file order.
-    std::vector<MarkerPlace> placeOfRecord(static_cast<std::size_t>(kept));
+    // often sorted by name: order by position, ties in file order. Each key holds both (the
+    // position with its sign bit flipped, so that unsigned order is signed order, above the
+    // record's place in the file), which makes a plain sort of the keys stable.
+    std::vector<int> orderAt(static_cast<std::size_t>(kept));  // file order, by genome-wide index
+    std::vector<std::uint64_t> keys;
     markerCount = Vector<int>(23, 0);
+    std::size_t g = 0;
     for (int c = 1; c <= 22; ++c) {
         std::vector<MapRecord>& chromosome = records[c];
-        std::stable_sort(chromosome.begin(), chromosome.end(),
-                         [](const MapRecord& a, const MapRecord& b) { return a.position < b.position; });
         const int count = static_cast<int>(chromosome.size());
+        keys.resize(chromosome.size());
+        for (int i = 0; i < count; ++i)
+            keys[i] = std::uint64_t{static_cast<std::uint32_t>(chromosome[i].position) ^ 0x80000000u} << 32 |
+                      static_cast<std::uint32_t>(i);
+        std::sort(keys.begin(), keys.end());
         markerCount[c] = count;
         markerName[c].resize(count);
         markerPosition[c].resize(count);
-        for (int i = 0; i < count; ++i) {
-            markerName[c][i] = std::move(chromosome[i].name);
-            markerPosition[c][i] = chromosome[i].position;
-            placeOfRecord[chromosome[i].order] = MarkerPlace{c, i};
+        for (int i = 0; i < count; ++i, ++g) {
+            MapRecord& record = chromosome[keys[i] & 0xFFFFFFFFu];
+            markerName[c][i] = std::move(record.name);
+            markerPosition[c][i] = record.position;
+            orderAt[g] = record.order;
         }
         chromosome = {};
     }
+    chrStart = ChromosomeOffsets(markerCount);
 
-    // Visiting the records in file order leaves a name listed twice at its last occurrence.
+    // Visited in marker order, the names are read in sequence; a name listed twice keeps the
+    // place of its last record in the file.
     markerPlace.clear();
     markerPlace.reserve(static_cast<std::size_t>(kept));
-    for (const MarkerPlace& place : placeOfRecord)
-        markerPlace.insert_or_assign(markerName[place.chr][place.index], place);
+    g = 0;
+    for (int c = 1; c <= 22; ++c)
+        for (int i = 0; i < markerCount[c]; ++i, ++g) {
+            const auto [it, added] = markerPlace.try_emplace(markerName[c][i], MarkerPlace{c, i});
+            const MarkerPlace earlier = it->second;
+            if (!added && orderAt[static_cast<std::size_t>(chrStart[earlier.chr] + earlier.index)] < orderAt[g])
+                it->second = MarkerPlace{c, i};
+        }
 
     for (int c = 1; c <= 22; ++c)
         if (markerCount[c] != 0)
             std::cerr << std::endl << "Chromosome " << c << '\t' << markerCount[c] << " SNPs\t ";
-    chrStart = ChromosomeOffsets(markerCount);
     return 0;
 }
 

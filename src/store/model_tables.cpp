@@ -19,7 +19,8 @@ constexpr int kPValueRows = 201;
 // without dimensions (extra numbers are not read). what describes the table for messages.
 void ReadNumbers(const std::string& path, float* out, int count, const std::string& what) {
     LineScanner lines;
-    if (!lines.open(path)) throw InputError("Can't open " + path + " for reading.");
+    if (!lines.open(path))
+        throw InputError("Can't open " + path + " for reading.", InputError::Placement::InPlace);
     TokenScanner tokens(lines);
     std::string_view token;
     for (int i = 0; i < count; ++i) {
@@ -60,7 +61,8 @@ void Intensity::Seg_CNV_Initial(const std::string& configDir) {
 
 Matrix<float> Intensity::readFile(const std::string& path) const {
     LineScanner lines;
-    if (!lines.open(path)) throw InputError("File " + path + " could not be opened");
+    if (!lines.open(path))
+        throw InputError("File " + path + " could not be opened", InputError::Placement::InPlace);
     std::vector<float> values;
     std::vector<std::size_t> rowStart;
     std::size_t columns = 0;

@@ -129,6 +129,7 @@ public:
             ok_ = false;
             return;
         }
+        if (n == 0) return;  // an empty table has no storage to copy into
         std::memcpy(out, p_, n);
         p_ += n;
     }

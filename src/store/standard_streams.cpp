@@ -1,9 +1,7 @@
 #include "store/standard_streams.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 namespace arraycnv {
@@ -11,15 +9,9 @@ namespace arraycnv {
 void ReportFileSizeLimitAsError() { std::signal(SIGXFSZ, SIG_IGN); }
 
 int FinishStandardStreams(int status, const std::string& failureMessage) {
-    errno = 0;
     std::cout.flush();
     const bool outWritten = std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && std::cout;
-    const int outError = errno;
-    if (!outWritten) {
-        std::cerr << failureMessage;
-        if (outError != 0) std::cerr << ": " << std::strerror(outError);
-        std::cerr << std::endl;
-    }
+    if (!outWritten) std::cerr << failureMessage << std::endl;
     std::cerr.flush();
     const bool errWritten = std::fflush(stderr) == 0 && std::ferror(stderr) == 0 && std::cerr;
     return outWritten && errWritten ? status : 1;

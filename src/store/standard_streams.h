@@ -12,7 +12,7 @@ void ReportFileSizeLimitAsError();
 
 // Ends a tool's run: flushes standard output and standard error (the C++ and the C streams)
 // and checks that everything written to them arrived. When standard output failed, writes
-// failureMessage and the reason to standard error; when either failed, returns 1, else status.
+// failureMessage to standard error; when either failed, returns 1, else status.
 int FinishStandardStreams(int status, const std::string& failureMessage);
 
 }  // namespace arraycnv

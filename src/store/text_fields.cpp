@@ -1,5 +1,10 @@
 #include "store/text_fields.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <charconv>
 
 namespace arraycnv {
@@ -25,15 +30,25 @@ bool ParseDouble(std::string_view token, double& value) { return ParseWhole(toke
 void SplitTabs(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
     std::size_t begin = 0;
-    while (true) {
-        std::size_t tab = line.find('\t', begin);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(begin));
-            return;
-        }
+    auto cut = [&](std::size_t tab) {
         fields.push_back(line.substr(begin, tab - begin));
         begin = tab + 1;
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, one bit per tab: a sample file has millions of short fields,
+    // where a branch per byte or a library call per field costs more than the rest of the read.
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= line.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+        for (unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)));
+             tabs != 0; tabs &= tabs - 1)
+            cut(i + static_cast<std::size_t>(std::countr_zero(tabs)));
     }
+#endif
+    for (; i < line.size(); ++i)
+        if (line[i] == '\t') cut(i);
+    fields.push_back(line.substr(begin));
 }
 
 }  // namespace arraycnv

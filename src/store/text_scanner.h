@@ -13,12 +13,15 @@ inline bool IsSpace(char c) {
     return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
 }
 
+// Decimal digit.
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
 // Reads a file in large blocks and hands out its lines as views into the block, without the
 // '\n' and without one trailing '\r'. A line cut by a block boundary is carried over (the
 // block grows for a line longer than itself); a last line without '\n' is still a line.
 class LineScanner {
 public:
-    static constexpr std::size_t kDefaultBlockSize = std::size_t{4} << 20;
+    static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
 
     explicit LineScanner(std::size_t blockSize = kDefaultBlockSize);
     ~LineScanner();

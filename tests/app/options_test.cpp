@@ -76,6 +76,17 @@ TEST(Options, PrefixMatchingAndValues) {
     EXPECT_EQ(s.MIN_CNV_LENGTH, -2147483647 - 1);  // later occurrence wins; INT_MIN fits
 }
 
+TEST(Options, RefineTakesNoValueAndMatchesItsFirstEightCharacters) {
+    EXPECT_FALSE(Parse({"--callcnv", "--filelist", "L", "--outfile", "O"}).settings.REFINE);
+    EXPECT_FALSE(
+        Parse({"--callcnv", "--filelist", "L", "--outfile", "O", "--refin"}).settings.REFINE);
+    const ParsedCommand p =
+        Parse({"--callcnv", "--refinement", "--filelist", "L", "--outfile", "O"});
+    ASSERT_TRUE(p.ok);
+    EXPECT_TRUE(p.settings.REFINE);
+    EXPECT_EQ(p.settings.listPath, "L");
+}
+
 TEST(Options, IntegerValuesReadLikeDecimalPrefixes) {
     struct Case {
         const char* text;

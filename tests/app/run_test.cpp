@@ -147,6 +147,40 @@ TEST_F(RunTest, RefusedSettingsStopBeforeAnySampleIsRead) {
     EXPECT_EQ(r.out, "");
 }
 
+// A reference file that cannot be opened ends the run with the reader's own text, written
+// right where the loading messages stopped.
+TEST_F(RunTest, MissingReferenceFileEndsTheRunWhereTheLoadingMessagesStop) {
+    WriteFile(dir.file("list.txt"), "s1.txt S1\n");
+    const std::string start =
+        "Using Default Platform: Illumina 550k.\n\nCalling CNV on all chromosomes.\n";
+    const std::string map = "\nChromosome 1\t60 SNPs\t \nChromosome 2\t40 SNPs\t ";
+    const std::string models = "\nRead configuration files ...Done.\n";
+    struct Case {
+        std::string removed, err;
+    };
+    const Case cases[] = {
+        {"Illumina.550k.pfb",
+         start + "MAP file ./configfile/Illumina.550k.pfb could not be opened\n"},
+        {"p.segment.txt", start + map + "\nRead configuration files ...Can't open " +
+                              "./configfile/p.segment.txt for reading.\n"},
+        {"Illumina.550.p.Del",
+         start + map + models + "File ./configfile/Illumina.550.p.Del could not be opened\n"},
+        {"Illumina.550K.training.genotype",
+         start + map + models + "\nReading Training Genotype File... " +
+             "File ./configfile/Illumina.550K.training.genotype could not be opened\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("configfile/" + c.removed);
+        const std::string kept = ReadFile(path);
+        std::filesystem::remove(path);
+        const CommandResult r = Run("--filelist list.txt --no-cache");
+        WriteFile(path, kept);
+        EXPECT_EQ(r.status, 1) << c.removed;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "") << c.removed;
+    }
+}
+
 TEST_F(RunTest, ThreadsGiveTheBytesOfASingleThreadedRun) {
     std::string list;
     for (int i = 0; i < 7; ++i) {

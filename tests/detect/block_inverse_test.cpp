@@ -35,7 +35,12 @@ Matrix<float> RandomLDMatrix(int n, std::mt19937& rng) {
     return m;
 }
 
-TEST(BlockInverse, EveryLeadingBlockIsBitIdenticalToSolve) {
+class BlockInverseKernels : public ::testing::TestWithParam<BlockKernels> {};
+
+INSTANTIATE_TEST_SUITE_P(BlockInverse, BlockInverseKernels,
+                         ::testing::Values(BlockKernels::Widest, BlockKernels::FourLanes));
+
+TEST_P(BlockInverseKernels, EveryLeadingBlockIsBitIdenticalToSolve) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
     int nonFinite = 0;
@@ -43,7 +48,7 @@ TEST(BlockInverse, EveryLeadingBlockIsBitIdenticalToSolve) {
         const int n = 1 + trial % 24;
         // Stored with a wider row stride, as a block of a window's LD matrix is.
         const Matrix<float> ld = RandomLDMatrix(n + 3, rng);
-        BlockInverse inverse;
+        BlockInverse inverse(GetParam());
         inverse.factor(ld[1] + 1, ld.num_cols(), n);
         std::vector<float> u(n), a(n);
         for (int k = 0; k < n; ++k) u[k] = unit(rng), a[k] = unit(rng);
@@ -66,6 +71,40 @@ TEST(BlockInverse, EveryLeadingBlockIsBitIdenticalToSolve) {
         }
     }
     EXPECT_GT(nonFinite, 0) << "the trials should include zero pivots";
+}
+
+TEST_P(BlockInverseKernels, FormsOfAllLeadingBlocksMatchSolvingEachBlock) {
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
+    int notANumber = 0;
+    for (int trial = 0; trial < 80; ++trial) {
+        const int n = 1 + trial % BlockInverse::kMaxBatchedBlock;
+        const int first = 1 + static_cast<int>(rng() % n);
+        const Matrix<float> ld = RandomLDMatrix(n + 2, rng);
+        std::vector<float> u(n), a(n);
+        for (int k = 0; k < n; ++k) {
+            // Some zero non-centralities and z-scores, as non-informative markers have.
+            u[k] = rng() % 5 == 0 ? 0.0f : unit(rng);
+            a[k] = rng() % 5 == 0 ? 0.0f : unit(rng);
+        }
+        BlockInverse inverse(GetParam());
+        inverse.factor(ld[2] + 2, ld.num_cols(), n);
+        std::vector<BlockForms> forms(n - first + 1);
+        inverse.leadingBlockForms(u.data(), a.data(), first, n, forms.data());
+        for (int m = first; m <= n; ++m) {
+            Matrix<float> expected = SubMatrix(ld, 2, m + 1, 2, m + 1);
+            solve(expected);
+            Vector<float> uv(m, 0.0f), av(m, 0.0f);
+            for (int k = 0; k < m; ++k) uv[k] = u[k], av[k] = a[k];
+            const BlockForms& got = forms[m - first];
+            ASSERT_TRUE(SameFloat(got.uMu, quadratic_function(uv, expected, uv)))
+                << "n " << n << " m " << m;
+            ASSERT_TRUE(SameFloat(got.aMu, quadratic_function(av, expected, uv)))
+                << "n " << n << " m " << m;
+            notANumber += std::isnan(got.uMu);
+        }
+    }
+    EXPECT_GT(notANumber, 0) << "the trials should include blocks without a finite inverse";
 }
 
 }  // namespace

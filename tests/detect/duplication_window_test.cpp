@@ -83,7 +83,7 @@ TEST(DuplicationWindow, NonInformativeMarkersKeepOnlyTheDiagonal) {
     c.baf[7] = 1.5f;  // row outside the table: no mu and z, but still in the LD matrix
     for (int k = 0; k < kLDTableSize; ++k) c.corLDStd[k] = 0.125f;
     DuplicationWindow window(c.tables(), c.baf);
-    window.load(0, 11);
+    window.load(0, 11, 11);
     for (int r = 0; r < 12; ++r) {
         EXPECT_EQ(window.ldRow(5)[r], r == 5 ? 1.0f : 0.0f) << r;
         EXPECT_EQ(window.ldRow(r)[5], r == 5 ? 1.0f : 0.0f) << r;
@@ -99,19 +99,26 @@ TEST(DuplicationWindow, NonInformativeMarkersKeepOnlyTheDiagonal) {
 TEST(DuplicationWindow, ReusedPairsEqualFreshEstimates) {
     const DuplicationChromosome c = RandomChromosome(150, 11);
     DuplicationWindow reused(c.tables(), c.baf);
-    // Overlapping, disjoint, nested and backward steps.
-    const std::pair<int, int> windows[] = {{0, 30},   {10, 45},  {12, 40},  {80, 120},
-                                           {60, 100}, {60, 149}, {149, 149}};
-    for (const auto& [ws, we] : windows) {
-        reused.load(ws, we);
+    // Overlapping, disjoint, nested and backward steps, and reaches that grow and shrink.
+    struct Load {
+        int ws, we, reach;
+    };
+    const Load loads[] = {{0, 30, 30},   {10, 45, 19},  {12, 40, 25},  {20, 60, 4},
+                          {25, 62, 19},  {80, 120, 40}, {60, 100, 19}, {60, 149, 89},
+                          {149, 149, 0}};
+    for (const auto& [ws, we, reach] : loads) {
+        reused.load(ws, we, reach);
         DuplicationWindow fresh(c.tables(), c.baf);
-        fresh.load(ws, we);
+        fresh.load(ws, we, reach);
         ASSERT_EQ(reused.size(), we - ws + 1);
+        int farPairs = 0;
         for (int r = 0; r < reused.size(); ++r) {
             EXPECT_EQ(std::memcmp(reused.ldRow(r), fresh.ldRow(r), sizeof(float) * reused.size()),
                       0)
                 << ws << ".." << we << " row " << r;
+            for (int j = r + reach + 1; j < reused.size(); ++j) farPairs += reused.ldRow(r)[j] != 0;
         }
+        EXPECT_EQ(farPairs, 0) << "pairs beyond the reach stay 0";
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace arraycnv {
@@ -70,6 +73,37 @@ TEST(EstimateHaplotypeFreq, MonomorphicOrUncalledPairIsNotANumber) {
         for (float v : h) EXPECT_TRUE(std::isnan(v));
         EXPECT_EQ(LDIndex(h), -1);
     }
+}
+
+TEST(EstimateHaplotypeFreq, TablesEstimatedTogetherMatchOneByOne) {
+    // Random tables, some with few samples, mixed with tables whose estimate is not a number;
+    // 29 tables, so a remainder is estimated one by one.
+    std::mt19937 rng(17);
+    std::vector<GenotypePairCounts> tables(29);
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const int most = t % 3 == 0 ? 4 : 60;
+        for (auto& row : tables[t].n)
+            for (int& v : row) v = static_cast<int>(rng() % most);
+    }
+    tables[3] = GenotypePairCounts{};                 // no sample
+    tables[11].n[1][0] = tables[11].n[2][0] = 0;      // second marker: only code 0 ...
+    for (int a = 0; a < 3; ++a) tables[11].n[a][1] = tables[11].n[a][2] = 0;
+    tables[20] = GenotypePairCounts{};
+    tables[20].n[1][1] = kPanelSize;  // all double heterozygotes
+    std::vector<std::array<float, 4>> together(tables.size());
+    HaplotypeFreqFromCounts(tables, together);
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const std::array<float, 4> alone = HaplotypeFreqFromCounts(tables[t]);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(std::isnan(alone[k]) ? std::isnan(together[t][k])
+                                             : std::bit_cast<std::uint32_t>(alone[k]) ==
+                                                   std::bit_cast<std::uint32_t>(together[t][k]))
+                << "table " << t << " entry " << k;
+        }
+    }
+    EXPECT_TRUE(std::isnan(together[3][0]));
+    EXPECT_TRUE(std::isnan(together[11][0]));
+    EXPECT_EQ(together[20][0], 0.25f);
 }
 
 TEST(LDIndex, TruncatesEachPercentInSinglePrecision) {

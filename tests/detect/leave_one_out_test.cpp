@@ -27,14 +27,11 @@ TEST(LeaveOneOutScore, LeavesOutTheFirstOfEqualHighestValues) {
     x[2] = 1.49220753f;
     x[3] = 7.33929729f;
     EXPECT_EQ(LeaveOneOutScore(x, 0, 3), 7147744);
-    Vector<float> rest(3, 0.0f);
-    rest[0] = x[0], rest[1] = x[2], rest[2] = x[3];
-    EXPECT_EQ(LeaveOneOutScore(x, 0, 3), StoredWindowScore(rest, 0, 2));
-    EXPECT_NE(StoredWindowScore(rest, 0, 2), [&] {
-        Vector<float> other(3, 0.0f);
-        other[0] = x[0], other[1] = x[1], other[2] = x[2];
-        return StoredWindowScore(other, 0, 2);
-    }());
+    // The values that stay, in marker order, when marker 1 or marker 3 is left out.
+    const Vector<float> withoutMarker1 = Runs({{1, x[0]}, {1, x[2]}, {1, x[3]}});
+    const Vector<float> withoutMarker3 = Runs({{1, x[0]}, {1, x[1]}, {1, x[2]}});
+    EXPECT_EQ(LeaveOneOutScore(x, 0, 3), StoredWindowScore(withoutMarker1, 0, 2));
+    EXPECT_NE(StoredWindowScore(withoutMarker1, 0, 2), StoredWindowScore(withoutMarker3, 0, 2));
 }
 
 TEST(DropExtremeMarkerDeletions, TableOfSmallRows) {

@@ -36,7 +36,8 @@ std::vector<std::string> FolderFiles(const std::string& dir) {
 std::vector<std::string> PlatformFolder(int platform) {
     const PlatformFiles f = PlatformFileNames(platform);
     std::vector<std::string> names = {f.markerMap, f.genotypes, DeletionTableName(f, ""),
-                                      DuplicationTableName(f, ""), kCorLdFile, kNcpFile,
+                                      DuplicationTableName(f, ""), DeletionTableName(f, ".refine"),
+                                      DuplicationTableName(f, ".refine"), kCorLdFile, kNcpFile,
                                       kZScoreFile, kSegmentFile};
     std::sort(names.begin(), names.end());
     return names;
@@ -85,11 +86,12 @@ std::vector<std::vector<double>> ReadNumbers(const std::string& path) {
     return rows;
 }
 
-// Both p-value tables of platform 0 in folder: 201 rows x 8 columns, every entry in (0, 1],
-// each column non-increasing down the rows.
+// The p-value tables of platform 0 in folder, plain and refine mode: 201 rows x 8 columns,
+// every entry in (0, 1], each column non-increasing down the rows.
 void ExpectPValueTables(const std::string& folder) {
     const PlatformFiles f = PlatformFileNames(0);
-    for (const std::string& name : {DeletionTableName(f, ""), DuplicationTableName(f, "")}) {
+    for (const std::string& name : {DeletionTableName(f, ""), DuplicationTableName(f, ""),
+                                    DeletionTableName(f, ".refine"), DuplicationTableName(f, ".refine")}) {
         const auto table = ReadNumbers(folder + "/" + name);
         ASSERT_EQ(table.size(), 201u) << name;
         for (std::size_t i = 0; i < table.size(); ++i) {

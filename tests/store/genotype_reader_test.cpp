@@ -1,38 +1,54 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/scratch_dir.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
 
+using testing::TempDir;
+using testing::WriteFile;
+
+// Reads text as the map, keeping its messages off the test output.
+void LoadMap(Intensity& store, const TempDir& dir, const std::string& text) {
+    WriteFile(dir.file("map.pfb"), text);
+    store.InitialIntensity();
+    ::testing::internal::CaptureStderr();
+    store.readMAPFile(dir.file("map.pfb"));
+    ::testing::internal::GetCapturedStderr();
+}
+
+ChromosomeGenotypes ReadPanel(const Intensity& store, const TempDir& dir, const std::string& text,
+                              std::string* messages = nullptr) {
+    WriteFile(dir.file("panel.txt"), text);
+    ::testing::internal::CaptureStderr();
+    ChromosomeGenotypes panel = store.readTrainingGenotypeFile(dir.file("panel.txt"));
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    if (messages != nullptr) *messages = written;
+    return panel;
+}
+
+std::vector<int> Row(const ChromosomeGenotypes& panel, int chr, int index, int count) {
+    return std::vector<int>(panel[chr][index], panel[chr][index] + count);
+}
+
 // rs1, rs2 on chromosome 1 and rs3 on chromosome 2.
-class ReadTrainingGenotypeFile : public testing::Test {
+class ReadTrainingGenotypeFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        store_.InitialIntensity();
-        testing::internal::CaptureStderr();
-        store_.readMAPFile(dir_.write("map.pfb", "rs1 1 10 0.5\nrs2 1 20 0.5\nrs3 2 5 0.5\n"));
-        testing::internal::GetCapturedStderr();
-    }
+    void SetUp() override { LoadMap(store_, dir_, "rs1 1 10 0.5\nrs2 1 20 0.5\nrs3 2 5 0.5\n"); }
 
     ChromosomeGenotypes read(const std::string& text, std::string* messages = nullptr) {
-        testing::internal::CaptureStderr();
-        ChromosomeGenotypes panel = store_.readTrainingGenotypeFile(dir_.write("panel.txt", text));
-        const std::string written = testing::internal::GetCapturedStderr();
-        if (messages != nullptr) *messages = written;
-        return panel;
+        return ReadPanel(store_, dir_, text, messages);
     }
 
-    static std::vector<int> row(const ChromosomeGenotypes& panel, int chr, int index, int count) {
-        return std::vector<int>(panel[chr][index], panel[chr][index] + count);
-    }
-
-    ScratchDir dir_;
+    TempDir dir_;
     Intensity store_;
 };
 
@@ -52,10 +68,10 @@ TEST_F(ReadTrainingGenotypeFile, StoresCodesPerChromosomeAndMarksOtherValuesMiss
     ASSERT_EQ(panel[2].num_rows(), 1);
     EXPECT_EQ(panel[1].num_cols(), kPanelSize);
     const int m = kMissingGenotype;
-    EXPECT_EQ(row(panel, 2, 0, 10), (std::vector<int>{2, 1, 0, m, m, m, 2, 0, 0, 0}));
-    EXPECT_EQ(row(panel, 1, 0, 3), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(Row(panel, 2, 0, 10), (std::vector<int>{2, 1, 0, m, m, m, 2, 0, 0, 0}));
+    EXPECT_EQ(Row(panel, 1, 0, 3), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(panel[1][0][kPanelSize - 1], 0);
-    EXPECT_EQ(row(panel, 1, 1, kPanelSize), std::vector<int>(kPanelSize, 0));
+    EXPECT_EQ(Row(panel, 1, 1, kPanelSize), std::vector<int>(kPanelSize, 0));
 }
 
 TEST_F(ReadTrainingGenotypeFile, LineEndsAtTheFirstPlaceWithoutAnInteger) {
@@ -70,33 +86,90 @@ TEST_F(ReadTrainingGenotypeFile, LineEndsAtTheFirstPlaceWithoutAnInteger) {
         {"1 2 2+1 2", {1, 2, 2, 0}},
         {"1 - 2", {1, 0, 0}},
         {"2 1 2", {2, 1, 2}},  // last value without a line end
+        // Long runs of one-digit codes, where a longer or broken token sits among them.
+        {"0 1 2 0 1 2 0 1 2 0 1 2 0 1 2 12 0 1", {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 0, 1}},
+        {"0 1 2 0 1 2 0 1 2 0 1 2 0 1 2 1x 0 1", {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 1, 0, 0}},
+        {"0 1 2 0 1 2 0 1x 2 0 1 2 0 1 2 1 0 1", {0, 1, 2, 0, 1, 2, 0, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         const ChromosomeGenotypes panel = read(std::string("rs2 ") + c.values);
-        EXPECT_EQ(row(panel, 1, 1, static_cast<int>(c.expected.size())), c.expected) << c.values;
+        EXPECT_EQ(Row(panel, 1, 1, static_cast<int>(c.expected.size())), c.expected) << c.values;
     }
 }
 
 TEST_F(ReadTrainingGenotypeFile, LongLinesAreCutAndRepeatedMarkersOverwriteTheirPrefix) {
-    std::string text = "rs1";
-    for (int s = 0; s < kPanelSize + 20; ++s) text += s % 2 == 0 ? " 1" : " 2";
-    text += "\nrs1 0 0\n";
-    const ChromosomeGenotypes panel = read(text);
-    EXPECT_EQ(row(panel, 1, 0, 4), (std::vector<int>{0, 0, 1, 2}));
-    EXPECT_EQ(panel[1][0][kPanelSize - 1], 2);
-    EXPECT_EQ(row(panel, 1, 1, kPanelSize), std::vector<int>(kPanelSize, 0));
+    for (const char* separator : {" ", "\t"}) {
+        std::string text = "rs1";
+        for (int s = 0; s < kPanelSize + 20; ++s) text += std::string(separator) + (s % 2 == 0 ? "1" : "2");
+        text += "\nrs1 0 0\n";
+        const ChromosomeGenotypes panel = read(text);
+        EXPECT_EQ(Row(panel, 1, 0, 4), (std::vector<int>{0, 0, 1, 2})) << int{separator[0]};
+        EXPECT_EQ(panel[1][0][kPanelSize - 1], 2) << int{separator[0]};
+        EXPECT_EQ(Row(panel, 1, 1, kPanelSize), std::vector<int>(kPanelSize, 0));
+    }
 }
 
 TEST_F(ReadTrainingGenotypeFile, UnopenableFileIsAnError) {
-    const std::string absent = dir_.path("absent.txt");
-    testing::internal::CaptureStderr();
+    const std::string absent = dir_.file("absent.txt");
+    ::testing::internal::CaptureStderr();
     try {
         store_.readTrainingGenotypeFile(absent);
         ADD_FAILURE() << "no error for a missing genotype file";
     } catch (const InputError& error) {
         EXPECT_EQ(std::string(error.what()), "File " + absent + " could not be opened");
     }
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
+}
+
+// The reading rules, written plainly: white-space tokens; each gives the integer of its
+// leading sign and digits, and the line ends at a token without one, after a token with text
+// behind its digits, or at a value beyond int. At most kPanelSize values.
+std::vector<int> ExpectedRow(const std::string& values, std::vector<int> row) {
+    std::istringstream tokens(values);
+    std::string token;
+    for (int k = 0; k < kPanelSize && tokens >> token; ++k) {
+        const char* begin = token.data() + (token[0] == '+' && token.size() > 1 && token[1] != '-');
+        long long value = 0;
+        const auto [stop, error] = std::from_chars(begin, token.data() + token.size(), value);
+        if (error != std::errc() || value > 2147483647LL || value < -2147483648LL) break;
+        row[k] = value >= 0 && value <= 2 ? static_cast<int>(value) : kMissingGenotype;
+        if (stop != token.data() + token.size()) break;
+    }
+    return row;
+}
+
+TEST(ReadTrainingGenotypeFileLines, EveryLineReadsAsTheRulesSay) {
+    // Mostly one-digit codes between single separators, as full-size panels are, with the
+    // rarer forms mixed in at random places so that every offset within a run is hit.
+    const char* common[] = {"0", "1", "2", "9"};
+    const char* rare[] = {"-1", "10", "+2", "-0", "3", "x", "1x", "2147483648", "007", "."};
+    const char* separators[] = {" ", "\t", "  ", " \t", "\r", "\v"};
+    std::mt19937 random(20240611);
+    constexpr int kMarkers = 400;
+    std::string map, panel;
+    std::vector<std::string> lines(kMarkers);
+    for (int i = 0; i < kMarkers; ++i) {
+        map += "rs" + std::to_string(i) + " 1 " + std::to_string(i + 1) + " 0.5\n";
+        const char* separator = random() % 2 == 0 ? " " : "\t";
+        const int count = static_cast<int>(random() % (kPanelSize + 30));
+        const int rareEvery = 1 + static_cast<int>(random() % 400);
+        for (int k = 0; k < count; ++k) {
+            const bool odd = static_cast<int>(random() % static_cast<unsigned>(rareEvery)) == 0;
+            lines[i] += odd && random() % 3 == 0 ? separators[random() % 6] : separator;
+            lines[i] += odd ? rare[random() % 10] : common[random() % 4];
+        }
+        // Every row first gets 300 codes 1, so that columns a line leaves alone must stay 1.
+        panel += "rs" + std::to_string(i);
+        for (int k = 0; k < kPanelSize; ++k) panel += " 1";
+        panel += "\nrs" + std::to_string(i) + lines[i] + (i % 2 == 0 ? "\n" : "\r\n");
+    }
+    TempDir dir;
+    Intensity store;
+    LoadMap(store, dir, map);
+    const ChromosomeGenotypes read = ReadPanel(store, dir, panel);
+    for (int i = 0; i < kMarkers; ++i)
+        ASSERT_EQ(Row(read, 1, i, kPanelSize), ExpectedRow(lines[i], std::vector<int>(kPanelSize, 1)))
+            << "line rs" << i << lines[i];
 }
 
 TEST(ComputePopulationBAlleleFrequency, CountsOnlyCalledCodesAndNeedsMoreThanHalfCalled) {

@@ -1,26 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/scratch_dir.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
 
+using testing::TempDir;
+using testing::WriteFile;
+
 // Five markers: rs1, rs2 on chromosome 1, rs3, cn4, rs5 on chromosome 3 (genome-wide 0-4).
-class ReadINTFileAllChr : public testing::Test {
+class ReadINTFileAllChr : public ::testing::Test {
 protected:
     void SetUp() override {
         store_.InitialIntensity();
-        testing::internal::CaptureStderr();
-        store_.readMAPFile(dir_.write(
-            "map.pfb", "rs1 1 10 0.5\nrs2 1 20 0.5\nrs3 3 5 0.5\ncn4 3 6 2\nrs5 3 7 0.5\n"));
-        testing::internal::GetCapturedStderr();
+        WriteFile(dir_.file("map.pfb"), "rs1 1 10 0.5\nrs2 1 20 0.5\nrs3 3 5 0.5\ncn4 3 6 2\nrs5 3 7 0.5\n");
+        ::testing::internal::CaptureStderr();
+        store_.readMAPFile(dir_.file("map.pfb"));
+        ::testing::internal::GetCapturedStderr();
     }
 
-    int read(const std::string& text) { return store_.readINTFileAllChr(dir_.write("sample.txt", text)); }
+    int read(const std::string& text) {
+        WriteFile(dir_.file("sample.txt"), text);
+        return store_.readINTFileAllChr(dir_.file("sample.txt"));
+    }
 
     int at(const char* name) const {
         return store_.chrStart[store_.chrOfMarker(name)] + store_.indexOfMarker(name);
@@ -30,7 +39,7 @@ protected:
         EXPECT_EQ(store_.BAF[at(name)], 0.0f) << name;
     }
 
-    ScratchDir dir_;
+    TempDir dir_;
     Intensity store_;
 };
 
@@ -79,10 +88,10 @@ TEST_F(ReadINTFileAllChr, EverySampleStartsWithAllMarkersMissing) {
 
 TEST_F(ReadINTFileAllChr, UnopenableFileReturnsOneAndLeavesTheSignals) {
     ASSERT_EQ(read("h\nrs1 0.5 0.1\n"), 0);
-    const std::string absent = dir_.path("absent.txt");
-    testing::internal::CaptureStderr();
+    const std::string absent = dir_.file("absent.txt");
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(store_.readINTFileAllChr(absent), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Intensity file " + absent + " could not be opened\n");
     EXPECT_EQ(store_.LRR[at("rs1")], 0.1f);
 }
@@ -120,7 +129,8 @@ TEST_F(ReadINTFileAllChr, ExportLayoutReadsTheNamedColumns) {
 TEST_F(ReadINTFileAllChr, ExportHeaderMissingAColumnIsAnErrorNamingTheFile) {
     for (const char* header : {"Name\tChr\tS1.Log R Ratio\n", "Name\tS1.B Allele Freq\tGType\n",
                                "ID\tS1.B Allele Freq\tS1.Log R Ratio\n"}) {
-        const std::string path = dir_.write("one-column.txt", std::string(header) + "rs1\t1\t0.5\n");
+        const std::string path = dir_.file("one-column.txt");
+        WriteFile(path, std::string(header) + "rs1\t1\t0.5\n");
         try {
             store_.readINTFileAllChr(path);
             FAIL() << "no error for header " << header;
@@ -128,6 +138,64 @@ TEST_F(ReadINTFileAllChr, ExportHeaderMissingAColumnIsAnErrorNamingTheFile) {
             EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(ReadINTFileAllChrOrder, EveryRecordOrderPlacesTheSameValues) {
+    // A map listed out of position order, so that file order, position order and the order
+    // of the sample files all differ; marker i carries LRR i / 1000 and BAF i / 4000.
+    constexpr int kMarkers = 300;
+    std::mt19937 random(11);
+    std::vector<int> shuffled(kMarkers);
+    for (int i = 0; i < kMarkers; ++i) shuffled[i] = i;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    std::string map;
+    for (int i : shuffled)
+        map += "rs" + std::to_string(i) + " " + std::to_string(1 + i % 3) + " " + std::to_string(i) + " 0.5\n";
+    TempDir dir;
+    Intensity store;
+    store.InitialIntensity();
+    WriteFile(dir.file("map.pfb"), map);
+    ::testing::internal::CaptureStderr();
+    store.readMAPFile(dir.file("map.pfb"));
+    ::testing::internal::GetCapturedStderr();
+
+    auto record = [](int i) {
+        return "rs" + std::to_string(i) + "\t" + std::to_string(i / 4000.0) + "\t" + std::to_string(i / 1000.0) + "\n";
+    };
+    std::vector<int> positionOrder;
+    for (int c = 1; c <= 3; ++c)
+        for (int i = c - 1; i < kMarkers; i += 3) positionOrder.push_back(i);
+    std::vector<int> reversed(positionOrder.rbegin(), positionOrder.rend());
+    std::vector<int> runs;  // position order, broken every few markers
+    for (std::size_t i = 0; i < positionOrder.size(); i += 7)
+        for (std::size_t j = std::min(positionOrder.size(), i + 7); j > i; --j) runs.push_back(positionOrder[j - 1]);
+    for (const std::vector<int>* order : {&positionOrder, &shuffled, &reversed, &runs}) {
+        std::string sample = "Name\tBAF\tLRR\n";
+        for (int i : *order) sample += record(i);
+        WriteFile(dir.file("sample.txt"), sample);
+        ASSERT_EQ(store.readINTFileAllChr(dir.file("sample.txt")), 0);
+        for (int i = 0; i < kMarkers; ++i) {
+            const std::string name = "rs" + std::to_string(i);
+            const int g = store.chrStart[store.chrOfMarker(name)] + store.indexOfMarker(name);
+            ASSERT_EQ(store.LRR[g], static_cast<float>(std::stod(std::to_string(i / 1000.0)))) << name;
+            ASSERT_EQ(store.BAF[g], static_cast<float>(std::stod(std::to_string(i / 4000.0)))) << name;
+        }
+    }
+}
+
+TEST(ReadINTFileAllChrOrder, NameListedTwiceInTheMapTakesTheValueAtItsLastPlace) {
+    TempDir dir;
+    Intensity store;
+    store.InitialIntensity();
+    WriteFile(dir.file("map.pfb"), "rs1 1 10 0.5\nrsDup 1 20 0.5\nrs2 1 30 0.5\nrsDup 2 5 0.5\nrs3 2 6 0.5\n");
+    ::testing::internal::CaptureStderr();
+    store.readMAPFile(dir.file("map.pfb"));
+    ::testing::internal::GetCapturedStderr();
+    WriteFile(dir.file("sample.txt"), "h\nrs1 0.1 0.1\nrsDup 0.2 0.2\nrs2 0.3 0.3\nrs3 0.4 0.4\n");
+    ASSERT_EQ(store.readINTFileAllChr(dir.file("sample.txt")), 0);
+    // Genome-wide order: rs1, rsDup (chromosome 1, never filled), rs2, rsDup, rs3.
+    const std::vector<float> lrr(store.LRR.data(), store.LRR.data() + store.LRR.dim());
+    EXPECT_EQ(lrr, (std::vector<float>{0.1f, -1000.0f, 0.3f, 0.2f, 0.4f}));
 }
 
 TEST_F(ReadINTFileAllChr, HeaderLongerThanAReadBlockIsSkippedWhole) {
@@ -139,9 +207,9 @@ TEST_F(ReadINTFileAllChr, HeaderLongerThanAReadBlockIsSkippedWhole) {
 TEST(ReadINTFileAllChrTrio, ReadsTheVendorExportOfTheOffspring) {
     Intensity store;
     store.InitialIntensity();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     store.readMAPFile(ARRAYCNV_SHARED_DATA "/trio/example.pfb");
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(store.readINTFileAllChr(ARRAYCNV_SHARED_DATA "/trio/offspring.txt"), 0);
     // First data line: rs13072188 3 38411 AA 0.1173475 (LRR) 0.007552082 (BAF).
     const int g = store.chrStart[3] + store.indexOfMarker("rs13072188");

@@ -4,22 +4,26 @@
 
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/scratch_dir.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
 
+using testing::TempDir;
+using testing::WriteFile;
+
 // Reads the map text into a fresh store; returns what the reader wrote to standard error.
-std::string LoadMap(Intensity& store, const ScratchDir& dir, const std::string& text) {
-    const std::string path = dir.write("markers.pfb", text);
+std::string LoadMap(Intensity& store, const TempDir& dir, const std::string& text) {
+    const std::string path = dir.file("markers.pfb");
+    WriteFile(path, text);
     store.InitialIntensity();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     store.readMAPFile(path);
-    return testing::internal::GetCapturedStderr();
+    return ::testing::internal::GetCapturedStderr();
 }
 
 TEST(ReadMAPFile, KeepsAutosomalCnAndRsRecordsAndSkipsTheRest) {
-    ScratchDir dir;
+    TempDir dir;
     Intensity store;
     LoadMap(store, dir,
             "Name\tChr\tPosition\tPFB\r\n"
@@ -53,7 +57,7 @@ TEST(ReadMAPFile, KeepsAutosomalCnAndRsRecordsAndSkipsTheRest) {
 }
 
 TEST(ReadMAPFile, SortsEachChromosomeStablyAndPlacesDuplicatesAtTheirLastRecord) {
-    ScratchDir dir;
+    TempDir dir;
     Intensity store;
     LoadMap(store, dir,
             "rs5 2 500 0.1\n"
@@ -87,7 +91,7 @@ TEST(ReadMAPFile, SortsEachChromosomeStablyAndPlacesDuplicatesAtTheirLastRecord)
 }
 
 TEST(ReadMAPFile, WritesOneLineOfCountsPerChromosomeWithMarkers) {
-    ScratchDir dir;
+    TempDir dir;
     Intensity store;
     std::string text;
     for (int i = 0; i < 300; ++i) text += "rs" + std::to_string(i) + " 1 " + std::to_string(i) + " 0.5\n";
@@ -101,11 +105,32 @@ TEST(ReadMAPFile, WritesOneLineOfCountsPerChromosomeWithMarkers) {
     EXPECT_EQ(store.chrStart[23], 500);
 }
 
+TEST(ReadMAPFile, ChromosomeMayHoldMoreThanAHundredThousandMarkers) {
+    constexpr int kMarkers = 100000 + 7;
+    std::string text;
+    text.reserve(kMarkers * 24);
+    // Listed from the far end, so that every marker moves in the sort by position.
+    for (int i = kMarkers - 1; i >= 0; --i)
+        text += "rs" + std::to_string(i) + " 2 " + std::to_string(1000 + i) + " 0.5\n";
+    text += "rs_last 3 5 0.5\n";
+    TempDir dir;
+    Intensity store;
+    EXPECT_EQ(LoadMap(store, dir, text),
+              "\nChromosome 2\t" + std::to_string(kMarkers) + " SNPs\t \nChromosome 3\t1 SNPs\t ");
+    ASSERT_EQ(store.markerCount[2], kMarkers);
+    EXPECT_EQ(store.markerName[2][kMarkers - 1], "rs" + std::to_string(kMarkers - 1));
+    EXPECT_EQ(store.markerPosition[2][kMarkers - 1], 1000 + kMarkers - 1);
+    EXPECT_EQ(store.indexOfMarker("rs100005"), 100005);
+    EXPECT_EQ(store.chrStart[3], kMarkers);
+    EXPECT_EQ(store.chrStart[4], kMarkers + 1);
+    EXPECT_EQ(store.chrOfMarker("rs_last"), 3);
+}
+
 TEST(ReadMAPFile, MissingOrMarkerlessFileIsAnErrorNamingIt) {
-    ScratchDir dir;
+    TempDir dir;
     Intensity store;
     store.InitialIntensity();
-    const std::string absent = dir.path("absent.pfb");
+    const std::string absent = dir.file("absent.pfb");
     try {
         store.readMAPFile(absent);
         FAIL() << "no error for a missing map";
@@ -113,7 +138,8 @@ TEST(ReadMAPFile, MissingOrMarkerlessFileIsAnErrorNamingIt) {
         EXPECT_EQ(std::string(error.what()), "MAP file " + absent + " could not be opened");
     }
     for (const char* text : {"", "Name Chr Position PFB\nrs1 X 100 0.5\nrs2 1 200 NA\n"}) {
-        const std::string path = dir.write("none.pfb", text);
+        const std::string path = dir.file("none.pfb");
+        WriteFile(path, text);
         try {
             store.readMAPFile(path);
             FAIL() << "no error for a map without markers: " << text;
@@ -126,9 +152,9 @@ TEST(ReadMAPFile, MissingOrMarkerlessFileIsAnErrorNamingIt) {
 TEST(ReadMAPFile, ReadsTheTrioMapInPositionOrder) {
     Intensity store;
     store.InitialIntensity();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     store.readMAPFile(ARRAYCNV_SHARED_DATA "/trio/example.pfb");
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     int total = 0;
     for (int c = 1; c <= 22; ++c) {
         total += store.markerCount[c];

@@ -9,10 +9,13 @@
 
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/scratch_dir.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
 
 constexpr int kCorLDSize = 1030301;
 
@@ -28,22 +31,22 @@ std::string Numbers(int count, int perLine) {
 }
 
 // Writes the four model tables into dir/configfile; returns that folder.
-std::string WriteModelTables(const ScratchDir& dir) {
-    std::filesystem::create_directory(dir.path("configfile"));
-    dir.write("configfile/corLD.std.0.05.txt", Numbers(kCorLDSize, 1));
-    dir.write("configfile/NCP.BAF.mean.adjusted.txt", Numbers(99 + 5, 1000));
-    dir.write("configfile/z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt", Numbers(1001 * 99, 7));
-    dir.write("configfile/p.segment.txt", Numbers(1000 * 201, 201 * 1000));
-    return dir.path("configfile");
+std::string WriteModelTables(const TempDir& dir) {
+    std::filesystem::create_directory(dir.file("configfile"));
+    WriteFile(dir.file("configfile/corLD.std.0.05.txt"), Numbers(kCorLDSize, 1));
+    WriteFile(dir.file("configfile/NCP.BAF.mean.adjusted.txt"), Numbers(99 + 5, 1000));
+    WriteFile(dir.file("configfile/z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt"), Numbers(1001 * 99, 7));
+    WriteFile(dir.file("configfile/p.segment.txt"), Numbers(1000 * 201, 201 * 1000));
+    return dir.file("configfile");
 }
 
 TEST(SegCNVInitial, LoadsTheFourTablesRowByRow) {
-    ScratchDir dir;
+    TempDir dir;
     Intensity store;
     const std::string config = WriteModelTables(dir);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     store.Seg_CNV_Initial(config);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nRead configuration files ...Done.\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\nRead configuration files ...Done.\n");
     ASSERT_EQ(store.corLDStd.dim(), kCorLDSize);
     EXPECT_EQ(store.corLDStd[kCorLDSize - 1], static_cast<float>(kCorLDSize - 1));
     ASSERT_EQ(store.ncpBAFMean.dim(), 99);
@@ -73,18 +76,18 @@ TEST(SegCNVInitial, MissingShortOrNonNumericTableIsAnErrorNamingTheFile) {
         {"NCP.BAF.mean.adjusted.txt", "1 0.5x 2", "got '0.5x'"},
     };
     for (const Case& c : cases) {
-        ScratchDir dir;
+        TempDir dir;
         const std::string config = WriteModelTables(dir);
         const std::string path = config + "/" + c.file;
         if (c.content == nullptr)
             std::filesystem::remove(path);
         else
-            dir.write(std::string("configfile/") + c.file, c.content);
+            WriteFile(path, c.content);
         std::string expected = c.expected;
         if (const auto at = expected.find("{path}"); at != std::string::npos)
             expected.replace(at, 6, path);
         Intensity store;
-        testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStderr();
         try {
             store.Seg_CNV_Initial(config);
             ADD_FAILURE() << "no error for " << c.file;
@@ -93,23 +96,23 @@ TEST(SegCNVInitial, MissingShortOrNonNumericTableIsAnErrorNamingTheFile) {
             EXPECT_NE(message.find(expected), std::string::npos) << message;
             EXPECT_NE(message.find(path), std::string::npos) << message;
         }
-        testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStderr();
     }
 }
 
 TEST(SegCNVInitial, DefaultFolderIsConfigfileInTheWorkingDirectory) {
-    ScratchDir dir;
+    TempDir dir;
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path(""));
+    std::filesystem::current_path(dir.path());
     Intensity store;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     std::string message;
     try {
         store.Seg_CNV_Initial();
     } catch (const InputError& error) {
         message = error.what();
     }
-    testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStderr();
     std::filesystem::current_path(previous);
     EXPECT_EQ(message, "Can't open ./configfile/corLD.std.0.05.txt for reading.");
 }
@@ -149,9 +152,10 @@ TEST(ReadPValueTable, TakesItsShapeFromTheFile) {
          "a token that is no number ends its line"},
     };
     for (const Case& c : cases) {
-        ScratchDir dir;
+        TempDir dir;
         Intensity store;
-        const Matrix<float> table = store.readFile(dir.write("p.Del", c.text));
+        WriteFile(dir.file("p.Del"), c.text);
+        const Matrix<float> table = store.readFile(dir.file("p.Del"));
         ASSERT_EQ(table.num_rows(), 201) << c.note;
         ASSERT_EQ(table.num_cols(), c.columns) << c.note;
         Matrix<float> expected(201, c.columns, 0.0f);
@@ -166,9 +170,9 @@ TEST(ReadPValueTable, TakesItsShapeFromTheFile) {
 }
 
 TEST(ReadPValueTable, MissingEmptyOrShortTableIsAnErrorNamingTheFile) {
-    ScratchDir dir;
+    TempDir dir;
     Intensity store;
-    const std::string absent = dir.path("absent");
+    const std::string absent = dir.file("absent");
     try {
         store.readFile(absent);
         ADD_FAILURE() << "no error for a missing table";
@@ -176,7 +180,8 @@ TEST(ReadPValueTable, MissingEmptyOrShortTableIsAnErrorNamingTheFile) {
         EXPECT_EQ(std::string(error.what()), "File " + absent + " could not be opened");
     }
     for (const std::string& text : {std::string("P1 P2\nx y\n"), std::string(), PValueLines(0, 200)}) {
-        const std::string path = dir.write("p.Dup", text);
+        const std::string path = dir.file("p.Dup");
+        WriteFile(path, text);
         try {
             store.readFile(path);
             ADD_FAILURE() << "no error for a table of " << text.size() << " bytes";

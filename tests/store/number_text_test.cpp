@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace arraycnv {
 namespace {
@@ -32,6 +35,28 @@ TEST(ParseLeadingDouble, ReadsTheLeadingNumberLikeStrtod) {
     for (const char* nan : {"NaN", "nan", "NAN", "-nan"}) {
         EXPECT_TRUE(ParseLeadingDouble(nan, value)) << nan;
         EXPECT_TRUE(std::isnan(value)) << nan;
+    }
+}
+
+TEST(ParseLeadingDouble, GivesStrtodsDoubleForEveryShortAndLongDecimal) {
+    // Signals are mostly short decimals, read on a shortcut; its result must be the double
+    // that the full conversion gives, up to and past the longest text the shortcut takes.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : random() % 8 == 0 ? "+" : "";
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: no point
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (point == digits) text += '.';
+        if (random() % 8 == 0) text += random() % 2 == 0 ? "e-3" : "x";
+        double value = 0.0;
+        ASSERT_TRUE(ParseLeadingDouble(text, value)) << text;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
+        ASSERT_EQ(value, expected) << text;
     }
 }
 

@@ -5,10 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "store/scratch_dir.h"
+#include "support/test_files.h"
 
 namespace arraycnv {
 namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+// Writes text to the file name in dir; returns its path.
+std::string Written(const TempDir& dir, const std::string& name, const std::string& text) {
+    WriteFile(dir.file(name), text);
+    return dir.file(name);
+}
 
 std::vector<std::string> AllLines(const std::string& path, std::size_t blockSize) {
     LineScanner scanner(blockSize);
@@ -23,10 +32,10 @@ std::vector<std::string> AllLines(const std::string& path, std::size_t blockSize
 }
 
 TEST(LineScanner, LinesAreTheSameForEveryBlockSize) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string longLine(1000, 'x');
     const std::string path =
-        dir.write("lines.txt", "first\r\n\nthird line\n" + longLine + "\r\n\r\nlast\r");
+        Written(dir, "lines.txt", "first\r\n\nthird line\n" + longLine + "\r\n\r\nlast\r");
     const std::vector<std::string> expected = {"first", "", "third line", longLine, "", "last"};
     for (std::size_t blockSize : {1, 2, 3, 7, 64, 999, 1000, 1001, 4096})
         EXPECT_EQ(AllLines(path, blockSize), expected) << "block size " << blockSize;
@@ -34,22 +43,22 @@ TEST(LineScanner, LinesAreTheSameForEveryBlockSize) {
 }
 
 TEST(LineScanner, FinalLineEndAddsNoLineAndEmptyFileHasNone) {
-    ScratchDir dir;
-    EXPECT_EQ(AllLines(dir.write("one.txt", "a\n"), 4), std::vector<std::string>{"a"});
-    EXPECT_EQ(AllLines(dir.write("blank.txt", "\n"), 4), std::vector<std::string>{""});
-    EXPECT_TRUE(AllLines(dir.write("empty.txt", ""), 4).empty());
+    TempDir dir;
+    EXPECT_EQ(AllLines(Written(dir, "one.txt", "a\n"), 4), std::vector<std::string>{"a"});
+    EXPECT_EQ(AllLines(Written(dir, "blank.txt", "\n"), 4), std::vector<std::string>{""});
+    EXPECT_TRUE(AllLines(Written(dir, "empty.txt", ""), 4).empty());
 }
 
 TEST(LineScanner, MissingFileDoesNotOpen) {
-    ScratchDir dir;
+    TempDir dir;
     LineScanner scanner;
-    EXPECT_FALSE(scanner.open(dir.path("absent.txt")));
+    EXPECT_FALSE(scanner.open(dir.file("absent.txt")));
 }
 
 TEST(TokenScanner, SplitsOnEveryWhiteSpaceCharacterAcrossLines) {
-    ScratchDir dir;
+    TempDir dir;
     LineScanner lines(3);
-    ASSERT_TRUE(lines.open(dir.write("tokens.txt", "  a\tbc\r\n\n d\v\fe \n f")));
+    ASSERT_TRUE(lines.open(Written(dir, "tokens.txt", "  a\tbc\r\n\n d\v\fe \n f")));
     TokenScanner tokens(lines);
     std::vector<std::string> got;
     std::string_view token;

@@ -1,0 +1,250 @@
+// Faults a lab meets when thousands of runs go unattended: a full disk, a file size limit, a
+// folder it may not write, sample files that vanish or end early, odd reference files. Each
+// must end with a clear message and the documented exit status, and keep what was written.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "support/test_files.h"
+#include "support/tiny_reference.h"
+
+namespace arraycnv::testing {
+namespace {
+
+const std::vector<int> kMarkers = {60, 40};
+
+std::string Tool(const std::string& name) {
+    return std::string(ARRAYCNV_BIN_DIR) + (name == "arraycnv" ? "" : "/" + name.substr(9)) + "/" +
+           name;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Every line of a results file has its 14 fields and its line end.
+void ExpectWholeRows(const std::string& results) {
+    EXPECT_TRUE(results.empty() || results.back() == '\n') << results;
+    for (const std::string& row : Lines(results)) {
+        std::vector<std::string> fields;
+        std::stringstream split(row);
+        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
+        EXPECT_EQ(fields.size(), 14u) << row;
+    }
+}
+
+class FaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteTinyReference(dir.path(), kMarkers);
+        // s2 carries a one-copy deletion, so that its run appends rows.
+        WriteFile(dir.file("s1.txt"), TinySampleFile(kMarkers, {}, 1));
+        WriteFile(dir.file("s2.txt"), TinySampleFile(kMarkers, {{1, 20, 35, -0.9f}}, 2));
+        WriteFile(dir.file("s3.txt"), TinySampleFile(kMarkers, {}, 3));
+    }
+    CommandResult Run(const std::string& args, const std::string& before = "") {
+        return RunCommand(before + Tool("arraycnv") + " --callcnv " + args, dir.path());
+    }
+    // The rows a run of s2 under the given ID appends on its own.
+    std::string RowsOfS2(const std::string& id) {
+        WriteFile(dir.file("one.list"), "s2.txt " + id + "\n");
+        const CommandResult r = Run("--filelist one.list --outfile one.txt --no-cache");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string rows = ReadFile(dir.file("one.txt"));
+        std::filesystem::remove(dir.file("one.txt"));
+        return rows;
+    }
+    TempDir dir;
+};
+
+TEST_F(FaultTest, FullDiskStopsTheRunAtTheFirstRowsItCannotWrite) {
+    WriteFile(dir.file("list.txt"), "s2.txt S2\ns1.txt S1\n");
+    const CommandResult r = Run("--filelist list.txt --outfile /dev/full --no-cache");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "\nCould not write to results file /dev/full: No space left on device\n"))
+        << r.err;
+    EXPECT_FALSE(Contains(r.err, "CNV results saved"));
+    // S2's quality line went out before its rows; the run ends there.
+    ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+    EXPECT_EQ(r.out.rfind("S2\t", 0), 0u);
+}
+
+TEST_F(FaultTest, FileSizeLimitKeepsEveryRowAppendedBeforeItWhole) {
+    const std::string rows = RowsOfS2("S2");
+    ASSERT_FALSE(rows.empty());
+    // ulimit -f counts 512-byte blocks: 128 of them. Earlier runs left the file just short of
+    // the limit: S2's rows still fit, S3's (as long as S2's) do not.
+    const std::size_t limit = 128 * 512;
+    const std::string earlier =
+        std::string(limit - rows.size() - rows.size() / 2 - 1, 'x') + "\n";
+    WriteFile(dir.file("out.txt"), earlier);
+    WriteFile(dir.file("list.txt"), "s2.txt S2\ns2.txt S3\ns2.txt S4\n");
+    // The reference cache is far beyond the limit: the run must do without it, not die.
+    const CommandResult r = Run("--filelist list.txt --outfile out.txt", "ulimit -f 128; ");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Contains(r.err, "\nCould not write to results file out.txt: File too large\n"))
+        << r.err;
+    EXPECT_EQ(ReadFile(dir.file("out.txt")), earlier + rows);
+    EXPECT_EQ(Lines(r.out).size(), 2u) << r.out;  // S2, and S3 whose rows were refused
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("configfile")))
+        EXPECT_FALSE(Contains(entry.path().filename().string(), ".tmp")) << entry.path();
+}
+
+TEST_F(FaultTest, StandardOutputThatCannotBeWrittenFailsTheRunAndKeepsTheCalls) {
+    WriteFile(dir.file("list.txt"), "s2.txt S2\n");
+    const std::string rows = RowsOfS2("S2");
+    const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache >/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "\nCould not write the quality lines to standard output\n")) << r.err;
+    EXPECT_EQ(ReadFile(dir.file("out.txt")), rows);
+}
+
+TEST_F(FaultTest, ResultsFolderThatCannotBeWrittenStopsTheRunBeforeAnySample) {
+    WriteFile(dir.file("list.txt"), "s1.txt S1\n");
+    const CommandResult absent = Run("--filelist list.txt --outfile nofolder/out.txt --no-cache");
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_TRUE(Contains(absent.err, "Results file nofolder/out.txt could not be opened for appending"))
+        << absent.err;
+    EXPECT_EQ(absent.out, "");
+
+    // Permissions do not stop root: as root, the caller runs as the user nobody.
+    std::string asUser;
+    if (::geteuid() == 0) {
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (RunCommand(asUser + "test -x " + Tool("arraycnv"), dir.path()).status != 0)
+            GTEST_SKIP() << "running as root, and nobody cannot run the caller: a read-only "
+                            "folder would be writable";
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    }
+    std::filesystem::create_directory(dir.file("ro"));
+    ASSERT_EQ(::chmod(dir.file("ro").c_str(), 0555), 0);
+    const CommandResult r = Run("--filelist list.txt --outfile ro/out.txt --no-cache", asUser);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "Results file ro/out.txt could not be opened for appending")) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// The first sample file is a pipe whose writer acts only once the caller opens it: it removes
+// or cuts the sample files that come later, then hands over the first sample. So the faults
+// happen mid-run, after the reference and the sample list were read.
+TEST_F(FaultTest, SampleFilesThatVanishOrEndEarlyMidRun) {
+    ASSERT_EQ(::mkfifo(dir.file("first.pipe").c_str(), 0644), 0);
+    const std::string s2 = ReadFile(dir.file("s2.txt"));
+    // s4 ends in the middle of a line, halfway through its markers.
+    WriteFile(dir.file("s4.full"), s2.substr(0, s2.size() / 2 + 7));
+    WriteFile(dir.file("list.txt"), "first.pipe S1\ns3.txt S3\ns4.txt S4\ns2.txt S2\n");
+    // The time limit frees the writer should the caller never open the pipe.
+    const std::string writer =
+        "timeout 60 sh -c 'exec 3>first.pipe; rm s3.txt; mv s4.full s4.txt; cat s1.txt >&3' & ";
+    const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache", writer);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "\nReading File:... 2 ... s3.txtIntensity file s3.txt could not "
+                                "be opened\n"))
+        << r.err;
+    EXPECT_EQ(Lines(r.err).back(),
+              "1 sample could not be read; no quality line or calls were written for it.");
+    // A file that ends early reads as a file with fewer markers: the rest are missing.
+    const auto quality = Lines(r.out);
+    ASSERT_EQ(quality.size(), 3u) << r.out;
+    EXPECT_EQ(quality[0].rfind("S1\t", 0), 0u);
+    EXPECT_EQ(quality[1].rfind("S4\t", 0), 0u);
+    EXPECT_EQ(quality[2].rfind("S2\t", 0), 0u);
+    const std::string results = ReadFile(dir.file("out.txt"));
+    ExpectWholeRows(results);
+    EXPECT_TRUE(Contains(results, "S2\t1\t")) << results;
+}
+
+// Reference files that are unusual but readable: the run goes through and its rows are whole.
+TEST_F(FaultTest, UnusualButReadableReferenceFiles) {
+    const std::string map = ReadFile(dir.file("configfile/Illumina.550k.pfb"));
+    const std::string panel = ReadFile(dir.file("configfile/Illumina.550K.training.genotype"));
+    std::string longLine = "rs1_0";
+    for (int i = 0; i < 10000; ++i) longLine += i % 2 ? " 1" : " 2";
+    const struct {
+        const char* fault;
+        std::string map, panel;
+        std::string sample;
+    } cases[] = {
+        {"a marker name listed twice", map + "rs1_5\t2\t99000\t0.5\n", panel, ""},
+        {"a chromosome with a single marker", map + "rs3_0\t3\t5000\t0.5\n", panel,
+         "rs3_0\t0.5\t0.1\n"},
+        {"a panel line of 10,000 values", map, longLine + "\n" + panel, ""},
+    };
+    WriteFile(dir.file("list.txt"), "s2.txt S2\ns1.txt S1\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        WriteFile(dir.file("configfile/Illumina.550k.pfb"), c.map);
+        WriteFile(dir.file("configfile/Illumina.550K.training.genotype"), c.panel);
+        WriteFile(dir.file("s2.txt"), TinySampleFile(kMarkers, {{1, 20, 35, -0.9f}}, 2) + c.sample);
+        std::filesystem::remove(dir.file("out.txt"));
+        const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Lines(r.out).size(), 2u) << r.out;
+        const std::string results = ReadFile(dir.file("out.txt"));
+        ExpectWholeRows(results);
+        EXPECT_TRUE(Contains(results, "S2\t1\t")) << results;
+    }
+}
+
+TEST_F(FaultTest, MapWithoutAutosomesStopsTheRunAndLeavesTheResultsAlone) {
+    WriteFile(dir.file("configfile/Illumina.550k.pfb"), "rs1\tX\t100\t0.5\nrs2\tY\t200\t0.5\n");
+    WriteFile(dir.file("out.txt"), "earlier rows\n");
+    WriteFile(dir.file("list.txt"), "s1.txt S1\n");
+    const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "\nMAP file ./configfile/Illumina.550k.pfb holds no marker of "
+                                "chromosomes 1-22 named cn* or rs*\n"))
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFile(dir.file("out.txt")), "earlier rows\n");
+}
+
+TEST_F(FaultTest, SampleWithoutAnyLrrIsReportedAndNotCalled) {
+    std::string sample = "Name\tB Allele Freq\tLog R Ratio\n";
+    for (int c = 1; c <= 2; ++c)
+        for (int i = 0; i < kMarkers[static_cast<std::size_t>(c - 1)]; ++i)
+            sample += "rs" + std::to_string(c) + "_" + std::to_string(i) + "\t0.5\tNaN\n";
+    WriteFile(dir.file("empty.txt"), sample);
+    WriteFile(dir.file("list.txt"), "empty.txt E\ns2.txt S2\n");
+    const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto quality = Lines(r.out);
+    ASSERT_EQ(quality.size(), 2u) << r.out;
+    EXPECT_EQ(quality[0].rfind("E\t", 0), 0u) << quality[0];
+    const std::string results = ReadFile(dir.file("out.txt"));
+    ExpectWholeRows(results);
+    EXPECT_FALSE(Contains(results, "E\t")) << results;
+    EXPECT_TRUE(Contains(results, "S2\t1\t")) << results;
+}
+
+// Every tool checks at its end that standard output took what it wrote.
+TEST(ToolOutputTest, EveryToolFailsWhenStandardOutputCannotBeWritten) {
+    TempDir dir;
+    for (const char* tool : {"arraycnv-reference", "arraycnv-simulate", "arraycnv-evaluate",
+                             "arraycnv-convert", "arraycnv-plot"}) {
+        SCOPED_TRACE(tool);
+        const CommandResult ok = RunCommand(Tool(tool) + " --help", dir.path());
+        EXPECT_EQ(ok.status, 0) << ok.err;
+        EXPECT_FALSE(ok.out.empty());
+        const CommandResult r = RunCommand(Tool(tool) + " --help >/dev/full", dir.path());
+        EXPECT_NE(r.status, 0);
+        EXPECT_EQ(r.err, std::string(tool) +
+                             ": error: could not write standard output\n");
+    }
+}
+
+}  // namespace
+}  // namespace arraycnv::testing
