@@ -6,9 +6,9 @@
 #include <iostream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
+#include "app/captured_streams.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 
@@ -19,14 +19,14 @@ double SecondsSince(std::time_t start) { return std::difftime(std::time(nullptr)
 
 // One sample's buffered output, waiting for its turn to be written.
 struct SampleReport {
-    std::string err, out, lines;
+    std::vector<StreamPiece> messages;  // standard error and output, interleaved
+    std::string lines;
     bool read = false;
 };
 
 // Writes a finished report in place of a single-threaded run's direct output.
 void Emit(const SampleReport& report, const std::string& outPath) {
-    std::cerr << report.err << std::flush;
-    std::cout << report.out << std::flush;
+    WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
 }
 
@@ -104,10 +104,10 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
             }
             SampleReport report;
             try {
-                std::ostringstream err, out;
-                report.read = RunOneSample(plan, jobs[index], lrr, baf, err, out, report.lines);
-                report.err = err.str();
-                report.out = out.str();
+                CapturedStreams streams;
+                report.read = RunOneSample(plan, jobs[index], lrr, baf, streams.err(),
+                                           streams.out(), report.lines);
+                report.messages = streams.take();
             } catch (...) {
                 std::lock_guard lock(mutex);
                 if (index < end) {

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <vector>
 
+#include "convert/hts_handles.h"
 #include "convert/number_format.h"
 #include "model/marker_map.h"
 #include "model/progress_bar.h"
@@ -24,16 +24,6 @@ namespace {
 
 constexpr int kRecordsPerProgressUpdate = 1024;
 constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
-
-struct HtsFileCloser {
-    void operator()(htsFile* file) const { hts_close(file); }
-};
-struct HeaderFree {
-    void operator()(bcf_hdr_t* header) const { bcf_hdr_destroy(header); }
-};
-struct RecordFree {
-    void operator()(bcf1_t* record) const { bcf_destroy(record); }
-};
 
 // A FORMAT tag declared in the header with the given value type.
 bool HasFormatTag(const bcf_hdr_t* header, const char* tag, int type) {
@@ -176,11 +166,11 @@ double CohortBAlleleFrequency(const int* altCount, const int* ploidy, const floa
 
 SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, bool showProgress) {
     const std::string what = "VCF file " + vcfPath;
-    std::unique_ptr<htsFile, HtsFileCloser> file(hts_open(vcfPath.c_str(), "r"));
+    HtsFilePtr file(hts_open(vcfPath.c_str(), "r"));
     if (!file) throw InputError(what + " could not be opened: " + std::strerror(errno));
     if (hts_get_format(file.get())->category != variant_data)
         throw InputError(what + " is not a VCF or BCF file");
-    std::unique_ptr<bcf_hdr_t, HeaderFree> header(bcf_hdr_read(file.get()));
+    VcfHeaderPtr header(bcf_hdr_read(file.get()));
     if (!header) throw InputError(what + " has no readable header");
     for (const char* tag : {"BAF", "LRR"})
         if (!HasFormatTag(header.get(), tag, BCF_HT_REAL))
@@ -203,7 +193,7 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
     MapWriter map(outputs.mapPath);
     FloatField baf("BAF", sampleCount), lrr("LRR", sampleCount);
     GenotypeField genotypes(sampleCount);
-    std::unique_ptr<bcf1_t, RecordFree> record(bcf_init());
+    VcfRecordPtr record(bcf_init());
     ProgressBar progress("Splitting " + vcfPath, FileSize(vcfPath), showProgress,
                          ProgressUnit::kBytes);
     SplitSummary summary;

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <numeric>
 #include <tuple>
 #include <unordered_map>
 
 #include "convert/call_kind.h"
+#include "convert/hts_handles.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -36,16 +36,6 @@ constexpr std::array<const char*, 15> kMetaLines = {
     "##FORMAT=<ID=SCORE,Number=1,Type=Float,Description=\"Call score, at least 4: the LRR "
     "segment score of a deletion, the BAF duplication score of a duplication\">",
     "##FORMAT=<ID=PV,Number=1,Type=Float,Description=\"P-value of the call\">",
-};
-
-struct FileCloser {
-    void operator()(htsFile* file) const { hts_close(file); }
-};
-struct HeaderFree {
-    void operator()(bcf_hdr_t* header) const { bcf_hdr_destroy(header); }
-};
-struct RecordFree {
-    void operator()(bcf1_t* record) const { bcf_destroy(record); }
 };
 
 // Rows that share one VCF record: the same interval and kind, at most one row per sample.
@@ -116,7 +106,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     }
     const int sampleCount = static_cast<int>(sampleNames.size());
 
-    std::unique_ptr<bcf_hdr_t, HeaderFree> header(bcf_hdr_init("w"));
+    VcfHeaderPtr header(bcf_hdr_init("w"));
     if (!header) errors.fail("out of memory");
     for (const char* line : kMetaLines)
         errors.check(bcf_hdr_append(header.get(), line), "header line");
@@ -129,8 +119,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
 
     const bool bcf = path.ends_with(".bcf");
     const bool bgzipped = !bcf && path.ends_with(".gz");
-    std::unique_ptr<htsFile, FileCloser> file(
-        hts_open(path.c_str(), bcf ? "wb" : bgzipped ? "wz" : "w"));
+    HtsFilePtr file(hts_open(path.c_str(), bcf ? "wb" : bgzipped ? "wz" : "w"));
     if (!file) errors.fail("cannot open");
     errors.check(bcf_hdr_write(file.get(), header.get()), "header");
     const std::string indexPath = path + (bcf ? ".csi" : ".tbi");
@@ -138,7 +127,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         errors.check(bcf_idx_init(file.get(), header.get(), bcf ? 14 : 0, indexPath.c_str()),
                      "index");
 
-    std::unique_ptr<bcf1_t, RecordFree> record(bcf_init());
+    VcfRecordPtr record(bcf_init());
     std::vector<int32_t> genotype(2 * static_cast<std::size_t>(sampleCount));
     std::vector<int32_t> copyNumber(sampleCount);
     std::vector<float> lrrScore(sampleCount), score(sampleCount), pValue(sampleCount);

@@ -13,18 +13,21 @@ namespace {
 // for loads that start at any row; padding lanes carry values that are never read.
 constexpr int kRowAlignment = 8;
 
-int PaddedStride(int n) { return (n + kRowAlignment - 1) / kRowAlignment * kRowAlignment + kRowAlignment; }
+int PaddedStride(int n) {
+    return (n + kRowAlignment - 1) / kRowAlignment * kRowAlignment + kRowAlignment;
+}
 
 constexpr int GroupsOfBlocks(int lanes) {
     return (BlockInverse::kMaxBatchedBlock + lanes - 1) / lanes;
 }
 
-// Four lanes, one SSE register: every x86-64 processor.
+// Four lanes: one SSE register, which every x86-64 processor has.
 namespace baseline {
 constexpr int kLanes = 4;
 #include "detect/block_inverse_kernels.inc"
 }  // namespace baseline
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 // Eight lanes, one AVX register. No fused multiply-add: target("avx2") does not enable it.
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -38,6 +41,12 @@ bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+#else
+// Elsewhere the four-lane kernels serve for both.
+namespace avx2 = baseline;
+
+bool HasAvx2() { return false; }
+#endif
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "detect/haplotype.h"
 
-#include <cmath>
-
 namespace arraycnv {
 
 GenotypePairCounts CountGenotypePairs(const GenotypeMatrix& genotypes, int row1, int row2) {

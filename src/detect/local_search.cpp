@@ -13,6 +13,8 @@ namespace arraycnv {
 namespace {
 
 constexpr int kWindowMargin = 10;
+static_assert(kMaxLocalSearchLength <= BlockInverse::kMaxBatchedBlock,
+              "every start's blocks have their forms computed together");
 
 void RequireRange(int first, int last, int markerCount, const char* what) {
     if (first < 0 || first > last || last >= markerCount) {

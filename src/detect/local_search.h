@@ -10,7 +10,7 @@
 namespace arraycnv {
 
 // Longest sub-segment the local search considers (its inverse-root table ends there).
-inline constexpr int kMaxLocalSearchLength = BlockInverse::kMaxBatchedBlock;
+inline constexpr int kMaxLocalSearchLength = 20;
 
 // BAF terms of a block of markers with non-centralities u, z-scores a and inverse LD matrix
 // M: f = (float)sqrt((double)u'Mu) and e = (a'Mu) / f in float (not a number when f is 0).

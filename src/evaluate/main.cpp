@@ -6,10 +6,9 @@
 #include "evaluate/evaluation.h"
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
+#include "store/companion_tool.h"
 #include "store/input_error.h"
-#include "store/option_values.h"
 #include "store/results_file.h"
-#include "store/standard_streams.h"
 #include "store/truth_file.h"
 
 namespace arraycnv {
@@ -50,28 +49,15 @@ void Run(const EvaluateOptions& options) {
 }  // namespace
 }  // namespace arraycnv
 
-static int RunTool(int argc, char** argv) {
+int main(int argc, char** argv) {
     using namespace arraycnv;
-    try {
+    return RunCompanionTool("arraycnv-evaluate", [&] {
         const EvaluateOptions options = ParseEvaluateOptions(argc, argv);
         if (options.help) {
             WriteEvaluateUsage(std::cout);
             return 0;
         }
         Run(options);
-    } catch (const UsageError& e) {
-        std::cerr << "arraycnv-evaluate: error: " << e.what()
-                  << "\nTry 'arraycnv-evaluate --help'.\n";
-        return 1;
-    } catch (const InputError& e) {
-        std::cerr << "arraycnv-evaluate: error: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
-}
-
-int main(int argc, char** argv) {
-    arraycnv::ReportFileSizeLimitAsError();
-    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
-                                           "arraycnv-evaluate: error: could not write standard output");
+        return 0;
+    });
 }

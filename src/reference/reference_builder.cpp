@@ -10,6 +10,8 @@
 #include "detect/refined_calling.h"
 #include "detect/sample_calling.h"
 #include "model/marker_map.h"
+#include "model/quiet_standard_error.h"
+#include "model/reference_streams.h"
 #include "model/rng.h"
 #include "reference/model_tables.h"
 #include "reference/null_genotypes.h"
@@ -43,14 +45,6 @@ constexpr CallingMode kCalibratedModes[] = {
     {".refine", "refine mode", &CallChromosomeRefined},
 };
 
-// Independent random streams for the parts of a build, so that changing one part's size
-// leaves the others' numbers alone.
-enum class Stream : std::uint64_t { kMap = 1, kFounders, kPanel, kPanelChoice, kNullSamples };
-
-std::uint64_t StreamSeed(std::uint64_t seed, Stream stream) {
-    return Rng::ForStream(seed, static_cast<std::uint64_t>(stream)).next();
-}
-
 // Writes one timed step line on standard error.
 class Step {
 public:
@@ -72,7 +66,8 @@ MarkerMap LoadOrSynthesizeMap(const ReferenceSettings& settings) {
     Step step("marker map");
     MarkerMap map;
     if (settings.mapFile.empty()) {
-        map = SynthesizeMarkerMap(settings.markers, StreamSeed(settings.seed, Stream::kMap));
+        map = SynthesizeMarkerMap(settings.markers,
+                                  ReferenceStreamSeed(settings.seed, ReferenceStream::kMap));
         step.done(std::to_string(map.size()) + " markers synthesised");
     } else {
         MarkerMapDrops drops;
@@ -107,22 +102,6 @@ struct LoadedReference {
     Intensity store;
     ChromosomeGenotypes genotypes;
     Vector<float> populationBAF;
-};
-
-// Sends standard error to nowhere while it lives: the caller's readers report every file
-// they load, which would bury the build's own report.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(std::cerr.rdbuf(nullptr)) {}
-    ~QuietStandardError() {
-        std::cerr.rdbuf(saved_);
-        std::cerr.clear();
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    std::streambuf* saved_;
 };
 
 std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
@@ -167,10 +146,10 @@ void BuildReference(const ReferenceSettings& settings) {
         Step step("training genotypes");
         ProgressBar bar("training genotypes", map.size(), settings.progress);
         if (settings.plinkPrefix.empty()) {
-            Rng founderRng(StreamSeed(settings.seed, Stream::kFounders));
+            Rng founderRng(ReferenceStreamSeed(settings.seed, ReferenceStream::kFounders));
             mosaic.emplace(map, settings.mosaic, founderRng);
             WriteSimulatedPanel(folder.file(files.genotypes), *mosaic,
-                                StreamSeed(settings.seed, Stream::kPanel), bar);
+                                ReferenceStreamSeed(settings.seed, ReferenceStream::kPanel), bar);
             nulls = std::make_unique<NullGenotypes>(*mosaic);
             bar.finish();
             step.done(std::to_string(kPanelSize) + " samples simulated");
@@ -178,7 +157,8 @@ void BuildReference(const ReferenceSettings& settings) {
             PlinkSet cohort(settings.plinkPrefix);
             const CohortPanel panel = WriteCohortPanel(
                 folder.file(files.genotypes), map, cohort,
-                StreamSeed(settings.seed, Stream::kPanelChoice), settings.nullSamples, bar, &nulls);
+                ReferenceStreamSeed(settings.seed, ReferenceStream::kPanelChoice),
+                settings.nullSamples, bar, &nulls);
             bar.finish();
             step.done(std::to_string(panel.panelSamples) + " of " +
                       std::to_string(panel.cohortSamples) + " cohort samples, " +
@@ -194,7 +174,7 @@ void BuildReference(const ReferenceSettings& settings) {
     const SampleReference reference{loaded->store, loaded->genotypes, loaded->populationBAF};
     CalibrationSettings calibration;
     calibration.nullSamples = settings.nullSamples;
-    calibration.seed = StreamSeed(settings.seed, Stream::kNullSamples);
+    calibration.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kNullSamples);
     calibration.threads = settings.threads;
     calibration.signal.model = settings.model;
     calibration.signal.bafOutlierFraction = settings.model.outlierFraction;

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "store/genotypes.h"
-#include "store/input_error.h"
+#include "store/option_values.h"
 
 namespace arraycnv {
 
@@ -27,7 +27,7 @@ std::string ListText(const std::array<double, N>& values) {
 }
 
 [[noreturn]] void Fail(const std::string& option, const std::string& message) {
-    throw InputError("option " + option + ": " + message);
+    throw UsageError("option " + option + ": " + message);
 }
 
 template <typename T>
@@ -62,7 +62,7 @@ void RequireRange(const std::string& option, double value, double lo, double hi,
 
 void Validate(const ReferenceSettings& s, bool markersGiven) {
     if (markersGiven && !s.mapFile.empty())
-        throw InputError("options --map and --markers exclude each other");
+        throw UsageError("options --map and --markers exclude each other");
     RequireRange("--platform", s.platform, 0, 2, "0, 1 or 2");
     RequireRange("--markers", s.markers, 22, kMaxMarkers, "between 22 and " + std::to_string(kMaxMarkers));
     RequireRange("--founders", s.mosaic.founders, 1, 100000, "at least 1");
@@ -145,7 +145,7 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
         } else if (option == "--threads") {
             s.threads = ParseNumber<int>(option, next());
         } else {
-            throw InputError("unknown option '" + args[i] + "'");
+            throw UsageError("unknown option '" + args[i] + "'");
         }
         if (hasValue && (option == "-h" || option == "--help" || option == "-q" || option == "--quiet"))
             Fail(option, "takes no value");

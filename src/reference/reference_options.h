@@ -14,7 +14,7 @@ struct ReferenceCommand {
     ReferenceSettings settings;
 };
 
-// Parses and checks the arguments (without the program name). Throws InputError with one
+// Parses and checks the arguments (without the program name). Throws UsageError with one
 // message naming the option on an unknown option, a missing or malformed value, a value out
 // of range, or conflicting options.
 ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args);

@@ -1,28 +1,11 @@
 #include "simulate/caller_markers.h"
 
-#include <iostream>
-
+#include "model/quiet_standard_error.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 
 namespace arraycnv {
 namespace {
-
-// The caller's map reader reports every chromosome it loads on standard error; the
-// simulator's own report stays readable without those lines.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(std::cerr.rdbuf(nullptr)) {}
-    ~QuietStandardError() {
-        std::cerr.rdbuf(saved_);
-        std::cerr.clear();
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    std::streambuf* saved_;
-};
 
 std::string NameOrNone(const std::string* name) { return name ? "'" + *name + "'" : "none"; }
 

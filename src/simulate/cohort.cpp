@@ -4,16 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
 
 Rng ReferenceFounderRng(std::uint64_t referenceSeed) {
-    // The builder seeds each part of a build from stream k of its seed; the founders are
-    // stream 2 (after the synthesised map, stream 1).
-    constexpr std::uint64_t kFounderStream = 2;
-    return Rng(Rng::ForStream(referenceSeed, kFounderStream).next());
+    return Rng(ReferenceStreamSeed(referenceSeed, ReferenceStream::kFounders));
 }
 
 std::string SampleId(const CohortSettings& settings, int k) {

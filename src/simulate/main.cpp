@@ -4,9 +4,7 @@
 #include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
 #include "simulate/simulate_options.h"
-#include "store/input_error.h"
-#include "store/option_values.h"
-#include "store/standard_streams.h"
+#include "store/companion_tool.h"
 
 namespace arraycnv {
 namespace {
@@ -28,28 +26,15 @@ void Run(const SimulateOptions& options) {
 }  // namespace
 }  // namespace arraycnv
 
-static int RunTool(int argc, char** argv) {
+int main(int argc, char** argv) {
     using namespace arraycnv;
-    try {
+    return RunCompanionTool("arraycnv-simulate", [&] {
         const SimulateOptions options = ParseSimulateOptions(argc, argv);
         if (options.help) {
             WriteSimulateUsage(std::cout);
             return 0;
         }
         Run(options);
-    } catch (const UsageError& e) {
-        std::cerr << "arraycnv-simulate: error: " << e.what()
-                  << "\nTry 'arraycnv-simulate --help'.\n";
-        return 1;
-    } catch (const InputError& e) {
-        std::cerr << "arraycnv-simulate: error: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
-}
-
-int main(int argc, char** argv) {
-    arraycnv::ReportFileSizeLimitAsError();
-    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
-                                           "arraycnv-simulate: error: could not write standard output");
+        return 0;
+    });
 }

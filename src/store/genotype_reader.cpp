@@ -26,17 +26,17 @@ std::uint8_t GenotypeCode(std::int64_t value) {
 }
 
 #if defined(__SSE2__)
-// Reads the tokens "separator, single digit" at p, each separator the byte sep, over the next
-// 16 x halves bytes (halves 1 or 2): stores the code of each of the 8 x halves tokens there in
-// out and returns how many of them lead the text completely, a token counting only when white
-// space or the end of the text follows it. A full-size panel holds 168 million codes, nearly
-// all of this form, so they are read sixteen codes at a time. Needs end - p >= 16 x halves.
+// Reads the tokens "separator, single digit" at p over the next 16 x halves bytes (halves 1
+// or 2), each separator the byte of pattern's low half: sets codes to the code of each of
+// the 8 x halves tokens there and returns how many of them lead the text completely, a token
+// counting only when white space or the end of the text follows it. A full-size panel holds
+// 168 million codes, nearly all of this form, so they are read sixteen codes at a time.
+// Needs end - p >= 16 x halves.
 template <int halves>
-int SingleDigitTokens(const char* p, const char* end, char sep, std::uint8_t* out) {
+int SingleDigitTokens(const char* p, const char* end, __m128i pattern, __m128i& codes) {
     constexpr int bytes = 16 * halves;
     // In each little-endian 16-bit word of the text the separator is the low byte and the
     // digit the high one; after the xor a fitting separator is 0 and a digit 0 to 9.
-    const __m128i pattern = _mm_set1_epi16(static_cast<short>(('0' << 8) | static_cast<unsigned char>(sep)));
     const __m128i largest = _mm_set1_epi16(9 << 8);
     const __m128i missing = _mm_set1_epi8(static_cast<char>(kMissingGenotype));
     const __m128i zero = _mm_setzero_si128();
@@ -45,9 +45,8 @@ int SingleDigitTokens(const char* p, const char* end, char sep, std::uint8_t* ou
     value[1] = halves == 2 ? _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), pattern)
                            : zero;
     // Codes 3 to 9 are the same missing call.
-    const __m128i codes = _mm_packus_epi16(_mm_srli_epi16(_mm_min_epu8(value[0], missing), 8),
-                                           _mm_srli_epi16(_mm_min_epu8(value[1], missing), 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), codes);
+    codes = _mm_packus_epi16(_mm_srli_epi16(_mm_min_epu8(value[0], missing), 8),
+                             _mm_srli_epi16(_mm_min_epu8(value[1], missing), 8));
     const __m128i over = _mm_or_si128(_mm_subs_epu8(value[0], largest), _mm_subs_epu8(value[1], largest));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, zero)) == 0xFFFF)
         return p + bytes == end || IsSpace(p[bytes]) ? 8 * halves : 8 * halves - 1;
@@ -67,17 +66,24 @@ int SingleDigitTokens(const char* p, const char* end, char sep, std::uint8_t* ou
 void StoreGenotypes(std::string_view text, std::uint8_t* row) {
     const char* p = text.data();
     const char* const end = p + text.size();
+#if defined(__SSE2__)
+    // The line's first separator; a line that mixes separators reads the others one by one.
+    const char separator = text.empty() ? ' ' : text[0];
+    const __m128i pattern = _mm_set1_epi16(static_cast<short>(('0' << 8) | static_cast<unsigned char>(separator)));
+#endif
     for (int k = 0; k < kPanelSize;) {
 #if defined(__SSE2__)
         if (end - p >= 16 && k + 8 <= kPanelSize) {
-            alignas(16) std::uint8_t codes[16];
+            __m128i codes;
             const bool wide = end - p >= 32 && k + 16 <= kPanelSize;
-            const int tokens = wide ? SingleDigitTokens<2>(p, end, *p, codes)
-                                    : SingleDigitTokens<1>(p, end, *p, codes);
+            const int tokens = wide ? SingleDigitTokens<2>(p, end, pattern, codes)
+                                    : SingleDigitTokens<1>(p, end, pattern, codes);
             if (tokens == 16) {
-                std::memcpy(row + k, codes, 16);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + k), codes);
             } else {
-                for (int t = 0; t < tokens; ++t) row[k + t] = codes[t];
+                alignas(16) std::uint8_t code[16];
+                _mm_store_si128(reinterpret_cast<__m128i*>(code), codes);
+                for (int t = 0; t < tokens; ++t) row[k + t] = code[t];
             }
             k += tokens;
             p += 2 * tokens;
@@ -103,7 +109,7 @@ void StoreGenotypes(std::string_view text, std::uint8_t* row) {
 }
 
 // Asks the kernel to back the bytes with 2 MB pages: a full panel is 168 MB, and faulting it
-// in 4 KB at a time costs more than parsing it.
+// in 4 KB at a time costs about as long as parsing it.
 void AdviseHugePages(void* data, std::size_t size) {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;

@@ -5,24 +5,13 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "containers/matrix.h"
 #include "containers/vector.h"
 #include "store/genotypes.h"
+#include "store/marker_places.h"
 
 namespace arraycnv {
-
-// Where a marker of the map lies: chromosome number (1-22) and marker index within it.
-struct MarkerPlace {
-    int chr = 0;
-    int index = 0;
-};
-
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 // Settings of a run beyond the classic command line.
 struct RunExtras {
@@ -44,7 +33,7 @@ public:
     Vector<std::string> chrLabel;              // "", "1" .. "22"
     std::map<std::string, int> chrNumberOfLabel;
     // Name -> chromosome and marker index; a name listed twice maps to its last occurrence.
-    std::unordered_map<std::string, MarkerPlace, StringHash, std::equal_to<>> markerPlace;
+    MarkerPlaces markerPlace;
 
     // Current sample, genome-wide index chrStart[c] + marker index. Missing: LRR -1000, BAF 0.
     Vector<float> LRR;

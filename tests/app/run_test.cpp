@@ -98,6 +98,28 @@ TEST_F(RunTest, SelectionByPairNumberAndLastPairWithoutLineEnd) {
     EXPECT_NE(r.err.find("\nCalling CNV:...  2...Done."), std::string::npos);
 }
 
+TEST_F(RunTest, ChromosomeChoiceAndPairRangeOutsideTheirLimits) {
+    WriteFile(dir.file("list.txt"), "s1.txt S1\ns2.txt S2\ns3.txt S3\n");
+    struct Case {
+        std::string args, announcement, ids;
+    };
+    const Case cases[] = {
+        {"-chrid 24 -end 0", "all chromosomes.", ""},  // every pair counted and skipped
+        {"-chrid 0 -sta -3 -end 1", "all chromosomes.", "S1 "},
+        {"-chrid -3 -sta 0 -end 2", "all chromosomes.", "S1 S2 "},
+        {"-chrid 23 -sta 3", "chromosomes 23.", "S3 "},
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = Run("--filelist list.txt " + c.args);
+        ASSERT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find("\nCalling CNV on " + c.announcement + "\n"), std::string::npos)
+            << c.args;
+        std::string ids;
+        for (const std::string& line : Lines(r.out)) ids += line.substr(0, line.find('\t')) + " ";
+        EXPECT_EQ(ids, c.ids) << c.args;
+    }
+}
+
 TEST_F(RunTest, ResultsAreAppendedAcrossRuns) {
     WriteFile(dir.file("list.txt"), "s2.txt S2\n");
     ASSERT_EQ(Run("--filelist list.txt").status, 0);
@@ -204,6 +226,18 @@ TEST_F(RunTest, ThreadsGiveTheBytesOfASingleThreadedRun) {
                                                      std::regex("four\\.txt"), "one.txt"));
     EXPECT_EQ(ReadFile(dir.file("one.txt")), ReadFile(dir.file("four.txt")));
     EXPECT_FALSE(ReadFile(dir.file("one.txt")).empty());
+
+    // Both streams into one file (as a cluster job log has them): each quality line still
+    // stands between its sample's "Normalizing" and "Calling CNV" messages.
+    auto merged = [&](const char* threads) {
+        return MaskTimes(RunCommand(Caller() + " --callcnv --filelist list.txt --outfile m.txt"
+                                               " --threads " + threads + " 2>&1",
+                                    dir.path())
+                             .out);
+    };
+    const std::string mergedOne = merged("1");
+    EXPECT_NE(mergedOne.find("\nNormalizing:... T0\t"), std::string::npos) << mergedOne;
+    EXPECT_EQ(merged("4"), mergedOne);
 }
 
 TEST_F(RunTest, CachedReferenceReadsTheSameAndIsRebuiltWhenStaleOrDamaged) {

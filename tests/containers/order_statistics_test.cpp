@@ -12,6 +12,7 @@
 
 #include "containers/order_statistics.h"
 #include "containers/vector.h"
+#include "support/vectors.h"
 
 namespace arraycnv {
 namespace {
@@ -58,11 +59,7 @@ std::vector<int> qrank(std::vector<float>& v) {
 
 }  // namespace plain
 
-Vector<float> toVector(const std::vector<float>& values) {
-    Vector<float> v(static_cast<int>(values.size()), 0.0f);
-    for (int i = 0; i < v.dim(); ++i) v[i] = values[i];
-    return v;
-}
+using testing::ToVector;
 
 std::vector<float> toStd(const Vector<float>& v) { return std::vector<float>(v.begin(), v.end()); }
 
@@ -79,7 +76,7 @@ std::vector<std::uint32_t> bits(const std::vector<float>& values) {
 void expectPlainArrangement(const std::vector<float>& values, const std::string& label) {
     std::vector<float> plainSorted = values;
     const std::vector<int> expected = plain::qrank(plainSorted);
-    Vector<float> sorted = toVector(values);
+    Vector<float> sorted = ToVector(values);
     const Vector<int> ranks = qrank(sorted);
     ASSERT_EQ(toStd(ranks), expected) << label;
     ASSERT_EQ(bits(toStd(sorted)), bits(plainSorted)) << label;
@@ -101,7 +98,7 @@ TEST(QrankTest, ArrangesEqualValuesAsThePartitionLeavesThem) {
         {{2, 1, 1}, {2, 1, 0}},
     };
     for (const Case& c : cases) {
-        Vector<float> v = toVector(c.values);
+        Vector<float> v = ToVector(c.values);
         EXPECT_EQ(toStd(qrank(v)), c.ranks);
         std::vector<float> ascending = c.values;
         std::sort(ascending.begin(), ascending.end());
@@ -180,7 +177,7 @@ TEST(PartitionTest, MovesTheHoleAndLeavesEqualValuesOnTheirSide) {
         {{2, 3, 1, 2, 0}, {0, 1, 2, 2, 3}, {4, 2, 0, 3, 1}, 2},
     };
     for (const Case& c : cases) {
-        Vector<float> a = toVector(c.values);
+        Vector<float> a = ToVector(c.values);
         const int n = a.dim();
         Vector<int> tags(n, 0);
         for (int i = 0; i < n; ++i) tags[i] = i;
@@ -238,7 +235,7 @@ TEST(QrankTest, LargeSortedAndEqualInputsKeepTheirKnownArrangement) {
 
 TEST(QrankTest, RefusesValuesThatAreNotNumbers) {
     // The partition step cannot place NaN: its scans would stop on it forever.
-    Vector<float> v = toVector({0.5f, std::numeric_limits<float>::quiet_NaN(), -0.5f});
+    Vector<float> v = ToVector({0.5f, std::numeric_limits<float>::quiet_NaN(), -0.5f});
     EXPECT_THROW(qrank(v), std::domain_error);
 }
 
@@ -251,7 +248,7 @@ TEST(QuickMedianTest, ReturnsTheLowerMiddleValue) {
         {{3, 1, 2}, 2}, {{4, 1, 3, 2}, 2}, {{-0.7f}, -0.7f}, {{5, 5}, 5}, {{2, 9, 9, 1, 9}, 9},
     };
     for (const Case& c : cases) {
-        const Vector<float> v = toVector(c.values);
+        const Vector<float> v = ToVector(c.values);
         EXPECT_EQ(quickMedian(v), c.median);
         EXPECT_EQ(toStd(v), c.values);
     }
@@ -260,8 +257,8 @@ TEST(QuickMedianTest, ReturnsTheLowerMiddleValue) {
 
 TEST(QuickMedianTest, PicksTheZeroThatTheSelectionLeavesInTheMiddle) {
     // -0 and +0 compare equal; the selection's swaps decide which one is returned.
-    EXPECT_FALSE(std::signbit(quickMedian(toVector({0.0f, -0.0f, 0.0f}))));
-    EXPECT_TRUE(std::signbit(quickMedian(toVector({-0.0f, 0.0f, -0.0f}))));
+    EXPECT_FALSE(std::signbit(quickMedian(ToVector({0.0f, -0.0f, 0.0f}))));
+    EXPECT_TRUE(std::signbit(quickMedian(ToVector({-0.0f, 0.0f, -0.0f}))));
 }
 
 TEST(QuickMedianTest, AgreesWithASortedLowerMedian) {
@@ -274,7 +271,7 @@ TEST(QuickMedianTest, AgreesWithASortedLowerMedian) {
         for (float& x : values) x = ties ? static_cast<float>(rng() % 4) : noise(rng);
         std::vector<float> ascending = values;
         std::sort(ascending.begin(), ascending.end());
-        ASSERT_EQ(quickMedian(toVector(values)), ascending[(n - 1) / 2]) << "trial " << trial;
+        ASSERT_EQ(quickMedian(ToVector(values)), ascending[(n - 1) / 2]) << "trial " << trial;
     }
 }
 

@@ -16,6 +16,7 @@ namespace arraycnv {
 namespace {
 
 using testing::ReadFile;
+using testing::TabFields;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -26,15 +27,6 @@ struct ExportLine {
     std::string name, chr, position, lrr, baf;
 };
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::vector<std::string_view> fields;
-    for (std::size_t at; (at = line.find('\t')) != std::string_view::npos; line.remove_prefix(at + 1))
-        fields.push_back(line.substr(0, at));
-    fields.push_back(line);
-    return fields;
-}
-
 // The trio files hold Name Chr Position <id>.GType <id>.Log R Ratio <id>.B Allele Freq.
 std::vector<ExportLine> ReadExport(const std::string& path) {
     const std::string text = ReadFile(path);
@@ -42,10 +34,8 @@ std::vector<ExportLine> ReadExport(const std::string& path) {
     std::size_t start = text.find('\n') + 1;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        const auto f = Fields(std::string_view(text).substr(start, end - start));
-        if (f.size() == 6)
-            lines.push_back(ExportLine{std::string(f[0]), std::string(f[1]), std::string(f[2]),
-                                       std::string(f[4]), std::string(f[5])});
+        const auto f = TabFields(std::string_view(text).substr(start, end - start));
+        if (f.size() == 6) lines.push_back(ExportLine{f[0], f[1], f[2], f[4], f[5]});
         start = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;

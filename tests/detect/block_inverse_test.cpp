@@ -20,7 +20,7 @@ bool SameFloat(float a, float b) {
 }
 
 // Symmetric matrix with unit diagonal like an LD matrix: off-diagonal entries mostly small,
-// some zero and some -1, so that some leading blocks have zero pivots.
+// some +0 or -0 and some -1, so that some leading blocks have zero pivots.
 Matrix<float> RandomLDMatrix(int n, std::mt19937& rng) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     Matrix<float> m(n, n, 0.0f);
@@ -28,7 +28,10 @@ Matrix<float> RandomLDMatrix(int n, std::mt19937& rng) {
         m[i][i] = 1.0f;
         for (int j = i + 1; j < n; ++j) {
             const float pick = unit(rng);
-            const float v = pick < 0.2f ? 0.0f : pick < 0.23f ? -1.0f : 0.7f * (unit(rng) - 0.4f);
+            const float v = pick < 0.1f    ? 0.0f
+                            : pick < 0.2f  ? -0.0f
+                            : pick < 0.23f ? -1.0f
+                                           : 0.7f * (unit(rng) - 0.4f);
             m[i][j] = m[j][i] = v;
         }
     }
@@ -38,7 +41,10 @@ Matrix<float> RandomLDMatrix(int n, std::mt19937& rng) {
 class BlockInverseKernels : public ::testing::TestWithParam<BlockKernels> {};
 
 INSTANTIATE_TEST_SUITE_P(BlockInverse, BlockInverseKernels,
-                         ::testing::Values(BlockKernels::Widest, BlockKernels::FourLanes));
+                         ::testing::Values(BlockKernels::Widest, BlockKernels::FourLanes),
+                         [](const ::testing::TestParamInfo<BlockKernels>& info) {
+                             return info.param == BlockKernels::Widest ? "Widest" : "FourLanes";
+                         });
 
 TEST_P(BlockInverseKernels, EveryLeadingBlockIsBitIdenticalToSolve) {
     std::mt19937 rng(3);

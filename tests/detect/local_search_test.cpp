@@ -143,14 +143,21 @@ TEST(LocalDuplicationSearch, MatchesPlainSearchBitForBit) {
 }
 
 TEST(LocalDuplicationSearch, BafTermsOfARangeMatchThePlainBlock) {
-    const DuplicationChromosome c = RandomChromosome(200, 5);
+    // LD table values scaled down so that even a 200-marker block has a positive definite LD
+    // matrix (every row's off-diagonal entries sum to less than 1) and finite terms.
+    DuplicationChromosome c = RandomChromosome(200, 5);
+    for (int k = 0; k < kLDTableSize; ++k) c.corLDStd[k] *= 0.002f;
     LocalDuplicationSearch searcher(c.baf, c.lrr, c.tables());
-    for (const auto& [a, b] : {std::pair{0, 0}, {0, 19}, {30, 95}, {120, 121}, {150, 199}}) {
+    int finite = 0;
+    for (const auto& [a, b] :
+         {std::pair{0, 0}, {0, 19}, {30, 95}, {120, 121}, {150, 199}, {0, 199}}) {
         const BafTerms got = searcher.bafTerms(a, b);
         const BafTerms want = PlainTerms(PlainModel(c, a, b), 0, b - a + 1);
         EXPECT_TRUE((std::isnan(got.f) && std::isnan(want.f)) || got.f == want.f) << a << ".." << b;
         EXPECT_TRUE((std::isnan(got.e) && std::isnan(want.e)) || got.e == want.e) << a << ".." << b;
+        finite += std::isfinite(want.e);
     }
+    EXPECT_GE(finite, 4);
 }
 
 // A chromosome whose LD matrix is the identity and whose markers are all informative with

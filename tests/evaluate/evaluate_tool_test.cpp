@@ -22,14 +22,8 @@ const std::string kEvaluate = kBin + "/evaluate/arraycnv-evaluate";
 std::vector<std::string> TsvRow(const std::string& tsv, const std::string& key) {
     std::istringstream lines(tsv);
     std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(key + "\t", 0) != 0) continue;
-        std::vector<std::string> fields;
-        std::istringstream in(line);
-        std::string field;
-        while (std::getline(in, field, '\t')) fields.push_back(field);
-        return fields;
-    }
+    while (std::getline(lines, line))
+        if (line.rfind(key + "\t", 0) == 0) return testing::TabFields(line);
     return {};
 }
 

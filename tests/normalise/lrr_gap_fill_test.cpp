@@ -4,14 +4,12 @@
 
 #include <vector>
 
+#include "support/vectors.h"
+
 namespace arraycnv {
 namespace {
 
-Vector<float> makeVector(const std::vector<float>& values) {
-    Vector<float> v(static_cast<int>(values.size()), 0.0f);
-    for (int i = 0; i < v.dim(); ++i) v[i] = values[static_cast<std::size_t>(i)];
-    return v;
-}
+using testing::ToVector;
 
 struct FillCase {
     const char* name;
@@ -47,7 +45,7 @@ const FillCase kFillCases[] = {
 
 TEST(FillAndCentreLrr, FillsRunsAndCentresGoodValues) {
     for (const FillCase& c : kFillCases) {
-        Vector<float> lrr = makeVector(c.raw);
+        Vector<float> lrr = ToVector(c.raw);
         FillAndCentreLrr(lrr, c.med);
         ASSERT_EQ(lrr.dim(), static_cast<int>(c.expected.size())) << c.name;
         for (int i = 0; i < lrr.dim(); ++i) {

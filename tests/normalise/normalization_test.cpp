@@ -7,22 +7,19 @@
 #include <vector>
 
 #include "store/intensity.h"
+#include "support/vectors.h"
 
 namespace arraycnv {
 namespace {
 
-Vector<float> makeVector(const std::vector<float>& values) {
-    Vector<float> v(static_cast<int>(values.size()), 0.0f);
-    for (int i = 0; i < v.dim(); ++i) v[i] = values[static_cast<std::size_t>(i)];
-    return v;
-}
+using testing::ToVector;
 
 // The normal score that a value of the given rank among n receives, rounded to float.
 float scoreOfRank(int rank, int n) { return static_cast<float>(qnorm((rank + 0.5) / n)); }
 
 TEST(NormalizeSample, FiguresComeFromTheRawLrrAndSignalsAreRewritten) {
-    Vector<float> lrr = makeVector({0.25f, -1000, 0.75f, 0.5f, 0});
-    Vector<float> baf = makeVector({0, 0.45f, 0.55f, 1, 0.6f});
+    Vector<float> lrr = ToVector({0.25f, -1000, 0.75f, 0.5f, 0});
+    Vector<float> baf = ToVector({0, 0.45f, 0.55f, 1, 0.6f});
 
     const Vector<float> figures = NormalizeSample(lrr, baf, 6);
 
@@ -62,7 +59,7 @@ TEST(NormalizeSample, OnlyValuesStrictlyBeyondTheSinglePrecisionThresholdAreScal
     const float above = std::nextafter(thr, std::numeric_limits<float>::infinity());
 
     for (const float x : {thr, above}) {
-        Vector<float> lrr = makeVector({0, 0.5f, -0.5f, 0.5f, -0.5f, x, -x});
+        Vector<float> lrr = ToVector({0, 0.5f, -0.5f, 0.5f, -0.5f, x, -x});
         Vector<float> baf(7, 0.0f);
         const Vector<float> figures = NormalizeSample(lrr, baf, 7);
         ASSERT_EQ(figures[0], 0.0f);
@@ -80,7 +77,7 @@ TEST(NormalizeSample, OnlyValuesStrictlyBeyondTheSinglePrecisionThresholdAreScal
 
 TEST(NormalizeSample, MostlyMissingSampleGetsSpreadOneAndKeepsItsDistances) {
     // Half the values missing: median -1000, every missing squared deviation 0, spread 1.
-    Vector<float> lrr = makeVector({0.5f, -1000, -1000, 0.25f});
+    Vector<float> lrr = ToVector({0.5f, -1000, -1000, 0.25f});
     Vector<float> baf(4, 0.0f);
     const Vector<float> figures = NormalizeSample(lrr, baf, 6);
     EXPECT_EQ(figures[0], -1000.0f);
@@ -91,7 +88,7 @@ TEST(NormalizeSample, MostlyMissingSampleGetsSpreadOneAndKeepsItsDistances) {
 
 TEST(NormalizeSample, AllMissingLrrStaysMissingAndBafWithoutBandIsUnchanged) {
     Vector<float> lrr(4, -1000.0f);
-    Vector<float> baf = makeVector({0, 1, 0.2f, 0.8f});
+    Vector<float> baf = ToVector({0, 1, 0.2f, 0.8f});
     const Vector<float> figures = NormalizeSample(lrr, baf, 6);
     EXPECT_EQ(figures[0], -1000.0f);
     EXPECT_EQ(figures[1], 1.0f);
@@ -111,8 +108,8 @@ TEST(NormalizeSample, EmptySampleGetsSpreadOne) {
 
 TEST(NormalizationSingle, RewritesTheStoresSignals) {
     Intensity store;
-    store.LRR = makeVector({0.25f, -1000, 0.75f, 0.5f, 0});
-    store.BAF = makeVector({0, 0.45f, 0.55f, 1, 0.6f});
+    store.LRR = ToVector({0.25f, -1000, 0.75f, 0.5f, 0});
+    store.BAF = ToVector({0, 0.45f, 0.55f, 1, 0.6f});
     Vector<float> lrr = store.LRR;
     Vector<float> baf = store.BAF;
     const Vector<float> expected = NormalizeSample(lrr, baf, 6);
@@ -127,8 +124,8 @@ TEST(NormalizationSingle, RewritesTheStoresSignals) {
 }
 
 TEST(Stand1, ZeroSpreadBecomesOne) {
-    EXPECT_EQ(stand1(makeVector({1, 1, 1}), 1.0f), 1.0f);
-    EXPECT_EQ(stand1(makeVector({-1000, -1000, 0.5f}), -1000.0f), 1.0f);
+    EXPECT_EQ(stand1(ToVector({1, 1, 1}), 1.0f), 1.0f);
+    EXPECT_EQ(stand1(ToVector({-1000, -1000, 0.5f}), -1000.0f), 1.0f);
 }
 
 TEST(BAFMean, BandIsStrictAndComparedOnTheWidenedFloat) {
@@ -140,11 +137,11 @@ TEST(BAFMean, BandIsStrictAndComparedOnTheWidenedFloat) {
     // against float bounds would put them outside.
     const Edge edges[] = {{0.3f, true}, {0.7f, true}, {0.2999f, false}, {0.7001f, false}};
     for (const Edge& e : edges) {
-        const float mean = BAFMean(makeVector({e.value, 0.5f, 0, 1}));
+        const float mean = BAFMean(ToVector({e.value, 0.5f, 0, 1}));
         EXPECT_EQ(mean, e.inside ? (e.value + 0.5f) / 2.0f : 0.5f) << e.value;
 
         Vector<float> lrr(2, 0.0f);
-        Vector<float> baf = makeVector({e.value, 0});
+        Vector<float> baf = ToVector({e.value, 0});
         NormalizeSample(lrr, baf, 6);
         EXPECT_EQ(baf[0], e.inside ? 0.5f : e.value) << e.value;
     }
@@ -160,7 +157,7 @@ TEST(BAFMean, SumsInSinglePrecision) {
 }
 
 TEST(BAFMean, EmptyBandIsNotANumber) {
-    EXPECT_TRUE(std::isnan(BAFMean(makeVector({0, 1, 0.3f - 0.01f}))));
+    EXPECT_TRUE(std::isnan(BAFMean(ToVector({0, 1, 0.3f - 0.01f}))));
 }
 
 TEST(Qnorm, IsTheApproximationNotTheExactQuantile) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/input_error.h"
+#include "store/option_values.h"
 
 namespace arraycnv {
 namespace {
@@ -55,7 +55,7 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         try {
             ParseReferenceArguments(c.args);
             ADD_FAILURE() << c.message;
-        } catch (const InputError& e) {
+        } catch (const UsageError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }

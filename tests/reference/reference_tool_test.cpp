@@ -49,11 +49,8 @@ std::vector<std::vector<std::string>> ResultRows(const std::string& text, const 
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-        std::vector<std::string> fields;
-        std::istringstream in(line);
-        std::string field;
-        while (std::getline(in, field, '\t')) fields.push_back(field);
-        if (fields.size() == 14 && fields[10] == type) rows.push_back(fields);
+        std::vector<std::string> fields = testing::TabFields(line);
+        if (fields.size() == 14 && fields[10] == type) rows.push_back(std::move(fields));
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "support/test_files.h"
 
@@ -23,6 +24,10 @@ TEST(SimulateTool, RefusesWhatItCannotSimulateAndWritesNothing) {
         {" --reference twice --out out --samples 0",
          "option --samples: expected an integer in [1, 100000], got '0'\n"
          "Try 'arraycnv-simulate --help'."},
+        // A folder name longer than a file system allows fails in the standard library,
+        // not in the tool's own checks.
+        {" --reference " + std::string(300, 'a') + " --out out",
+         "arraycnv-simulate: error: filesystem error"},
     };
     for (const auto& [args, message] : cases) {
         const testing::CommandResult r = testing::RunCommand(kSimulate + args, dir.path());

@@ -8,23 +8,13 @@
 namespace arraycnv {
 namespace {
 
-class ResultsFileTest : public ::testing::Test {
-protected:
-    std::string write(const std::string& text) {
-        testing::WriteFile(path_, text);
-        return path_;
-    }
-
-    testing::TempDir dir_;
-    std::string path_ = dir_.file("results.txt");
-};
-
 const char* const kHomozygous = "S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01";
 const char* const kDuplication = "S2\t22\t1\t3\t3\t20\t40\t21\tcn7\trs9\t3\t3.9\t4.5\t2e-05";
 
-TEST_F(ResultsFileTest, ReadsEveryFieldOfWellFormedLines) {
+TEST(ResultsFileTest, ReadsEveryFieldOfWellFormedLines) {
+    const testing::TempFile file("results.txt");
     std::string text = std::string(kHomozygous) + "\n\n" + kDuplication + "\r\n";
-    std::vector<ResultRow> rows = ReadResultsFile(write(text));
+    std::vector<ResultRow> rows = ReadResultsFile(file.write(text));
     ASSERT_EQ(rows.size(), 2u);
     const ResultRow& h = rows[0];
     EXPECT_EQ(h.sample, "S1");
@@ -48,9 +38,13 @@ TEST_F(ResultsFileTest, ReadsEveryFieldOfWellFormedLines) {
     EXPECT_EQ(d.pValueText, "2e-05");
 }
 
-TEST_F(ResultsFileTest, EmptyFileHasNoRows) { EXPECT_TRUE(ReadResultsFile(write("")).empty()); }
+TEST(ResultsFileTest, EmptyFileHasNoRows) {
+    const testing::TempFile file("results.txt");
+    EXPECT_TRUE(ReadResultsFile(file.write("")).empty());
+}
 
-TEST_F(ResultsFileTest, MalformedLineNamesFileLineAndFault) {
+TEST(ResultsFileTest, MalformedLineNamesFileLineAndFault) {
+    const testing::TempFile file("results.txt");
     struct Case {
         std::string line;
         std::string message;
@@ -70,7 +64,7 @@ TEST_F(ResultsFileTest, MalformedLineNamesFileLineAndFault) {
         {"S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t1\t7.25\t7.25\tNA", "p-value"},
     };
     for (const Case& c : cases) {
-        std::string path = write(std::string(kDuplication) + "\n" + c.line + "\n");
+        std::string path = file.write(std::string(kDuplication) + "\n" + c.line + "\n");
         try {
             ReadResultsFile(path);
             ADD_FAILURE() << "accepted: " << c.line;
@@ -82,8 +76,9 @@ TEST_F(ResultsFileTest, MalformedLineNamesFileLineAndFault) {
     }
 }
 
-TEST_F(ResultsFileTest, MissingFileIsAnInputError) {
-    EXPECT_THROW(ReadResultsFile(path_ + ".absent"), InputError);
+TEST(ResultsFileTest, MissingFileIsAnInputError) {
+    const testing::TempFile file("results.txt");
+    EXPECT_THROW(ReadResultsFile(file.path() + ".absent"), InputError);
 }
 
 }  // namespace

@@ -8,22 +8,12 @@
 namespace arraycnv {
 namespace {
 
-class TruthFileTest : public ::testing::Test {
-protected:
-    std::string write(const std::string& text) {
-        testing::WriteFile(path_, text);
-        return path_;
-    }
-
-    testing::TempDir dir_;
-    std::string path_ = dir_.file("truth.tsv");
-};
-
-TEST_F(TruthFileTest, WrittenFileReadsBack) {
+TEST(TruthFileTest, WrittenFileReadsBack) {
+    const testing::TempFile file("truth.tsv");
     TruthCnv a{"sim01", 3, "rs10", "cn22", 1500, 90000, 0, 10, 22};
     TruthCnv b{"sim02", 22, "rs1", "rs1", 7, 7, 4, 1, 1};
-    WriteTruthFile(path_, {a, b});
-    std::vector<TruthCnv> back = ReadTruthFile(path_);
+    WriteTruthFile(file.path(), {a, b});
+    std::vector<TruthCnv> back = ReadTruthFile(file.path());
     ASSERT_EQ(back.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         const TruthCnv& w = k == 0 ? a : b;
@@ -41,8 +31,9 @@ TEST_F(TruthFileTest, WrittenFileReadsBack) {
     EXPECT_EQ(back[0].markers(), 13);
 }
 
-TEST_F(TruthFileTest, ColumnsAreFoundByName) {
-    std::string path = write(
+TEST(TruthFileTest, ColumnsAreFoundByName) {
+    const testing::TempFile file("truth.tsv");
+    std::string path = file.write(
         "note\tlast_index\tfirst_index\tcopy_number\tend\tstart\tlast_marker\tfirst_marker\tchr\t"
         "sample\r\n"
         "hand-made\t40\t21\t3\t800\t500\trs40\trs21\t5\tS9\r\n");
@@ -56,7 +47,8 @@ TEST_F(TruthFileTest, ColumnsAreFoundByName) {
     EXPECT_EQ(cnvs[0].lastIndex, 40);
 }
 
-TEST_F(TruthFileTest, BadFilesNameTheLineAndFault) {
+TEST(TruthFileTest, BadFilesNameTheLineAndFault) {
+    const testing::TempFile file("truth.tsv");
     const std::string header = std::string(kTruthHeader) + "\n";
     const std::pair<std::string, std::string> cases[] = {
         {"", "empty"},
@@ -70,7 +62,7 @@ TEST_F(TruthFileTest, BadFilesNameTheLineAndFault) {
     };
     for (const auto& [text, message] : cases) {
         try {
-            ReadTruthFile(write(text));
+            ReadTruthFile(file.write(text));
             ADD_FAILURE() << "accepted: " << text;
         } catch (const InputError& e) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();

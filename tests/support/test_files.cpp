@@ -36,6 +36,15 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+std::vector<std::string> TabFields(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string> fields;
+    for (std::size_t at; (at = line.find('\t')) != std::string_view::npos; line.remove_prefix(at + 1))
+        fields.emplace_back(line.substr(0, at));
+    fields.emplace_back(line);
+    return fields;
+}
+
 CommandResult RunCommand(const std::string& command, const std::string& dir) {
     TempDir capture;
     const std::string out = capture.file("out"), err = capture.file("err");

@@ -2,6 +2,8 @@
 #define ARRAYCNV_TESTS_SUPPORT_TEST_FILES_H
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace arraycnv::testing {
 
@@ -22,6 +24,25 @@ private:
 
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);
+
+// The tab-separated fields of one line (a trailing '\r' dropped), empty ones kept.
+std::vector<std::string> TabFields(std::string_view line);
+
+// A file called name in a fresh TempDir, for feeding one reader text after text.
+class TempFile {
+public:
+    explicit TempFile(const std::string& name) : path_(dir_.file(name)) {}
+    const std::string& path() const { return path_; }
+    // Replaces the file's contents with text and returns its path.
+    const std::string& write(const std::string& text) const {
+        WriteFile(path_, text);
+        return path_;
+    }
+
+private:
+    TempDir dir_;
+    std::string path_;
+};
 
 // Result of running a shell command with its standard output and error captured.
 struct CommandResult {

@@ -1,0 +1,31 @@
+#include "store/companion_tool.h"
+
+#include <exception>
+#include <iostream>
+
+#include "store/option_values.h"
+#include "store/standard_streams.h"
+
+namespace arraycnv {
+namespace {
+
+int RunReportingErrors(const std::string& tool, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const UsageError& e) {
+        std::cerr << tool << ": error: " << e.what() << "\nTry '" << tool << " --help'.\n";
+    } catch (const std::exception& e) {
+        std::cerr << tool << ": error: " << e.what() << '\n';
+    }
+    return 1;
+}
+
+}  // namespace
+
+int RunCompanionTool(const std::string& tool, const std::function<int()>& body) {
+    ReportFileSizeLimitAsError();
+    return FinishStandardStreams(RunReportingErrors(tool, body),
+                                 tool + ": error: could not write standard output");
+}
+
+}  // namespace arraycnv
