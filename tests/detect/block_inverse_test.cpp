@@ -19,19 +19,21 @@ bool SameFloat(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// Symmetric matrix with unit diagonal like an LD matrix: off-diagonal entries mostly small,
-// some +0 or -0 and some -1, so that some leading blocks have zero pivots.
-Matrix<float> RandomLDMatrix(int n, std::mt19937& rng) {
+// Symmetric matrix with unit diagonal like an LD matrix: off-diagonal entries mostly up to
+// about spread / 2 in size, some +0 or -0, and a share minusOne of -1, so that the leading
+// blocks holding such a pair have zero pivots.
+Matrix<float> RandomLDMatrix(int n, std::mt19937& rng, float spread = 0.7f,
+                             float minusOne = 0.03f) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     Matrix<float> m(n, n, 0.0f);
     for (int i = 0; i < n; ++i) {
         m[i][i] = 1.0f;
         for (int j = i + 1; j < n; ++j) {
             const float pick = unit(rng);
-            const float v = pick < 0.1f    ? 0.0f
-                            : pick < 0.2f  ? -0.0f
-                            : pick < 0.23f ? -1.0f
-                                           : 0.7f * (unit(rng) - 0.4f);
+            const float v = pick < 0.1f              ? 0.0f
+                            : pick < 0.2f            ? -0.0f
+                            : pick < 0.2f + minusOne ? -1.0f
+                                                     : spread * (unit(rng) - 0.4f);
             m[i][j] = m[j][i] = v;
         }
     }
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(BlockInverse, BlockInverseKernels,
 TEST_P(BlockInverseKernels, EveryLeadingBlockIsBitIdenticalToSolve) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
-    int nonFinite = 0;
+    int nonFinite = 0, finite = 0;
     for (int trial = 0; trial < 60; ++trial) {
         const int n = 1 + trial % 24;
         // Stored with a wider row stride, as a block of a window's LD matrix is.
@@ -67,6 +69,7 @@ TEST_P(BlockInverseKernels, EveryLeadingBlockIsBitIdenticalToSolve) {
                     ASSERT_TRUE(SameFloat(inverse.inverseRow(i)[j], expected[i][j]))
                         << "n " << n << " m " << m << " (" << i << "," << j << ")";
                     nonFinite += !std::isfinite(expected[i][j]);
+                    finite += std::isfinite(expected[i][j]);
                 }
             }
             Vector<float> uv(m, 0.0f), av(m, 0.0f);
@@ -77,16 +80,18 @@ TEST_P(BlockInverseKernels, EveryLeadingBlockIsBitIdenticalToSolve) {
         }
     }
     EXPECT_GT(nonFinite, 0) << "the trials should include zero pivots";
+    EXPECT_GT(finite, 5000);
 }
 
 TEST_P(BlockInverseKernels, FormsOfAllLeadingBlocksMatchSolvingEachBlock) {
     std::mt19937 rng(8);
     std::uniform_real_distribution<float> unit(-2.0f, 2.0f);
-    int notANumber = 0;
+    int notANumber = 0, finite = 0;
     for (int trial = 0; trial < 80; ++trial) {
         const int n = 1 + trial % BlockInverse::kMaxBatchedBlock;
         const int first = 1 + static_cast<int>(rng() % n);
-        const Matrix<float> ld = RandomLDMatrix(n + 2, rng);
+        // Mild entries and few -1: most blocks, also long ones, have a finite inverse.
+        const Matrix<float> ld = RandomLDMatrix(n + 2, rng, 0.1f, 0.003f);
         std::vector<float> u(n), a(n);
         for (int k = 0; k < n; ++k) {
             // Some zero non-centralities and z-scores, as non-informative markers have.
@@ -108,9 +113,11 @@ TEST_P(BlockInverseKernels, FormsOfAllLeadingBlocksMatchSolvingEachBlock) {
             ASSERT_TRUE(SameFloat(got.aMu, quadratic_function(av, expected, uv)))
                 << "n " << n << " m " << m;
             notANumber += std::isnan(got.uMu);
+            finite += std::isfinite(got.uMu) && std::isfinite(got.aMu);
         }
     }
     EXPECT_GT(notANumber, 0) << "the trials should include blocks without a finite inverse";
+    EXPECT_GT(finite, 300);
 }
 
 }  // namespace
