@@ -20,18 +20,6 @@ std::string MaskTimes(const std::string& text) {
     return std::regex_replace(text, std::regex("Time: [0-9]+"), "Time: T");
 }
 
-std::vector<std::vector<std::string>> Rows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 const char* const kMissingBoth =
     "Warning: no p-value tables calibrated for --refine (./configfile/Illumina.550.refine.p.Del "
     "and ./configfile/Illumina.550.refine.p.Dup not found); using the plain tables, whose "
@@ -56,8 +44,11 @@ protected:
     // The one-copy deletion rows of chromosome 1 in a results file.
     std::vector<std::vector<std::string>> Deletions(const std::string& out) {
         std::vector<std::vector<std::string>> deletions;
-        for (auto& row : Rows(ReadFile(dir.file(out))))
+        std::istringstream lines(ReadFile(dir.file(out)));
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> row = TabFields(line);
             if (row.size() == 14 && row[1] == "1" && row[10] == "1") deletions.push_back(row);
+        }
         return deletions;
     }
     TempDir dir;
