@@ -24,7 +24,7 @@ using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
 // that both run exactly the same float operations in the same order. n holds the counts as
 // floats, twoE twice the number of counted samples.
 template <typename F>
-void EstimateFromCounts(const F (&n)[3][3], F twoE, F (&h)[4]) {
+void EstimateFromCounts(const F (&n)[3][3], const F& twoE, F (&h)[4]) {
     F h0 = h[0], h1 = h[1], h2 = h[2], h3 = h[3];
     for (int iteration = 0; iteration < 10; ++iteration) {
         // A double heterozygote is split between the phases A-A/B-B and A-B/B-A.
