@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 
 #include "app/options.h"
@@ -44,6 +45,11 @@ static int RunTool(int argc, char** argv) {
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;
+        return 1;
+    } catch (const std::exception& error) {
+        // Anything else (memory exhausted, a fault inside a detector) still ends the run with
+        // a message and status 1, after the samples already written, instead of an abort.
+        std::cerr << "\nThe run stopped: " << error.what() << std::endl;
         return 1;
     }
     std::cerr << "\n\nCNV results saved to file: " << s.outPath << std::endl;
