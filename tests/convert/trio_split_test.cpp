@@ -48,6 +48,7 @@ struct Signals {
 class TrioSplitTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ARRAYCNV_SKIP_WITHOUT_TRIO_DATA();
         store_.InitialIntensity();
         ::testing::internal::CaptureStderr();
         store_.readMAPFile(ARRAYCNV_SHARED_DATA "/trio/example.pfb");

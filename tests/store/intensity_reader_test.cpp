@@ -205,6 +205,7 @@ TEST_F(ReadINTFileAllChr, HeaderLongerThanAReadBlockIsSkippedWhole) {
 }
 
 TEST(ReadINTFileAllChrTrio, ReadsTheVendorExportOfTheOffspring) {
+    ARRAYCNV_SKIP_WITHOUT_TRIO_DATA();
     Intensity store;
     store.InitialIntensity();
     ::testing::internal::CaptureStderr();

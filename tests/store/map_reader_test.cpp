@@ -150,6 +150,7 @@ TEST(ReadMAPFile, MissingOrMarkerlessFileIsAnErrorNamingIt) {
 }
 
 TEST(ReadMAPFile, ReadsTheTrioMapInPositionOrder) {
+    ARRAYCNV_SKIP_WITHOUT_TRIO_DATA();
     Intensity store;
     store.InitialIntensity();
     ::testing::internal::CaptureStderr();

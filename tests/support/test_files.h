@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_TESTS_SUPPORT_TEST_FILES_H
 #define ARRAYCNV_TESTS_SUPPORT_TEST_FILES_H
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,14 @@ struct CommandResult {
 
 // Runs command through /bin/sh in directory dir.
 CommandResult RunCommand(const std::string& command, const std::string& dir);
+
+// The real trio data (a map and three sample exports) lives outside the source tree; a
+// checkout without it skips the tests that read it instead of failing them.
+#define ARRAYCNV_SKIP_WITHOUT_TRIO_DATA()                                                   \
+    do {                                                                                    \
+        if (!std::filesystem::is_regular_file(ARRAYCNV_SHARED_DATA "/trio/example.pfb"))    \
+            GTEST_SKIP() << "no trio data at " ARRAYCNV_SHARED_DATA "/trio";                \
+    } while (false)
 
 }  // namespace arraycnv::testing
 
