@@ -1,11 +1,13 @@
 #include "app/sample_runner.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <ctime>
 #include <exception>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "app/captured_streams.h"
@@ -28,6 +30,19 @@ struct SampleReport {
 void Emit(const SampleReport& report, const std::string& outPath) {
     WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
+}
+
+// Runs the jobs one after another, writing as it goes.
+int RunInThisThread(const RunPlan& plan, const std::vector<SampleJob>& jobs,
+                    const std::string& outPath) {
+    int notRead = 0;
+    Vector<float> lrr, baf;
+    for (const SampleJob& job : jobs) {
+        std::string lines;
+        if (!RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, lines)) ++notRead;
+        AppendToFile(outPath, lines);
+    }
+    return notRead;
 }
 
 }  // namespace
@@ -70,21 +85,15 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
 
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
                const std::string& outPath) {
+    if (threads <= 1 || jobs.size() <= 1) return RunInThisThread(plan, jobs, outPath);
     int notRead = 0;
-    if (threads <= 1 || jobs.size() <= 1) {
-        Vector<float> lrr, baf;
-        for (const SampleJob& job : jobs) {
-            std::string lines;
-            if (!RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, lines)) ++notRead;
-            AppendToFile(outPath, lines);
-        }
-        return notRead;
-    }
 
     // Workers take jobs in order; the calling thread writes finished reports in job order. A
     // worker waits while the report window is full, so memory stays bounded per worker. A job
     // that throws ends the run after every earlier sample has been written, as it would alone.
-    const std::size_t window = static_cast<std::size_t>(threads) * 2;
+    // More workers than samples would only wait.
+    const std::size_t wanted = std::min(static_cast<std::size_t>(threads), jobs.size());
+    const std::size_t window = wanted * 2;
     std::mutex mutex;
     std::condition_variable changed;
     std::map<std::size_t, SampleReport> finished;
@@ -123,8 +132,15 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
         }
     };
 
+    // When the system refuses a thread, the workers already started carry the run (a thread
+    // left unjoined would abort the process); without any, this thread runs every sample.
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    workers.reserve(wanted);
+    try {
+        while (workers.size() < wanted) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        if (workers.empty()) return RunInThisThread(plan, jobs, outPath);
+    }
     try {
         for (;;) {
             SampleReport report;

@@ -238,6 +238,11 @@ TEST(CombinedDuplicationScore, MixesSingleAndDoublePrecision) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CombinedDuplicationScore(c.e * c.f, c.f * c.f, c.z, 1.5, c.L), c.score) << c.L;
+    // The LRR term is (zL x lrrShift) x sqrt(L) in double. Taking lrrShift x sqrt(L) first
+    // gives 0x1.cf6ed0p+1 here (stored 3620569 instead of 3620568), and a numerator kept in
+    // double 0x1.cf6ecep+1.
+    EXPECT_EQ(CombinedDuplicationScore(0x1.a75052p-21f, 2.25f, 0x1.dc21c8p+1f, 1.5, 18),
+              0x1.cf6eccp+1f);
 }
 
 }  // namespace
