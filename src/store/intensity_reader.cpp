@@ -31,13 +31,22 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Finds the export layout's columns in a tab-separated header; a header without tabs is the
-// plain layout. Throws when the header names only some of the columns the layout needs.
+// Finds the export layout's columns in a tab-separated header; a header without tabs, or one
+// of just a name, BAF and LRR column, is the plain layout. Throws when the header names only
+// some of the columns the layout needs.
 ExportColumns FindExportColumns(std::string_view header, const std::string& path) {
     ExportColumns columns;
     if (header.find('\t') == std::string_view::npos) return columns;
     std::vector<std::string_view> fields;
     SplitTabs(header, fields);
+    // Three columns, BAF then LRR after the first, is the plain layout with its usual header,
+    // whatever the first column is called: its records are white-space tokens taken three at
+    // a time, across line ends, as in any other plain file (reading it by tab-separated
+    // columns would drop or split the records of a line with other white space).
+    std::size_t named = fields.size();
+    while (named > 0 && Trim(fields[named - 1]).empty()) --named;
+    if (named == 3 && Trim(fields[1]).ends_with("B Allele Freq") && Trim(fields[2]).ends_with("Log R Ratio"))
+        return columns;
     for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
         const std::string_view field = Trim(fields[i]);
         if (columns.name < 0 && (field == "Name" || field == "SNP Name")) columns.name = i;

@@ -126,9 +126,24 @@ TEST_F(ReadINTFileAllChr, ExportLayoutReadsTheNamedColumns) {
     }
 }
 
+TEST_F(ReadINTFileAllChr, PlainColumnsUnderANamedHeaderAreReadAsTokens) {
+    // The usual header of a plain file names its three columns (the first one by any name);
+    // records are still groups of three tokens, whatever the line ends and separators.
+    for (const char* header :
+         {"Name\tS1.B Allele Freq\tS1.Log R Ratio\n", "SNP Name\tB Allele Freq\tLog R Ratio\t\r\n",
+          "\xef\xbb\xbfName\tB Allele Freq\tLog R Ratio\n", "ID\tS1.B Allele Freq\tS1.Log R Ratio\n"}) {
+        ASSERT_EQ(read(std::string(header) + "rs1 0.5\n0.25\nrs2\t0.125 -0.5 rs5\t1\n2\n"), 0) << header;
+        EXPECT_EQ(store_.BAF[at("rs1")], 0.5f) << header;
+        EXPECT_EQ(store_.LRR[at("rs1")], 0.25f) << header;
+        EXPECT_EQ(store_.BAF[at("rs2")], 0.125f) << header;
+        EXPECT_EQ(store_.LRR[at("rs2")], -0.5f) << header;
+        EXPECT_EQ(store_.LRR[at("rs5")], 2.0f) << header;
+    }
+}
+
 TEST_F(ReadINTFileAllChr, ExportHeaderMissingAColumnIsAnErrorNamingTheFile) {
     for (const char* header : {"Name\tChr\tS1.Log R Ratio\n", "Name\tS1.B Allele Freq\tGType\n",
-                               "ID\tS1.B Allele Freq\tS1.Log R Ratio\n"}) {
+                               "ID\tChr\tS1.B Allele Freq\tS1.Log R Ratio\n"}) {
         const std::string path = dir_.file("one-column.txt");
         WriteFile(path, std::string(header) + "rs1\t1\t0.5\n");
         try {

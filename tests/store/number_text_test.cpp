@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -85,6 +87,81 @@ TEST(ParseDecimalFloat, ReadsPlainDecimalsOnlyAndTellsHowFarItRead) {
     EXPECT_EQ(value, std::nextafter(1.0f, 2.0f));
 }
 
+// Decimal texts where conversions go wrong: long digit strings, values near float midpoints,
+// the denormal range, both ends of the float range, and broken or trailing text.
+std::string HardDecimal(std::mt19937_64& random) {
+    auto digits = [&](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    std::string text = random() % 3 == 0 ? "-" : random() % 6 == 0 ? "+" : "";
+    switch (random() % 6) {
+        case 0:
+            text += digits(1 + static_cast<int>(random() % 60));
+            break;
+        case 1:
+            text += digits(static_cast<int>(random() % 4)) + "." + digits(static_cast<int>(random() % 50));
+            break;
+        case 2:
+            text += digits(1) + "." + digits(static_cast<int>(random() % 12)) + "e" +
+                    std::to_string(static_cast<int>(random() % 100) - 55);
+            break;
+        case 3:
+            text += "0." + std::string(random() % 48, '0') + digits(1 + static_cast<int>(random() % 25));
+            break;
+        case 4: {  // just off the midpoint between two floats
+            const float f =
+                std::ldexp(static_cast<float>(random() % (1 << 24)), static_cast<int>(random() % 250) - 170);
+            const double middle = (static_cast<double>(f) + std::nextafter(f, INFINITY)) / 2;
+            char written[64];
+            std::snprintf(written, sizeof written, "%.*g", 9 + static_cast<int>(random() % 20), middle);
+            text += written;
+            break;
+        }
+        default: {
+            const char* odd[] = {"1.e5",  "1e",    "1e+", "1.5e-", ".e5", "1..2", "3.4028236e38", "1e39",
+                                 "1e-46", "4e-45", "nan", "inf",   ".",   "1,5",  "5-",           "1e5.3"};
+            text += odd[random() % std::size(odd)];
+        }
+    }
+    if (random() % 6 == 0) text += "abc";
+    return text;
+}
+
+TEST(ParseDecimalFloat, MatchesStrtofOnHardDecimals) {
+    // strtof rounds once to single precision; any text it takes that is no decimal spelling,
+    // or whose value lies beyond the float range, is no number here.
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 300000; ++i) {
+        const std::string text = HardDecimal(random);
+        char* end = nullptr;
+        const float expected = std::strtof(text.c_str(), &end);
+        const std::size_t expectedUsed = StartsWithDecimal(text) && std::isfinite(expected)
+                                             ? static_cast<std::size_t>(end - text.c_str())
+                                             : 0;
+        float value = 0.0f;
+        ASSERT_EQ(ParseDecimalFloat(text, value), expectedUsed) << text;
+        if (expectedUsed > 0) {
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " " << value;
+        }
+    }
+}
+
+TEST(ParseLeadingDouble, MatchesStrtodOnHardDecimals) {
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 300000; ++i) {
+        const std::string text = HardDecimal(random);
+        char* end = nullptr;
+        const double expected = std::strtod(text.c_str(), &end);
+        double value = 0.0;
+        ASSERT_EQ(ParseLeadingDouble(text, value), end != text.c_str()) << text;
+        if (end != text.c_str() && !std::isnan(expected)) {
+            ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " " << value;
+        }
+    }
+}
+
 TEST(LeadingDigitsInt, ConvertsLikeAtoi) {
     struct Case {
         const char* text;
@@ -96,6 +173,14 @@ TEST(LeadingDigitsInt, ConvertsLikeAtoi) {
         {"4294967297", 1}, {"99999999999999999999", -1}, {"-99999999999999999999", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(LeadingDigitsInt(c.text), c.value) << c.text;
+    std::mt19937_64 random(9);
+    const char* pieces[] = {"-", "+", " ", "0", "7", "99999", "2147483647", "4294967296", "x", ".", "e3"};
+    for (int i = 0; i < 100000; ++i) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 6); n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(LeadingDigitsInt(text), std::atoi(text.c_str())) << text;
+    }
 }
 
 }  // namespace
