@@ -188,7 +188,10 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops) {
                              std::to_string(fields.size()));
         int position = 0;
         if (!ParseInt(fields[2], position)) {
-            if (lineNumber == 1) continue;  // header line
+            // A header line names its columns; a first marker with a bad position is a fault,
+            // not a header to skip.
+            double number = 0.0;
+            if (lineNumber == 1 && !ParseDouble(fields[3], number)) continue;
             throw InputError(where + "column 'Position': expected an integer, got '" +
                              Clip(fields[2]) + "'");
         }
@@ -203,7 +206,9 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops) {
             continue;
         }
         double pfb = kUnknownPfb;
-        if (!IsMissingToken(fields[3]) && !ParseDouble(fields[3], pfb))
+        // An infinite frequency would be written as "inf", which the caller's map reader
+        // takes for no number and skips the marker.
+        if (!IsMissingToken(fields[3]) && (!ParseDouble(fields[3], pfb) || std::isinf(pfb)))
             throw InputError(where + "column 'PFB': expected a number, got '" +
                              Clip(fields[3]) + "'");
         if (!seen.emplace(name).second) {

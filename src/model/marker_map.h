@@ -49,7 +49,7 @@ struct MarkerMapDrops {
 };
 
 // Reads a map file: Name, Chr, Position, PFB, whitespace separated, one marker per line, a
-// header line allowed (a first line whose Position is not a number). Chromosomes "1".."22"
+// header line allowed (a first line whose Position and PFB are not numbers). Chromosomes "1".."22"
 // or "chr1".."chr22" are kept; a PFB of NA, NaN or "." is unknown (-1). Returns the markers
 // sorted by chromosome, then position (stable). Throws InputError naming file and line on an
 // unopenable file, a line of fewer than 4 fields, a bad number, or when no marker is kept.

@@ -65,7 +65,7 @@ void Validate(const ReferenceSettings& s, bool markersGiven) {
         throw UsageError("options --map and --markers exclude each other");
     RequireRange("--platform", s.platform, 0, 2, "0, 1 or 2");
     RequireRange("--markers", s.markers, 22, kMaxMarkers, "between 22 and " + std::to_string(kMaxMarkers));
-    RequireRange("--founders", s.mosaic.founders, 1, 100000, "at least 1");
+    RequireRange("--founders", s.mosaic.founders, 1, 100000, "between 1 and 100000");
     RequireRange("--switch-scale", s.mosaic.switchScaleBp, 1e-9, std::numeric_limits<double>::max(),
                  "positive");
     RequireRange("--flip", s.mosaic.flipProbability, 0, 1, "between 0 and 1");

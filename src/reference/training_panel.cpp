@@ -175,6 +175,12 @@ CohortPanel WriteCohortPanel(const std::string& path, const MarkerMap& map, Plin
         progress.advance();
     }
     file.close();
+    // A cohort that shares no SNP name with the map (another array, or a synthesised map)
+    // would leave every marker without a population frequency.
+    if (summary.mapSnps > 0 && summary.matchedSnps == 0)
+        throw InputError("None of the marker map's " + std::to_string(summary.mapSnps) +
+                         " SNPs is in the PLINK cohort (markers are matched by the .bim's "
+                         "second column); use --map with the cohort's marker map");
     if (nullGenotypes)
         *nullGenotypes = std::make_unique<NullGenotypes>(std::move(nullCodes), k, std::move(frequency));
     return summary;

@@ -40,7 +40,8 @@ struct CohortPanel {
 // get missing codes, as do the columns beyond a smaller cohort. Also extracts, for up to
 // nullSamples cohort members (those outside the panel first), their codes for the
 // calibration into *nullGenotypes. Throws InputError when the cohort has fewer than
-// kPanelSize / 2 + 1 samples (no marker would get a population frequency) or on a file fault.
+// kPanelSize / 2 + 1 samples or shares no SNP name with the map (either way no marker would
+// get a population frequency), or on a file fault.
 CohortPanel WriteCohortPanel(const std::string& path, const MarkerMap& map, PlinkSet& cohort,
                              std::uint64_t seed, int nullSamples, ProgressBar& progress,
                              std::unique_ptr<NullGenotypes>* nullGenotypes);

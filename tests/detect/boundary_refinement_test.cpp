@@ -101,6 +101,25 @@ std::vector<DeletionCase> DeletionCases() {
                          {DeletionRow(x, 20, 28)}});
     }
     {
+        // From start 20, [20, 23] (16 / 2) and [20, 28] (24 / 3) both score 8.0f, above every
+        // other window; the shorter one wins.
+        const Vector<float> x =
+            Runs({{20, 0}, {4, 4}, {4, 1.5f}, {1, 2}, {20, 0}});
+        cases.push_back({"equal scores from one start: the shortest window", true, x, {5, 45},
+                         {DeletionRow(x, 20, 21)}, {DeletionRow(x, 20, 23)}});
+    }
+    {
+        // The weak tail lowers the row's score; a window inside the row tests no added block.
+        const Vector<float> x = Runs({{20, 0}, {10, 2}, {3, 0.1f}, {20, 0}});
+        cases.push_back({"a row shrinks to its strong part", true, x, {5, 50},
+                         {DeletionRow(x, 20, 32)}, {DeletionRow(x, 20, 29)}});
+    }
+    {
+        const Vector<float> x = Runs({{20, 0}, {400, 1}, {20, 0}});
+        cases.push_back({"ends move at most 100 markers out", true, x, {5, 435},
+                         {DeletionRow(x, 200, 219)}, {DeletionRow(x, 100, 319)}});
+    }
+    {
         // Taking in k markers of 7 keeps the mean above 10 only for k <= 6; the seven windows
         // with k = 6 score alike and the one starting first wins.
         const Vector<float> x = Runs({{40, 0}, {20, 7}, {10, 12}, {20, 7}, {40, 0}});
@@ -178,6 +197,11 @@ TEST(RefineDuplications, MovesOnlyWhereTheCombinedScoreHolds) {
          {{20, 59, whole, whole}}},
         {"overlaps resolved by duplication score", 0.5f,
          {{20, 39, piece, 9000000}, {30, 49, StoredWindowScore(lrr, 30, 49), 5000000}},
+         {{20, 39, piece, 9000000}}},
+        // Neither row moves (the combined score would drop); of equal scores the row with the
+        // smaller first marker is kept, whatever the table order.
+        {"equal scores: the earlier first marker kept", 0.5f,
+         {{30, 49, StoredWindowScore(lrr, 30, 49), 9000000}, {20, 39, piece, 9000000}},
          {{20, 39, piece, 9000000}}},
         {"unreported rows are left out", 0.5f, {{20, 39, 9000000, 3999999}}, {}},
     };

@@ -79,6 +79,11 @@ TEST(DropExtremeMarkerDuplications, BafEvidenceCanCarryARowWhoseLrrFalls) {
          false},
         {"uniform, no BAF evidence: kept", -1, 0, {{10, 0}, {2, 4}, {1, 9}, {7, 0}}, true},
         {"one outlier, BAF evidence: kept", 0.5f, 4, {{10, 0}, {2, 1}, {1, 8}, {7, 0}}, true},
+        // (3 z + zR 1.5 sqrt 2) / sqrt(3 + 2.25 x 2) is about 4.16: the BAF terms of all three
+        // markers over the LRR weight of two. Three LRR markers would give 3.87, and the BAF
+        // terms of two markers 3.37.
+        {"BAF of all markers, LRR of L - 1: kept", 0.5f, 2.8f, {{10, 0}, {2, 1}, {1, 8}, {7, 0}},
+         true},
         {"one outlier, BAF against: dropped", 0.5f, 0, {{10, 0}, {2, 1}, {1, 8}, {7, 0}},
          false},
     };

@@ -48,8 +48,11 @@ TEST(ReadMarkerMapFile, FaultsNameFileAndLine) {
     };
     const Case cases[] = {
         {"rs1 1 100 0.5\nrs2 1 1e5 0.5\n", "map.pfb:2: column 'Position': expected an integer, got '1e5'"},
+        {"rs1 1 1.5e6 0.5\nrs2 1 200 0.5\n", "map.pfb:1: column 'Position': expected an integer, got '1.5e6'"},
         {"rs1 1 100 0.5\nrs2 1 200\n", "map.pfb:2: expected 4 fields"},
         {"rs1 1 100 0.5x\n", "map.pfb:1: column 'PFB': expected a number, got '0.5x'"},
+        // "inf" would be written back as a frequency the caller's reader skips.
+        {"rs1 1 100 0.5\nrs2 1 200 inf\n", "map.pfb:2: column 'PFB': expected a number, got 'inf'"},
         {"Name Chr Position PFB\nrs1 X 100 0.5\n", "holds no marker of chromosomes 1-22"},
     };
     TempDir dir;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -151,6 +152,91 @@ TEST_F(ModelTables, LdEntriesAreTheCorrelationOfNeighbouringZScores) {
     }
     EXPECT_NEAR((*ld_)[CallerLdIndex(0.165f, 0.385f, 0.135f)], 0.0f, 1e-5);
     EXPECT_GT((*ld_)[CallerLdIndex(0.5f, 0.0f, 0.0f)], 0.6f);
+}
+
+// The model written out plainly, without the tables' code: a marker of n copies, k of them
+// B, has BAF clip(normal(k / n, sd)) with probability 0.99 and uniform on [0, 1] otherwise;
+// row i holds the BAF values in [i / 1000 - 0.0001, (i + 1) / 1000 - 0.0001).
+double PlainSd(int n, int k) {
+    if (k == 0 || k == n) return 0.016;
+    if (2 * k == n) return 0.035;
+    return n == 3 ? 0.045 : 0.042;
+}
+
+std::vector<double> PlainRows(int n, int k) {
+    auto phi = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+    std::vector<double> rows(kBafRows);
+    for (int i = 0; i < kBafRows; ++i) {
+        const double lo = i / 1000.0 - 0.0001, hi = (i + 1) / 1000.0 - 0.0001;
+        const double mu = static_cast<double>(k) / n, sd = PlainSd(n, k);
+        const double below = i == 0 ? 0.0 : phi((lo - mu) / sd);
+        const double upTo = i == kBafRows - 1 ? 1.0 : phi((hi - mu) / sd);
+        rows[i] = 0.99 * (upTo - below) + 0.01 * (std::min(hi, 1.0) - std::max(lo, 0.0));
+    }
+    return rows;
+}
+
+std::vector<double> PlainMixture(int n, double p) {
+    std::vector<double> mixture(kBafRows, 0.0);
+    for (int k = 0; k <= n; ++k) {
+        const double w = (n == 2 ? (k == 1 ? 2.0 : 1.0) : (k == 1 || k == 2 ? 3.0 : 1.0)) *
+                         std::pow(p, k) * std::pow(1.0 - p, n - k);
+        const std::vector<double> rows = PlainRows(n, k);
+        for (int i = 0; i < kBafRows; ++i) mixture[i] += w * rows[i];
+    }
+    return mixture;
+}
+
+TEST_F(ModelTables, TablesMatchAPlainTranscriptionOfTheModel) {
+    const Vector<float> ncp = NcpBafMean(SignalModel{}, *zScores_);
+    for (int c : {0, 4, 30, 49, 50, 94, 98}) {
+        const double p = (c + 1.5) / 100.0;
+        const std::vector<double> p2 = PlainMixture(2, p), p3 = PlainMixture(3, p);
+        std::vector<double> llr(kBafRows);
+        double m0 = 0.0, s0 = 0.0, n3 = 0.0;
+        for (int i = 0; i < kBafRows; ++i) {
+            llr[i] = std::log(p3[i]) - std::log(p2[i]);
+            m0 += p2[i] * llr[i];
+        }
+        for (int i = 0; i < kBafRows; ++i) s0 += p2[i] * (llr[i] - m0) * (llr[i] - m0);
+        s0 = std::sqrt(s0);
+        for (int i = 0; i < kBafRows; ++i) {
+            const double z = (llr[i] - m0) / s0;
+            ASSERT_NEAR((*zScores_)[i][c], z, 1e-6 * std::max(1.0, std::fabs(z))) << i << " " << c;
+            n3 += p3[i] * (*zScores_)[i][c];
+        }
+        EXPECT_NEAR(ncp[c], n3, 1e-6) << c;
+    }
+    // LD entries of percent triples (a, b, c): bin centres, h3 the rest, rescaled to sum 1.
+    const int triples[][3] = {{25, 25, 25}, {50, 0, 0}, {16, 38, 13}, {90, 4, 3},
+                              {2, 3, 95}, {33, 33, 34}, {0, 0, 1}, {7, 60, 1}};
+    for (const auto& t : triples) {
+        double h[4] = {(t[0] + 0.5) / 100, (t[1] + 0.5) / 100, (t[2] + 0.5) / 100, 0.0};
+        h[3] = std::max(0.0, 1.0 - h[0] - h[1] - h[2]);
+        const double total = h[0] + h[1] + h[2] + h[3];
+        for (double& x : h) x /= total;
+        auto column = [](double f) {
+            return std::clamp(static_cast<int>(100.0f * static_cast<float>(f)) - 1, 0, 98);
+        };
+        const int c1 = column(h[2] + h[3]), c2 = column(h[1] + h[3]);
+        double e1 = 0, e2 = 0, q1 = 0, q2 = 0, e12 = 0;
+        for (int x = 0; x < 4; ++x) {
+            for (int y = 0; y < 4; ++y) {
+                // Haplotype x: allele x / 2 at the first marker, x % 2 at the second.
+                const std::vector<double> r1 = PlainRows(2, x / 2 + y / 2), r2 = PlainRows(2, x % 2 + y % 2);
+                double m1 = 0, m2 = 0, s1 = 0, s2 = 0;
+                for (int i = 0; i < kBafRows; ++i) {
+                    const double z1 = (*zScores_)[i][c1], z2 = (*zScores_)[i][c2];
+                    m1 += r1[i] * z1, s1 += r1[i] * z1 * z1, m2 += r2[i] * z2, s2 += r2[i] * z2 * z2;
+                }
+                const double w = h[x] * h[y];
+                e1 += w * m1, q1 += w * s1, e2 += w * m2, q2 += w * s2, e12 += w * m1 * m2;
+            }
+        }
+        const double r = (e12 - e1 * e2) / std::sqrt((q1 - e1 * e1) * (q2 - e2 * e2));
+        EXPECT_NEAR((*ld_)[10000 * t[0] + 100 * t[1] + t[2] - 1], r, 1e-6)
+            << t[0] << " " << t[1] << " " << t[2];
+    }
 }
 
 TEST_F(ModelTables, LdIndicesNoTripleReachesHoldTheNoEntryCode) {

@@ -48,6 +48,7 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         {{"--null-samples", "0"}, "option --null-samples: must be between 1 and"},
         {{"--threads", "-1"}, "option --threads: must be between 1 and"},
         {{"--flip", "1.5"}, "option --flip: must be between 0 and 1"},
+        {{"--founders", "100001"}, "option --founders: must be between 1 and 100000, got 100001"},
         {{"--quiet=yes"}, "option --quiet: takes no value"},
         {{"--out", ""}, "option --out: needs a folder name"},
     };

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "app/options.h"
 #include "model/marker_map.h"
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
@@ -126,6 +127,26 @@ void ExpectCallerFindsPlantedDeletion(const TempDir& work, const MarkerMap& map)
         }
     }
     EXPECT_TRUE(found) << calls;
+}
+
+// Each platform's files carry the names the caller opens for it, refine tables included.
+TEST(PlatformFileNames, AreTheNamesTheCallerOpens) {
+    for (int platform = 0; platform <= 2; ++platform) {
+        RunSettings s;
+        s.PLATFORM = true;
+        s.Platform = platform;
+        ResolvePlatform(s);
+        const PlatformFiles f = PlatformFileNames(platform);
+        EXPECT_EQ(s.mapPath, "./configfile/" + f.markerMap);
+        EXPECT_EQ(s.genotypePath, "./configfile/" + f.genotypes);
+        EXPECT_EQ(s.pDelPath, "./configfile/" + DeletionTableName(f, ""));
+        EXPECT_EQ(s.pDupPath, "./configfile/" + DuplicationTableName(f, ""));
+    }
+    const PlatformFiles f = PlatformFileNames(1);
+    EXPECT_EQ(f.markerMap, "Illumina.610k.pfb");
+    EXPECT_EQ(f.genotypes, "Illumina.610K.training.genotype");
+    EXPECT_EQ(DeletionTableName(f, ".refine"), "Illumina.610.refine.p.Del");
+    EXPECT_EQ(DuplicationTableName(f, ".refine"), "Illumina.610.refine.p.Dup");
 }
 
 TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {

@@ -139,6 +139,56 @@ TEST(PlinkSet, RejectsSetsItCannotRead) {
     EXPECT_THROW(PlinkSet(dir.file("absent")), InputError);
 }
 
+TEST(WriteCohortPanel, RefusesACohortSharingNoSnpWithTheMap) {
+    TempDir dir;
+    WritePlinkSet(dir.file("cohort"), {"rs7"}, {std::vector<PlinkCall>(200, kAG)});
+    const MarkerMap map = SmallMap({"rs1", "rs2", "cn3"}, {0.5, 0.5, 2.0});
+    PlinkSet cohort(dir.file("cohort"));
+    ProgressBar quiet("", 1, false);
+    try {
+        WriteCohortPanel(dir.file("panel"), map, cohort, 1, 1, quiet, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("None of the marker map's 2 SNPs is in the PLINK cohort"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// The .bed bytes as PLINK writes them, spelled out rather than built from PlinkCall: per
+// sample two bits, the first sample in the lowest bits; 00 two copies of the .bim's first
+// allele, 01 missing, 10 heterozygous, 11 two copies of the second allele.
+TEST(WriteCohortPanel, ReadsPlinkBitCodesAndOrientsThemByTheMap) {
+    TempDir dir;
+    const std::string prefix = dir.file("cohort");
+    constexpr int kSamples = 200;
+    std::string fam;
+    for (int s = 0; s < kSamples; ++s) fam += "F" + std::to_string(s) + " I 0 0 1 -9\n";
+    WriteFile(prefix + ".fam", fam);
+    WriteFile(prefix + ".bim", "1 rs1 0 100 A G\n1 rs2 0 200 C T\n1 rs3 0 300 A G\n");
+    // rs1 and rs2: samples 4k hold 00, the others 11 (second allele at 3/4); rs3: 00 01 10 11.
+    std::string bed = {0x6c, 0x1b, 0x01};
+    bed += std::string(kSamples / 4, static_cast<char>(0xFC));
+    bed += std::string(kSamples / 4, static_cast<char>(0xFC));
+    bed += std::string(kSamples / 4, static_cast<char>(0xE4));
+    WriteFile(prefix + ".bed", bed);
+
+    // rs1: the map's B is rare, so B is the first allele; rs2: B is the second; rs3: no map
+    // frequency, so B is the second allele.
+    const MarkerMap map = SmallMap({"rs1", "rs2", "rs3"}, {0.25, 0.75, kUnknownPfb});
+    PlinkSet cohort(prefix);
+    ProgressBar quiet("", 1, false);
+    WriteCohortPanel(dir.file("panel"), map, cohort, 1, 1, quiet, nullptr);
+    const auto panel = ReadPanel(dir.file("panel"));
+    const std::vector<std::string> rs1 = {"2", "0", "0", "0"}, rs2 = {"0", "2", "2", "2"},
+                                   rs3 = {"0", "9", "1", "2"};
+    for (int s = 0; s < kSamples; ++s) {
+        EXPECT_EQ(panel.at("rs1")[s], rs1[s % 4]) << s;
+        EXPECT_EQ(panel.at("rs2")[s], rs2[s % 4]) << s;
+        EXPECT_EQ(panel.at("rs3")[s], rs3[s % 4]) << s;
+    }
+}
+
 TEST(WriteSimulatedPanel, PanelFrequenciesTrackTheMap) {
     const MarkerMap map = SynthesizeMarkerMap(4000, 3);
     Rng rng(5);
