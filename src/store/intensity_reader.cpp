@@ -1,5 +1,12 @@
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -7,7 +14,7 @@
 
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/marker_lookup.h"
+#include "store/intensity_reader.h"
 #include "store/number_text.h"
 #include "store/text_fields.h"
 #include "store/text_scanner.h"
@@ -25,7 +32,7 @@ struct ExportColumns {
     int lrr = -1;
 };
 
-std::string_view Trim(std::string_view text) {
+inline std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     return text;
@@ -66,12 +73,332 @@ ExportColumns FindExportColumns(std::string_view header, const std::string& path
 
 // The signal of a field: its leading number rounded to single precision, or false when the
 // field holds no finite number (NaN, infinity, NA, ".").
-bool SignalValue(std::string_view field, float& value) {
+ARRAYCNV_ALWAYS_INLINE bool SignalValue(std::string_view field, float& value) {
     double parsed;
-    if (!ParseLeadingDouble(field, parsed)) return false;
+    if (!ParseShortDecimalByWords(field, parsed) && !ParseShortDecimal(field, parsed) &&
+        !ParseLeadingDouble(field, parsed))
+        return false;
     value = static_cast<float>(parsed);
     return std::isfinite(value);
 }
+
+// Stores the records of one file, in file order, at the places markerPlace gives their
+// names; a record whose name the map did not keep is dropped.
+//
+// Files usually list markers in map order, so a name is first compared with the marker after
+// the last one placed (and the one after that, past a marker the file lacks): that compare
+// reads the map's names in sequence and costs no cache miss. Every other name waits in a
+// batch, whose table look-ups are made together, so that their cache misses overlap; the
+// guess then resumes after the batch's last placed marker. The guess is made only when every
+// name of the map is distinct, so that the name at a place has no other place.
+class SignalWriter {
+public:
+    SignalWriter(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF)
+        : store_(store), places_(store.markerPlace), chrStart_(store.chrStart.data()), lrr_(LRR.data()),
+          baf_(BAF.data()) {
+        if (store.markerCount.dim() < 23) return;
+        long markers = 0;
+        for (int c = 1; c <= 22; ++c) markers += store.markerCount[c];
+        guessing_ = markers > 0 && places_.size() == static_cast<std::size_t>(markers);
+        if (guessing_) expected_ = after(MarkerPlace{0, -1});
+    }
+
+    // The texts must stay valid until the next flush().
+    void add(std::string_view name, std::string_view baf, std::string_view lrr) {
+        if (expected_.chr != 0) {
+            MarkerPlace place = expected_;
+            bool found = isNameAt(place, name);
+            if (!found) {
+                place = after(place);
+                found = place.chr != 0 && isNameAt(place, name);
+            }
+            if (found) {
+                expected_ = after(place);
+                if (count_ == 0) {
+                    write(place, baf, lrr);
+                    return;
+                }
+                push(name, baf, lrr).place = place;
+                return;
+            }
+        }
+        Pending& pending = push(name, baf, lrr);
+        pending.hash = MarkerPlaces::Hash(name);
+        places_.prefetchSlot(pending.hash);
+        // The slot of a name some records back has had time to arrive: fetch its entry.
+        if (count_ > kSlotDistance) {
+            const Pending& earlier = pending_[count_ - 1 - kSlotDistance];
+            if (earlier.place.chr == 0) places_.prefetchEntry(earlier.hash);
+        }
+    }
+
+    // Stores the records that wait.
+    void flush() {
+        for (int i = std::max(0, count_ - kSlotDistance); i < count_; ++i)
+            if (pending_[i].place.chr == 0) places_.prefetchEntry(pending_[i].hash);
+        for (int i = 0; i < count_; ++i) {
+            Pending& pending = pending_[i];
+            if (pending.place.chr != 0) continue;
+            const auto found = places_.find(pending.name, pending.hash);
+            if (found == places_.end()) continue;
+            pending.place = found->second;
+            const int g = chrStart_[pending.place.chr] + pending.place.index;
+            PrefetchLine(&lrr_[g]);
+            PrefetchLine(&baf_[g]);
+        }
+        MarkerPlace last{0, 0};
+        for (int i = 0; i < count_; ++i) {
+            const Pending& pending = pending_[i];
+            if (pending.place.chr == 0) continue;
+            write(pending.place, pending.baf, pending.lrr);
+            last = pending.place;
+        }
+        if (guessing_ && last.chr != 0) expected_ = after(last);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int kBatch = 64;
+    static constexpr int kSlotDistance = 16;
+
+    struct Pending {
+        std::string_view name, baf, lrr;
+        std::uint64_t hash;
+        MarkerPlace place;  // chr 0: not looked up yet, or not in the map
+    };
+
+    Pending& push(std::string_view name, std::string_view baf, std::string_view lrr) {
+        if (count_ == kBatch) flush();
+        Pending& pending = pending_[count_++];
+        pending.name = name;
+        pending.baf = baf;
+        pending.lrr = lrr;
+        pending.place = MarkerPlace{0, 0};
+        return pending;
+    }
+
+    bool isNameAt(MarkerPlace place, std::string_view name) const {
+        return SameText(store_.markerName[place.chr][place.index], name);
+    }
+
+    // The marker after place along the genome, or chr 0 after the last one.
+    MarkerPlace after(MarkerPlace place) const {
+        if (place.chr != 0 && place.index + 1 < store_.markerCount[place.chr])
+            return MarkerPlace{place.chr, place.index + 1};
+        for (int c = place.chr + 1; c <= 22; ++c)
+            if (store_.markerCount[c] > 0) return MarkerPlace{c, 0};
+        return MarkerPlace{0, 0};
+    }
+
+    void write(MarkerPlace place, std::string_view bafText, std::string_view lrrText) {
+        const int g = chrStart_[place.chr] + place.index;
+        float baf, lrr;
+        if (SignalValue(bafText, baf) && SignalValue(lrrText, lrr)) {
+            baf_[g] = baf;
+            lrr_[g] = lrr;
+        } else {
+            baf_[g] = kMissingBAF;
+            lrr_[g] = kMissingLRR;
+        }
+    }
+
+    const Intensity& store_;
+    const MarkerPlaces& places_;
+    const int* chrStart_;
+    float* lrr_;
+    float* baf_;
+    bool guessing_ = false;
+    MarkerPlace expected_{0, 0};  // chr 0: no guess
+    Pending pending_[kBatch];
+    int count_ = 0;
+};
+
+// Byte masks of 64 bytes of text: bit i is set when byte i is of the kind asked for. A
+// record is found from the positions of its separators, taken from the masks one after the
+// other, instead of by a branch per byte.
+struct LineMasks {
+    std::uint64_t tabs;
+    std::uint64_t lineEnds;
+};
+
+// Tabs and '\n' of the 64 bytes at p.
+inline LineMasks TabsAndLineEnds(const char* p) {
+#if defined(__SSE2__)
+    LineMasks masks{0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        masks.tabs |= static_cast<std::uint64_t>(tabs) << (16 * k);
+        masks.lineEnds |= static_cast<std::uint64_t>(ends) << (16 * k);
+    }
+    return masks;
+#else
+    LineMasks masks{0, 0};
+    for (int i = 0; i < 64; ++i) {
+        masks.tabs |= static_cast<std::uint64_t>(p[i] == '\t') << i;
+        masks.lineEnds |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+    }
+    return masks;
+#endif
+}
+
+// The same for the n < 64 bytes at p; no bit past them is set.
+inline LineMasks TabsAndLineEnds(const char* p, std::size_t n) {
+    LineMasks masks{0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        masks.tabs |= static_cast<std::uint64_t>(p[i] == '\t') << i;
+        masks.lineEnds |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+    }
+    return masks;
+}
+
+// White space of the 64 bytes at p.
+inline std::uint64_t WhiteSpace(const char* p) {
+#if defined(__SSE2__)
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        // ' ', or '\t' to '\r': byte - '\t' is at most 4 (as an unsigned byte).
+        const __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * k);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(IsSpace(p[i])) << i;
+    return mask;
+#endif
+}
+
+// The same for the n < 64 bytes at p; every bit past them is set.
+inline std::uint64_t WhiteSpace(const char* p, std::size_t n) {
+    std::uint64_t mask = ~std::uint64_t{0} << n;
+    for (std::size_t i = 0; i < n; ++i) mask |= static_cast<std::uint64_t>(IsSpace(p[i])) << i;
+    return mask;
+}
+
+// The export layout: each line's tab-separated fields, of which the name, BAF and LRR
+// columns are read; a line with fewer fields than the last of them is skipped.
+class ExportLines {
+public:
+    explicit ExportLines(const ExportColumns& columns)
+        : name_(columns.name), baf_(columns.baf), lrr_(columns.lrr),
+          needed_(std::max({columns.name, columns.baf, columns.lrr}) + 1), ends_(needed_) {}
+
+    // Reads whole lines (the chunk ends after a '\n' or at the end of the file).
+    void read(std::string_view chunk, SignalWriter& writer) {
+        const char* const base = chunk.data();
+        const std::size_t size = chunk.size();
+        std::size_t* const ends = ends_.data();
+        std::size_t lineStart = 0;
+        int column = 0;  // fields of the line ended so far, up to needed_
+        for (std::size_t block = 0; block < size; block += 64) {
+            const LineMasks masks =
+                block + 64 <= size ? TabsAndLineEnds(base + block) : TabsAndLineEnds(base + block, size - block);
+            for (std::uint64_t all = masks.tabs | masks.lineEnds; all != 0; all &= all - 1) {
+                const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(all));
+                const bool lineEnd = (masks.lineEnds & all & (~all + 1)) != 0;
+                if (column < needed_) {
+                    ends[column] = at;
+                    if (++column == needed_) emit(base, lineStart, lineEnd, writer);
+                }
+                if (lineEnd) {
+                    column = 0;
+                    lineStart = at + 1;
+                }
+            }
+        }
+        if (size > 0 && base[size - 1] != '\n' && column < needed_) {  // last line, no '\n'
+            ends[column] = size;
+            if (++column == needed_) emit(base, lineStart, true, writer);
+        }
+    }
+
+private:
+    // Hands over the line's record once its fields up to the last one needed have ended;
+    // lineEnd: the last of them ends the line (and its one '\r' goes with the line end).
+    void emit(const char* base, std::size_t lineStart, bool lineEnd, SignalWriter& writer) const {
+        writer.add(Trim(field(base, lineStart, name_, lineEnd)), field(base, lineStart, baf_, lineEnd),
+                   field(base, lineStart, lrr_, lineEnd));
+    }
+
+    std::string_view field(const char* base, std::size_t lineStart, int column, bool lineEnd) const {
+        const std::size_t start = column == 0 ? lineStart : ends_[column - 1] + 1;
+        std::size_t end = ends_[column];
+        if (lineEnd && column + 1 == needed_ && end > start && base[end - 1] == '\r') --end;
+        return std::string_view(base + start, end - start);
+    }
+
+    int name_, baf_, lrr_;
+    int needed_;
+    std::vector<std::size_t> ends_;  // where each field of the line ends
+};
+
+// The plain layout: white-space tokens, three to a record, across line ends.
+class PlainRecords {
+public:
+    // Reads whole lines (the chunk ends after a '\n' or at the end of the file), so that no
+    // token is cut; a record may be, and its first tokens then wait for the next chunk.
+    void read(std::string_view chunk, SignalWriter& writer) {
+        const char* const base = chunk.data();
+        const std::size_t size = chunk.size();
+        std::uint64_t before = 1;  // the byte before the chunk ends a line: white space
+        bool open = false;         // a token started in an earlier block has not ended yet
+        std::size_t tokenStart = 0;
+        for (std::size_t block = 0; block < size; block += 64) {
+            const std::uint64_t space =
+                block + 64 <= size ? WhiteSpace(base + block) : WhiteSpace(base + block, size - block);
+            // Bit i: byte i starts or ends a token (is of another kind than the byte before);
+            // starts and ends alternate.
+            std::uint64_t edges = space ^ (space << 1 | before);
+            before = space >> 63;
+            auto next = [&] {
+                const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(edges));
+                edges &= edges - 1;
+                return at;
+            };
+            if (open && edges != 0) {
+                token(std::string_view(base + tokenStart, next() - tokenStart), writer);
+                open = false;
+            }
+            while (edges != 0) {
+                const std::size_t start = next();
+                if (edges == 0) {
+                    tokenStart = start;
+                    open = true;
+                    break;
+                }
+                token(std::string_view(base + start, next() - start), writer);
+            }
+        }
+        if (open) token(std::string_view(base + tokenStart, size - tokenStart), writer);
+    }
+
+    // Keeps the tokens of an unfinished record once the chunk they lie in is gone.
+    void keepUnfinished() {
+        for (int i = 0; i < got_; ++i)
+            if (field_[i].data() != kept_[i].data()) {
+                kept_[i].assign(field_[i].data(), field_[i].size());
+                field_[i] = kept_[i];
+            }
+    }
+
+private:
+    void token(std::string_view text, SignalWriter& writer) {
+        field_[got_++] = text;
+        if (got_ == 3) {
+            writer.add(field_[0], field_[1], field_[2]);
+            got_ = 0;
+        }
+    }
+
+    std::string_view field_[3];
+    std::string kept_[3];
+    int got_ = 0;
+};
 
 }  // namespace
 
@@ -84,8 +411,13 @@ int Intensity::readINTFileAllChr(const std::string& path) {
 
 int Intensity::ReadIntensityFile(const std::string& path, Vector<float>& LRR,
                                  Vector<float>& BAF) const {
-    const int total = chrStart[23];
-    LineScanner lines;
+    return ReadIntensityFileInBlocks(*this, path, LRR, BAF, LineScanner::kDefaultBlockSize);
+}
+
+int ReadIntensityFileInBlocks(const Intensity& store, const std::string& path, Vector<float>& LRR,
+                              Vector<float>& BAF, std::size_t blockSize) {
+    const int total = store.chrStart[23];
+    LineScanner lines(blockSize);
     if (!lines.open(path)) return 1;
     // A marker the file does not list is missing, never a value left by an earlier sample.
     if (LRR.dim() == total) {
@@ -96,44 +428,26 @@ int Intensity::ReadIntensityFile(const std::string& path, Vector<float>& LRR,
         BAF.resize(total, kMissingBAF);
     }
 
-    MarkerLookup markers(*this);
-    auto store = [&](std::string_view name, std::string_view bafText, std::string_view lrrText) {
-        MarkerPlace place;
-        if (!markers.find(name, place)) return;
-        const int g = chrStart[place.chr] + place.index;
-        float baf, lrr;
-        if (SignalValue(bafText, baf) && SignalValue(lrrText, lrr)) {
-            BAF[g] = baf;
-            LRR[g] = lrr;
-        } else {
-            BAF[g] = kMissingBAF;
-            LRR[g] = kMissingLRR;
-        }
-    };
-
     std::string_view header;
     if (!lines.next(header)) return 0;
     const ExportColumns columns = FindExportColumns(header, path);
+    SignalWriter writer(store, LRR, BAF);
+    std::string_view chunk;
     if (columns.name >= 0) {
-        const std::size_t needed =
-            static_cast<std::size_t>(std::max({columns.name, columns.baf, columns.lrr})) + 1;
-        std::vector<std::string_view> fields;
-        std::string_view line;
-        while (lines.next(line)) {
-            SplitTabs(line, fields);
-            if (fields.size() >= needed)
-                store(Trim(fields[columns.name]), fields[columns.baf], fields[columns.lrr]);
+        ExportLines layout(columns);
+        while (lines.nextLines(chunk)) {
+            layout.read(chunk, writer);
+            writer.flush();
         }
         return 0;
     }
-    TokenScanner tokens(lines);
-    std::string_view field[3];
-    for (;;) {
-        int got = 0;
-        while (got < 3 && tokens.next(field[got])) ++got;
-        if (got < 3) return 0;
-        store(field[0], field[1], field[2]);
+    PlainRecords records;
+    while (lines.nextLines(chunk)) {
+        records.read(chunk, writer);
+        writer.flush();
+        records.keepUnfinished();
     }
+    return 0;
 }
 
 }  // namespace arraycnv

@@ -1,5 +1,7 @@
 #include "store/marker_places.h"
 
+#include <sys/mman.h>
+
 #include <functional>
 
 namespace arraycnv {
@@ -10,6 +12,22 @@ constexpr std::size_t kFewestSlots = 16;
 
 std::uint64_t Tag(std::uint64_t hash) { return hash & ~kNumberBits; }
 
+// Asks for huge pages under freshly allocated, untouched storage. A full map's slots and
+// entries take tens of megabytes that look-ups of a file in another order visit at random:
+// on small pages nearly every one of them also misses the address translation cache.
+void AdviseHugePages(const void* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 }  // namespace
 
 std::uint64_t MarkerPlaces::Hash(std::string_view name) {
@@ -19,9 +37,15 @@ std::uint64_t MarkerPlaces::Hash(std::string_view name) {
 void MarkerPlaces::clear() {
     entries_ = {};
     slots_ = {};
+    mask_ = 0;
 }
 
 void MarkerPlaces::reserve(std::size_t count) {
+    if (entries_.empty() && count > entries_.capacity()) {
+        entries_ = {};
+        entries_.reserve(count);
+        AdviseHugePages(entries_.data(), count * sizeof(value_type));
+    }
     entries_.reserve(count);
     std::size_t slotCount = kFewestSlots;
     while (slotCount < 2 * count) slotCount *= 2;
@@ -33,13 +57,17 @@ std::size_t MarkerPlaces::slotOf(std::string_view name, std::uint64_t hash) cons
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint64_t slot = slots_[i];
         if (slot == 0) return i;
-        if (Tag(slot) == Tag(hash) && entries_[(slot & kNumberBits) - 1].first == name) return i;
+        if (Tag(slot) == Tag(hash) && SameText(entries_[(slot & kNumberBits) - 1].first, name)) return i;
     }
 }
 
 MarkerPlaces::const_iterator MarkerPlaces::find(std::string_view name) const {
+    return find(name, Hash(name));
+}
+
+MarkerPlaces::const_iterator MarkerPlaces::find(std::string_view name, std::uint64_t hash) const {
     if (slots_.empty()) return end();
-    const std::uint64_t slot = slots_[slotOf(name, Hash(name))];
+    const std::uint64_t slot = slots_[slotOf(name, hash)];
     return slot == 0 ? end() : begin() + static_cast<std::ptrdiff_t>((slot & kNumberBits) - 1);
 }
 
@@ -70,7 +98,12 @@ std::pair<MarkerPlaces::iterator, bool> MarkerPlaces::insert_or_assign(std::stri
 }
 
 void MarkerPlaces::rebuild(std::size_t slotCount) {
-    slots_.assign(slotCount, 0);
+    std::vector<std::uint64_t> fresh;
+    fresh.reserve(slotCount);
+    AdviseHugePages(fresh.data(), slotCount * sizeof(std::uint64_t));
+    fresh.assign(slotCount, 0);
+    slots_ = std::move(fresh);
+    mask_ = slotCount - 1;
     const std::size_t mask = slotCount - 1;
     for (std::size_t k = 0; k < entries_.size(); ++k) {
         const std::uint64_t hash = Hash(entries_[k].first);

@@ -51,32 +51,6 @@ std::size_t ParseDecimalFloat(std::string_view text, float& value) {
     return used;
 }
 
-// The common form of a signal, [sign] digits [. digits] with no exponent, at most 15
-// significant digits and no digit after them: value is the digits as an integer divided by
-// the power of ten of the fraction. Both are exact doubles, so the one division rounds
-// correctly, to the same double as the full conversion. False for any other text.
-bool ParseShortDecimal(std::string_view text, double& value) {
-    static constexpr double kPowerOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr int kMostDigits = 15;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '-' || *p == '+')) ++p;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = 0;
-    for (; p != end && IsDigit(*p); ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    if (p != end && *p == '.')
-        for (++p; p != end && IsDigit(*p); ++p, ++count, ++fraction)
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    if (count == 0 || count > kMostDigits) return false;
-    if (p != end && (*p == 'e' || *p == 'E')) return false;
-    const double magnitude = static_cast<double>(digits) / kPowerOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 bool ParseLeadingDouble(std::string_view text, double& value) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     if (ParseShortDecimal(text, value)) return true;

@@ -52,6 +52,22 @@ bool LineScanner::next(std::string_view& line) {
     }
 }
 
+bool LineScanner::nextLines(std::string_view& lines) {
+    for (;;) {
+        const char* base = buffer_.get();
+        std::size_t stop = end_;
+        while (stop > begin_ && base[stop - 1] != '\n') --stop;  // lines are short: a few steps
+        if (stop == begin_ && eof_) stop = end_;
+        if (stop > begin_) {
+            lines = std::string_view(base + begin_, stop - begin_);
+            begin_ = stop;
+            return true;
+        }
+        if (eof_) return false;
+        refill();
+    }
+}
+
 void LineScanner::refill() {
     const std::size_t carried = end_ - begin_;
     if (carried == capacity_) {

@@ -35,6 +35,12 @@ public:
     // naming the file when reading fails.
     bool next(std::string_view& line);
 
+    // For callers that split lines themselves: all whole lines left in the block, from the
+    // next unread byte to just after the block's last '\n' (at the end of the file, to its
+    // end), valid until the following call; false at end of file. Lines are not split, their
+    // '\r' is kept, and they are not counted in lineNumber(). Throws like next().
+    bool nextLines(std::string_view& lines);
+
     // Number of lines handed out so far (1-based number of the current line).
     long lineNumber() const { return lineNumber_; }
 

@@ -62,6 +62,35 @@ TEST(ParseLeadingDouble, GivesStrtodsDoubleForEveryShortAndLongDecimal) {
     }
 }
 
+TEST(ParseShortDecimalByWords, TakesTheCommonSignalsAndAgreesWithTheDigitByDigitReading) {
+    double value = 0.0;
+    for (const char* common : {"0.1234567", "-0.1234567", "+0.0000001", "-.12345678", "123.4567890123"}) {
+        ASSERT_TRUE(ParseShortDecimalByWords(common, value)) << common;
+        EXPECT_EQ(value, std::strtod(common, nullptr)) << common;
+    }
+    // Texts near each limit of the word reading: length 8, fraction of 8 and 16 digits, 15
+    // digits in all, something after the digits.
+    std::mt19937_64 random(17);
+    int taken = 0;
+    for (int i = 0; i < 300000; ++i) {
+        std::string text = random() % 3 == 0 ? "-" : random() % 8 == 0 ? "+" : "";
+        const int whole = static_cast<int>(random() % 10);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+        if (random() % 16 != 0) text += '.';
+        const int fraction = static_cast<int>(random() % 18);
+        for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+        if (random() % 10 == 0) text += static_cast<char>("e:/ x9"[random() % 6]);
+        if (!text.empty() && random() % 20 == 0) text[random() % text.size()] = static_cast<char>("+-.e/:"[random() % 6]);
+        double byWords = 0.0, byDigits = 0.0;
+        if (!ParseShortDecimalByWords(text, byWords)) continue;
+        ++taken;
+        ASSERT_TRUE(ParseShortDecimal(text, byDigits)) << text;
+        ASSERT_EQ(std::memcmp(&byWords, &byDigits, sizeof(double)), 0) << text;
+        ASSERT_EQ(byWords, std::strtod(text.c_str(), nullptr)) << text;
+    }
+    EXPECT_GT(taken, 50000);
+}
+
 TEST(ParseDecimalFloat, ReadsPlainDecimalsOnlyAndTellsHowFarItRead) {
     struct Case {
         const char* text;

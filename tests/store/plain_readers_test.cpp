@@ -18,6 +18,7 @@
 
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/intensity_reader.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -210,6 +211,19 @@ std::string RandomSignal(std::mt19937& random) {
     return text;
 }
 
+// The signals a reader placed against the plain reading's, bit for bit.
+void ExpectSignals(const Vector<float>& lrr, const Vector<float>& baf, const std::vector<float>& plainLRR,
+                   const std::vector<float>& plainBAF, const std::string& text) {
+    ASSERT_EQ(lrr.dim(), static_cast<int>(plainLRR.size()));
+    ASSERT_EQ(baf.dim(), static_cast<int>(plainBAF.size()));
+    for (int g = 0; g < lrr.dim(); ++g) {
+        ASSERT_EQ(std::memcmp(&lrr[g], &plainLRR[g], sizeof(float)), 0)
+            << g << ": " << lrr[g] << " " << plainLRR[g] << "\n" << text;
+        ASSERT_EQ(std::memcmp(&baf[g], &plainBAF[g], sizeof(float)), 0)
+            << g << ": " << baf[g] << " " << plainBAF[g] << "\n" << text;
+    }
+}
+
 TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
     std::mt19937 random(47);
     for (int trial = 0; trial < 200; ++trial) {
@@ -266,16 +280,124 @@ TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
             }
             WriteFile(dir.file("sample.txt"), text);
             ASSERT_EQ(store.readINTFileAllChr(dir.file("sample.txt")), 0);
-            ASSERT_EQ(store.LRR.dim(), total);
-            for (int g = 0; g < total; ++g) {
-                ASSERT_EQ(std::memcmp(&store.LRR[g], &lrr[g], sizeof(float)), 0)
-                    << g << ": " << store.LRR[g] << " " << lrr[g] << "\n"
-                    << text;
-                ASSERT_EQ(std::memcmp(&store.BAF[g], &baf[g], sizeof(float)), 0)
-                    << g << ": " << store.BAF[g] << " " << baf[g] << "\n"
-                    << text;
-            }
+            ExpectSignals(store.LRR, store.BAF, lrr, baf, text);
+            // Small read blocks put block edges inside records and tokens.
+            Vector<float> blockLRR, blockBAF;
+            const std::size_t block = 1 + random() % 48;
+            ASSERT_EQ(ReadIntensityFileInBlocks(store, dir.file("sample.txt"), blockLRR, blockBAF, block), 0);
+            ExpectSignals(blockLRR, blockBAF, lrr, baf, "block size " + std::to_string(block) + ":\n" + text);
         }
+    }
+}
+
+// The plain export reading: lines, the header's columns, tab-separated fields.
+struct PlainExportColumns {
+    int name = -1, baf = -1, lrr = -1;
+};
+
+PlainExportColumns ExportColumnsPlainly(const std::string& header) {
+    PlainExportColumns columns;
+    const std::vector<std::string> fields = testing::TabFields(header);
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
+        const std::string& f = fields[i];
+        auto endsWith = [&](const std::string& tail) {
+            return f.size() >= tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (columns.name < 0 && (f == "Name" || f == "SNP Name")) columns.name = i;
+        if (columns.baf < 0 && endsWith("B Allele Freq")) columns.baf = i;
+        if (columns.lrr < 0 && endsWith("Log R Ratio")) columns.lrr = i;
+    }
+    return columns;
+}
+
+std::string TrimPlainly(const std::string& text) {
+    const char* const space = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
+    std::mt19937 random(53);
+    for (int trial = 0; trial < 120; ++trial) {
+        const std::vector<std::string> names = MarkerNames(random, 5 + static_cast<int>(random() % 150));
+        std::string mapText;
+        if (trial % 3 == 0) {
+            mapText = RandomMap(random, names, 1 + static_cast<int>(random() % 200));  // duplicates likely
+        } else {
+            for (int i = 0; i + 9 < static_cast<int>(names.size()); ++i)
+                mapText += names[i] + " " + std::to_string(1 + i % 3) + " " +
+                           std::to_string(random() % 1000) + " 0.5\n";
+        }
+        const PlainMap map = ReadMapPlainly(mapText);
+        if (map.place.empty()) continue;
+        TempDir dir;
+        WriteFile(dir.file("map.pfb"), mapText);
+        Intensity store;
+        store.InitialIntensity();
+        ::testing::internal::CaptureStderr();
+        store.readMAPFile(dir.file("map.pfb"));
+        ::testing::internal::GetCapturedStderr();
+
+        std::vector<std::string> order;
+        for (int c = 1; c <= 22; ++c)
+            for (const auto& marker : map.markers[c]) order.push_back(marker.first);
+        for (int i = 0; i < 20; ++i) order.insert(order.begin() + random() % (order.size() + 1), names[random() % names.size()]);
+        if (trial % 2 == 0) std::shuffle(order.begin(), order.end(), random);
+
+        // A header of the export layout: the three columns among others, in some order.
+        std::vector<std::string> header = {"Name", "S1.B Allele Freq", "S1.Log R Ratio"};
+        if (random() % 3 == 0) header[0] = "SNP Name";
+        static const char* const others[] = {"Chr", "Position", "S1.GType", "Log R Ratio", "B Allele Freq", ""};
+        for (int extra = static_cast<int>(random() % 4); extra > 0; --extra)
+            header.push_back(Pick(random, others));
+        std::shuffle(header.begin(), header.end(), random);
+        std::string text;
+        for (std::size_t i = 0; i < header.size(); ++i) text += (i > 0 ? "\t" : "") + header[i];
+        const PlainExportColumns columns = ExportColumnsPlainly(text);
+        std::size_t named = header.size();
+        while (named > 0 && header[named - 1].empty()) --named;
+        if (named == 3 && columns.baf == 1 && columns.lrr == 2) continue;  // the plain layout
+        text += random() % 2 == 0 ? "\r\n" : "\n";
+        static const char* const padding[] = {"", "", "", "", " ", "\r", "  \t"};
+        for (const std::string& name : order) {
+            if (random() % 5 == 0) continue;
+            std::vector<std::string> fields(header.size(), "x");
+            fields[columns.name] = Pick(random, padding) + name + Pick(random, padding);
+            fields[columns.baf] = (random() % 8 == 0 ? " " : "") + RandomSignal(random);
+            fields[columns.lrr] = RandomSignal(random);
+            std::size_t kept = fields.size();
+            if (random() % 30 == 0) kept = random() % kept;  // a short line
+            for (std::size_t i = 0; i < kept; ++i) text += (i > 0 ? "\t" : "") + fields[i];
+            if (random() % 20 == 0) text += "\tmore";
+            text += random() % 40 == 0 ? "\n\n" : random() % 2 == 0 ? "\r\n" : "\n";
+        }
+        if (random() % 2 == 0) text.erase(text.find_last_not_of("\r\n") + 1);
+
+        const int total = store.chrStart[23];
+        std::vector<float> lrr(total, -1000.0f), baf(total, 0.0f);
+        const std::size_t needed = static_cast<std::size_t>(std::max({columns.name, columns.baf, columns.lrr})) + 1;
+        std::istringstream in(text);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            const std::vector<std::string> fields = testing::TabFields(line);
+            if (fields.size() < needed) continue;
+            const auto it = map.place.find(TrimPlainly(fields[columns.name]));
+            if (it == map.place.end()) continue;
+            const int g = store.chrStart[it->second.first] + it->second.second;
+            float b, l;
+            const bool present = PlainSignal(fields[columns.baf], b) && PlainSignal(fields[columns.lrr], l);
+            baf[g] = present ? b : 0.0f;
+            lrr[g] = present ? l : -1000.0f;
+        }
+        WriteFile(dir.file("sample.txt"), text);
+        ASSERT_EQ(store.readINTFileAllChr(dir.file("sample.txt")), 0);
+        ExpectSignals(store.LRR, store.BAF, lrr, baf, text);
+        Vector<float> blockLRR, blockBAF;
+        const std::size_t block = 1 + random() % 48;
+        ASSERT_EQ(ReadIntensityFileInBlocks(store, dir.file("sample.txt"), blockLRR, blockBAF, block), 0);
+        ExpectSignals(blockLRR, blockBAF, lrr, baf, "block size " + std::to_string(block) + ":\n" + text);
     }
 }
 

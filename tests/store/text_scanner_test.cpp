@@ -49,6 +49,32 @@ TEST(LineScanner, FinalLineEndAddsNoLineAndEmptyFileHasNone) {
     EXPECT_TRUE(AllLines(Written(dir, "empty.txt", ""), 4).empty());
 }
 
+TEST(LineScanner, ChunksOfWholeLinesFollowTheLinesAlreadyTaken) {
+    TempDir dir;
+    const std::string longLine(1000, 'x');
+    const std::string rest = "b\r\n\n" + longLine + "\nc d\n\ne";
+    const std::string path = Written(dir, "chunks.txt", "header\n" + rest);
+    for (std::size_t blockSize : {1, 2, 3, 7, 64, 1000, 4096}) {
+        LineScanner scanner(blockSize);
+        ASSERT_TRUE(scanner.open(path));
+        std::string_view line;
+        ASSERT_TRUE(scanner.next(line));
+        EXPECT_EQ(line, "header");
+        std::string joined;
+        std::string_view chunk;
+        while (scanner.nextLines(chunk)) {
+            ASSERT_FALSE(chunk.empty());
+            // Only the file's end may cut a line.
+            if (joined.size() + chunk.size() < rest.size()) {
+                ASSERT_EQ(chunk.back(), '\n') << blockSize;
+            }
+            joined += chunk;
+        }
+        EXPECT_EQ(joined, rest) << "block size " << blockSize;
+        EXPECT_FALSE(scanner.nextLines(chunk));
+    }
+}
+
 TEST(LineScanner, MissingFileDoesNotOpen) {
     TempDir dir;
     LineScanner scanner;

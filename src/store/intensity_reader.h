@@ -1,0 +1,19 @@
+#ifndef ARRAYCNV_STORE_INTENSITY_READER_H
+#define ARRAYCNV_STORE_INTENSITY_READER_H
+
+#include <cstddef>
+#include <string>
+
+#include "store/intensity.h"
+
+namespace arraycnv {
+
+// Intensity::ReadIntensityFile reading the file in blocks of blockSize bytes instead of the
+// usual LineScanner::kDefaultBlockSize. Small blocks put block edges, which the reader
+// handles apart, inside records; the result is the same for every block size.
+int ReadIntensityFileInBlocks(const Intensity& store, const std::string& path, Vector<float>& LRR,
+                              Vector<float>& BAF, std::size_t blockSize);
+
+}  // namespace arraycnv
+
+#endif
