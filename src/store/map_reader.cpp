@@ -37,10 +37,23 @@ int Intensity::readMAPFile(const std::string& path) {
     std::array<std::vector<MapRecord>, 23> records;
     int kept = 0;
     TokenScanner tokens(lines);
+    // A token is valid only until the scanner moves to another line, which may refill (and so
+    // move) the scanner's block; a record spans lines now and then, so its first three tokens
+    // are copied (short names stay within the strings' own storage) and only the last is a view.
+    std::string copied[3];
     std::string_view field[4];
     for (;;) {
         int got = 0;
-        while (got < 4 && tokens.next(field[got])) ++got;
+        std::string_view token;
+        while (got < 4 && tokens.next(token)) {
+            if (got < 3) {
+                copied[got].assign(token);
+                field[got] = copied[got];
+            } else {
+                field[got] = token;
+            }
+            ++got;
+        }
         if (got < 4) break;
         // A record whose frequency is no number (a header line, NA) is skipped as a whole.
         if (!HasMarkerPrefix(field[0]) || !StartsWithDecimal(field[3])) continue;

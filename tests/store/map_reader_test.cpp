@@ -126,6 +126,35 @@ TEST(ReadMAPFile, ChromosomeMayHoldMoreThanAHundredThousandMarkers) {
     EXPECT_EQ(store.chrOfMarker("rs_last"), 3);
 }
 
+// Records that span lines in a file of several read blocks: a record whose tokens straddle
+// the refill of a block must still be read whole (its first tokens once pointed into the
+// moved block, which lost or garbled about one record per block).
+TEST(ReadMAPFile, RecordsSpanningLinesAcrossReadBlocksAreReadWhole) {
+    constexpr int kMarkers = 150000;  // about 4 MB: several blocks
+    std::string oneALine = "Name\tChr\tPosition\tPFB\n";
+    std::string spanning = oneALine;
+    int token = 0;
+    for (int i = 0; i < kMarkers; ++i) {
+        const std::string fields[4] = {"rs" + std::to_string(i), std::to_string(1 + i % 22),
+                                       std::to_string(1000 + 7 * i), "0.25"};
+        for (int f = 0; f < 4; ++f) {
+            oneALine += fields[f] + (f == 3 ? "\n" : "\t");
+            spanning += fields[f] + (++token % 7 == 0 ? "\n" : " ");  // 7 tokens a line
+        }
+    }
+    TempDir dir;
+    Intensity expected, store;
+    const std::string messages = LoadMap(expected, dir, oneALine);
+    EXPECT_EQ(LoadMap(store, dir, spanning), messages);
+    for (int c = 1; c <= 22; ++c) {
+        ASSERT_EQ(store.markerCount[c], expected.markerCount[c]) << c;
+        for (int i = 0; i < store.markerCount[c]; ++i) {
+            ASSERT_EQ(store.markerName[c][i], expected.markerName[c][i]) << c << " " << i;
+            ASSERT_EQ(store.markerPosition[c][i], expected.markerPosition[c][i]) << c << " " << i;
+        }
+    }
+}
+
 TEST(ReadMAPFile, MissingOrMarkerlessFileIsAnErrorNamingIt) {
     TempDir dir;
     Intensity store;
