@@ -1,5 +1,3 @@
-#include <sys/mman.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -13,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/huge_pages.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/marker_lookup.h"
@@ -106,21 +105,6 @@ void StoreGenotypes(std::string_view text, std::uint8_t* row) {
         row[k++] = GenotypeCode(value);
         if (p != end && !IsSpace(*p)) return;
     }
-}
-
-// Asks the kernel to back the bytes with 2 MB pages: a full panel is 168 MB, and faulting it
-// in 4 KB at a time costs about as long as parsing it.
-void AdviseHugePages(void* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
-    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "store/marker_places.h"
 
-#include <sys/mman.h>
-
 #include <functional>
+
+#include "store/huge_pages.h"
 
 namespace arraycnv {
 namespace {
@@ -11,22 +11,6 @@ constexpr std::uint64_t kNumberBits = 0xFFFFFFFFu;
 constexpr std::size_t kFewestSlots = 16;
 
 std::uint64_t Tag(std::uint64_t hash) { return hash & ~kNumberBits; }
-
-// Asks for huge pages under freshly allocated, untouched storage. A full map's slots and
-// entries take tens of megabytes that look-ups of a file in another order visit at random:
-// on small pages nearly every one of them also misses the address translation cache.
-void AdviseHugePages(const void* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
-    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
 
 }  // namespace
 
