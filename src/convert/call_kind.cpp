@@ -1,5 +1,9 @@
 #include "convert/call_kind.h"
 
+#include <string>
+
+#include "store/input_error.h"
+
 namespace arraycnv {
 
 int CopyNumberOf(const ResultRow& row) {
@@ -11,5 +15,16 @@ int CopyNumberOf(const ResultRow& row) {
 }
 
 bool IsDeletion(const ResultRow& row) { return row.type != kDuplicationType; }
+
+void CheckCallInterval(const ResultRow& row) {
+    // The caller follows the marker map's order, so a map not sorted by position within a
+    // chromosome gives calls whose last marker lies before the first one.
+    if (row.endPosition < row.startPosition)
+        throw InputError("Results row of sample " + row.sample + " on chromosome " +
+                         std::to_string(row.chr) + " (" + row.firstName + " to " + row.lastName +
+                         ") ends at " + std::to_string(row.endPosition) + ", before its start " +
+                         std::to_string(row.startPosition) +
+                         ": the calls were made with a marker map not sorted by position");
+}
 
 }  // namespace arraycnv

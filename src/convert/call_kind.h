@@ -12,6 +12,10 @@ int CopyNumberOf(const ResultRow& row);
 // True for both kinds of deletion.
 bool IsDeletion(const ResultRow& row);
 
+// Throws InputError, naming the row, when its end position lies before its start position:
+// no interval format can hold such a call.
+void CheckCallInterval(const ResultRow& row);
+
 }  // namespace arraycnv
 
 #endif

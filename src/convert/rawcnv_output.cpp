@@ -13,6 +13,7 @@ int StateOf(int copyNumber) { return copyNumber == 0 ? 1 : copyNumber == 1 ? 2 :
 }  // namespace
 
 std::string RawcnvText(const std::vector<ResultRow>& rows) {
+    for (const ResultRow& row : rows) CheckCallInterval(row);
     std::string text;
     for (const ResultRow& row : rows) {
         const int copyNumber = CopyNumberOf(row);

@@ -11,6 +11,7 @@ namespace arraycnv {
 // The common "rawcnv" layout, one line per results row in their order:
 // "chr<c>:<start>-<end> numsnp=<n> length=<bp> state<s>,cn=<cn> <sample> startsnp=<name>
 // endsnp=<name> conf=<call score>", with state 1, 2 and 5 for copy numbers 0, 1 and 3.
+// Throws InputError on a row that ends before it starts.
 std::string RawcnvText(const std::vector<ResultRow>& rows);
 
 }  // namespace arraycnv

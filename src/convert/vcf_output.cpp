@@ -100,6 +100,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         if (std::find(contigs.begin(), contigs.end(), row.chr) == contigs.end())
             throw InputError("Results row of sample " + row.sample + " lies on chromosome " +
                              std::to_string(row.chr) + ", which the marker map does not hold");
+        CheckCallInterval(row);
         auto [it, added] = sampleNumber.emplace(row.sample, static_cast<int>(sampleNames.size()));
         if (added) sampleNames.push_back(row.sample);
         sampleOfRow.push_back(it->second);
@@ -138,7 +139,10 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         bcf_clear(r);
         const std::string contig = chrPrefix + std::to_string(first.chr);
         r->rid = bcf_hdr_name2id(header.get(), contig.c_str());
-        r->pos = first.startPosition - 1;
+        // A symbolic allele needs a padding base: POS is the base before the call's first
+        // marker, so that the affected bases are POS+1 to END and END - POS is the length in
+        // SVLEN. A call that starts at the contig's first base keeps POS 1.
+        r->pos = first.startPosition >= 2 ? first.startPosition - 2 : 0;
         bcf_float_set_missing(r->qual);
         const bool deletion = IsDeletion(first);
         errors.check(bcf_update_alleles_str(header.get(), r, deletion ? "N,<DEL>" : "N,<DUP>"),

@@ -12,11 +12,14 @@ namespace arraycnv {
 // start, end, DEL or DUP), with the symbolic allele <DEL> or <DUP>, INFO SVTYPE, END, SVLEN,
 // IMPRECISE, NMARKERS, FIRST_MARKER and LAST_MARKER, and one column per sample (in order of
 // first appearance) holding GT, CN, LRRS, SCORE and PV; samples without the call are missing.
+// POS is the padding base before the first marker's position and END the last marker's
+// position, so SVLEN (the call's length in base pairs, negative for deletions) is END - POS.
 // Records are sorted by chromosome and position. The format follows path: ".bcf" is BCF,
 // ".gz" bgzipped VCF, anything else plain VCF, "-" plain VCF on standard output; BCF and
 // bgzipped output get a CSI or tabix index beside them. contigs lists the chromosome numbers
 // of the marker map, written as contig lines named chrPrefix + number. Throws InputError when
-// a row lies on a chromosome outside contigs or the file cannot be written.
+// a row lies on a chromosome outside contigs or ends before it starts (both before the file
+// is opened), or the file cannot be written.
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
                    const std::string& chrPrefix, const std::string& path);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <htslib/vcf.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,24 +37,32 @@ bool Installed(const std::string& tool) {
     return RunCommand("command -v " + tool, dir.path()).status == 0;
 }
 
-TEST(CallOutputTest, BedHasOneZeroBasedLinePerCallAndSortsWithBedtools) {
+TEST(CallOutputTest, BedHasOneZeroBasedLinePerCallSortedForBedtools) {
     TempDir dir;
-    const std::string bed = BedText(Rows(dir), "chr");
+    // A later sample's call that starts before the others on chromosome 3: bedtools merge
+    // refuses a file whose starts go back within a chromosome.
+    const std::string bed = BedText(
+        Rows(dir, std::string(kResults) +
+                      "S3\t3\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n"),
+        "chr");
     EXPECT_EQ(bed,
               "#chrom\tstart\tend\tname\tscore\tstrand\tsvtype\tcn\tmarkers\tfirst_marker\t"
               "last_marker\tlrr_score\tcall_score\tp_value\n"
+              "chr1\t199\t90000\tS1\t602\t.\tDUP\t3\t29\trs2\trs30\t3.1\t6.02\t2e-05\n"
+              "chr3\t299\t600\tS3\t500\t.\tDEL\t1\t3\trs4\trs6\t5\t5\t0.0005\n"
               "chr3\t999\t5000\tS2\t1000\t.\tDEL\t0\t5\trs10\trs14\t12.25\t12.25\t0.01\n"
-              "chr3\t999\t5000\tS1\t413\t.\tDEL\t1\t5\trs10\trs14\t4.13\t4.13\t0.00120\n"
-              "chr1\t199\t90000\tS1\t602\t.\tDUP\t3\t29\trs2\trs30\t3.1\t6.02\t2e-05\n");
+              "chr3\t999\t5000\tS1\t413\t.\tDEL\t1\t5\trs10\trs14\t4.13\t4.13\t0.00120\n");
     if (!Installed("bedtools")) GTEST_SKIP() << "bedtools not installed";
     WriteFile(dir.file("calls.bed"), bed);
-    const auto sorted = RunCommand("bedtools sort -i calls.bed", dir.path());
-    ASSERT_EQ(sorted.status, 0) << sorted.err;
-    EXPECT_EQ(sorted.out.substr(0, sorted.out.find('\n')),
-              "chr1\t199\t90000\tS1\t602\t.\tDUP\t3\t29\trs2\trs30\t3.1\t6.02\t2e-05");
     const auto merged = RunCommand("bedtools merge -i calls.bed", dir.path());
     ASSERT_EQ(merged.status, 0) << merged.err;
-    EXPECT_EQ(merged.out, "chr3\t999\t5000\nchr1\t199\t90000\n");
+    EXPECT_EQ(merged.out, "chr1\t199\t90000\nchr3\t299\t600\nchr3\t999\t5000\n");
+    const auto covered = RunCommand(
+        "printf 'chr3\\t998\\t999\\nchr3\\t999\\t1000\\nchr3\\t5000\\t5001\\n' > q.bed && "
+        "bedtools intersect -u -a q.bed -b calls.bed",
+        dir.path());
+    ASSERT_EQ(covered.status, 0) << covered.err;
+    EXPECT_EQ(covered.out, "chr3\t999\t1000\n");  // base 1000 is in, 999 and 5001 are out
 }
 
 TEST(CallOutputTest, RawcnvLinesUseTheSixStateNumbering) {
@@ -117,8 +126,8 @@ TEST(CallOutputTest, VcfMergesSharedCallsSortsRecordsAndIndexesCompressedOutput)
         WriteCallsVcf(Rows(dir), {1, 3, 20}, "", dir.file(name));
         std::vector<std::string> samples;
         EXPECT_EQ(VcfRecords(dir.file(name), &samples),
-                  (std::vector<std::string>{"1 200 <DUP> 90000 . 0/1:3:6.02",
-                                            "3 1000 <DEL> 5000 1/1:0:12.25 0/1:1:4.13"}));
+                  (std::vector<std::string>{"1 199 <DUP> 90000 . 0/1:3:6.02",
+                                            "3 999 <DEL> 5000 1/1:0:12.25 0/1:1:4.13"}));
         EXPECT_EQ(samples, (std::vector<std::string>{"S2", "S1"}));
         const std::string path(name);
         if (path.ends_with(".gz")) {
@@ -131,7 +140,7 @@ TEST(CallOutputTest, VcfMergesSharedCallsSortsRecordsAndIndexesCompressedOutput)
             const std::string text = ReadFile(dir.file(name));
             EXPECT_NE(text.find("##fileformat=VCFv4.2\n"), std::string::npos);
             EXPECT_NE(text.find("##contig=<ID=20>\n"), std::string::npos);
-            EXPECT_NE(text.find("\tSVTYPE=DEL;END=5000;SVLEN=-4001;IMPRECISE;NMARKERS=5;"
+            EXPECT_NE(text.find("\n3\t999\t.\tN\t<DEL>\t.\tPASS\tSVTYPE=DEL;END=5000;SVLEN=-4001;IMPRECISE;NMARKERS=5;"
                                 "FIRST_MARKER=rs10;LAST_MARKER=rs14\tGT:CN:LRRS:SCORE:PV\t"
                                 "1/1:0:12.25:12.25:0.01\t0/1:1:4.13:4.13:0.0012\n"),
                       std::string::npos)
@@ -146,13 +155,37 @@ TEST(CallOutputTest, VcfKeepsASampleRepeatedCallAsASecondRecord) {
     WriteCallsVcf(Rows(dir, row + row), {3}, "chr", dir.file("calls.vcf"));
     std::vector<std::string> samples;
     EXPECT_EQ(VcfRecords(dir.file("calls.vcf"), &samples),
-              (std::vector<std::string>{"chr3 1000 <DEL> 5000 0/1:1:4.5",
-                                        "chr3 1000 <DEL> 5000 0/1:1:4.5"}));
+              (std::vector<std::string>{"chr3 999 <DEL> 5000 0/1:1:4.5",
+                                        "chr3 999 <DEL> 5000 0/1:1:4.5"}));
 }
 
 TEST(CallOutputTest, VcfRefusesACallOnAChromosomeTheMapLacks) {
     TempDir dir;
     EXPECT_THROW(WriteCallsVcf(Rows(dir), {3}, "", dir.file("calls.vcf")), InputError);
+}
+
+// A marker map not sorted by position gives calls that end before they start; bedtools and
+// the VCF index refuse such intervals, so every output refuses the row up front.
+TEST(CallOutputTest, EveryOutputRefusesACallThatEndsBeforeItStarts) {
+    TempDir dir;
+    const std::vector<ResultRow> rows = Rows(
+        dir, std::string(kResults) +
+                 "S1\t3\t20\t24\t5\t9000\t7000\t-1999\trs20\trs24\t1\t4.5\t4.5\t0.001\n");
+    const auto refuses = [&](const auto& write) {
+        try {
+            write();
+            ADD_FAILURE() << "no error";
+        } catch (const InputError& error) {
+            EXPECT_NE(std::string(error.what()).find("sample S1 on chromosome 3 (rs20 to rs24) "
+                                                     "ends at 7000, before its start 9000"),
+                      std::string::npos)
+                << error.what();
+        }
+    };
+    refuses([&] { BedText(rows, "chr"); });
+    refuses([&] { RawcnvText(rows); });
+    refuses([&] { WriteCallsVcf(rows, {1, 3}, "", dir.file("calls.vcf.gz")); });
+    EXPECT_FALSE(std::filesystem::exists(dir.file("calls.vcf.gz")));
 }
 
 TEST(CallOutputTest, BcftoolsReadsTheVcfAndQueriesItsIndex) {
@@ -163,11 +196,18 @@ TEST(CallOutputTest, BcftoolsReadsTheVcfAndQueriesItsIndex) {
     ASSERT_EQ(view.status, 0) << view.err;
     EXPECT_EQ(view.out, "2\n");
     const auto query = RunCommand(
-        "bcftools query -r 3:4000-4500 -f '%CHROM %POS %INFO/SVTYPE %INFO/END[ %SAMPLE=%CN]\\n' "
-        "calls.vcf.gz",
+        "bcftools query -r 3:4000-4500 -f '%CHROM %POS %INFO/SVTYPE %INFO/END %INFO/SVLEN"
+        "[ %SAMPLE=%GT:%CN:%LRRS:%SCORE:%PV]\\n' calls.vcf.gz",
         dir.path());
     ASSERT_EQ(query.status, 0) << query.err;
-    EXPECT_EQ(query.out, "3 1000 DEL 5000 S2=0 S1=1\n");
+    // The padding base before the first marker (1000) is POS, so END - POS = -SVLEN; the
+    // scores and p-values come back as the results file wrote them.
+    EXPECT_EQ(query.out,
+              "3 999 DEL 5000 -4001 S2=1/1:0:12.25:12.25:0.01 S1=0/1:1:4.13:4.13:0.0012\n");
+    const auto all = RunCommand(
+        "bcftools query -f '%CHROM %POS %ALT %INFO/END[ %GT]\\n' calls.vcf.gz", dir.path());
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, "1 199 <DUP> 90000 ./. 0/1\n3 999 <DEL> 5000 1/1 0/1\n");
 }
 
 }  // namespace
