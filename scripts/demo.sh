@@ -44,6 +44,17 @@ step "Accuracy (50% reciprocal overlap in markers)"
     --results "$out/calls.txt" --samples "$out/samples/samples.list" \
     --tsv "$out/accuracy.tsv" | tee "$out/accuracy.txt"
 
+step "The same samples with --refine: calls grown to whole CNVs, each class over all lengths"
+"$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" --refine \
+    --outfile "$out/calls.refine.txt" --threads "$jobs" > /dev/null 2> "$out/caller.refine.log"
+"$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
+    --results "$out/calls.refine.txt" --samples "$out/samples/samples.list" \
+    --tsv "$out/accuracy.refine.tsv" > "$out/accuracy.refine.txt"
+# Each class's "all" row, under the class's name.
+awk '/^class/ { print; next }
+     /^[^ ]/ { name = substr($0, 1, 23) }
+     $1 == "all" { print name substr($0, 24) }' "$out/accuracy.refine.txt"
+
 cat <<DONE
 
 Done in $((SECONDS - start)) s. Outputs in $out:
@@ -51,6 +62,7 @@ Done in $((SECONDS - start)) s. Outputs in $out:
   samples/             intensity files, samples.list, truth.tsv (the planted CNVs)
   quality.txt          per sample: ID, LRR median, robust LRR sd
   calls.txt            the caller's results (14 tab-separated fields per CNV)
-  accuracy.txt, .tsv   the table above, for people and for scripts
+  accuracy.txt, .tsv   the first table, for people and for scripts
+  calls.refine.txt     the results with --refine; accuracy.refine.txt, .tsv its whole table
   *.log                what each step wrote to standard error
 DONE
