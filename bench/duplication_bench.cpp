@@ -5,7 +5,6 @@
 // raises many more segments to the local search, as real samples do. Prints the first scan
 // alone, the whole detector, and the calls of each.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "detect/haplotype.h"
 #include "detect/local_search.h"
 #include "detect/segment_scan.h"
+#include "run_times.h"
 #include "store/genotypes.h"
 
 namespace {
@@ -166,14 +166,7 @@ Tables MakeTables() {
 // Fastest of kRepeats runs: the least disturbed by other work on the machine.
 template <typename Step>
 double FastestMilliseconds(Step step) {
-    std::vector<double> times;
-    for (int r = 0; r < kRepeats; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const auto stop = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    return *std::min_element(times.begin(), times.end());
+    return arraycnv::bench::Fastest(arraycnv::bench::RunTimesMs(kRepeats, step));
 }
 
 // Calls every chromosome with the LRR that lrrOf picks and prints the figures.

@@ -1,13 +1,13 @@
 // Times the per-sample normalisation of a chip-sized synthetic sample against the rank step
 // alone, which sorts a copy of the genome-wide LRR and dominates the cost.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "containers/order_statistics.h"
 #include "normalise/normalization.h"
+#include "run_times.h"
 
 namespace {
 
@@ -44,15 +44,7 @@ Sample makeSample() {
 
 template <typename Step>
 double medianMilliseconds(Step step) {
-    std::vector<double> times;
-    for (int r = 0; r < kRepeats; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const auto stop = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return arraycnv::bench::Median(arraycnv::bench::RunTimesMs(kRepeats, step));
 }
 
 }  // namespace

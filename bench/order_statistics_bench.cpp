@@ -2,13 +2,13 @@
 // equal values such as a filled gap leaves. Prints the best of several runs in milliseconds.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "containers/order_statistics.h"
 #include "containers/vector.h"
+#include "run_times.h"
 
 namespace {
 
@@ -37,14 +37,7 @@ Vector<float> withTieRun(Vector<float> v, int run) {
 
 template <typename Work>
 double bestMs(Work work) {
-    double best = 1e300;
-    for (int r = 0; r < kRepeats; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto stop = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    return best;
+    return arraycnv::bench::Fastest(arraycnv::bench::RunTimesMs(kRepeats, work));
 }
 
 double rankMs(const Vector<float>& values) {

@@ -224,27 +224,36 @@ void ExpectSignals(const Vector<float>& lrr, const Vector<float>& baf, const std
     }
 }
 
+// The map of a sample-file trial: every third a random one (names listed twice likely), the
+// others of distinct names on three chromosomes.
+std::string SampleTrialMap(std::mt19937& random, const std::vector<std::string>& names, int trial) {
+    if (trial % 3 == 0) return RandomMap(random, names, 1 + static_cast<int>(random() % 200));
+    std::string text;
+    for (int i = 0; i + 9 < static_cast<int>(names.size()); ++i)
+        text += names[i] + " " + std::to_string(1 + i % 3) + " " + std::to_string(random() % 1000) +
+                " 0.5\n";
+    return text;
+}
+
+// Reads mapText, written into dir, into store, its messages dropped.
+void LoadMap(Intensity& store, const TempDir& dir, const std::string& mapText) {
+    WriteFile(dir.file("map.pfb"), mapText);
+    store.InitialIntensity();
+    ::testing::internal::CaptureStderr();
+    store.readMAPFile(dir.file("map.pfb"));
+    ::testing::internal::GetCapturedStderr();
+}
+
 TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
     std::mt19937 random(47);
     for (int trial = 0; trial < 200; ++trial) {
         const std::vector<std::string> names = MarkerNames(random, 5 + static_cast<int>(random() % 150));
-        std::string mapText;
-        if (trial % 3 == 0) {
-            mapText = RandomMap(random, names, 1 + static_cast<int>(random() % 200));  // duplicates likely
-        } else {
-            for (int i = 0; i + 9 < static_cast<int>(names.size()); ++i)  // distinct names
-                mapText += names[i] + " " + std::to_string(1 + i % 3) + " " +
-                           std::to_string(random() % 1000) + " 0.5\n";
-        }
+        const std::string mapText = SampleTrialMap(random, names, trial);
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
         TempDir dir;
-        WriteFile(dir.file("map.pfb"), mapText);
         Intensity store;
-        store.InitialIntensity();
-        ::testing::internal::CaptureStderr();
-        store.readMAPFile(dir.file("map.pfb"));
-        ::testing::internal::GetCapturedStderr();
+        LoadMap(store, dir, mapText);
 
         // Records mostly in map order (the reader guesses the next marker), some shuffled.
         std::vector<std::string> order;
@@ -321,23 +330,12 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
     std::mt19937 random(53);
     for (int trial = 0; trial < 120; ++trial) {
         const std::vector<std::string> names = MarkerNames(random, 5 + static_cast<int>(random() % 150));
-        std::string mapText;
-        if (trial % 3 == 0) {
-            mapText = RandomMap(random, names, 1 + static_cast<int>(random() % 200));  // duplicates likely
-        } else {
-            for (int i = 0; i + 9 < static_cast<int>(names.size()); ++i)
-                mapText += names[i] + " " + std::to_string(1 + i % 3) + " " +
-                           std::to_string(random() % 1000) + " 0.5\n";
-        }
+        const std::string mapText = SampleTrialMap(random, names, trial);
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
         TempDir dir;
-        WriteFile(dir.file("map.pfb"), mapText);
         Intensity store;
-        store.InitialIntensity();
-        ::testing::internal::CaptureStderr();
-        store.readMAPFile(dir.file("map.pfb"));
-        ::testing::internal::GetCapturedStderr();
+        LoadMap(store, dir, mapText);
 
         std::vector<std::string> order;
         for (int c = 1; c <= 22; ++c)
@@ -409,12 +407,8 @@ TEST(PlainReaders, TrainingGenotypesAndFrequenciesMatchAPlainLineReader) {
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
         TempDir dir;
-        WriteFile(dir.file("map.pfb"), mapText);
         Intensity store;
-        store.InitialIntensity();
-        ::testing::internal::CaptureStderr();
-        store.readMAPFile(dir.file("map.pfb"));
-        ::testing::internal::GetCapturedStderr();
+        LoadMap(store, dir, mapText);
 
         // Lines in map order or shuffled, names listed twice or unknown, rows of any length.
         std::vector<std::string> order;
