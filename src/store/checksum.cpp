@@ -19,11 +19,19 @@ inline std::uint64_t Word(const unsigned char* p) {
     return w;
 }
 
-// Feeds whole 32-byte blocks of data to the lanes; returns the bytes used.
+// Feeds whole 32-byte blocks of data to the lanes; returns the bytes used. The lanes are held
+// in locals meanwhile: the bytes read may alias anything, which would otherwise make every
+// step store and reload them.
 std::size_t AddBlocks(std::uint64_t (&lane)[4], const unsigned char* data, std::size_t n) {
+    std::uint64_t a = lane[0], b = lane[1], c = lane[2], d = lane[3];
     std::size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], Word(data + i + 8 * k));
+    for (; i + 32 <= n; i += 32) {
+        a = Mix(a, Word(data + i));
+        b = Mix(b, Word(data + i + 8));
+        c = Mix(c, Word(data + i + 16));
+        d = Mix(d, Word(data + i + 24));
+    }
+    lane[0] = a, lane[1] = b, lane[2] = c, lane[3] = d;
     return i;
 }
 

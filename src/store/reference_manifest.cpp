@@ -154,7 +154,7 @@ ReferenceManifest ParseManifest(std::string_view text, const std::string& path) 
             m.names = value;
         } else if (key == "chromosomes") {
             m.chromosomes.clear();
-            for (std::size_t begin = 0; begin <= value.size();) {
+            for (std::size_t begin = 0; !value.empty() && begin <= value.size();) {
                 const std::size_t comma = std::min(value.find(',', begin), value.size());
                 if (comma == begin) fail("an empty chromosome label");
                 m.chromosomes.push_back(value.substr(begin, comma - begin));
