@@ -10,7 +10,7 @@
 #include "detect/refined_calling.h"
 #include "detect/sample_calling.h"
 #include "model/marker_map.h"
-#include "model/quiet_standard_error.h"
+#include "tool/quiet_standard_error.h"
 #include "model/reference_streams.h"
 #include "model/rng.h"
 #include "reference/model_tables.h"

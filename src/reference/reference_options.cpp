@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "store/genotypes.h"
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 
