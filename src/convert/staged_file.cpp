@@ -23,10 +23,20 @@ std::string RegularTarget(const std::string& link) {
     return resolved.get();
 }
 
+// /dev/stdout and /dev/fd/N lead through /proc to whatever the descriptor is open on, perhaps
+// a file the shell opened for appending: replacing that file would lose what it held.
+bool IsSystemPath(const std::string& path) {
+    return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
+
 }  // namespace
 
 StagedFile::StagedFile(std::string path) : path_(std::move(path)), target_(path_) {
     struct stat info;
+    if (IsSystemPath(path_)) {
+        writePath_ = target_;
+        return;
+    }
     if (::lstat(path_.c_str(), &info) != 0) {
         staged_ = errno == ENOENT;
     } else if (S_ISREG(info.st_mode)) {

@@ -68,6 +68,8 @@ TEST(StagedFileTest, LinksAreFollowedAndOtherFilesWrittenInPlace) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.txt")));
     EXPECT_EQ(ReadFile(dir.file("target.txt")), "new\n");
     EXPECT_EQ(StagedFile("/dev/null").writePath(), "/dev/null");
+    // Standard output may be a file opened for appending: it is written through, not replaced.
+    EXPECT_EQ(StagedFile("/dev/stdout").writePath(), "/dev/stdout");
 }
 
 }  // namespace
