@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "store/input_error.h"
@@ -411,7 +412,9 @@ private:
 }  // namespace
 
 std::string IntensityFileNotOpened(const std::string& path, int error) {
-    return "Intensity file " + path + " could not be opened: " + std::strerror(error);
+    // The error category's text is strerror's, and safe to build in the sample workers.
+    return "Intensity file " + path + " could not be opened: " +
+           std::error_code(error, std::generic_category()).message();
 }
 
 int Intensity::readINTFileAllChr(const std::string& path) {
