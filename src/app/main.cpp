@@ -5,7 +5,7 @@
 #include "app/refine_tables.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/standard_streams.h"
+#include "tool/standard_streams.h"
 
 static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
@@ -45,6 +45,10 @@ static int RunTool(int argc, char** argv) {
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;
+        // An unknown platform leaves the reference paths empty, so the run ends at the first
+        // file it cannot open: say why.
+        const std::string platformNote = UnknownPlatformNote(s);
+        if (!platformNote.empty()) std::cerr << platformNote << std::endl;
         return 1;
     } catch (const std::exception& error) {
         // Anything else (memory exhausted, a fault inside a detector) still ends the run with

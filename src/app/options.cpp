@@ -130,6 +130,14 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     return parsed;
 }
 
+std::string UnknownPlatformNote(const RunSettings& s) {
+    const int platform = s.PLATFORM ? s.Platform : 0;
+    if (platform >= 0 && platform <= 2) return "";
+    return "--platform " + std::to_string(platform) +
+           " selects no reference files: the platforms are 0 (Illumina 550k), 1 (Illumina 610k) "
+           "and 2 (Illumina 660k)";
+}
+
 std::string ResolvePlatform(RunSettings& s) {
     struct PlatformFiles {
         const char* message;

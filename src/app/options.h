@@ -51,6 +51,10 @@ std::string BadCommandReport(const std::string& echo, int argumentCount, const s
 // not set them) and returns the platform message ("" for an unknown platform number).
 std::string ResolvePlatform(RunSettings& settings);
 
+// For a platform number that selects no reference files, a line naming the platforms that
+// exist; "" for a known platform.
+std::string UnknownPlatformNote(const RunSettings& settings);
+
 }  // namespace arraycnv
 
 #endif

@@ -19,6 +19,9 @@ namespace {
 
 double SecondsSince(std::time_t start) { return std::difftime(std::time(nullptr), start); }
 
+// A sample file that holds fewer than 90% of the map's markers.
+bool IsLowCoverage(long found, long mapMarkers) { return found * 10 < mapMarkers * 9; }
+
 // One sample's buffered output, waiting for its turn to be written.
 struct SampleReport {
     std::vector<StreamPiece> messages;  // standard error and output, interleaved
@@ -56,9 +59,12 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     const std::time_t start = std::time(nullptr);
     err << "\nReading File:... " << job.number << " ... " << job.pair.path << std::flush;
     const Intensity& store = plan.reference.store;
+    const int mapMarkers = store.chrStart[23];
+    IntensityFileRead read;
     try {
-        if (store.ReadIntensityFile(job.pair.path, lrr, baf) != 0) {
-            err << "Intensity file " << job.pair.path << " could not be opened" << std::endl;
+        read = store.ReadIntensityFile(job.pair.path, lrr, baf);
+        if (!read.opened) {
+            err << IntensityFileNotOpened(job.pair.path, read.openError) << std::endl;
             return false;
         }
     } catch (const InputError& error) {
@@ -66,7 +72,18 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         err << "\n" << error.what() << std::endl;
         return false;
     }
-    err << "...Done.  \nNormalizing:... " << std::flush;
+    // A file of no map marker (empty, compressed, of another array) would be called as a
+    // sample with every value missing: it is not read.
+    if (read.markersFound == 0) {
+        err << "\nIntensity file " << job.pair.path << ": 0 of " << mapMarkers
+            << " map markers found; the sample is not read" << std::endl;
+        return false;
+    }
+    err << "...Done.  ";
+    if (IsLowCoverage(read.markersFound, mapMarkers))
+        err << "\nIntensity file " << job.pair.path << ": " << read.markersFound << " of "
+            << mapMarkers << " map markers found (fewer than 90%); the others are missing";
+    err << "\nNormalizing:... " << std::flush;
     const SampleOutcome outcome =
         CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid, plan.refine);
     WriteQualityLine(out, job.pair.id, outcome.quality);
