@@ -3,13 +3,23 @@
 
 #include "app/options.h"
 #include "app/refine_tables.h"
+#include "app/usage.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/standard_streams.h"
+#include "store/tool_version.h"
 
 static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
     ParsedCommand parsed = ParseCommandLine(argc, argv);
+    if (parsed.help) {
+        std::cout << CallerUsage();
+        return 0;
+    }
+    if (parsed.version) {
+        std::cout << VersionText("arraycnv");
+        return 0;
+    }
     if (!parsed.ok) {
         std::cerr << parsed.badCommandReport << std::flush;
         return 1;
