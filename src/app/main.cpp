@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <exception>
 #include <iostream>
 
@@ -8,6 +10,9 @@
 #include "store/intensity.h"
 #include "store/standard_streams.h"
 #include "store/tool_version.h"
+
+// Progress on a terminal is one line redrawn in place; a log keeps every message.
+static bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
@@ -51,7 +56,7 @@ static int RunTool(int argc, char** argv) {
                                                  s.genotypePath, s.pDelPath, s.pDupPath,
                                                  s.listPath, s.outPath,
                                                  RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
-                                                           s.cacheDir});
+                                                           s.cacheDir, StandardErrorIsTerminal()});
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;

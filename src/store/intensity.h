@@ -19,6 +19,7 @@ struct RunExtras {
     bool refine = false;    // boundary refinement and single-marker test of the calls
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
+    bool progressLine = false;  // one line of progress instead of each sample's messages
 };
 
 // The run's one store: marker map, the current sample's genome-wide signals and the model
