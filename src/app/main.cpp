@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <utility>
 
 #include "app/options.h"
 #include "app/refine_tables.h"
@@ -14,17 +15,8 @@
 // Progress on a terminal is one line redrawn in place; a log keeps every message.
 static bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
-static int RunTool(int argc, char** argv) {
+static int RunTool(arraycnv::ParsedCommand parsed) {
     using namespace arraycnv;
-    ParsedCommand parsed = ParseCommandLine(argc, argv);
-    if (parsed.help) {
-        std::cout << CallerUsage();
-        return 0;
-    }
-    if (parsed.version) {
-        std::cout << VersionText("arraycnv");
-        return 0;
-    }
     if (!parsed.ok) {
         std::cerr << parsed.badCommandReport << std::flush;
         return 1;
@@ -79,7 +71,13 @@ static int RunTool(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    arraycnv::ReportFileSizeLimitAsError();
-    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
-                                           "Could not write the quality lines to standard output");
+    using namespace arraycnv;
+    ReportFileSizeLimitAsError();
+    ParsedCommand parsed = ParseCommandLine(argc, argv);
+    if (parsed.help || parsed.version) {
+        std::cout << (parsed.help ? CallerUsage() : VersionText("arraycnv"));
+        return FinishStandardStreams(0, "Could not write to standard output");
+    }
+    return FinishStandardStreams(RunTool(std::move(parsed)),
+                                 "Could not write the quality lines to standard output");
 }
