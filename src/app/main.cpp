@@ -9,8 +9,8 @@
 #include "app/usage.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/standard_streams.h"
-#include "store/tool_version.h"
+#include "tool/standard_streams.h"
+#include "tool/tool_version.h"
 
 // Progress on a terminal is one line redrawn in place; a log keeps every message.
 static bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }

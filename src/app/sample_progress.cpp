@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "store/time_left.h"
+#include "tool/time_left.h"
 
 namespace arraycnv {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "plot/plot_command.h"
-#include "store/companion_tool.h"
-#include "store/tool_version.h"
+#include "tool/companion_tool.h"
+#include "tool/tool_version.h"
 
 int main(int argc, char** argv) {
     using namespace arraycnv;

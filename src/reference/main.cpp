@@ -4,8 +4,8 @@
 
 #include "reference/reference_builder.h"
 #include "reference/reference_options.h"
-#include "store/companion_tool.h"
-#include "store/tool_version.h"
+#include "tool/companion_tool.h"
+#include "tool/tool_version.h"
 
 int main(int argc, char** argv) {
     using namespace arraycnv;

@@ -4,8 +4,8 @@
 #include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
 #include "simulate/simulate_options.h"
-#include "store/companion_tool.h"
-#include "store/tool_version.h"
+#include "tool/companion_tool.h"
+#include "tool/tool_version.h"
 
 namespace arraycnv {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "store/time_left.h"
+#include "tool/time_left.h"
 
 namespace arraycnv {
 

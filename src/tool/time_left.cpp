@@ -1,4 +1,4 @@
-#include "store/time_left.h"
+#include "tool/time_left.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "store/tool_version.h"
+#include "tool/tool_version.h"
 
 #include "build_commit.h"
 

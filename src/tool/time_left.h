@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_STORE_TIME_LEFT_H
-#define ARRAYCNV_STORE_TIME_LEFT_H
+#ifndef ARRAYCNV_TOOL_TIME_LEFT_H
+#define ARRAYCNV_TOOL_TIME_LEFT_H
 
 #include <cstdint>
 #include <string>
