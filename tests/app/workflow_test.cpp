@@ -74,18 +74,6 @@ protected:
     TempDir dir_;
 };
 
-TEST_F(WorkflowTest, ShardedRunMergesToTheBytesOfOneRunAndLogsEndLines) {
-    WriteFile(dir_.file("list.txt"), ListOf({0, 1, 2, 3, 4, 5, 6}));
-    const CommandResult flow = RunWorkflow();
-    ASSERT_EQ(flow.status, 0) << flow.err;
-    ExpectMergedAsOneRun();
-    for (int k = 0; k < 3; ++k) {
-        const std::string log = ReadFile(dir_.file("out/shards/log." + std::to_string(k) + ".txt"));
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), '\n') << "shard " << k;
-    }
-}
-
 // A shard fails on a missing intensity file; the user drops that line from the list and runs
 // the same command again. The later shards now hold other samples and must be recomputed.
 TEST_F(WorkflowTest, RecoveryAfterAFailedShardMergesTheFixedList) {
@@ -123,11 +111,20 @@ TEST_F(WorkflowTest, EditedListOrOptionsRerunExactlyTheShardsTheyChange) {
     EXPECT_NE(ShardTime(0), before0);
 }
 
-// A shard file that does not match the list (here: made to look stale) fails the merge with
-// the first sample out of place, and no merged file is left behind.
-TEST_F(WorkflowTest, MergeRefusesQualityLinesOutOfListOrder) {
+// The merged files are the bytes of one run, and every shard's log ends its last line. A
+// shard file that does not match the list (here: made to look stale) fails the merge with the
+// first sample out of place, and no merged file is left behind.
+TEST_F(WorkflowTest, MergeGivesTheBytesOfOneRunAndRefusesQualityLinesOutOfListOrder) {
     WriteFile(dir_.file("list.txt"), ListOf({0, 1, 2, 3, 4, 5, 6}));
-    ASSERT_EQ(RunWorkflow().status, 0);
+    const CommandResult flow = RunWorkflow();
+    ASSERT_EQ(flow.status, 0) << flow.err;
+    ExpectMergedAsOneRun();
+    for (int k = 0; k < 3; ++k) {
+        const std::string log = ReadFile(dir_.file("out/shards/log." + std::to_string(k) + ".txt"));
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), '\n') << "shard " << k;
+    }
+
     const std::string shard1 = dir_.file("out/shards/quality.1.txt");
     std::string quality = ReadFile(shard1);
     quality.replace(quality.find("W4\t"), 3, "W2\t");
