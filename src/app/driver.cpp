@@ -123,7 +123,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
     const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine};
-    samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath);
+    samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
     return 0;
 }
 

@@ -7,10 +7,12 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "app/captured_streams.h"
+#include "app/sample_progress.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 
@@ -29,21 +31,32 @@ struct SampleReport {
     bool read = false;
 };
 
-// Writes a finished report in place of a single-threaded run's direct output.
-void Emit(const SampleReport& report, const std::string& outPath) {
-    WritePieces(report.messages, std::cerr, std::cout);
+// Writes a finished report in place of a single-threaded run's direct output, or shows it
+// on the progress line.
+void Emit(const SampleReport& report, const std::string& outPath, SampleProgress* progress) {
+    if (progress == nullptr) WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
+    if (progress != nullptr) progress->sampleDone(report.messages, report.read);
 }
 
-// Runs the jobs one after another, writing as it goes.
+// Runs the jobs one after another, writing as it goes (after each sample, with progress).
 int RunInThisThread(const RunPlan& plan, const std::vector<SampleJob>& jobs,
-                    const std::string& outPath) {
+                    const std::string& outPath, SampleProgress* progress) {
     int notRead = 0;
     Vector<float> lrr, baf;
     for (const SampleJob& job : jobs) {
-        std::string lines;
-        if (!RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, lines)) ++notRead;
-        AppendToFile(outPath, lines);
+        SampleReport report;
+        if (progress == nullptr) {
+            report.read = RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, report.lines);
+            AppendToFile(outPath, report.lines);
+        } else {
+            CapturedStreams streams;
+            report.read =
+                RunOneSample(plan, job, lrr, baf, streams.err(), streams.out(), report.lines);
+            report.messages = streams.take();
+            Emit(report, outPath, progress);
+        }
+        if (!report.read) ++notRead;
     }
     return notRead;
 }
@@ -101,8 +114,11 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
 }
 
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
-               const std::string& outPath) {
-    if (threads <= 1 || jobs.size() <= 1) return RunInThisThread(plan, jobs, outPath);
+               const std::string& outPath, bool progressLine) {
+    std::optional<SampleProgress> shown;
+    if (progressLine) shown.emplace(static_cast<int>(jobs.size()), std::cerr, std::cout);
+    SampleProgress* const progress = shown ? &*shown : nullptr;
+    if (threads <= 1 || jobs.size() <= 1) return RunInThisThread(plan, jobs, outPath, progress);
     int notRead = 0;
 
     // Workers take jobs in order; the calling thread writes finished reports in job order. A
@@ -156,7 +172,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
     try {
         while (workers.size() < wanted) workers.emplace_back(work);
     } catch (const std::system_error&) {
-        if (workers.empty()) return RunInThisThread(plan, jobs, outPath);
+        if (workers.empty()) return RunInThisThread(plan, jobs, outPath, progress);
     }
     try {
         for (;;) {
@@ -169,7 +185,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
                 report = std::move(it->second);
                 finished.erase(it);
             }
-            Emit(report, outPath);
+            Emit(report, outPath, progress);
             if (!report.read) ++notRead;
             std::lock_guard lock(mutex);
             ++nextToWrite;

@@ -42,9 +42,10 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
 
 // Runs every job on `threads` workers (1: in this thread, writing as it goes). Standard error,
 // standard output and the results file receive exactly the bytes of a single-threaded run, in
-// sample order. Returns the number of samples that could not be read.
+// sample order; with progressLine, standard error gets one line of progress (SampleProgress)
+// instead of each sample's messages. Returns the number of samples that could not be read.
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
-               const std::string& outPath);
+               const std::string& outPath, bool progressLine = false);
 
 }  // namespace arraycnv
 

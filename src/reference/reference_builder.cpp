@@ -139,9 +139,9 @@ std::optional<ReferenceManifest> EarlierManifest(const std::string& outDir) {
 // entries the earlier manifest had for files carried over from the existing folder (another
 // platform's build into the same folder, say), so those stay checked.
 void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
-                                const StagingFolder& folder, const std::vector<std::string>& written,
-                                const std::vector<std::string>& carried,
-                                const std::optional<ReferenceManifest>& earlier) {
+                   const StagingFolder& folder, const std::vector<std::string>& written,
+                   const std::vector<std::string>& carried,
+                   const std::optional<ReferenceManifest>& earlier) {
     Step step("manifest");
     ReferenceManifest manifest;
     manifest.platform = settings.platform;

@@ -21,6 +21,7 @@ struct RunExtras {
     bool refine = false;    // boundary refinement and single-marker test of the calls
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
+    bool progressLine = false;  // one line of progress instead of each sample's messages
 };
 
 // What reading one sample's intensity file found.
