@@ -181,7 +181,7 @@ std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder
     std::string text;
     int error = 0;
     if (!ReadWhole(path, text, error)) {
-        if (error == ENOENT) return std::nullopt;
+        if (error == ENOENT || error == ENOTDIR) return std::nullopt;  // no folder, or no manifest
         throw InputError("Reference manifest " + path + " could not be read: " + std::strerror(error));
     }
     return ParseManifest(text, path);

@@ -133,6 +133,7 @@ TEST(ReferenceManifest, FolderFilesAreComparedBySizeAndByDigest) {
     EXPECT_FALSE(ReadReferenceManifest(dir.path()).has_value());
     WriteFile(dir.file("a.txt"), "one\n");
     WriteFile(dir.file("b.txt"), "two\n");
+    EXPECT_FALSE(ReadReferenceManifest(dir.file("a.txt")).has_value());  // not a folder
     ReferenceManifest m;
     m.files = {{"a.txt", DigestFile(dir.file("a.txt"))}, {"b.txt", DigestFile(dir.file("b.txt"))}};
     WriteReferenceManifest(dir.path(), m);
