@@ -70,6 +70,7 @@ void SortByPlace(MarkerMap& map) {
         return map.chr[a] != map.chr[b] ? map.chr[a] < map.chr[b] : map.pos[a] < map.pos[b];
     });
     MarkerMap sorted;
+    sorted.label = std::move(map.label);
     sorted.name.reserve(order.size());
     for (int i : order) {
         sorted.name.push_back(std::move(map.name[i]));
@@ -149,6 +150,7 @@ MarkerMap SynthesizeMarkerMap(int total, std::uint64_t seed) {
     std::uint64_t rsNumber = 1000;
     std::uint64_t cnNumber = 1000;
     for (int c = 1; c <= 22; ++c) {
+        map.label[c] = std::to_string(c);
         for (int p : DistinctPositions(rng, count[c], kGrch37Length[c - 1])) {
             const bool probe = rng.uniform() < kCopyNumberProbeFraction;
             // Numbers grow with gaps, so names are unique and look like real identifiers.
@@ -168,7 +170,11 @@ MarkerMap SynthesizeMarkerMap(int total, std::uint64_t seed) {
     return map;
 }
 
-MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops) {
+std::string ChromosomeLabel(const MarkerMap& map, int c) {
+    return map.label[c].empty() ? std::to_string(c) : map.label[c];
+}
+
+MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, MarkerNames names) {
     std::ifstream in(path);
     if (!in) throw InputError("Marker map file " + path + " could not be opened");
     MarkerMapDrops dropped;
@@ -201,7 +207,8 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops) {
             continue;
         }
         const std::string_view name = fields[0];
-        if (!name.starts_with("rs") && !name.starts_with("cn")) {
+        const bool classicName = IsClassicMarkerName(name);
+        if (!KeepsMarkerName(names, name)) {
             ++dropped.otherName;
             continue;
         }
@@ -215,6 +222,8 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops) {
             ++dropped.duplicateName;
             continue;
         }
+        if (!classicName) ++dropped.otherNameKept;
+        if (map.label[c].empty()) map.label[c] = fields[1];
         map.name.emplace_back(name);
         map.chr.push_back(c);
         map.pos.push_back(position);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/marker_names.h"
+
 namespace arraycnv {
 
 // Population frequency written for copy-number probes, which carry no B allele.
@@ -25,6 +27,9 @@ struct MarkerMap {
     std::vector<int> chr;
     std::vector<int> pos;
     std::vector<double> pfb;
+    // The map file's label of each chromosome ("7" or "chr7"; the first record's), empty for
+    // a chromosome without markers. A synthesised map labels its chromosomes 1..22.
+    std::array<std::string, 23> label;
 
     int size() const { return static_cast<int>(name.size()); }
 };
@@ -44,16 +49,22 @@ MarkerMap SynthesizeMarkerMap(int total, std::uint64_t seed);
 // What ReadMarkerMapFile left out.
 struct MarkerMapDrops {
     int otherChromosome = 0;  // chromosome not 1-22 (X, Y, MT, 0, ...)
-    int otherName = 0;        // name starting neither "rs" nor "cn", which arrays never call
+    int otherName = 0;        // name starting neither "rs" nor "cn", under the classic rule
     int duplicateName = 0;    // a name already kept; the first record wins
+    int otherNameKept = 0;    // names outside the classic rule that the rule `all` kept
 };
 
 // Reads a map file: Name, Chr, Position, PFB, whitespace separated, one marker per line, a
 // header line allowed (a first line whose Position and PFB are not numbers). Chromosomes "1".."22"
-// or "chr1".."chr22" are kept; a PFB of NA, NaN or "." is unknown (-1). Returns the markers
-// sorted by chromosome, then position (stable). Throws InputError naming file and line on an
-// unopenable file, a line of fewer than 4 fields, a bad number, or when no marker is kept.
-MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr);
+// or "chr1".."chr22" are kept, with the names that `names` keeps; a PFB of NA, NaN or "." is
+// unknown (-1). Returns the markers sorted by chromosome, then position (stable). Throws
+// InputError naming file and line on an unopenable file, a line of fewer than 4 fields, a bad
+// number, or when no marker is kept.
+MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr,
+                            MarkerNames names = MarkerNames::Classic);
+
+// The label of chromosome c (1-22): the map's, or the number when the map holds none.
+std::string ChromosomeLabel(const MarkerMap& map, int c);
 
 // Writes the map with a header "Name\tChr\tPosition\tPFB", one tab-separated line per marker,
 // frequencies with enough digits to read back exactly. Throws InputError when it cannot write.

@@ -61,20 +61,34 @@ private:
     Clock::time_point start_;
 };
 
-MarkerMap LoadOrSynthesizeMap(const ReferenceSettings& settings) {
+// The map, and the naming rule the folder records: the one asked for, else `all` exactly
+// when the map has names outside the classic rule (so a classic map builds as it always did).
+MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings) {
     Step step("marker map");
     MarkerMap map;
     if (settings.mapFile.empty()) {
         map = SynthesizeMarkerMap(settings.markers,
                                   ReferenceStreamSeed(settings.seed, ReferenceStream::kMap));
+        if (!settings.names) settings.names = MarkerNames::Classic;
         step.done(std::to_string(map.size()) + " markers synthesised");
     } else {
         MarkerMapDrops drops;
-        map = ReadMarkerMapFile(settings.mapFile, &drops);
+        map = ReadMarkerMapFile(settings.mapFile, &drops, settings.names.value_or(MarkerNames::All));
+        const bool chosen = settings.names.has_value();
+        if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNames::All : MarkerNames::Classic;
         step.done(std::to_string(map.size()) + " markers read from " + settings.mapFile + " (" +
                   std::to_string(drops.otherChromosome) + " off chromosomes 1-22, " +
                   std::to_string(drops.otherName) + " not named rs* or cn*, " +
                   std::to_string(drops.duplicateName) + " repeated names left out)");
+        std::cerr << "arraycnv-reference: marker names: " << MarkerNamesText(*settings.names);
+        if (chosen)
+            std::cerr << " (as --names asked)\n";
+        else if (*settings.names == MarkerNames::All)
+            std::cerr << " (" << drops.otherNameKept
+                      << " names of the map are outside the classic rs*/cn* rule; every marker is "
+                         "kept, --names classic keeps only rs* and cn*)\n";
+        else
+            std::cerr << " (every name of the map starts with rs or cn)\n";
     }
     return map;
 }
@@ -97,14 +111,15 @@ struct LoadedReference {
 };
 
 std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
-                                            const PlatformFiles& files, const MarkerMap& map) {
+                                            const PlatformFiles& files, const MarkerMap& map,
+                                            MarkerNames names) {
     Step step("reading back");
     auto loaded = std::make_unique<LoadedReference>();
     Intensity& store = loaded->store;
     {
         QuietStandardError quiet;
         store.InitialIntensity();
-        store.readMAPFile(folder.file(files.markerMap));
+        store.readMAPFile(folder.file(files.markerMap), nullptr, names);
         store.Seg_CNV_Initial(folder.path());
         loaded->genotypes = store.readTrainingGenotypeFile(folder.file(files.genotypes));
     }
@@ -146,9 +161,10 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
     ReferenceManifest manifest;
     manifest.platform = settings.platform;
     manifest.markers = map.size();
+    manifest.names = MarkerNamesText(settings.names.value_or(MarkerNames::Classic));
     const std::array<int, 24> starts = ChromosomeStarts(map);
     for (int c = 1; c <= 22; ++c)
-        if (starts[c + 1] > starts[c]) manifest.chromosomes.push_back(std::to_string(c));
+        if (starts[c + 1] > starts[c]) manifest.chromosomes.push_back(ChromosomeLabel(map, c));
     manifest.options = ReferenceOptionsText(settings);
     for (const std::string& name : written) manifest.files.push_back({name, DigestFile(folder.file(name))});
     for (const std::string& name : carried)
@@ -161,7 +177,8 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
 
 }  // namespace
 
-void BuildReference(const ReferenceSettings& settings) {
+void BuildReference(const ReferenceSettings& asked) {
+    ReferenceSettings settings = asked;
     const PlatformFiles files = PlatformFileNames(settings.platform);
     StagingFolder folder(settings.outDir);
     for (const std::string& leftover : folder.removedLeftovers())
@@ -200,7 +217,7 @@ void BuildReference(const ReferenceSettings& settings) {
     }
     WriteModelTables(folder, settings.model);
 
-    const std::unique_ptr<LoadedReference> loaded = LoadStaged(folder, files, map);
+    const std::unique_ptr<LoadedReference> loaded = LoadStaged(folder, files, map, *settings.names);
     const SampleReference reference{loaded->store, loaded->genotypes, loaded->populationBAF};
     CalibrationSettings calibration;
     calibration.nullSamples = settings.nullSamples;

@@ -2,10 +2,12 @@
 #define ARRAYCNV_REFERENCE_REFERENCE_BUILDER_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/mosaic.h"
 #include "model/signal_model.h"
+#include "store/marker_names.h"
 
 namespace arraycnv {
 
@@ -15,6 +17,9 @@ struct ReferenceSettings {
     int platform = 0;                // 0: 550K, 1: 610K, 2: 660K file names
     std::string mapFile;             // marker map to use; synthesised when empty
     int markers = 560000;            // markers of a synthesised map
+    // Which names of the map are markers; unset: `all` when the map has names outside the
+    // classic rule, else `classic`.
+    std::optional<MarkerNames> names;
     std::string plinkPrefix;         // cohort PREFIX.bed/.bim/.fam; simulated panel when empty
     MosaicSettings mosaic;           // simulated panel and null-sample genotypes
     SignalModel model;               // model tables and null-sample signals

@@ -101,6 +101,7 @@ std::string ShellWord(const std::string& value) {
 std::string ReferenceOptionsText(const ReferenceSettings& s) {
     std::string text = "--platform " + std::to_string(s.platform);
     text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
+    if (s.names) text += std::string(" --names ") + MarkerNamesText(*s.names);
     if (!s.plinkPrefix.empty()) text += " --plink " + ShellWord(s.plinkPrefix);
     text += " --founders " + std::to_string(s.mosaic.founders);
     text += " --switch-scale " + DoubleText(s.mosaic.switchScaleBp);
@@ -152,6 +153,9 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
         } else if (option == "--markers") {
             s.markers = ParseNumber<int>(option, next());
             markersGiven = true;
+        } else if (option == "--names") {
+            s.names = ParseMarkerNames(next());
+            if (!s.names) Fail(option, "must be all or classic, got '" + value + "'");
         } else if (option == "--plink") {
             s.plinkPrefix = next();
             if (s.plinkPrefix.empty()) Fail(option, "needs a file prefix");
@@ -212,6 +216,8 @@ std::string ReferenceHelpText() {
            "  --markers N             markers of a synthesised map ["
         << d.markers
         << "]\n"
+           "  --names all|classic     markers of the map: every name, or only rs* and cn*\n"
+           "                          [all when the map has other names, else classic]\n"
            "\nTraining panel:\n"
            "  --plink PREFIX          cohort PREFIX.bed/.bim/.fam (SNP-major), up to "
         << kPanelSize

@@ -10,6 +10,7 @@
 #include "containers/matrix.h"
 #include "containers/vector.h"
 #include "store/genotypes.h"
+#include "store/marker_names.h"
 #include "store/marker_places.h"
 #include "store/reference_reads.h"
 
@@ -78,10 +79,12 @@ public:
     // Chromosome labels "1".."22" and their numbers. Returns 0.
     int InitialIntensity();
 
-    // Reads the marker map. Throws InputError when the file cannot be opened or keeps no
-    // marker. Writes one "Chromosome" line per chromosome to standard error. Returns 0.
-    // The readers record in reads, when given, what the reference checks need.
-    int readMAPFile(const std::string& path, ReferenceReads* reads = nullptr);
+    // Reads the marker map, keeping the records of chromosomes 1-22 whose name `names` keeps
+    // and whose frequency is a number. Throws InputError when the file cannot be opened or
+    // keeps no marker. Writes one "Chromosome" line per chromosome to standard error. Returns
+    // 0. The readers record in reads, when given, what the reference checks need.
+    int readMAPFile(const std::string& path, ReferenceReads* reads = nullptr,
+                    MarkerNames names = MarkerNames::Classic);
 
     // Reads one sample's intensity file into LRR and BAF (every marker starts missing).
     // Returns 1, after its message on standard error, when the file cannot be opened.

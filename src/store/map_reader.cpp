@@ -20,13 +20,9 @@ struct MapRecord {
     std::string name;
 };
 
-bool HasMarkerPrefix(std::string_view name) {
-    return name.starts_with("cn") || name.starts_with("rs");
-}
-
 }  // namespace
 
-int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads) {
+int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, MarkerNames names) {
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("MAP file " + path + " could not be opened", InputError::Placement::InPlace);
@@ -57,7 +53,7 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads) {
         }
         if (got < 4) break;
         // A record whose frequency is no number (a header line, NA) is skipped as a whole.
-        if (!HasMarkerPrefix(field[0]) || !StartsWithDecimal(field[3])) continue;
+        if (!KeepsMarkerName(names, field[0]) || !StartsWithDecimal(field[3])) continue;
         auto label = chromosomeOfLabel.find(field[1]);
         if (label == chromosomeOfLabel.end() || label->second < 1 || label->second > 22) continue;
         records[label->second].push_back(
@@ -65,7 +61,8 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads) {
     }
     FinishRecording(lines, path, reads);
     if (kept == 0)
-        throw InputError("MAP file " + path + " holds no marker of chromosomes 1-22 named cn* or rs*");
+        throw InputError("MAP file " + path + " holds no marker of chromosomes 1-22" +
+                         (names == MarkerNames::Classic ? " named cn* or rs*" : ""));
 
     // Detectors take marker index order for the order along the chromosome, and maps are
     // often sorted by name: order by position, ties in file order. Each key holds both (the

@@ -41,6 +41,33 @@ TEST(ReadMarkerMapFile, KeepsAutosomesSortedByPlaceAndCountsWhatItDrops) {
     EXPECT_EQ(starts[23], 4);
 }
 
+// Maps of current arrays name markers any way; the rule `all` keeps them, counts them, and
+// the map keeps each chromosome's label as the file wrote it.
+TEST(ReadMarkerMapFile, RuleAllKeepsEveryNameAndTheMapsLabels) {
+    TempDir dir;
+    WriteFile(dir.file("map.pfb"),
+              "Name\tChr\tPosition\tPFB\n"
+              "kgp7\tchr2\t500\t0.5\n"
+              "1:300-A-G\tchr1\t300\t0.25\n"
+              "rs2\tchr1\t100\t0.4\n"
+              "AX-11\tchrX\t50\t0.1\n"
+              "GSA-rs5\tchr1\t200\t0.1\n");
+    MarkerMapDrops drops;
+    const MarkerMap all = ReadMarkerMapFile(dir.file("map.pfb"), &drops, MarkerNames::All);
+    EXPECT_EQ(all.name, (std::vector<std::string>{"rs2", "GSA-rs5", "1:300-A-G", "kgp7"}));
+    EXPECT_EQ(drops.otherName, 0);
+    EXPECT_EQ(drops.otherNameKept, 3);
+    EXPECT_EQ(drops.otherChromosome, 1);
+    EXPECT_EQ(ChromosomeLabel(all, 1), "chr1");
+    EXPECT_EQ(ChromosomeLabel(all, 2), "chr2");
+    EXPECT_EQ(ChromosomeLabel(all, 3), "3");
+
+    const MarkerMap classic = ReadMarkerMapFile(dir.file("map.pfb"), &drops);
+    EXPECT_EQ(classic.name, std::vector<std::string>{"rs2"});
+    EXPECT_EQ(drops.otherName, 3);
+    EXPECT_EQ(drops.otherNameKept, 0);
+}
+
 TEST(ReadMarkerMapFile, FaultsNameFileAndLine) {
     struct Case {
         const char* text;

@@ -53,6 +53,7 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         {{"--founders", "100001"}, "option --founders: must be between 1 and 100000, got 100001"},
         {{"--quiet=yes"}, "option --quiet: takes no value"},
         {{"--out", ""}, "option --out: needs a folder name"},
+        {{"--names", "rs"}, "option --names: must be all or classic, got 'rs'"},
     };
     for (const Case& c : cases) {
         try {
@@ -79,6 +80,7 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
                                  "--founders", "12", "--switch-scale", "2.5e4", "--flip", "0.1",
                                  "--lrr-mean", "-3,-0.5,0,0.3,0.6", "--baf-sd", "0.02,0.04,0.05,0.05",
                                  "--outliers", "0.02", "--null-samples", "7", "--seed", "9",
+                                 "--names", "all",
                                  "--threads", "4", "-q", "--out", "elsewhere"})
             .settings;
     const std::string text = ReferenceOptionsText(s);
@@ -101,6 +103,7 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
     EXPECT_EQ(back.model.outlierFraction, 0.02);
     EXPECT_EQ(back.nullSamples, 7);
     EXPECT_EQ(back.seed, 9u);
+    EXPECT_EQ(back.names, MarkerNames::All);
     // What changes no file is not recorded.
     EXPECT_EQ(text.find("threads"), std::string::npos) << text;
     EXPECT_EQ(text.find("elsewhere"), std::string::npos) << text;

@@ -185,9 +185,10 @@ TEST(ReferenceTool, BuildsAMapWithMoreThanOneHundredThousandMarkersOnAChromosome
     ExpectCallerFindsPlantedDeletion(work, map, {1, 100100, 100139, 1});
 }
 
-// A user's map (header, sorted by name, markers the caller cannot use) and cohort: the map is
-// written in position order, panel codes count the B allele whichever allele of the .bim it
-// is, markers the cohort lacks get missing codes, and the caller runs on the result.
+// A user's map (header, sorted by name, markers off the autosomes or, under --names classic,
+// outside the rs/cn rule) and cohort: the map is written in position order, panel codes count
+// the B allele whichever allele of the .bim it is, markers the cohort lacks get missing
+// codes, and the caller runs on the result.
 TEST(ReferenceTool, BuildsFromAGivenMapAndAPlinkCohort) {
     TempDir work;
     const MarkerMap map = SynthesizeMarkerMap(6000, 11);
@@ -227,7 +228,8 @@ TEST(ReferenceTool, BuildsFromAGivenMapAndAPlinkCohort) {
     WritePlinkSet(work.file("cohort"), names, calls);
 
     const auto built =
-        RunCommand(kTool + " --map map.pfb --plink cohort --null-samples 6 -q", work.path());
+        RunCommand(kTool + " --map map.pfb --names classic --plink cohort --null-samples 6 -q",
+                   work.path());
     ASSERT_EQ(built.status, 0) << built.err;
     const MarkerMap written = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
     EXPECT_EQ(written.name, map.name);
