@@ -34,6 +34,27 @@ void ReplayLoadingMessages(const Intensity& store) {
     std::cerr << "\nRead configuration files ...Done.\n";
 }
 
+// A folder named by --reference: its map must be the markers its manifest counts (the
+// checksums say the files are the builder's, so another count is a manifest that describes
+// another map), and results name its chromosomes by its own labels. Set after the cache is
+// written, whose image keeps the numbers.
+void UseFolderLabels(Intensity& store, const RunExtras& extras) {
+    std::cerr << "\nMarkers read from " << extras.referenceDir << ": " << store.chrStart[23]
+              << " (marker names: " << MarkerNamesText(extras.names) << ")";
+    if (store.chrStart[23] != extras.manifestMarkers)
+        throw InputError("Reference folder " + extras.referenceDir + ": its map holds " +
+                         std::to_string(store.chrStart[23]) + " markers, its manifest " +
+                         std::string(kManifestFile) + " lists " +
+                         std::to_string(extras.manifestMarkers));
+    for (int c = 1; c <= 22; ++c) {
+        if (store.markerCount[c] != 0 && extras.labels[c].empty())
+            throw InputError("Reference folder " + extras.referenceDir + ": its map holds chromosome " +
+                             std::to_string(c) + ", which its manifest " + std::string(kManifestFile) +
+                             " does not list");
+        if (!extras.labels[c].empty()) store.chrLabel[c] = extras.labels[c];
+    }
+}
+
 std::string DirectoryOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -50,16 +71,25 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
                                          const RunExtras& extras) {
     const std::time_t loadStart = std::time(nullptr);
     InitialIntensity();
-    const std::string configDir = "./configfile";
+    const bool ownFolder = !extras.referenceDir.empty();
+    const std::string configDir = ownFolder ? extras.referenceDir : "./configfile";
     // A folder with a manifest is checked by size here and by checksum as the readers read
     // it. From the cache it is checked by size only: the cache's key holds the checksums of the
     // files it was made from, by a run that read (and so checked) them.
     const ReferenceFolderCheck folderCheck(configDir);
     const auto sources = ReferenceSources(mapPath, configDir, pDelPath, pDupPath, genotypePath);
     std::vector<std::string> warnings = folderCheck.cutFiles(sources);
-    const auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
+    // The same files read by another naming rule are another reference: its image has a key
+    // and a file of its own.
+    auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
+    std::vector<std::string> cacheSources = sources;
+    if (extras.names != MarkerNames::Classic) {
+        const std::string rule = std::string("marker names ") + MarkerNamesText(extras.names);
+        if (key) *key += "\n" + rule;
+        cacheSources.push_back(rule);
+    }
     const std::string cachePath =
-        CachePath(extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir, sources);
+        CachePath(extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir, cacheSources);
     LoadedTables tables;
     if (key && LoadReferenceCache(cachePath, *key, *this, tables)) {
         ReplayLoadingMessages(*this);
@@ -69,7 +99,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     } else {
         ReferenceReads reads;
         reads.digests = folderCheck.hasManifest();
-        readMAPFile(mapPath, &reads);
+        readMAPFile(mapPath, &reads, extras.names);
         Seg_CNV_Initial(configDir, &reads);
         tables.pDelTable = readFile(pDelPath, &reads);
         tables.pDupTable = readFile(pDupPath, &reads);
@@ -95,6 +125,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     }
     const Vector<float>& populationBAF = tables.populationBAF;
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
+    if (ownFolder) UseFolderLabels(*this, extras);
 
     // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))

@@ -2,9 +2,11 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "app/options.h"
+#include "app/reference_folder.h"
 #include "app/refine_tables.h"
 #include "app/usage.h"
 #include "store/input_error.h"
@@ -14,6 +16,13 @@
 
 // Progress on a terminal is one line redrawn in place; a log keeps every message.
 static bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+// Follows the classic message when the reference of ./configfile is not there.
+static std::string MissingReferenceHint() {
+    return "No reference in ./configfile: build one there with arraycnv-reference --out configfile "
+           "(--map FILE for your array's marker map; arraycnv-reference --help), or name a "
+           "reference folder with --reference DIR";
+}
 
 static int RunTool(arraycnv::ParsedCommand parsed) {
     using namespace arraycnv;
@@ -27,6 +36,25 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
                   << std::endl;
         return 1;
     }
+    std::optional<ReferenceFolder> folder;
+    if (s.REFERENCE) {
+        if (s.referenceDir.empty()) {
+            std::cerr << "--reference needs a folder name" << std::endl;
+            return 1;
+        }
+        try {
+            folder = OpenReferenceFolder(s.referenceDir);
+            if (s.CHRID) s.chrid = ChromosomeOfArgument(*folder, s.chridText);
+        } catch (const InputError& error) {
+            std::cerr << error.what() << std::endl;
+            return 1;
+        }
+        // The folder's files carry the names of the platform it was built for.
+        if (!s.PLATFORM) {
+            s.PLATFORM = true;
+            s.Platform = folder->manifest.platform;
+        }
+    }
     const std::string message = ResolvePlatform(s);
     if (!message.empty()) std::cerr << message << std::endl;
     const std::string refineWarning = ResolveRefinePValueTables(s);
@@ -37,7 +65,20 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     if (s.chrid == 0)
         std::cerr << "\nCalling CNV on all chromosomes." << std::endl;
     else
-        std::cerr << "\nCalling CNV on chromosomes " << s.chrid << "." << std::endl;
+        std::cerr << "\nCalling CNV on chromosomes "
+                  << (folder ? folder->labels[s.chrid] : std::to_string(s.chrid)) << "." << std::endl;
+    RunExtras extras;
+    extras.threads = s.THREADS;
+    extras.refine = s.REFINE;
+    extras.useCache = !s.NO_CACHE;
+    extras.cacheDir = s.cacheDir;
+    extras.progressLine = StandardErrorIsTerminal();
+    if (folder) {
+        extras.referenceDir = folder->dir;
+        extras.names = folder->names;
+        extras.labels = folder->labels;
+        extras.manifestMarkers = folder->manifest.markers;
+    }
     if (!s.SUBJECT_STA) s.StartSubject = 1;
     if (!s.SUBJECT_END) s.EndSubject = 1000000;
 
@@ -46,9 +87,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         status = store.Single_Subject_CNVCalling(s.chrid, s.MIN_CNV_LENGTH, s.MAX_CNV_LENGTH,
                                                  s.StartSubject, s.EndSubject, s.mapPath,
                                                  s.genotypePath, s.pDelPath, s.pDupPath,
-                                                 s.listPath, s.outPath,
-                                                 RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
-                                                           s.cacheDir, StandardErrorIsTerminal()});
+                                                 s.listPath, s.outPath, extras);
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;
@@ -56,6 +95,8 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         // file it cannot open: say why.
         const std::string platformNote = UnknownPlatformNote(s);
         if (!platformNote.empty()) std::cerr << platformNote << std::endl;
+        if (!folder && !s.mapPath.empty() && ::access(s.mapPath.c_str(), F_OK) != 0)
+            std::cerr << MissingReferenceHint() << std::endl;
         return 1;
     } catch (const std::exception& error) {
         // Anything else (memory exhausted, a fault inside a detector) still ends the run with

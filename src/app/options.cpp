@@ -29,6 +29,7 @@ constexpr OptionSpec kOptions[] = {
     // every argument that begins with it.
     {"--help", 7, ValueKind::None},        {"-h", 3, ValueKind::None},
     {"--version", 10, ValueKind::None},
+    {"--reference", 11, ValueKind::Path},
 };
 
 // Decimal integer as the command line reads it: leading white space, optional sign, digits;
@@ -57,7 +58,7 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
         case 2: s.OUT_FILE = true; s.outPath = value; break;
         case 3: s.CALL_CNV = true; break;
         case 4: s.NO_NORMALIZATION = true; s.nonormal = 1; break;
-        case 5: s.CHRID = true; s.chrid = integer; break;
+        case 5: s.CHRID = true; s.chrid = integer; s.chridText = value; break;
         case 6: s.MIN_CNV_LENGTH = integer; break;
         case 7: s.MAX_CNV_LENGTH = integer; break;
         case 8: s.SUBJECT_STA = true; s.StartSubject = integer; break;
@@ -70,6 +71,7 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
         case 15: s.NO_CACHE = true; break;
         case 16: case 17: parsed.help = true; break;
         case 18: parsed.version = true; break;
+        case 19: s.REFERENCE = true; s.referenceDir = value; break;
     }
 }
 
@@ -169,10 +171,11 @@ std::string ResolvePlatform(RunSettings& s) {
     }
     const PlatformFiles& f = kPlatforms[platform];
     message = s.PLATFORM ? f.message : "Using Default Platform: Illumina 550k.";
-    s.mapPath = std::string("./configfile/Illumina.") + f.tag + ".pfb";
-    s.genotypePath = std::string("./configfile/Illumina.") + f.genoTag + ".training.genotype";
-    if (!s.PDEL_FILE) s.pDelPath = std::string("./configfile/Illumina.") + f.pTag + ".p.Del";
-    if (!s.PDUP_FILE) s.pDupPath = std::string("./configfile/Illumina.") + f.pTag + ".p.Dup";
+    const std::string prefix = (s.referenceDir.empty() ? "./configfile" : s.referenceDir) + "/Illumina.";
+    s.mapPath = prefix + f.tag + ".pfb";
+    s.genotypePath = prefix + f.genoTag + ".training.genotype";
+    if (!s.PDEL_FILE) s.pDelPath = prefix + f.pTag + ".p.Del";
+    if (!s.PDUP_FILE) s.pDupPath = prefix + f.pTag + ".p.Dup";
     return message;
 }
 

@@ -27,6 +27,9 @@ struct RunSettings {
     int THREADS = 1;
     bool NO_CACHE = false;
     std::string cacheDir;
+    bool REFERENCE = false;
+    std::string referenceDir;  // --reference DIR; ./configfile without it
+    std::string chridText;     // -chrid's value as given, for a reference's own labels
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;
@@ -52,7 +55,8 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv);
 std::string BadCommandReport(const std::string& echo, int argumentCount, const std::string& program);
 
 // Fills the reference paths of settings.Platform (p-value paths only where -pdel/-pdup did
-// not set them) and returns the platform message ("" for an unknown platform number).
+// not set them), in settings.referenceDir when set, else ./configfile, and returns the
+// platform message ("" for an unknown platform number).
 std::string ResolvePlatform(RunSettings& settings);
 
 // For a platform number that selects no reference files, a line naming the platforms that

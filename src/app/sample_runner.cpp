@@ -104,7 +104,7 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     if (outcome.called) {
         for (int c = 1; c <= 22; ++c) {
             if (plan.chrid != 0 && plan.chrid != c) continue;
-            AppendResultLines(lines, outcome.calls[c], job.pair.id, c,
+            AppendResultLines(lines, outcome.calls[c], job.pair.id, store.chrLabel[c],
                               ChromosomeMarkers{store.markerName[c], store.markerPosition[c]},
                               plan.pDelColumn, plan.pDupColumn);
         }

@@ -13,6 +13,7 @@
 #include "convert/vcf_output.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/reference_manifest.h"
 #include "store/results_file.h"
 
 namespace arraycnv {
@@ -28,7 +29,7 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 std::vector<int> MapChromosomes(const std::string& mapPath) {
     Intensity store;
     store.InitialIntensity();
-    store.readMAPFile(mapPath);
+    store.readMAPFile(mapPath, nullptr, MarkerNamesOfMap(mapPath));
     std::cerr << std::endl;
     std::vector<int> chromosomes;
     for (int c = 1; c <= 22; ++c)
@@ -201,9 +202,13 @@ int RunConvert(const ConvertOptions& options) {
         return 0;
     }
     const std::vector<ResultRow> rows = ReadResultsFile(options.input);
-    if (c == "bed") WriteTextOutput(options.output, BedText(rows, options.chrPrefix));
+    // Calls made with a reference from a chr-labelled map keep its labels.
+    const bool chrLabelled = std::any_of(rows.begin(), rows.end(),
+                                         [](const ResultRow& row) { return row.chrPrefixed; });
+    const std::string chrPrefix = !options.chrPrefixGiven && chrLabelled ? "chr" : options.chrPrefix;
+    if (c == "bed") WriteTextOutput(options.output, BedText(rows, chrPrefix));
     else if (c == "rawcnv") WriteTextOutput(options.output, RawcnvText(rows));
-    else WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output);
+    else WriteCallsVcf(rows, MapChromosomes(options.mapPath), chrPrefix, options.output);
     return 0;
 }
 

@@ -36,7 +36,7 @@ void AppendInt(std::string& out, long long value) {
 }
 
 // One line: the ten fields that locate the segment, then type, scores and p-value.
-void AppendLine(std::string& out, const std::string& sampleID, int chr,
+void AppendLine(std::string& out, const std::string& sampleID, std::string_view chromosome,
                 const ChromosomeMarkers& markers, const int* row, int type, float firstScore,
                 float secondScore, float pValue) {
     const int first = row[0];
@@ -45,7 +45,7 @@ void AppendLine(std::string& out, const std::string& sampleID, int chr,
     const int lastPosition = markers.positions[last];
     out += sampleID;
     out += '\t';
-    AppendInt(out, chr);
+    out += chromosome;
     out += '\t';
     AppendInt(out, first + 1);
     out += '\t';
@@ -97,27 +97,27 @@ int PValueIndex(int v) {
 }
 
 void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std::string& sampleID,
-                       int chr, const ChromosomeMarkers& markers, const Vector<float>& pDelColumn,
-                       const Vector<float>& pDupColumn) {
+                       std::string_view chromosome, const ChromosomeMarkers& markers,
+                       const Vector<float>& pDelColumn, const Vector<float>& pDupColumn) {
     const Matrix<int>& homozygous = calls.homozygous;
     for (int i = 0; i < homozygous.num_rows(); ++i) {
         const float s = StoredScore(homozygous[i][2]);
         if (s >= kReportLimit)
-            AppendLine(out, sampleID, chr, markers, homozygous[i], kHomozygousDeletionType, s, s,
+            AppendLine(out, sampleID, chromosome, markers, homozygous[i], kHomozygousDeletionType, s, s,
                        kHomozygousPValue);
     }
     const Matrix<int>& oneCopy = calls.oneCopy;
     for (int i = 0; i < oneCopy.num_rows(); ++i) {
         const float s = StoredScore(oneCopy[i][2]);
         if (s >= kReportLimit)
-            AppendLine(out, sampleID, chr, markers, oneCopy[i], kDeletionType, s, s,
+            AppendLine(out, sampleID, chromosome, markers, oneCopy[i], kDeletionType, s, s,
                        pDelColumn[PValueIndex(oneCopy[i][2])]);
     }
     const Matrix<int>& duplication = calls.duplication;
     for (int i = 0; i < duplication.num_rows(); ++i) {
         const float t = StoredScore(duplication[i][3]);
         if (t >= kReportLimit)
-            AppendLine(out, sampleID, chr, markers, duplication[i], kDuplicationType,
+            AppendLine(out, sampleID, chromosome, markers, duplication[i], kDuplicationType,
                        StoredScore(duplication[i][2]), t,
                        pDupColumn[PValueIndex(duplication[i][3])]);
     }
@@ -130,7 +130,7 @@ int Intensity::CNVCalling(const Vector<float>& lrr, const Vector<float>& baf,
     const ChromosomeReference ref{genotypes, popBAF, zScoreTable, ncpBAFMean, corLDStd};
     const ChromosomeCalls calls = CallChromosome(lrr, baf, minLen, ref);
     std::string lines;
-    AppendResultLines(lines, calls, sampleID, chr,
+    AppendResultLines(lines, calls, sampleID, std::to_string(chr),
                       ChromosomeMarkers{markerName[chr], markerPosition[chr]}, pDelColumn,
                       pDupColumn);
     // Every call opens the file, so it exists afterwards even when no row was reported; a

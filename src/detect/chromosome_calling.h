@@ -2,6 +2,7 @@
 #define ARRAYCNV_DETECT_CHROMOSOME_CALLING_H
 
 #include <string>
+#include <string_view>
 
 #include "containers/matrix.h"
 #include "containers/vector.h"
@@ -36,10 +37,11 @@ struct ChromosomeMarkers {
 };
 
 // Appends the results-file lines of calls (homozygous, then one-copy, then duplications; only
-// rows scoring at least 4) to out, each line ending with '\n'.
+// rows scoring at least 4) to out, each line ending with '\n'; chromosome is the label the
+// rows carry ("7", or the map's own, "chr7").
 void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std::string& sampleID,
-                       int chr, const ChromosomeMarkers& markers, const Vector<float>& pDelColumn,
-                       const Vector<float>& pDupColumn);
+                       std::string_view chromosome, const ChromosomeMarkers& markers,
+                       const Vector<float>& pDelColumn, const Vector<float>& pDupColumn);
 
 // A row whose stored score v (column 2 of a deletion, 3 of a duplication) the results writer
 // reports: StoredScore(v) >= 4 in single precision.

@@ -14,6 +14,7 @@
 #include "plot/sample_page.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/reference_manifest.h"
 #include "store/results_file.h"
 
 namespace arraycnv {
@@ -166,7 +167,7 @@ int RunPlot(const PlotOptions& options) {
     const GenomeWindow region = regionMode ? ParseRegion(options.region) : GenomeWindow{};
     Intensity store;
     store.InitialIntensity();
-    store.readMAPFile(options.mapPath);
+    store.readMAPFile(options.mapPath, nullptr, MarkerNamesOfMap(options.mapPath));
     std::cerr << std::endl;
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
     const std::vector<ResultRow> rows =

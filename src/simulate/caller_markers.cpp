@@ -11,12 +11,12 @@ std::string NameOrNone(const std::string* name) { return name ? "'" + *name + "'
 
 }  // namespace
 
-void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map) {
+void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map, MarkerNames names) {
     Intensity store;
     {
         QuietStandardError quiet;
         store.InitialIntensity();
-        store.readMAPFile(path);
+        store.readMAPFile(path, nullptr, names);
     }
     const std::array<int, 24> starts = ChromosomeStarts(map);
     for (int c = 1; c <= 22; ++c) {

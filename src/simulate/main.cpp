@@ -4,6 +4,7 @@
 #include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
 #include "simulate/simulate_options.h"
+#include "store/reference_manifest.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 
@@ -12,9 +13,13 @@ namespace {
 
 void Run(const SimulateOptions& options) {
     const std::string mapPath = MarkerMapPath(options);
-    const MarkerMap map = ReadMarkerMapFile(mapPath);
-    CheckCallerReadsMapAlike(mapPath, map);
-    std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath << '\n';
+    // A folder built for an array's own names reads its map by the rule its manifest records,
+    // as the caller's --reference does.
+    const MarkerNames names = MarkerNamesOfMap(mapPath);
+    const MarkerMap map = ReadMarkerMapFile(mapPath, nullptr, names);
+    CheckCallerReadsMapAlike(mapPath, map, names);
+    std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath
+              << (names == MarkerNames::All ? " (every marker name)" : "") << '\n';
     const CohortFiles files = SimulateCohort(
         map, options.cohort, options.outDir, [&](int k, const std::string& id) {
             std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << options.cohort.samples

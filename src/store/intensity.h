@@ -23,6 +23,13 @@ struct RunExtras {
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
     bool progressLine = false;  // one line of progress instead of each sample's messages
+    // --reference: the folder the reference files are in (its manifest required, checked by
+    // the caller's entry), the map's naming rule, the map's chromosome labels (slot c) for
+    // the results, and the markers its manifest lists. Empty: ./configfile, as it always was.
+    std::string referenceDir;
+    MarkerNames names = MarkerNames::Classic;
+    std::array<std::string, 23> labels;
+    long long manifestMarkers = 0;
 };
 
 // What reading one sample's intensity file found.

@@ -187,6 +187,18 @@ std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder
     return ParseManifest(text, path);
 }
 
+MarkerNames MarkerNamesOfMap(const std::string& mapPath) {
+    const std::size_t slash = mapPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : mapPath.substr(0, slash);
+    const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(folder);
+    if (!manifest) return MarkerNames::Classic;
+    const std::optional<MarkerNames> names = ParseMarkerNames(manifest->names);
+    if (!names)
+        throw InputError("Reference manifest " + ManifestPath(folder) + ": marker naming rule '" +
+                         manifest->names + "' is not one this arraycnv reads (all, classic)");
+    return *names;
+}
+
 void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest) {
     // Through a temporary name and a rename: a manifest there already is replaced, never
     // written through (it may be a link to another folder's).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/checksum.h"
+#include "store/marker_names.h"
 
 namespace arraycnv {
 
@@ -54,6 +55,11 @@ ReferenceManifest ParseManifest(std::string_view text, const std::string& path);
 // folder/kManifestFile, or nothing when the folder has none. Throws InputError when it exists
 // but cannot be read, or as ParseManifest.
 std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder);
+
+// The naming rule by which the marker map at mapPath is read: its folder's manifest's, or the
+// classic rule when the folder has none (a hand-made folder, a map on its own). Throws
+// InputError as ReadReferenceManifest, or naming the manifest when it records another rule.
+MarkerNames MarkerNamesOfMap(const std::string& mapPath);
 
 // Writes folder/kManifestFile. Throws InputError when it cannot be written.
 void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest);

@@ -52,8 +52,12 @@ public:
         ResultRow row;
         if (f[0].empty()) failField(0, "a sample ID");
         row.sample = f[0];
-        row.chr = integer(1);
-        if (row.chr < 1 || row.chr > 22) failField(1, "a chromosome number 1-22");
+        // A reference built from a chr-labelled map names its chromosomes so in the results.
+        std::string_view chromosome = f[1];
+        row.chrPrefixed = chromosome.starts_with("chr");
+        if (row.chrPrefixed) chromosome.remove_prefix(3);
+        if (!ParseInt(chromosome, row.chr) || row.chr < 1 || row.chr > 22)
+            failField(1, "a chromosome number 1-22 (or chr1-chr22)");
         row.firstIndex = integer(2);
         if (row.firstIndex < 1) failField(2, "a 1-based index");
         row.lastIndex = integer(3);

@@ -15,6 +15,7 @@ inline constexpr int kDuplicationType = 3;
 struct ResultRow {
     std::string sample;
     int chr = 0;
+    bool chrPrefixed = false;  // written chrN, as a chr-labelled map's reference names it
     int firstIndex = 0;  // 1-based marker index within the chromosome
     int lastIndex = 0;   // 1-based, inclusive
     int markerCount = 0;
@@ -32,7 +33,8 @@ struct ResultRow {
 
 // Reads a whole results file (no header; empty lines are skipped, a trailing carriage return
 // is dropped). Throws InputError naming file and line when the file cannot be opened or a
-// line is malformed: not 14 fields, a number that does not parse, an unknown type code, or
+// line is malformed: not 14 fields, a number that does not parse (the chromosome may be
+// written N or chrN), an unknown type code, or
 // count/length fields that disagree with the indices and positions.
 std::vector<ResultRow> ReadResultsFile(const std::string& path);
 

@@ -170,7 +170,7 @@ TEST_F(RunTest, RefusedSettingsStopBeforeAnySampleIsRead) {
 }
 
 // A reference file that cannot be opened ends the run with the reader's own text, written
-// right where the loading messages stopped.
+// right where the loading messages stopped; a missing map is followed by how to get one.
 TEST_F(RunTest, MissingReferenceFileEndsTheRunWhereTheLoadingMessagesStop) {
     WriteFile(dir.file("list.txt"), "s1.txt S1\n");
     const std::string start =
@@ -182,7 +182,10 @@ TEST_F(RunTest, MissingReferenceFileEndsTheRunWhereTheLoadingMessagesStop) {
     };
     const Case cases[] = {
         {"Illumina.550k.pfb",
-         start + "MAP file ./configfile/Illumina.550k.pfb could not be opened\n"},
+         start + "MAP file ./configfile/Illumina.550k.pfb could not be opened\n"
+                 "No reference in ./configfile: build one there with arraycnv-reference --out "
+                 "configfile (--map FILE for your array's marker map; arraycnv-reference "
+                 "--help), or name a reference folder with --reference DIR\n"},
         {"p.segment.txt", start + map + "\nRead configuration files ...Can't open " +
                               "./configfile/p.segment.txt for reading.\n"},
         {"Illumina.550.p.Del",

@@ -255,7 +255,7 @@ void ExpectSameAsPlain(const std::vector<float>& lrr, const std::vector<float>& 
     for (int k = 0; k <= 200; ++k) pDel.push_back(static_cast<float>(std::pow(10.0, -k / 25.0)) * 0.73f);
     const Vector<float> vPDel = AsVector(pDel);
     std::string text;
-    AppendResultLines(text, calls, "NA12878", 11, ChromosomeMarkers{vNames, vPositions}, vPDel,
+    AppendResultLines(text, calls, "NA12878", "11", ChromosomeMarkers{vNames, vPositions}, vPDel,
                       Vector<float>(201, 0.5f));
     ASSERT_EQ(text, plain::Lines(homozygous, oneCopy, "NA12878", 11, names, positions, pDel))
         << label;

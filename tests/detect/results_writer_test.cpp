@@ -108,7 +108,7 @@ TEST(AppendResultLines, WritesReportedRowsByKindWithLimitIndexAndFormat) {
     const Vector<float> pDup = PColumn(0.5f, {{0, 0.0625f}, {200, 1e-06f}});
 
     std::string out = "earlier\n";
-    AppendResultLines(out, calls, "S1", 7, ChromosomeMarkers{markers.names, markers.positions},
+    AppendResultLines(out, calls, "S1", "7", ChromosomeMarkers{markers.names, markers.positions},
                       pDel, pDup);
     EXPECT_EQ(out,
               "earlier\n"
@@ -128,7 +128,7 @@ TEST(AppendResultLines, NothingReportedAddsNothing) {
     calls.oneCopy = Matrix<int>(0, 4, 0);
     calls.duplication = Table<4>({{3, 5, 9000000, 100}});
     std::string out;
-    AppendResultLines(out, calls, "S1", 1, ChromosomeMarkers{markers.names, markers.positions},
+    AppendResultLines(out, calls, "S1", "1", ChromosomeMarkers{markers.names, markers.positions},
                       PColumn(0.5f, {}), PColumn(0.5f, {}));
     EXPECT_EQ(out, "");
 }

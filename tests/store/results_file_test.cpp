@@ -36,6 +36,13 @@ TEST(ResultsFileTest, ReadsEveryFieldOfWellFormedLines) {
     EXPECT_EQ(d.secondScore, 4.5f);
     EXPECT_EQ(d.pValue, 2e-05f);
     EXPECT_EQ(d.pValueText, "2e-05");
+    EXPECT_FALSE(h.chrPrefixed);
+
+    // A reference from a chr-labelled map writes its labels.
+    rows = ReadResultsFile(file.write("S1\tchr3" + std::string(kHomozygous).substr(4) + "\n"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].chr, 3);
+    EXPECT_TRUE(rows[0].chrPrefixed);
 }
 
 TEST(ResultsFileTest, EmptyFileHasNoRows) {
@@ -53,7 +60,9 @@ TEST(ResultsFileTest, MalformedLineNamesFileLineAndFault) {
         {"S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25", "found 13"},
         {std::string(kHomozygous) + "\textra", "found 15"},
         {"S1 3 10 14 5 1000 5000 4001 rs1 rs5 0 7.25 7.25 0.01", "found 1"},
-        {"S1\tchr3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "chromosome"},
+        {"S1\tchrX\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "chromosome"},
+        {"S1\tchr\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "chromosome"},
+        {"S1\tchr23\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "1-22"},
         {"S1\t23\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "1-22"},
         {"S1\t3\t10\t14\t6\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "markers"},
         {"S1\t3\t14\t10\t-3\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "last index"},

@@ -1,0 +1,77 @@
+#include "app/reference_folder.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+std::string_view WithoutChrPrefix(std::string_view label) {
+    if (label.starts_with("chr")) label.remove_prefix(3);
+    return label;
+}
+
+// Autosome number 1-22 of a label "7" or "chr7", else 0.
+int AutosomeOfLabel(std::string_view label) {
+    label = WithoutChrPrefix(label);
+    int c = 0;
+    const auto [end, ec] = std::from_chars(label.data(), label.data() + label.size(), c);
+    if (label.empty() || label[0] == '0' || ec != std::errc() || end != label.data() + label.size())
+        return 0;
+    return c >= 1 && c <= 22 ? c : 0;
+}
+
+}  // namespace
+
+ReferenceFolder OpenReferenceFolder(const std::string& dir) {
+    ReferenceFolder folder;
+    folder.dir = dir;
+    const std::string path = dir + "/" + kManifestFile;
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error))
+        throw InputError("Reference folder " + dir + " is not a folder: --reference takes a folder "
+                         "that arraycnv-reference wrote (arraycnv-reference --out " + dir +
+                         " builds one)");
+    std::optional<ReferenceManifest> manifest = ReadReferenceManifest(dir);
+    if (!manifest)
+        throw InputError("Reference folder " + dir + " has no manifest " + path +
+                         ": --reference takes a folder that arraycnv-reference wrote (arraycnv-"
+                         "reference --out " + dir + " builds one)");
+    folder.manifest = std::move(*manifest);
+    const std::optional<MarkerNames> names = ParseMarkerNames(folder.manifest.names);
+    if (!names)
+        throw InputError("Reference manifest " + path + ": marker naming rule '" +
+                         folder.manifest.names + "' is not one this arraycnv reads (all, classic)");
+    folder.names = *names;
+    for (const std::string& label : folder.manifest.chromosomes) {
+        const int c = AutosomeOfLabel(label);
+        if (c == 0)
+            throw InputError("Reference manifest " + path + ": chromosome '" + label +
+                             "' is not one this arraycnv calls (autosomes 1-22, labelled N or chrN)");
+        if (!folder.labels[c].empty())
+            throw InputError("Reference manifest " + path + ": chromosome " + std::to_string(c) +
+                             " is listed twice ('" + folder.labels[c] + "', '" + label + "')");
+        folder.labels[c] = label;
+    }
+    if (folder.manifest.chromosomes.empty())
+        throw InputError("Reference manifest " + path + " lists no chromosome");
+    return folder;
+}
+
+int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text) {
+    for (int c = 1; c <= 22; ++c) {
+        const std::string& label = folder.labels[c];
+        if (!label.empty() && (label == text || WithoutChrPrefix(label) == WithoutChrPrefix(text)))
+            return c;
+    }
+    std::string labels;
+    for (const std::string& label : folder.manifest.chromosomes)
+        labels += (labels.empty() ? "" : ", ") + label;
+    throw InputError("-chrid " + std::string(text) + " names no chromosome of the reference " +
+                     folder.dir + " (its chromosomes: " + labels + ")");
+}
+
+}  // namespace arraycnv
