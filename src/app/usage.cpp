@@ -19,7 +19,10 @@ constexpr UsageLine kUsageLines[] = {
     {"--outfile FILE", "results file; rows are appended (required)"},
     {"--platform N", "reference files of platform 0 (Illumina 550K), 1 (610K) or 2 (660K)\n"
                      "in ./configfile [0]"},
-    {"-chrid C", "call chromosome C (1-22) only [all]"},
+    {"--reference DIR", "reference folder written by arraycnv-reference, read by its manifest\n"
+                        "(any marker names, the map's chromosome labels) [./configfile]"},
+    {"-chrid C", "call chromosome C (1-22; with --reference, one of its map's labels)\n"
+                 "only [all]"},
     {"-min N", "fewest markers of a call, 3 to 10 [3]"},
     {"-sta FIRST", "first pair of the list to call, counting from 1 [1]"},
     {"-end LAST", "last pair of the list to call [the list's last]"},

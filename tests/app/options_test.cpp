@@ -85,6 +85,13 @@ TEST(Options, RefineTakesNoValueAndMatchesItsFirstEightCharacters) {
     ASSERT_TRUE(p.ok);
     EXPECT_TRUE(p.settings.REFINE);
     EXPECT_EQ(p.settings.listPath, "L");
+    // --reference, which shares its first five characters, is another option.
+    const ParsedCommand r = Parse({"--callcnv", "--reference", "R", "--filelist", "L", "--outfile", "O"});
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.settings.REFINE);
+    EXPECT_TRUE(r.settings.REFERENCE);
+    EXPECT_EQ(r.settings.referenceDir, "R");
+    EXPECT_EQ(r.settings.listPath, "L");
 }
 
 // --help, -h and --version are whole words where an option may stand; words that only begin
@@ -157,6 +164,10 @@ TEST(Platform, PathsAndMessages) {
          "./configfile/Illumina.660k.pfb", "./configfile/Illumina.660K.training.genotype",
          "./configfile/Illumina.660.p.Del", "./configfile/Illumina.660.p.Dup"},
         {{"--platform", "3", "-pdup", "Y"}, "", "", "", "", "Y"},
+        // A reference folder of its own holds the platform's file names.
+        {{"--reference", "ref/cur", "--platform", "1"}, "Data is come from Platform: Illumina 610k.",
+         "ref/cur/Illumina.610k.pfb", "ref/cur/Illumina.610K.training.genotype",
+         "ref/cur/Illumina.610.p.Del", "ref/cur/Illumina.610.p.Dup"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> args = {"--callcnv", "--filelist", "L", "--outfile", "O"};

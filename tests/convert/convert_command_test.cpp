@@ -71,5 +71,25 @@ TEST(ConvertCommandTest, ExecutableExitCodes) {
     EXPECT_NE(usage.err.find("Usage: arraycnv-convert"), std::string::npos);
 }
 
+// Calls made with a reference folder built from a chr-labelled map of any names: vcf-out
+// reads the map by the folder's naming rule and names the contigs as the calls do.
+TEST(ConvertCommandTest, CallsOfAChrLabelledReferenceKeepTheirLabels) {
+    const std::string tool = std::string(ARRAYCNV_BIN_DIR) + "/convert/arraycnv-convert";
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("ref"));
+    WriteFile(dir.file("ref/map.pfb"), "Name\tChr\tPosition\tPFB\nkgp1\t2\t100\t0.5\n"
+                                       "1:200-A-G\t2\t200\t0.5\nAX-3\t2\t300\t0.5\n");
+    WriteFile(dir.file("ref/manifest.tsv"), "format\t1\nnames\tall\nchromosomes\tchr2\n");
+    WriteFile(dir.file("results.txt"),
+              "S\tchr2\t1\t3\t3\t100\t300\t201\tkgp1\tAX-3\t1\t5\t5\t0.002\n");
+    const auto vcf = RunCommand(tool + " vcf-out -m ref/map.pfb results.txt -o calls.vcf", dir.path());
+    ASSERT_EQ(vcf.status, 0) << vcf.err;
+    const std::string text = testing::ReadFile(dir.file("calls.vcf"));
+    EXPECT_NE(text.find("##contig=<ID=chr2>"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nchr2\t99\t"), std::string::npos) << text;
+    const auto bed = RunCommand(tool + " bed results.txt", dir.path());
+    EXPECT_EQ(bed.out.substr(bed.out.find('\n') + 1, 9), "chr2\t99\t3") << bed.out;
+}
+
 }  // namespace
 }  // namespace arraycnv

@@ -64,6 +64,47 @@ TEST(EvaluateTool, ScoresTheCallerOnSimulatedSamples) {
     EXPECT_NE(ReadFile(dir.file("accuracy.json")).find("\"null_samples\": 1,"), std::string::npos);
 }
 
+// The same road on a map whose markers carry today's names and chr labels (positions and
+// frequencies as in an rs-named map): the simulator and the caller's --reference mode read it
+// by the folder's manifest, and the accuracy is that of the rs-named map.
+TEST(EvaluateTool, AMapOfCurrentArrayNamesScoresAsItsRsNamedTwin) {
+    const TempDir dir;
+    auto run = [&](const std::string& command) {
+        const testing::CommandResult r = RunCommand(command, dir.path());
+        EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+        return r;
+    };
+    run(kReference + " --out rs --markers 8000 --null-samples 4 --quiet");
+    std::istringstream map(ReadFile(dir.file("rs/Illumina.550k.pfb")));
+    std::string line, renamed;
+    std::getline(map, line);
+    renamed = line + "\n";
+    const char* const prefixes[] = {"kgp", "exm", "GSA-rs", "AX-"};
+    for (int k = 0; std::getline(map, line); ++k) {
+        std::vector<std::string> f = testing::TabFields(line);
+        ASSERT_EQ(f.size(), 4u);
+        if (!f[0].starts_with("cn"))
+            f[0] = k % 5 == 4 ? f[1] + ":" + f[2] + "-A-G" : prefixes[k % 5] + std::to_string(k);
+        renamed += f[0] + "\tchr" + f[1] + "\t" + f[2] + "\t" + f[3] + "\n";
+    }
+    testing::WriteFile(dir.file("current.pfb"), renamed);
+    run(kReference + " --out cur --map current.pfb --null-samples 4 --quiet");
+    std::string tables[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string ref = k == 0 ? "rs" : "cur";
+        run(kSimulate + " --reference " + ref + " --out " + ref + "-samples --samples 3 --cnvs 6"
+                        " --min-length 15 --max-length 40 --min-gap 20 --noise-scale 0.5");
+        run(kCaller + " --callcnv --filelist " + ref + "-samples/samples.list --outfile " + ref +
+            ".calls --reference " + ref);
+        tables[k] = run(kEvaluate + " --truth " + ref + "-samples/truth.tsv --results " + ref +
+                        ".calls --samples " + ref + "-samples/samples.list")
+                        .out;
+    }
+    EXPECT_NE(ReadFile(dir.file("cur.calls")).find("\tchr"), std::string::npos);
+    EXPECT_NE(tables[0].find("Samples: 3"), std::string::npos) << tables[0];
+    EXPECT_EQ(tables[1], tables[0]);
+}
+
 TEST(EvaluateTool, BadInputsNameTheFile) {
     const TempDir dir;
     testing::WriteFile(dir.file("truth.tsv"), std::string(kTruthHeader) + "\n");

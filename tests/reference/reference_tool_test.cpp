@@ -133,6 +133,153 @@ void ExpectCallerFindsPlantedDeletion(const TempDir& work, const MarkerMap& map,
     EXPECT_TRUE(found) << calls;
 }
 
+// The map's markers renamed as current arrays name them (cn probes kept), chromosomes
+// labelled chr1..chr22, positions and frequencies unchanged.
+MarkerMap CurrentArrayNames(const MarkerMap& map) {
+    MarkerMap renamed = map;
+    for (int g = 0; g < map.size(); ++g) {
+        if (IsCopyNumberProbe(map.name[g])) continue;
+        const std::string c = std::to_string(map.chr[g]), pos = std::to_string(map.pos[g]);
+        const std::string n = std::to_string(1000 + g);
+        const std::string names[] = {"kgp" + n, "exm" + n, "GSA-rs" + n, c + ":" + pos + "-A-G",
+                                     "AX-" + n, "JHU_" + c + "." + pos};
+        renamed.name[g] = names[g % 6];
+    }
+    return renamed;
+}
+
+// The fields of result rows that place and score a call: chromosome number, indices,
+// positions, type, scores and p-value (not the marker names, nor how the chromosome is written).
+std::vector<std::string> RowsByPosition(const std::string& text) {
+    std::vector<std::string> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> f = testing::TabFields(line);
+        if (f.size() != 14) continue;
+        if (f[1].starts_with("chr")) f[1].erase(0, 3);
+        rows.push_back(f[0] + " " + f[1] + " " + f[2] + " " + f[3] + " " + f[5] + " " + f[6] + " " +
+                       f[10] + " " + f[11] + " " + f[12] + " " + f[13]);
+    }
+    return rows;
+}
+
+// A map of today's names and chr labels builds with every marker kept (the default rule
+// when the map has such names), and the caller's --reference mode reads it by its manifest:
+// the same calls, by position, as the rs-named map, under the map's chromosome labels.
+TEST(ReferenceTool, CurrentArrayNamesCallAsTheRsNamedMapInReferenceMode) {
+    TempDir work;
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --out rs", work.path()).status, 0);
+    const MarkerMap rs = ReadMarkerMapFile(work.file("rs/Illumina.550k.pfb"));
+    const MarkerMap current = CurrentArrayNames(rs);
+    std::string text = "Name\tChr\tPosition\tPFB\n";
+    for (int g = 0; g < current.size(); ++g)
+        text += current.name[g] + "\tchr" + std::to_string(current.chr[g]) + "\t" +
+                std::to_string(current.pos[g]) + "\t" + std::to_string(current.pfb[g]) + "\n";
+    WriteFile(work.file("current.pfb"), text);
+    // The text of the frequencies differs from the rs map's: build that one from text too.
+    WriteFile(work.file("rs.pfb"), [&] {
+        std::string t = "Name\tChr\tPosition\tPFB\n";
+        for (int g = 0; g < rs.size(); ++g)
+            t += rs.name[g] + "\t" + std::to_string(rs.chr[g]) + "\t" + std::to_string(rs.pos[g]) +
+                 "\t" + std::to_string(rs.pfb[g]) + "\n";
+        return t;
+    }());
+    const std::string build = " --null-samples 6 -q --map ";
+    ASSERT_EQ(RunCommand(kTool + build + "rs.pfb --out rsref", work.path()).status, 0);
+    const auto built = RunCommand(kTool + build + "current.pfb --out cur", work.path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_NE(built.err.find("marker names: all ("), std::string::npos) << built.err;
+    const ReferenceManifest manifest = *ReadReferenceManifest(work.file("cur"));
+    EXPECT_EQ(manifest.names, "all");
+    EXPECT_EQ(manifest.markers, 6000);
+    ASSERT_EQ(manifest.chromosomes.size(), 22u);
+    EXPECT_EQ(manifest.chromosomes[2], "chr3");
+    EXPECT_EQ(ReadMarkerMapFile(work.file("cur/Illumina.550k.pfb"), nullptr, MarkerNames::All).name,
+              current.name);
+
+    const PlantedCnv deletion{2, 100, 139, 1};
+    WriteSample(work.file("rs.txt"), rs, {deletion});
+    WriteSample(work.file("cur.txt"), current, {deletion});
+    WriteFile(work.file("rs.list"), "rs.txt\tS1\n");
+    WriteFile(work.file("cur.list"), "cur.txt\tS1\n");
+    std::string calls[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string name = k == 0 ? "rs" : "cur";
+        const std::string folder = k == 0 ? "rsref" : "cur";
+        const auto r = RunCommand(kCaller + " --callcnv --filelist " + name + ".list --outfile " +
+                                      name + ".calls --reference " + folder,
+                                  work.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("Markers read from " + folder + ": 6000 (marker names: " +
+                             (k == 0 ? "classic" : "all") + ")"),
+                  std::string::npos)
+            << r.err;
+        calls[k] = ReadFile(work.file(name + ".calls"));
+    }
+    ASSERT_FALSE(RowsByPosition(calls[0]).empty());
+    EXPECT_EQ(RowsByPosition(calls[1]), RowsByPosition(calls[0]));
+    bool deletionFound = false;
+    for (const auto& row : ResultRows(calls[1], "1")) {
+        EXPECT_TRUE(row[1].starts_with("chr")) << row[1];
+        deletionFound = deletionFound || row[1] == "chr2";
+    }
+    EXPECT_TRUE(deletionFound) << calls[1];
+
+    // -chrid by the map's label or its number; a label the reference lacks is an error.
+    const std::string run = kCaller + " --callcnv --filelist cur.list --reference cur --outfile ";
+    for (const char* chosen : {"chr2", "2"}) {
+        const auto r = RunCommand(run + "chosen.calls -chrid " + chosen, work.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("Calling CNV on chromosomes chr2."), std::string::npos) << r.err;
+        for (const auto& row : ResultRows(ReadFile(work.file("chosen.calls")), "1"))
+            EXPECT_EQ(row[1], "chr2");
+        fs::remove(work.file("chosen.calls"));
+    }
+    const auto x = RunCommand(run + "x.calls -chrid X", work.path());
+    EXPECT_EQ(x.status, 1);
+    EXPECT_EQ(x.err, "-chrid X names no chromosome of the reference cur (its chromosomes: chr1, "
+                     "chr2, chr3, chr4, chr5, chr6, chr7, chr8, chr9, chr10, chr11, chr12, chr13, "
+                     "chr14, chr15, chr16, chr17, chr18, chr19, chr20, chr21, chr22)\n");
+    EXPECT_FALSE(fs::exists(work.file("x.calls")));
+}
+
+// --reference takes only a folder with a manifest it understands: one message naming the
+// manifest (or the folder), status 1, nothing written.
+TEST(ReferenceTool, ReferenceModeRefusesAFolderWithoutAManifestItUnderstands) {
+    TempDir work;
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --out ref", work.path()).status, 0);
+    WriteFile(work.file("list.txt"), "s.txt\tS1\n");
+    const std::string manifest = ReadFile(work.file("ref/manifest.tsv"));
+    struct Case {
+        std::string manifest;  // written as ref/manifest.tsv; empty: removed
+        std::string message;
+    };
+    const Case cases[] = {
+        {"format\t2\n" + manifest.substr(manifest.find('\n') + 1),
+         "Reference manifest ref/manifest.tsv line 1: format 2 is not one this arraycnv reads (1)\n"},
+        {std::string(manifest).replace(manifest.find("names\tclassic"), 13, "names\tsome"),
+         "Reference manifest ref/manifest.tsv: marker naming rule 'some' is not one this arraycnv "
+         "reads (all, classic)\n"},
+        {"", "Reference folder ref has no manifest ref/manifest.tsv: --reference takes a folder that "
+             "arraycnv-reference wrote (arraycnv-reference --out ref builds one)\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(work.file("ref/manifest.tsv"));
+        if (!c.manifest.empty()) WriteFile(work.file("ref/manifest.tsv"), c.manifest);
+        const auto r = RunCommand(
+            kCaller + " --callcnv --filelist list.txt --outfile out.txt --reference ref", work.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(work.file("out.txt")));
+    }
+    const auto absent = RunCommand(
+        kCaller + " --callcnv --filelist list.txt --outfile out.txt --reference nothere", work.path());
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_NE(absent.err.find("Reference folder nothere is not a folder"), std::string::npos);
+}
+
 // Each platform's files carry the names the caller opens for it, refine tables included.
 TEST(PlatformFileNames, AreTheNamesTheCallerOpens) {
     for (int platform = 0; platform <= 2; ++platform) {
