@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/sample_list.h"
+#include "store/sample_list.h"
 #include "evaluate/sample_ids.h"
 #include "fuzz_input.h"
 #include "plot/plot_inputs.h"
