@@ -18,7 +18,7 @@ jobs="${BENCH_JOBS:-4}"
 cd "$work"
 [[ -d configfile ]] || "$bin/reference/arraycnv-reference" --out configfile --markers "$markers" \
     --null-samples 100 --threads "$jobs" --quiet 2> reference.log
-rm -rf trios calls.txt calls.refine.txt
+rm -rf trios calls.*.txt family.*.tsv
 "$bin/simulate/arraycnv-simulate" --reference configfile --out trios --trios "$trios" --cnvs 20 \
     --de-novo "$rate" --heavy-tails 2> simulate.log
 for mode in plain refine; do

@@ -66,23 +66,27 @@ std::optional<int> CopiesFromSignal(const RegionFigures& f) {
 }
 
 int CopiesFromCalls(const std::vector<const ResultRow*>& parentCalls, const ResultRow& child) {
+    const int markers = child.lastIndex - child.firstIndex + 1;
     int lossCover = 0, gainCover = 0;
-    bool homozygous = false;
+    bool lossInside = false, gainInside = false, homozygous = false;
     for (const ResultRow* call : parentCalls) {
         if (call->chr != child.chr) continue;
         const int shared = std::min(call->lastIndex, child.lastIndex) -
                            std::max(call->firstIndex, child.firstIndex) + 1;
         if (shared <= 0) continue;
+        // A parent's CNV lying mostly within a longer call of the child is passed on too.
+        const bool inside = 2 * shared >= call->lastIndex - call->firstIndex + 1;
         if (IsLoss(call->type)) {
             lossCover += shared;
+            lossInside = lossInside || inside;
             homozygous = homozygous || call->type == kHomozygousDeletionType;
         } else {
             gainCover += shared;
+            gainInside = gainInside || inside;
         }
     }
-    const int markers = child.lastIndex - child.firstIndex + 1;
-    if (2 * lossCover >= markers) return homozygous ? 0 : 1;
-    if (2 * gainCover >= markers) return 3;
+    if (2 * lossCover >= markers || lossInside) return homozygous ? 0 : 1;
+    if (2 * gainCover >= markers || gainInside) return 3;
     return 2;
 }
 

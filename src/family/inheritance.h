@@ -38,8 +38,8 @@ std::optional<int> CopiesFromSignal(const RegionFigures& f);
 
 // Copy number a parent's calls give over the child's call: of the parent's calls on the
 // same chromosome, the losses (types 0 and 1) when together they cover at least half of the
-// child call's markers (0 when one of them is homozygous, else 1), else the gains (3) when
-// they do, else 2.
+// child call's markers or one of them has at least half of its own markers in the child's
+// call (0 when one of them is homozygous, else 1), else the gains (3) when they do, else 2.
 int CopiesFromCalls(const std::vector<const ResultRow*>& parentCalls, const ResultRow& child);
 
 // What is known of one parent at a child's call.

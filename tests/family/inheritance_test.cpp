@@ -51,13 +51,16 @@ TEST(Inheritance, CopiesFromCallsNeedHalfTheChildsMarkers) {
         r.type = type;
         return r;
     };
-    const ResultRow pieceA = call(3, 5, 15, 1), pieceB = call(3, 26, 40, 0);  // 5 + 5 markers
-    const ResultRow small = call(3, 12, 20, 1), gain = call(3, 1, 100, 3), other = call(4, 1, 100, 1);
+    // 5 markers of each piece are the child's: less than half of the piece and of the child.
+    const ResultRow pieceA = call(3, 1, 15, 1), pieceB = call(3, 26, 45, 0);
+    const ResultRow inside = call(3, 12, 20, 1), gain = call(3, 1, 100, 3), other = call(4, 1, 100, 1);
+    const ResultRow edge = call(3, 29, 34, 3);  // 2 of its 6 markers in the child's call
     EXPECT_EQ(CopiesFromCalls({&pieceA}, child), 2);
     EXPECT_EQ(CopiesFromCalls({&pieceA, &pieceB}, child), 0);  // together half; one homozygous
-    EXPECT_EQ(CopiesFromCalls({&small, &other}, child), 2);
+    EXPECT_EQ(CopiesFromCalls({&inside, &other}, child), 1);  // lies in the child's call
+    EXPECT_EQ(CopiesFromCalls({&other, &edge}, child), 2);
     EXPECT_EQ(CopiesFromCalls({&gain}, child), 3);
-    EXPECT_EQ(CopiesFromCalls({&pieceA, &small}, child), 1);
+    EXPECT_EQ(CopiesFromCalls({&pieceA, &inside}, child), 1);
 }
 
 ParentEvidence Parent(int calledCopies, double meanLrr, float score) {
