@@ -5,7 +5,7 @@
 #include "simulate/cohort.h"
 #include "simulate/family_cohort.h"
 #include "simulate/simulate_options.h"
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
 
 namespace arraycnv {
 namespace {
