@@ -28,6 +28,7 @@ void LoadReference(const FamilyOptions& options, FamilyReference& ref) {
     ref.store.readMAPFile(FamilyMapPath(options));
     std::cerr << '\n';
     const ChromosomeGenotypes genotypes = ref.store.readTrainingGenotypeFile(FamilyGenotypePath(options));
+    std::cerr << '\n';
     ref.populationBAF = ComputePopulationBAlleleFrequency(genotypes, ref.store.chrStart);
 }
 

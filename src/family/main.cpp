@@ -2,7 +2,7 @@
 
 #include "family/family_options.h"
 #include "family/family_run.h"
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
 
 int main(int argc, char** argv) {
     using namespace arraycnv;
