@@ -130,6 +130,9 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
             row.motherEvidence = EvidenceAt(mother, *call, ref);
             row.child = MeasureRegion(*child, ref.store, ref.populationBAF, call->chr,
                                       call->firstIndex - 1, call->lastIndex - 1);
+            row.childLeaveOneOutScore =
+                LeaveOneOutRegionScore(*child, ref.store, call->chr, call->firstIndex - 1,
+                                       call->lastIndex - 1, call->type != kDuplicationType);
             row.classification = ClassifyCall(call->type, row.fatherEvidence, row.motherEvidence);
             summary.counts.add(row.classification.callClass);
             WriteTableRow(table, row);

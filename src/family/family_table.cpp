@@ -34,7 +34,7 @@ void WriteTableHeader(std::ostream& out) {
         for (const char* what : {"cn_calls", "cn_signal", "measured", "informative", "het_share",
                                  "mean_lrr", "score"})
             out << '\t' << who << '_' << what;
-    out << "\tchild_informative\tchild_het_share\tchild_mean_lrr\tchild_score\n";
+    out << "\tchild_informative\tchild_het_share\tchild_mean_lrr\tchild_score\tchild_loo_score\n";
 }
 
 void WriteTableRow(std::ostream& out, const ClassifiedCall& row) {
@@ -46,7 +46,8 @@ void WriteTableRow(std::ostream& out, const ClassifiedCall& row) {
     WriteParent(out, row.fatherEvidence, row.fatherEvidence.figures.markers > 0);
     WriteParent(out, row.motherEvidence, row.motherEvidence.figures.markers > 0);
     out << '\t' << row.child.informative << '\t' << Fixed(row.child.heterozygousShare(), 3) << '\t'
-        << Fixed(row.child.meanLrr, 3) << '\t' << Fixed(row.child.score, 2) << '\n';
+        << Fixed(row.child.meanLrr, 3) << '\t' << Fixed(row.child.score, 2) << '\t'
+        << Fixed(row.childLeaveOneOutScore, 2) << '\n';
 }
 
 ClassCounts& ClassCounts::operator+=(const ClassCounts& other) {

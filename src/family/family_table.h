@@ -19,6 +19,7 @@ struct ClassifiedCall {
     ParentEvidence fatherEvidence;
     ParentEvidence motherEvidence;
     RegionFigures child;
+    float childLeaveOneOutScore = 0.0f;  // LeaveOneOutRegionScore of the child over its call
     Classification classification;
 };
 

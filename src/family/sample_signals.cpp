@@ -5,7 +5,9 @@
 #include "detect/boundary_refinement.h"
 #include "detect/deletion.h"
 #include "detect/duplication_window.h"
+#include "detect/leave_one_out.h"
 #include "detect/sample_calling.h"
+#include "detect/segment_scan.h"
 #include "normalise/lrr_gap_fill.h"
 #include "normalise/normalization.h"
 #include "store/input_error.h"
@@ -49,6 +51,17 @@ RegionFigures MeasureRegion(const SampleSignals& sample, const Intensity& store,
     f.meanLrr = sum / f.markers;
     f.score = WindowScore(sample.lrr.data() + offset, first, last);
     return f;
+}
+
+float LeaveOneOutRegionScore(const SampleSignals& sample, const Intensity& store, int chr,
+                             int first, int last, bool loss) {
+    const int offset = store.chrStart[chr];
+    Vector<float> towards(last - first + 1, 0.0f);
+    for (int i = first; i <= last; ++i) {
+        const float v = sample.lrr[offset + i];
+        towards[i - first] = loss ? -v : v;
+    }
+    return StoredScore(LeaveOneOutScore(towards, 0, last - first));
 }
 
 }  // namespace arraycnv

@@ -44,6 +44,12 @@ struct RegionFigures {
 RegionFigures MeasureRegion(const SampleSignals& sample, const Intensity& store,
                             const Vector<float>& populationBAF, int chr, int first, int last);
 
+// The window score of markers first..last (at least 2) without the one most in favour of the
+// change, as the refine mode's leave-one-out test takes it: of the LRR for a gain, of the
+// negated LRR for a loss, so a call resting on one extreme value scores low.
+float LeaveOneOutRegionScore(const SampleSignals& sample, const Intensity& store, int chr,
+                             int first, int last, bool loss);
+
 }  // namespace arraycnv
 
 #endif

@@ -72,6 +72,12 @@ TEST_F(FamilyTool, ClassifiesEachCallOfTheChild) {
                                   "kid 1:rs1_150 de-novo (both parents are clean)",
                               }));
     EXPECT_EQ(table.substr(0, table.find('\t', 40)), "child\tfather\tmother\tchr\tstart\tend\tfirst_marker");
+    // Each planted change holds without its most extreme marker, in its own direction.
+    std::istringstream rows(table);
+    std::string line;
+    std::getline(rows, line);
+    for (int k = 0; k < 3 && std::getline(rows, line); ++k)
+        EXPECT_GT(std::stod(line.substr(line.rfind('\t') + 1)), 4.0) << line;
     const std::string summary =
         "summary\tchild\tfather\tmother\tcalls\tinherited-father\tinherited-mother\tinherited-both\t"
         "de-novo\tinconsistent\tuntestable\tde_novo_rate\tmendelian_error_rate\n"
