@@ -64,6 +64,8 @@ std::string ConvertUsage() {
            "  -m, --map FILE       marker map whose chromosomes become contig lines (vcf-out,\n"
            "                       required)\n"
            "      --chr-prefix STR text before chromosome numbers [bed: chr, vcf-out: none]\n"
+           "      --family TABLE   arraycnv-family table: each sample's class in FORMAT FAMILY\n"
+           "                       (vcf-out)\n"
            "\n"
            "  -h, --help           this text\n";
 }
@@ -87,6 +89,7 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         else if (arg == "-m" || arg == "--map") value = &options.mapPath;
         else if (arg == "-o" || arg == "--output") value = &options.output;
         else if (arg == "--chr-prefix") value = &options.chrPrefix;
+        else if (arg == "--family") value = &options.familyPath;
         if (value != nullptr) {
             if (i + 1 == args.size()) return "option " + arg + " needs a value";
             *value = args[++i];
@@ -112,6 +115,7 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
     } else if (c == "vcf-out" && options.mapPath.empty()) {
         return "vcf-out needs --map, the marker map the calls were made with";
     }
+    if (!options.familyPath.empty() && c != "vcf-out") return "--family is for vcf-out only";
     if (!options.chrPrefixGiven) options.chrPrefix = c == "bed" ? "chr" : "";
     return "";
 }
@@ -129,7 +133,13 @@ int RunConvert(const ConvertOptions& options) {
     const std::vector<ResultRow> rows = ReadResultsFile(options.input);
     if (c == "bed") WriteTextOutput(options.output, BedText(rows, options.chrPrefix));
     else if (c == "rawcnv") WriteTextOutput(options.output, RawcnvText(rows));
-    else WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output);
+    else {
+        // Read before the VCF is opened, so a bad table leaves no half-written file.
+        std::vector<FamilyClass> family;
+        if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
+        WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output,
+                      options.familyPath.empty() ? nullptr : &family);
+    }
     return 0;
 }
 

@@ -15,6 +15,7 @@ struct ConvertOptions {
     std::string mapPath;   // vcf: default <outDir>/marker_map.pfb; vcf-out: required
     std::string output = "-";
     std::string chrPrefix;
+    std::string familyPath;  // vcf-out: arraycnv-family table whose classes become FORMAT FAMILY
     bool chrPrefixGiven = false;
     bool quiet = false;
     bool help = false;

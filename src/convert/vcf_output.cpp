@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <numeric>
 #include <tuple>
 #include <unordered_map>
@@ -91,8 +92,13 @@ private:
 }  // namespace
 
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
-                   const std::string& chrPrefix, const std::string& path) {
+                   const std::string& chrPrefix, const std::string& path,
+                   const std::vector<FamilyClass>* family) {
     const VcfErrors errors(path);
+    std::map<std::tuple<std::string, int, int, int, int>, std::string> classOf;
+    if (family)
+        for (const FamilyClass& f : *family)
+            classOf[{f.sample, f.chr, f.firstIndex, f.lastIndex, f.type}] = f.callClass;
     std::vector<std::string> sampleNames;
     std::unordered_map<std::string, int> sampleNumber;
     std::vector<int> sampleOfRow;
@@ -111,6 +117,13 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     if (!header) errors.fail("out of memory");
     for (const char* line : kMetaLines)
         errors.check(bcf_hdr_append(header.get(), line), "header line");
+    if (family)
+        errors.check(bcf_hdr_append(header.get(),
+                                    "##FORMAT=<ID=FAMILY,Number=1,Type=String,Description=\"Origin "
+                                    "of the call from the parents' calls and signals: "
+                                    "inherited-father, inherited-mother, inherited-both, de-novo, "
+                                    "inconsistent or untestable (arraycnv-family)\">"),
+                     "header line");
     for (int chr : contigs)
         errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s%d>", chrPrefix.c_str(), chr),
                      "contig line");
@@ -132,6 +145,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     std::vector<int32_t> genotype(2 * static_cast<std::size_t>(sampleCount));
     std::vector<int32_t> copyNumber(sampleCount);
     std::vector<float> lrrScore(sampleCount), score(sampleCount), pValue(sampleCount);
+    std::vector<const char*> familyClass(sampleCount);
     int pass = bcf_hdr_id2int(header.get(), BCF_DT_ID, "PASS");
     for (const CallRecord& call : GroupCalls(rows, sampleOfRow, sampleCount)) {
         const ResultRow& first = *call.first;
@@ -169,6 +183,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                 bcf_float_set_missing(lrrScore[s]);
                 bcf_float_set_missing(score[s]);
                 bcf_float_set_missing(pValue[s]);
+                familyClass[s] = ".";
                 continue;
             }
             const ResultRow& row = rows[index];
@@ -179,6 +194,8 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
             lrrScore[s] = row.firstScore;
             score[s] = row.secondScore;
             pValue[s] = row.pValue;
+            const auto known = classOf.find({row.sample, row.chr, row.firstIndex, row.lastIndex, row.type});
+            familyClass[s] = known == classOf.end() ? "." : known->second.c_str();
         }
         errors.check(bcf_update_genotypes(header.get(), r, genotype.data(), 2 * sampleCount), "GT");
         errors.check(bcf_update_format_int32(header.get(), r, "CN", copyNumber.data(), sampleCount),
@@ -189,6 +206,10 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                      "SCORE");
         errors.check(bcf_update_format_float(header.get(), r, "PV", pValue.data(), sampleCount),
                      "PV");
+        if (family)
+            errors.check(bcf_update_format_string(header.get(), r, "FAMILY", familyClass.data(),
+                                                  sampleCount),
+                         "FAMILY");
         r->rlen = first.endPosition - r->pos;
         errors.check(bcf_write(file.get(), header.get(), r), "record");
     }

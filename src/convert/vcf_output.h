@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "store/family_classes.h"
 #include "store/results_file.h"
 
 namespace arraycnv {
@@ -20,8 +21,11 @@ namespace arraycnv {
 // of the marker map, written as contig lines named chrPrefix + number. Throws InputError when
 // a row lies on a chromosome outside contigs or ends before it starts (both before the file
 // is opened), or the file cannot be written.
+// With family classes, every record also gets FORMAT FAMILY: the class of each sample's call
+// (matched on sample, chromosome, marker indices and type), missing where it has none.
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
-                   const std::string& chrPrefix, const std::string& path);
+                   const std::string& chrPrefix, const std::string& path,
+                   const std::vector<FamilyClass>* family = nullptr);
 
 }  // namespace arraycnv
 
