@@ -84,8 +84,6 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
     std::map<std::string, std::vector<const ResultRow*>> callsOf;
     for (const ResultRow& row : results) callsOf[row.sample].push_back(&row);
 
-    std::ofstream table(options.outPath);
-    if (!table) throw InputError("Table " + options.outPath + " could not be created");
     int status = 0;
     for (const std::string& problem : pedigree.problems) {
         err << kTool << ": error: " << problem << " (line skipped)\n";
@@ -97,6 +95,8 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
     for (const PedigreeMember& m : pedigree.members)
         for (const ResultRow* call : callsOf[m.id]) CheckCallFitsMap(*call, ref.store, options.resultsPath);
 
+    std::ofstream table(options.outPath);
+    if (!table) throw InputError("Table " + options.outPath + " could not be created");
     WriteTableHeader(table);
     std::vector<TrioSummary> trios;
     auto load = [&](const std::string& id) -> std::optional<SampleSignals> {

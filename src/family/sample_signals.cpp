@@ -55,6 +55,7 @@ RegionFigures MeasureRegion(const SampleSignals& sample, const Intensity& store,
 
 float LeaveOneOutRegionScore(const SampleSignals& sample, const Intensity& store, int chr,
                              int first, int last, bool loss) {
+    if (last <= first) return std::numeric_limits<float>::quiet_NaN();
     const int offset = store.chrStart[chr];
     Vector<float> towards(last - first + 1, 0.0f);
     for (int i = first; i <= last; ++i) {

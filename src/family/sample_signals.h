@@ -46,7 +46,8 @@ RegionFigures MeasureRegion(const SampleSignals& sample, const Intensity& store,
 
 // The window score of markers first..last (at least 2) without the one most in favour of the
 // change, as the refine mode's leave-one-out test takes it: of the LRR for a gain, of the
-// negated LRR for a loss, so a call resting on one extreme value scores low.
+// negated LRR for a loss, so a call resting on one extreme value scores low. NaN for a single
+// marker.
 float LeaveOneOutRegionScore(const SampleSignals& sample, const Intensity& store, int chr,
                              int first, int last, bool loss);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,7 @@ TEST_F(FamilyTool, CallsOfAnotherMapAreRefusedBeforeTheTableIsWritten) {
     const testing::CommandResult r = Run("F dad 0 0 1 -9\nF mum 0 0 2 -9\nF kid dad mum 1 -9\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("does not match the reference's marker map"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("table.tsv")));
 }
 
 }  // namespace
