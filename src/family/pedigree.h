@@ -29,8 +29,10 @@ struct Pedigree {
 // empty lines and lines starting with '#' skipped). A line is not usable, with a message,
 // when it has fewer than six columns, a sex code other than 0, 1 or 2, an individual of 0,
 // already listed or not in sampleIds, an individual that is its own parent or shares one ID
-// for both parents, an individual on a cycle of parenthood, or a named parent without a
-// usable line of its own in the same family, a father coded female or a mother coded male.
+// for both parents, or an individual on a cycle of parenthood; and when it names a parent
+// without a line of its own in the same family that passes those checks, a father coded
+// female or a mother coded male. (A parent's own parents do not matter: a line refused only
+// for its parents still serves as its children's parent.)
 // Throws InputError when the file cannot be opened.
 Pedigree ReadPedigree(const std::string& path, const std::set<std::string>& sampleIds);
 

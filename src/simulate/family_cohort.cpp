@@ -166,10 +166,19 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
         const std::string fatherId = family + "_father", motherId = family + "_mother",
                           childId = family + "_child";
         Rng rng = Rng::ForStream(cohort.seed, static_cast<std::uint64_t>(t));
-        const auto fatherCnvs = PlantCnvsAvoiding(starts, cohort.planting, cohort.planting.cnvs,
-                                                  parentCopyNumbers, {}, rng);
-        const auto motherCnvs = PlantCnvsAvoiding(starts, cohort.planting, cohort.planting.cnvs,
-                                                  parentCopyNumbers, fatherCnvs, rng);
+        const auto shared = PlantCnvsAvoiding(starts, cohort.planting, settings.sharedCnvs, {1, 3}, {}, rng);
+        auto fatherCnvs = PlantCnvsAvoiding(starts, cohort.planting, cohort.planting.cnvs,
+                                            parentCopyNumbers, shared, rng);
+        std::vector<PlantedCnv> taken = shared;
+        taken.insert(taken.end(), fatherCnvs.begin(), fatherCnvs.end());
+        auto motherCnvs = PlantCnvsAvoiding(starts, cohort.planting, cohort.planting.cnvs,
+                                            parentCopyNumbers, taken, rng);
+        for (std::vector<PlantedCnv>* own : {&fatherCnvs, &motherCnvs}) {
+            own->insert(own->end(), shared.begin(), shared.end());
+            std::sort(own->begin(), own->end(), [](const PlantedCnv& a, const PlantedCnv& b) {
+                return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
+            });
+        }
         std::vector<std::uint8_t> fatherCnvHap, motherCnvHap;
         const Genome father = DrawParent(mosaic, fatherCnvs, fatherCnvHap, rng);
         const Genome mother = DrawParent(mosaic, motherCnvs, motherCnvHap, rng);
@@ -189,7 +198,7 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
             }
         }
         std::vector<PlantedCnv> parental = fatherCnvs;
-        parental.insert(parental.end(), motherCnvs.begin(), motherCnvs.end());
+        parental.insert(parental.end(), motherCnvs.begin(), motherCnvs.end());  // shared ones twice: harmless
         const auto deNovoCnvs = PlantCnvsAvoiding(starts, cohort.planting,
                                                   PoissonCount(rng, settings.deNovoRate), {1, 3},
                                                   parental, rng);

@@ -14,6 +14,7 @@ namespace arraycnv {
 struct FamilySettings {
     int trios = 0;            // 0: no families
     double deNovoRate = 1.0;  // mean de novo CNVs per child (Poisson)
+    int sharedCnvs = 0;       // CNVs per trio that both parents carry at the same markers
 };
 
 // The child's CNVs and where each came from: "father", "mother", "both" or "de-novo".
@@ -33,8 +34,9 @@ struct FamilyFiles {
 };
 
 // Writes settings.trios trios into outDir: "<prefix><t>_father", "_mother", "_child". Each
-// parent carries cohort.planting.cnvs CNVs (the mother's placed apart from the father's, so
-// that no marker holds a CNV of both). The child receives from each parent, chromosome by
+// parent carries cohort.planting.cnvs CNVs of its own (the mother's placed apart from the
+// father's) and settings.sharedCnvs one-copy deletions or duplications that both carry at
+// the same markers, as common CNVs are carried. The child receives from each parent, chromosome by
 // chromosome, one of the parent's two haplotypes with one crossover; at each parental CNV it
 // takes the haplotype carrying the CNV with probability 1/2 (a homozygous deletion is on
 // both, so it always passes on one deleted copy). Then de novo one-copy deletions and

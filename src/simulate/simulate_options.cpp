@@ -71,6 +71,7 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--flip") c.mosaic.flipProbability = real(0.0, 1.0);
         else if (flag == "--trios") o.family.trios = integer(1, 100000);
         else if (flag == "--de-novo") o.family.deNovoRate = real(0.0, 100.0);
+        else if (flag == "--shared-cnvs") o.family.sharedCnvs = integer(0, 100000);
         else throw UsageError("unknown option '" + std::string(flag) + "'");
     }
     Check(o);
@@ -118,6 +119,8 @@ void WriteSimulateUsage(std::ostream& out) {
            "  --trios T             T trios of father, mother and child; each parent carries\n"
            "                        --cnvs CNVs, the child inherits each with probability 1/2\n"
         << "  --de-novo R           mean de novo CNVs per child (Poisson) [" << d.family.deNovoRate
+        << "]\n"
+        << "  --shared-cnvs K       CNVs both parents carry at the same markers [" << d.family.sharedCnvs
         << "]\n"
            "Signal:\n"
            "  --noise-scale X       multiplies every LRR sd [" << c.signal.noiseScale << "]\n"

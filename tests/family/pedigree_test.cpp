@@ -56,6 +56,16 @@ TEST(Pedigree, CycleRefusesItsMembersAndTheirChildren) {
     EXPECT_EQ(p.members[0].line, 6);
 }
 
+// A line refused for its own parents still makes its holder a parent of its children.
+TEST(Pedigree, ParentRefusedForItsOwnParentsStillServesItsChildren) {
+    const testing::TempFile ped("trio.fam");
+    const Pedigree p = ReadPedigree(ped.write("F a b 0 1 -9\nF b nobody 0 1 -9\n"), kSamples);
+    ASSERT_EQ(p.problems.size(), 1u);
+    EXPECT_NE(p.problems[0].find(":2: father nobody has no line of its own"), std::string::npos);
+    ASSERT_EQ(p.members.size(), 1u);
+    EXPECT_EQ(p.members[0].father, "b");
+}
+
 TEST(Pedigree, UnopenableFileIsAnInputError) {
     EXPECT_THROW(ReadPedigree("/nonexistent/trio.fam", kSamples), InputError);
 }

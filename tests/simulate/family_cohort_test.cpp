@@ -12,6 +12,8 @@ namespace arraycnv {
 namespace {
 
 TEST(FamilyCohort, ChildrenInheritHalfTheParentalCnvsAndCarryTheirDeNovoOnes) {
+    // Besides their own CNVs, both parents of a trio carry 3 at the same markers, which a
+    // child can take from both.
     const MarkerMap map = SynthesizeMarkerMap(20000, 5);
     CohortSettings cohort;
     cohort.planting.cnvs = 12;
@@ -20,6 +22,7 @@ TEST(FamilyCohort, ChildrenInheritHalfTheParentalCnvsAndCarryTheirDeNovoOnes) {
     FamilySettings family;
     family.trios = 6;
     family.deNovoRate = 2.0;
+    family.sharedCnvs = 3;
     const testing::TempDir root;
     const FamilyFiles files = SimulateFamilies(map, cohort, family, root.file("out"), nullptr);
     ASSERT_EQ(files.cohort.intensityFiles.size(), 18u);
@@ -32,7 +35,7 @@ TEST(FamilyCohort, ChildrenInheritHalfTheParentalCnvsAndCarryTheirDeNovoOnes) {
     std::string line;
     std::getline(origins, line);
     EXPECT_EQ(line, OriginsHeader());
-    int inherited = 0, deNovo = 0, parental = 0, homozygousParental = 0;
+    int inherited = 0, deNovo = 0, fromBoth = 0, parental = 0, homozygousParental = 0;
     for (const TruthCnv& t : truth)
         if (t.sample.ends_with("_father") || t.sample.ends_with("_mother")) {
             ++parental;
@@ -46,28 +49,31 @@ TEST(FamilyCohort, ChildrenInheritHalfTheParentalCnvsAndCarryTheirDeNovoOnes) {
         const int cn = std::stoi(f[6]);
         // An inherited CNV lies within one of its parent's CNVs, with one copy of its change;
         // a de novo one touches no parental CNV.
-        bool inParent = false, touchesParent = false;
+        bool inFather = false, inMother = false, touchesParent = false;
         for (const TruthCnv& t : truth) {
             if (!t.sample.starts_with(trio) || t.sample.ends_with("_child") || t.chr != chr) continue;
             if (t.firstIndex <= last && first <= t.lastIndex) touchesParent = true;
-            const bool ofOrigin = t.sample == trio + "_" + f[9];
-            if (ofOrigin && t.firstIndex <= first && last <= t.lastIndex &&
-                (cn < 2) == (t.copyNumber < 2))
-                inParent = true;
+            if (t.firstIndex <= first && last <= t.lastIndex && (cn < 2) == (t.copyNumber < 2))
+                (t.sample.ends_with("_father") ? inFather : inMother) = true;
         }
         if (f[9] == "de-novo") {
             ++deNovo;
             EXPECT_FALSE(touchesParent) << line;
             EXPECT_TRUE(cn == 1 || cn == 3) << line;
+        } else if (f[9] == "both") {
+            ++fromBoth;
+            EXPECT_TRUE(inFather && inMother) << line;
+            EXPECT_TRUE(cn == 0 || cn == 4) << line;
         } else {
             ASSERT_TRUE(f[9] == "father" || f[9] == "mother") << line;
             ++inherited;
-            EXPECT_TRUE(inParent) << line;
+            EXPECT_TRUE(f[9] == "father" ? inFather : inMother) << line;
         }
     }
     // Homozygous deletions always pass on a deleted copy, the others half the time.
     const double expected = homozygousParental + 0.5 * (parental - homozygousParental);
-    EXPECT_NEAR(inherited, expected, 0.2 * expected);
+    EXPECT_NEAR(inherited + 2 * fromBoth, expected, 0.2 * expected);
+    EXPECT_GT(fromBoth, 0);
     EXPECT_GT(deNovo, 3);
     EXPECT_LT(deNovo, 25);
 
