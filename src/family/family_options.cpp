@@ -22,6 +22,10 @@ FamilyOptions ParseFamilyOptions(int argc, char** argv) {
             o.help = true;
             return o;
         }
+        if (flag == "--version") {
+            o.version = true;
+            return o;
+        }
         if (flag == "--pedigree") o.pedigreePath = args.value(flag);
         else if (flag == "--results") o.resultsPath = args.value(flag);
         else if (flag == "--samples") o.listPath = args.value(flag);
@@ -64,7 +68,8 @@ void WriteFamilyUsage(std::ostream& out) {
         << "  --platform N      0, 1, 2: its Illumina.550k/610k/660k files [" << d.platform << "]\n"
         << "Output:\n"
            "  -o, --out TABLE   the table (tab-separated, header line; summary lines start with #)\n"
-           "  -h, --help        this text\n";
+           "  -h, --help        this text\n"
+           "      --version     the version\n";
 }
 
 }  // namespace arraycnv

@@ -14,10 +14,11 @@ struct FamilyOptions {
     int platform = 0;                         // 0, 1, 2: the 550k, 610k, 660k files in it
     std::string outPath;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line. Throws UsageError on an unknown option, a missing or bad value, or
-// (unless --help) a missing --pedigree, --results, --samples or -o.
+// (unless --help or --version) a missing --pedigree, --results, --samples or -o.
 FamilyOptions ParseFamilyOptions(int argc, char** argv);
 
 // Marker map and training genotype file of the options' reference folder and platform.

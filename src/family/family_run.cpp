@@ -71,11 +71,15 @@ ParentEvidence EvidenceAt(const Parent& p, const ResultRow& call, const FamilyRe
 }  // namespace
 
 int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err) {
-    const auto pairs = ReadSampleList(options.listPath);
-    if (!pairs) throw InputError("Sample list " + options.listPath + " could not be opened");
+    const auto list = ReadSampleList(options.listPath);
+    if (!list) throw InputError("Sample list " + options.listPath + " could not be opened");
+    for (const std::string& warning : list->warnings) err << kTool << ": warning: " << warning << '\n';
+    if (list->tokens % 2 != 0)
+        throw InputError("Sample list " + options.listPath + " holds " + std::to_string(list->tokens) +
+                         " tokens, an odd number: each sample needs a file path and an ID");
     std::map<std::string, std::string> pathOf;
     std::set<std::string> ids;
-    for (const SamplePair& pair : *pairs) {
+    for (const SamplePair& pair : list->pairs) {
         pathOf.emplace(pair.id, pair.path);
         ids.insert(pair.id);
     }

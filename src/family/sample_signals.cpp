@@ -16,8 +16,10 @@ namespace arraycnv {
 
 SampleSignals LoadSampleSignals(const Intensity& store, const std::string& path) {
     SampleSignals s;
-    if (store.ReadIntensityFile(path, s.lrr, s.baf) != 0)
-        throw InputError("Intensity file " + path + " could not be opened");
+    const IntensityFileRead read = store.ReadIntensityFile(path, s.lrr, s.baf);
+    if (!read.opened) throw InputError(IntensityFileNotOpened(path, read.openError));
+    if (read.markersFound == 0)
+        throw InputError("Intensity file " + path + ": no marker of the map found");
     if (s.lrr.dim() == 0) throw InputError("Intensity file " + path + ": the marker map is empty");
     s.measured.resize(static_cast<std::size_t>(s.lrr.dim()));
     for (int g = 0; g < s.lrr.dim(); ++g) s.measured[static_cast<std::size_t>(g)] = s.lrr[g] > kMissingLrrBound;

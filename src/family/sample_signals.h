@@ -22,7 +22,8 @@ struct SampleSignals {
 };
 
 // Reads the sample's intensity file through the store's reader and normalises it as the caller
-// does. Throws InputError naming the file when it cannot be opened or read.
+// does. Throws InputError naming the file when it cannot be opened or read, or holds no marker
+// of the map.
 SampleSignals LoadSampleSignals(const Intensity& store, const std::string& path);
 
 // The figures of one sample over markers first..last (0-based, inclusive) of chromosome chr.

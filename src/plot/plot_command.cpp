@@ -186,7 +186,8 @@ std::string PlotUsage() {
            "      --trio C,F,M     stack child C and its parents F and M in each picture of\n"
            "                       C's calls (or of the region), in DIR/trio_C/\n"
            "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
-           "  -h, --help           this text\n";
+           "  -h, --help           this text\n"
+           "      --version        the version\n";
 }
 
 std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& options) {
@@ -194,6 +195,10 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
             options.help = true;
+            return "";
+        }
+        if (arg == "--version") {
+            options.version = true;
             return "";
         }
         if (i + 1 == args.size()) return "option " + arg + " needs a value";

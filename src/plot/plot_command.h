@@ -17,6 +17,7 @@ struct PlotOptions {
     long long minFlank = 100000;
     std::vector<std::string> trio;     // child, father, mother: stacked trio pictures instead
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name. Returns an empty text on success, otherwise

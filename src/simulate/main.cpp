@@ -6,6 +6,7 @@
 #include "simulate/family_cohort.h"
 #include "simulate/simulate_options.h"
 #include "tool/companion_tool.h"
+#include "tool/tool_version.h"
 
 namespace arraycnv {
 namespace {
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
         const SimulateOptions options = ParseSimulateOptions(argc, argv);
         if (options.help) {
             WriteSimulateUsage(std::cout);
+            return 0;
+        }
+        if (options.version) {
+            std::cout << VersionText("arraycnv-simulate");
             return 0;
         }
         Run(options);

@@ -16,6 +16,7 @@ struct SimulateOptions {
     CohortSettings cohort;
     FamilySettings family;  // trios instead of unrelated samples when family.trios > 0
     bool help = false;
+    bool version = false;
 };
 
 // Parses and checks the command line. Throws UsageError on an unknown option, a missing or
