@@ -63,7 +63,7 @@ std::string ConvertUsage() {
            "  -o, --output FILE    file to write, - for standard output [-]\n"
            "  -m, --map FILE       marker map whose chromosomes become contig lines (vcf-out,\n"
            "                       required)\n"
-           "      --chr-prefix STR text before chromosome numbers [bed: chr, vcf-out: none]\n"
+           "      --chr-prefix STR text before chromosome numbers (bed, vcf-out) [chr]\n"
            "\n"
            "  -h, --help           this text\n";
 }
@@ -90,7 +90,6 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         if (value != nullptr) {
             if (i + 1 == args.size()) return "option " + arg + " needs a value";
             *value = args[++i];
-            if (value == &options.chrPrefix) options.chrPrefixGiven = true;
             if (value == &options.mapPath) mapGiven = true;
             continue;
         }
@@ -112,7 +111,6 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
     } else if (c == "vcf-out" && options.mapPath.empty()) {
         return "vcf-out needs --map, the marker map the calls were made with";
     }
-    if (!options.chrPrefixGiven) options.chrPrefix = c == "bed" ? "chr" : "";
     return "";
 }
 

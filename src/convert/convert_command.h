@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "store/chromosome_name.h"
+
 namespace arraycnv {
 
 // Settings of one arraycnv-convert run.
@@ -14,8 +16,7 @@ struct ConvertOptions {
     std::string listPath;  // default <outDir>/sample_list.txt
     std::string mapPath;   // vcf: default <outDir>/marker_map.pfb; vcf-out: required
     std::string output = "-";
-    std::string chrPrefix;
-    bool chrPrefixGiven = false;
+    std::string chrPrefix = kDefaultChrPrefix;  // bed and vcf-out alike
     bool quiet = false;
     bool help = false;
 };

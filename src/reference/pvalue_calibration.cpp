@@ -8,6 +8,7 @@
 
 #include "model/rng.h"
 #include "normalise/normalization.h"
+#include "reference/pvalue_tail.h"
 
 namespace arraycnv {
 
@@ -24,6 +25,12 @@ int MaxReported(const Matrix<int>& table, int column, int best) {
     }
     return best;
 }
+
+// A stored score (score x 10^6) as a score.
+double ScoreOf(int v) { return v / 1e6; }
+
+// The lowest stored score of p-value row i (PValueIndex).
+int StoredRowScore(int i) { return (400 + i) * 10000; }
 
 }  // namespace
 
@@ -65,15 +72,22 @@ Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplica
     for (int j = 0; j < kMinLengths; ++j) {
         // reaching[i]: samples whose best call falls in p-value row i or beyond.
         std::vector<int> reaching(kPValueRows + 1, 0);
+        std::vector<double> best;
         for (const ReportedMaxima& m : nulls) {
             const int v = duplication ? m.duplication[j] : m.deletion[j];
-            if (v >= 0) ++reaching[PValueIndex(v)];
+            if (v < 0) continue;
+            ++reaching[PValueIndex(v)];
+            best.push_back(ScoreOf(v));
         }
         for (int i = kPValueRows - 1; i >= 0; --i) reaching[i] += reaching[i + 1];
+        const ScoreTail tail = FitScoreTail(std::move(best), static_cast<int>(nulls.size()));
         float previous = 1.0f;
         for (int i = 0; i < kPValueRows; ++i) {
-            const float p = static_cast<float>((reaching[i] + 1.0) / (samples + 1.0));
-            previous = std::min(previous, p);
+            const double rowScore = ScoreOf(StoredRowScore(i));
+            const double p = tail.fitted && rowScore > tail.threshold
+                                 ? TailP(tail, rowScore)
+                                 : (reaching[i] + 1.0) / (samples + 1.0);
+            previous = std::min(previous, static_cast<float>(p));
             table[i][j] = previous;
         }
     }
