@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "convert/bed_output.h"
+#include "convert/cohort_samples.h"
 #include "convert/final_report.h"
 #include "convert/rawcnv_output.h"
 #include "convert/text_output.h"
@@ -12,6 +14,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/results_file.h"
+#include "store/text_fields.h"
 
 namespace arraycnv {
 namespace {
@@ -64,6 +67,9 @@ std::string ConvertUsage() {
            "  -m, --map FILE       marker map whose chromosomes become contig lines (vcf-out,\n"
            "                       required)\n"
            "      --chr-prefix STR text before chromosome numbers (bed, vcf-out) [chr]\n"
+           "      --samples FILE   vcf-out: the run's samples (its sample list, quality lines or\n"
+           "                       QC table), one column each, 0/0 where called without the call\n"
+           "      --max-p P        vcf-out: FILTER HighP on calls whose p-value is above P\n"
            "\n"
            "  -h, --help           this text\n";
 }
@@ -71,6 +77,7 @@ std::string ConvertUsage() {
 std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOptions& options) {
     std::vector<std::string> positional;
     bool mapGiven = false;
+    std::string maxPText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
@@ -87,6 +94,8 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         else if (arg == "-m" || arg == "--map") value = &options.mapPath;
         else if (arg == "-o" || arg == "--output") value = &options.output;
         else if (arg == "--chr-prefix") value = &options.chrPrefix;
+        else if (arg == "--samples") value = &options.samplesPath;
+        else if (arg == "--max-p") value = &maxPText;
         if (value != nullptr) {
             if (i + 1 == args.size()) return "option " + arg + " needs a value";
             *value = args[++i];
@@ -111,6 +120,11 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
     } else if (c == "vcf-out" && options.mapPath.empty()) {
         return "vcf-out needs --map, the marker map the calls were made with";
     }
+    if (c != "vcf-out" && (!options.samplesPath.empty() || !maxPText.empty()))
+        return "--samples and --max-p are options of vcf-out";
+    if (!maxPText.empty() &&
+        (!ParseDouble(maxPText, options.maxP) || !(options.maxP >= 0.0 && options.maxP <= 1.0)))
+        return "option --max-p needs a number in [0, 1], not " + maxPText;
     return "";
 }
 
@@ -127,7 +141,12 @@ int RunConvert(const ConvertOptions& options) {
     const std::vector<ResultRow> rows = ReadResultsFile(options.input);
     if (c == "bed") WriteTextOutput(options.output, BedText(rows, options.chrPrefix));
     else if (c == "rawcnv") WriteTextOutput(options.output, RawcnvText(rows));
-    else WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output);
+    else {
+        const std::optional<Cohort> cohort =
+            options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
+        WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output,
+                      CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP});
+    }
     return 0;
 }
 

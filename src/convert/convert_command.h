@@ -17,6 +17,8 @@ struct ConvertOptions {
     std::string mapPath;   // vcf: default <outDir>/marker_map.pfb; vcf-out: required
     std::string output = "-";
     std::string chrPrefix = kDefaultChrPrefix;  // bed and vcf-out alike
+    std::string samplesPath;  // vcf-out --samples: the run's samples, or their quality/QC file
+    double maxP = -1.0;       // vcf-out --max-p; negative when not given
     bool quiet = false;
     bool help = false;
 };
