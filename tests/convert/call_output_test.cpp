@@ -153,7 +153,8 @@ TEST(CallOutputTest, VcfMergesSharedCallsSortsRecordsAndIndexesCompressedOutput)
             const std::string text = ReadFile(dir.file(name));
             EXPECT_NE(text.find("##fileformat=VCFv4.2\n"), std::string::npos);
             EXPECT_NE(text.find("##contig=<ID=20>\n"), std::string::npos);
-            EXPECT_NE(text.find("\n3\t999\t.\tN\t<DEL>\t.\tPASS\tSVTYPE=DEL;END=5000;SVLEN=-4001;IMPRECISE;NMARKERS=5;"
+            // QUAL is -10 log10 of the carriers' smallest p-value, 0.0012.
+            EXPECT_NE(text.find("\n3\t999\t.\tN\t<DEL>\t29.2082\tPASS\tSVTYPE=DEL;END=5000;SVLEN=-4001;IMPRECISE;NMARKERS=5;"
                                 "FIRST_MARKER=rs10;LAST_MARKER=rs14\tGT:CN:LRRS:SCORE:PV\t"
                                 "1/1:0:12.25:12.25:0.01\t0/1:1:4.13:4.13:0.0012\n"),
                       std::string::npos)
