@@ -73,12 +73,10 @@ bool ParseQuality(std::string_view token, float& value) {
     return true;
 }
 
-bool IsQualityFile(const std::vector<Line>& lines) {
+bool IsQualityLine(std::string_view line) {
+    const std::vector<std::string_view> tokens = Tokens(line);
     float value = 0.0f;
-    return std::all_of(lines.begin(), lines.end(), [&](const Line& line) {
-        const std::vector<std::string_view> tokens = Tokens(line.text);
-        return tokens.size() == 3 && ParseQuality(tokens[1], value) && ParseQuality(tokens[2], value);
-    });
+    return tokens.size() == 3 && ParseQuality(tokens[1], value) && ParseQuality(tokens[2], value);
 }
 
 class CohortBuilder {
@@ -126,6 +124,9 @@ Cohort ReadQcTable(const std::vector<Line>& lines, int passColumn, CohortBuilder
 
 Cohort ReadQualityLines(const std::vector<Line>& lines, CohortBuilder& builder) {
     for (const Line& line : lines) {
+        if (!IsQualityLine(line.text))
+            builder.fail(line.number, "not a quality line (sample ID, LRR median, robust LRR SD) as "
+                                      "the first line is");
         const std::vector<std::string_view> tokens = Tokens(line.text);
         float sd = 0.0f;
         ParseQuality(tokens[2], sd);
@@ -160,7 +161,7 @@ Cohort ReadCohort(const std::string& path) {
     SplitTabs(lines[0].text, header);
     const int passColumn = PassColumn(header);
     if (passColumn >= 0) return ReadQcTable(lines, passColumn, builder);
-    if (IsQualityFile(lines)) return ReadQualityLines(lines, builder);
+    if (IsQualityLine(lines[0].text)) return ReadQualityLines(lines, builder);
     return ReadSampleListPairs(lines, builder);
 }
 

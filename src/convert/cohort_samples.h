@@ -24,8 +24,9 @@ struct Cohort {
 // - a QC table: tab-separated, a header line whose first column is the sample ID and which
 //   names a column pass, passed, qc_pass or qc (any case); each row's value there is one of
 //   pass, passed, yes, true, ok, 1 (passed) or fail, failed, no, false, 0 (failed);
-// - the caller's quality lines (its standard output): sample ID, LRR median and robust LRR
-//   SD; a sample passed, and was called, when its SD is below the caller's limit of 0.5;
+// - the caller's quality lines (its standard output), when the first line is one: sample
+//   ID, LRR median and robust LRR SD; a sample passed, and was called, when its SD is below
+//   the caller's limit of 0.5;
 // - the caller's sample list: white-space separated pairs of intensity file and sample ID;
 //   every sample counts as called.
 // Throws InputError naming the file (and the line) when it cannot be read, lists no sample,
