@@ -209,10 +209,9 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         for (const char* line : kCohortMetaLines)
             errors.check(bcf_hdr_append(header.get(), line), "header line");
     if (qcFilter)
-        errors.check(bcf_hdr_printf(header.get(),
-                                    "##FILTER=<ID=FailedQC,Description=\"No carrier of the call passed "
-                                    "QC in %s\">",
-                                    cohort->path.c_str()),
+        errors.check(bcf_hdr_append(header.get(),
+                                    "##FILTER=<ID=FailedQC,Description=\"No carrier of the call "
+                                    "passed QC (the samples file's pass column or robust SD)\">"),
                      "FILTER line");
     if (pFilter)
         errors.check(bcf_hdr_printf(header.get(),
