@@ -14,12 +14,25 @@ ScoreTail FitScoreTail(std::vector<double> best, int samples) {
     // Peaks over the k-th highest score: its excesses are exponential with mean `scale` when
     // the tail is, and the maximum-likelihood scale is their mean.
     tail.threshold = best[k - 1];
-    double excess = 0.0;
-    for (int i = 0; i < k - 1; ++i) excess += best[i] - tail.threshold;
-    tail.scale = excess / (k - 1);
+    for (int i = 0; i < k - 1; ++i) tail.excessSum += best[i] - tail.threshold;
+    tail.excesses = k - 1;
+    tail.scale = tail.excessSum / tail.excesses;
     tail.thresholdP = (k + 1.0) / (samples + 1.0);
     tail.fitted = tail.scale > 0.0;
     return tail;
+}
+
+void PoolScoreTailScale(std::vector<ScoreTail>& tails) {
+    double excessSum = 0.0;
+    int excesses = 0;
+    for (const ScoreTail& tail : tails) {
+        excessSum += tail.excessSum;
+        excesses += tail.excesses;
+    }
+    for (ScoreTail& tail : tails) {
+        tail.fitted = tail.excesses > 0 && excessSum > 0.0;
+        if (tail.fitted) tail.scale = excessSum / excesses;
+    }
 }
 
 double TailP(const ScoreTail& tail, double score) {

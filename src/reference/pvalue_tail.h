@@ -12,9 +12,11 @@ namespace arraycnv {
 // would swing from run to run. On scores whose tail is lighter (or ends), as the segment
 // scores' does, it errs on the side of larger p-values.
 struct ScoreTail {
-    double threshold = 0.0;   // the lowest score of the fit
+    double threshold = 0.0;   // the lowest of the k top scores
     double thresholdP = 1.0;  // (k + 1) / (S + 1): k of S samples reach threshold
-    double scale = 0.0;       // mean excess over threshold of the k - 1 higher scores
+    double excessSum = 0.0;   // of the k - 1 higher scores over threshold
+    int excesses = 0;         // k - 1
+    double scale = 0.0;       // mean excess: excessSum / excesses, or a pooled one
     bool fitted = false;      // false when too few scores or no spread: use the counts
 };
 
@@ -25,6 +27,12 @@ inline constexpr int kMinTailScores = 5;
 // null sample that reports a call; the other samples score below the report limit) out of
 // samples null samples. Not fitted when k < kMinTailScores or the k scores are all equal.
 ScoreTail FitScoreTail(std::vector<double> best, int samples);
+
+// Gives every tail that has excesses the mean excess of all of them (the pooled maximum-
+// likelihood scale): the tables' columns, one per minimum length, decay alike, and each
+// holds too few scores for a steady scale of its own. A tail without excesses, or all of
+// them when the pooled scale is 0, is left unfitted.
+void PoolScoreTailScale(std::vector<ScoreTail>& tails);
 
 // P(best >= score) under tail, for score above tail.threshold; never below kTailPFloor.
 double TailP(const ScoreTail& tail, double score);

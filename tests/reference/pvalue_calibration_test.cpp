@@ -76,8 +76,11 @@ TEST(PValueTable, FollowsAnExponentialTailBelowTheFloorOfTheCounts) {
     for (int s = 0; s < 500; ++s) {
         const double score = 4.0 - 0.25 * std::log((s + 0.5) / 500.0);
         nulls[s] = Maxima(static_cast<int>(score * 1e6), -1);
+        // At minimum length 10 only three samples report a call: too few for a tail.
+        nulls[s].deletion[kMinLengths - 1] = s < 3 ? 9000000 : -1;
     }
     const Matrix<float> table = PValueTable(nulls, false);
+    EXPECT_EQ(table[200][kMinLengths - 1], 4.0f / 2001.0f);
     EXPECT_EQ(table[0][0], 501.0f / 2001.0f);  // counts: all 500 reach 4.00
     for (int i : {100, 150, 200}) {
         const double truth = 0.25 * std::exp(-(i / 100.0) / 0.25);
