@@ -22,7 +22,8 @@ std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPr
     // A results file lists each sample's calls by kind within a chromosome, and sample after
     // sample, so its starts go back and forth; bedtools merge, tabix and the like refuse such
     // a BED. Lines are put in the order `LC_ALL=C sort -k1,1 -k2,2n` gives (chromosome names
-    // as bytes, starts as numbers, ties by the whole line), which bedtools sort keeps.
+    // as bytes, starts as numbers, ties by the whole line), the order bedtools sort gives and
+    // intersect -sorted expects.
     for (const ResultRow& row : rows) CheckCallInterval(row);
     std::vector<BedLine> lines;
     lines.reserve(rows.size());

@@ -62,9 +62,15 @@ TEST(CallOutputTest, BedHasOneZeroBasedLinePerCallInTheOrderOfSortAndBedtools) {
     ASSERT_EQ(sorted.status, 0) << sorted.err;
     EXPECT_EQ(sorted.out, bed);
     if (!Installed("bedtools")) GTEST_SKIP() << "bedtools not installed";
-    const auto resorted = RunCommand("bedtools sort -header -i calls.bed", dir.path());
+    // bedtools sort leaves the order; of lines with the same chromosome and start it keeps
+    // no particular one on large files, so only those two columns are compared.
+    const auto resorted = RunCommand("bedtools sort -header -i calls.bed | cut -f1,2", dir.path());
     ASSERT_EQ(resorted.status, 0) << resorted.err;
-    EXPECT_EQ(resorted.out, bed);
+    EXPECT_EQ(resorted.out, RunCommand("cut -f1,2 calls.bed", dir.path()).out);
+    const auto selfSorted = RunCommand("bedtools intersect -sorted -u -a calls.bed -b calls.bed | wc -l",
+                                       dir.path());
+    ASSERT_EQ(selfSorted.status, 0) << selfSorted.err;  // -sorted refuses an unsorted file
+    EXPECT_EQ(selfSorted.out, "6\n");
     const auto merged = RunCommand("bedtools merge -i calls.bed", dir.path());
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out,
