@@ -263,7 +263,9 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                      "alleles");
         std::vector<int> filters;
         if (qcFilter && !anyPassed) filters.push_back(failedQc);
-        if (pFilter && !(recordP <= settings.maxP)) filters.push_back(highP);
+        // In single precision, as the caller wrote the p-values (and arraycnv-evaluate
+        // compares them): a call printed as 0.05 passes --max-p 0.05.
+        if (pFilter && !(recordP <= static_cast<float>(settings.maxP))) filters.push_back(highP);
         if (filters.empty()) filters.push_back(pass);
         errors.check(bcf_update_filter(header.get(), r, filters.data(), static_cast<int>(filters.size())),
                      "FILTER");

@@ -74,7 +74,7 @@ TEST(ReadCohort, RefusesWhatItCannotTrustNamingFileAndLine) {
 // Five samples: S1 and S2 share a deletion (same markers); S3 has a deletion overlapping it
 // with other end markers; S4 failed QC but has a call of its own; S5 has no call.
 constexpr const char* kCohortResults =
-    "S1\t3\t10\t14\t5\t1000\t5000\t4001\trs10\trs14\t1\t6.5\t6.5\t0.0004\n"
+    "S1\t3\t10\t14\t5\t1000\t5000\t4001\trs10\trs14\t1\t6.5\t6.5\t0.001\n"
     "S2\t3\t10\t14\t5\t1000\t5000\t4001\trs10\trs14\t0\t12.25\t12.25\t0.01\n"
     "S3\t3\t12\t20\t9\t3000\t9000\t6001\trs12\trs20\t1\t4.5\t4.5\t0.02\n"
     "S4\t1\t2\t30\t29\t200\t90000\t89801\trs2\trs30\t3\t3.1\t6.02\t2e-05\n";
@@ -94,11 +94,12 @@ TEST(CohortVcf, GenotypesCountsQualAndFiltersAsBcftoolsReadsThem) {
     ASSERT_EQ(query.status, 0) << query.err;
     // chr1: only S4 (failed QC) carries it, the other four are 0/0. chr3 999: S1 and S2
     // share it, S3's overlapping deletion leaves S3 unknown there, and S4 was not called;
-    // QUAL from S1's 0.0004. chr3 2999: S1 and S2 overlap it, so S3 and S5 count; its only
+    // QUAL from S1's 0.001, which --max-p 0.001 lets pass (in single precision, 0.001 is
+    // above the double 0.001). chr3 2999: S1 and S2 overlap it, so S3 and S5 count; its only
     // p-value, 0.02, is above --max-p.
     EXPECT_EQ(query.out.substr(query.out.find('\n') + 1),
               "chr1 199 46.9897 FailedQC 1 10 0.1 0/0:2 0/0:2 0/0:2 0/1:3 0/0:2\n"
-              "chr3 999 33.9794 PASS 3 6 0.5 0/1:1 1/1:0 ./.:. ./.:. 0/0:2\n"
+              "chr3 999 30 PASS 3 6 0.5 0/1:1 1/1:0 ./.:. ./.:. 0/0:2\n"
               "chr3 2999 16.9897 HighP 1 4 0.25 ./.:. ./.:. 0/1:1 ./.:. 0/0:2\n");
     const auto filled = RunCommand(
         "bcftools +fill-tags calls.vcf.gz -- -t AC,AN,AF | bcftools query -f '%AC %AN %AF\\n' && "
