@@ -12,6 +12,7 @@
 #include "plot/call_figure.h"
 #include "plot/plot_inputs.h"
 #include "plot/sample_page.h"
+#include "store/chromosome_name.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/results_file.h"
@@ -50,7 +51,7 @@ std::string Grouped(long long value) {
 }
 
 std::string RegionText(const GenomeWindow& window) {
-    return "chr" + std::to_string(window.chr) + ":" + Grouped(window.start) + "-" +
+    return ChromosomeName(window.chr) + ":" + Grouped(window.start) + "-" +
            Grouped(window.end);
 }
 
@@ -311,7 +312,7 @@ int RunPlot(const PlotOptions& options) {
             const auto& [spec, shown] = figures[k];
             const SignalPoints points = PointsInWindow(store, spec.window);
             const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(k + 1)) +
-                                     "_chr" + std::to_string(shown.chr) + "_" +
+                                     "_" + ChromosomeName(shown.chr) + "_" +
                                      std::to_string(shown.start) + "_" + std::to_string(shown.end);
             PageRow pageRow;
             pageRow.svgFile = stem + "/" + name + ".svg";

@@ -34,7 +34,8 @@ TEST(VcfFamily, EachSamplesClassGoesIntoFormatFamily) {
     const std::vector<FamilyClass> family = ReadFamilyClasses(dir.file("family.tsv"));
     ASSERT_EQ(family.size(), 2u);
     EXPECT_EQ(family[1].callClass, "inherited-father");
-    WriteCallsVcf(ReadResultsFile(dir.file("results.txt")), {1, 3}, "", dir.file("calls.vcf"), &family);
+    WriteCallsVcf(ReadResultsFile(dir.file("results.txt")), {1, 3}, "", dir.file("calls.vcf"),
+                  CohortVcfSettings{nullptr, -1.0, &family});
     const std::string vcf = ReadFile(dir.file("calls.vcf"));
     EXPECT_NE(vcf.find("##FORMAT=<ID=FAMILY,Number=1,Type=String"), std::string::npos);
     EXPECT_NE(vcf.find("\tGT:CN:LRRS:SCORE:PV:FAMILY\t0/1:3:3.1:6.02:2e-05:inherited-father\t"
