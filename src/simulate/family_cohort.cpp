@@ -129,14 +129,7 @@ std::string OriginsHeader() { return std::string(kTruthHeader) + "\torigin"; }
 FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
                              const FamilySettings& settings, const std::string& outDir,
                              const std::function<void(int, const std::string&)>& progress) {
-    const std::filesystem::path dir = std::filesystem::absolute(outDir);
-    if (dir.string().find_first_of(" \t\n\r") != std::string::npos)
-        throw InputError("Output folder " + dir.string() +
-                         " contains white space, which a sample list cannot hold");
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error)
-        throw InputError("Output folder " + outDir + " could not be created: " + error.message());
+    const std::filesystem::path dir = MakeOutputFolder(outDir);
 
     Rng founderRng = ReferenceFounderRng(cohort.referenceSeed);
     const HaplotypeMosaic mosaic(map, cohort.mosaic, founderRng);
