@@ -54,8 +54,7 @@ public:
         row.sample = f[0];
         // A reference built from a chr-labelled map names its chromosomes so in the results.
         std::string_view chromosome = f[1];
-        row.chrPrefixed = chromosome.starts_with("chr");
-        if (row.chrPrefixed) chromosome.remove_prefix(3);
+        if (chromosome.starts_with("chr")) chromosome.remove_prefix(3);
         if (!ParseInt(chromosome, row.chr) || row.chr < 1 || row.chr > 22)
             failField(1, "a chromosome number 1-22 (or chr1-chr22)");
         row.firstIndex = integer(2);

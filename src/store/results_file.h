@@ -14,8 +14,7 @@ inline constexpr int kDuplicationType = 3;
 // One line of the caller's results file: 14 tab-separated fields, in file order.
 struct ResultRow {
     std::string sample;
-    int chr = 0;
-    bool chrPrefixed = false;  // written chrN, as a chr-labelled map's reference names it
+    int chr = 0;  // written N, or chrN by a reference from a chr-labelled map
     int firstIndex = 0;  // 1-based marker index within the chromosome
     int lastIndex = 0;   // 1-based, inclusive
     int markerCount = 0;

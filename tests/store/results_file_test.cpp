@@ -36,13 +36,11 @@ TEST(ResultsFileTest, ReadsEveryFieldOfWellFormedLines) {
     EXPECT_EQ(d.secondScore, 4.5f);
     EXPECT_EQ(d.pValue, 2e-05f);
     EXPECT_EQ(d.pValueText, "2e-05");
-    EXPECT_FALSE(h.chrPrefixed);
 
     // A reference from a chr-labelled map writes its labels.
     rows = ReadResultsFile(file.write("S1\tchr3" + std::string(kHomozygous).substr(4) + "\n"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].chr, 3);
-    EXPECT_TRUE(rows[0].chrPrefixed);
 }
 
 TEST(ResultsFileTest, EmptyFileHasNoRows) {
