@@ -19,9 +19,9 @@ static bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 // Follows the classic message when the reference of ./configfile is not there.
 static std::string MissingReferenceHint() {
-    return "No reference in ./configfile: build one there with arraycnv-reference --out configfile "
-           "(--map FILE for your array's marker map; arraycnv-reference --help), or name a "
-           "reference folder with --reference DIR";
+    return "No reference for this platform in ./configfile: build one with arraycnv-reference "
+           "--out configfile (--map FILE for your array's marker map; arraycnv-reference "
+           "--help), or name a reference folder with --reference DIR";
 }
 
 static int RunTool(arraycnv::ParsedCommand parsed) {

@@ -183,9 +183,9 @@ TEST_F(RunTest, MissingReferenceFileEndsTheRunWhereTheLoadingMessagesStop) {
     const Case cases[] = {
         {"Illumina.550k.pfb",
          start + "MAP file ./configfile/Illumina.550k.pfb could not be opened\n"
-                 "No reference in ./configfile: build one there with arraycnv-reference --out "
-                 "configfile (--map FILE for your array's marker map; arraycnv-reference "
-                 "--help), or name a reference folder with --reference DIR\n"},
+                 "No reference for this platform in ./configfile: build one with "
+                 "arraycnv-reference --out configfile (--map FILE for your array's marker map; "
+                 "arraycnv-reference --help), or name a reference folder with --reference DIR\n"},
         {"p.segment.txt", start + map + "\nRead configuration files ...Can't open " +
                               "./configfile/p.segment.txt for reading.\n"},
         {"Illumina.550.p.Del",
