@@ -23,10 +23,9 @@ threads="$(( $(nproc) < 4 ? $(nproc) : 4 ))"
 cd "$work"
 rm -rf rs cur sim-rs sim-cur ./*.calls
 
-timed() { # label, command...
+timed() { # label, command...; the figures are printed at the end
     local label="$1"; shift
     /usr/bin/time -f "$label: %e s, peak %M KB" -o "$label.time" "$@"
-    cat "$label.time"
 }
 
 timed "build rs" "$bin/reference/arraycnv-reference" --out rs --markers "$markers" \
@@ -44,7 +43,7 @@ awk 'BEGIN { OFS = "\t" }
      }' rs/Illumina.550k.pfb > current.pfb
 timed "build cur" "$bin/reference/arraycnv-reference" --out cur --map current.pfb \
     --null-samples 100 --threads "$threads" -q 2> cur.build.log
-grep "marker names" cur.build.log
+grep "marker names" cur.build.log >&2
 
 for r in rs cur; do
     "$bin/simulate/arraycnv-simulate" --reference "$r" --out "sim-$r" --samples "$samples" \
@@ -60,6 +59,7 @@ for r in rs cur; do
         cut -f1-4,6,7,11-14 "$r.$mode.calls" | sed -E 's/^([^\t]*)\tchr/\1\t/' > "$r.$mode.placed"
     done
 done
+cat "build rs.time" "build cur.time" call*.time
 grep -h "Markers read" cur.plain.log
 status=0
 for mode in plain refine; do
