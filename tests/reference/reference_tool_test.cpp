@@ -244,6 +244,41 @@ TEST(ReferenceTool, CurrentArrayNamesCallAsTheRsNamedMapInReferenceMode) {
     EXPECT_FALSE(fs::exists(work.file("x.calls")));
 }
 
+// The binary image of a folder read by the rule `all` never stands in for the classic reading
+// of the same files (the classic run from the folder keeps the rs/cn names only), nor the
+// other way round.
+TEST(ReferenceTool, ReferenceImagesOfTheTwoNamingRulesAreKeptApart) {
+    TempDir work;
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --out rs", work.path()).status, 0);
+    const MarkerMap current = CurrentArrayNames(ReadMarkerMapFile(work.file("rs/Illumina.550k.pfb")));
+    int classicNames = 0;
+    std::string text = "Name\tChr\tPosition\tPFB\n";
+    for (int g = 0; g < current.size(); ++g) {
+        classicNames += IsClassicMarkerName(current.name[g]);
+        text += current.name[g] + "\t" + std::to_string(current.chr[g]) + "\t" +
+                std::to_string(current.pos[g]) + "\t" + std::to_string(current.pfb[g]) + "\n";
+    }
+    WriteFile(work.file("current.pfb"), text);
+    ASSERT_EQ(RunCommand(kTool + " --null-samples 2 -q --map current.pfb --out configfile",
+                         work.path())
+                  .status,
+              0);
+    WriteSample(work.file("s.txt"), current, {});
+    WriteFile(work.file("list.txt"), "s.txt\tS1\n");
+    const std::string run = kCaller + " --callcnv --filelist list.txt --outfile out.txt --cache img";
+    const std::string all = "Total Number of Markers: 6000...";
+    const std::string classic = "Total Number of Markers: " + std::to_string(classicNames) + "...";
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass loads both images
+        const auto own = RunCommand(run + " --reference ./configfile", work.path());
+        ASSERT_EQ(own.status, 0) << own.err;
+        EXPECT_NE(own.err.find(all), std::string::npos) << own.err;
+        const auto plain = RunCommand(run, work.path());
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        EXPECT_NE(plain.err.find(classic), std::string::npos) << plain.err;
+    }
+    EXPECT_EQ(FolderFiles(work.file("img")).size(), 2u);
+}
+
 // --reference takes only a folder with a manifest it understands: one message naming the
 // manifest (or the folder), status 1, nothing written.
 TEST(ReferenceTool, ReferenceModeRefusesAFolderWithoutAManifestItUnderstands) {
