@@ -41,7 +41,8 @@ static int RunTool(int argc, char** argv) {
                                                  s.genotypePath, s.pDelPath, s.pDupPath,
                                                  s.listPath, s.outPath,
                                                  RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
-                                                           s.cacheDir});
+                                                           s.cacheDir, s.HMM,
+                                                           s.hmmCalibrationPath});
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;

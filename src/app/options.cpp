@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "hmm/hmm_calibration.h"
+
 namespace arraycnv {
 namespace {
 
@@ -25,6 +27,7 @@ constexpr OptionSpec kOptions[] = {
     {"-pdel", 5, ValueKind::Path},         {"-pdup", 5, ValueKind::Path},
     {"--refine", 8, ValueKind::None},      {"--threads", 9, ValueKind::Integer},
     {"--cache", 7, ValueKind::Path},       {"--no-cache", 10, ValueKind::None},
+    {"--hmm", 5, ValueKind::None},
 };
 
 // Decimal integer as the command line reads it: leading white space, optional sign, digits;
@@ -63,6 +66,7 @@ void Apply(RunSettings& s, int option, const char* value, int integer) {
         case 13: s.THREADS = integer; break;
         case 14: s.cacheDir = value; break;
         case 15: s.NO_CACHE = true; break;
+        case 16: s.HMM = true; break;
     }
 }
 
@@ -157,6 +161,7 @@ std::string ResolvePlatform(RunSettings& s) {
     s.genotypePath = std::string("./configfile/Illumina.") + f.genoTag + ".training.genotype";
     if (!s.PDEL_FILE) s.pDelPath = std::string("./configfile/Illumina.") + f.pTag + ".p.Del";
     if (!s.PDUP_FILE) s.pDupPath = std::string("./configfile/Illumina.") + f.pTag + ".p.Dup";
+    s.hmmCalibrationPath = HmmCalibrationFileName(std::string("./configfile/Illumina.") + f.pTag);
     return message;
 }
 

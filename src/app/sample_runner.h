@@ -8,8 +8,16 @@
 
 #include "app/sample_list.h"
 #include "detect/sample_calling.h"
+#include "hmm/hmm_calibration.h"
+#include "hmm/hmm_markers.h"
 
 namespace arraycnv {
+
+// What the likelihood caller of a --hmm run reads besides each sample's signals.
+struct HmmPlan {
+    HmmMarkers markers;
+    HmmCalibration calibration;
+};
 
 // What every sample of a run shares: the loaded reference and the calling settings.
 struct RunPlan {
@@ -19,6 +27,7 @@ struct RunPlan {
     const Vector<float>& pDelColumn;
     const Vector<float>& pDupColumn;
     bool refine = false;  // the refine mode's stages after the detectors
+    const HmmPlan* hmm = nullptr;  // set: the likelihood caller's calls replace the rows
 };
 
 // A selected pair of the sample list with its 1-based pair number.

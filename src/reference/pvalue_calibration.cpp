@@ -83,7 +83,7 @@ Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplica
 std::vector<std::vector<ReportedMaxima>> CallNullSamples(
     const SampleReference& ref, const MarkerMap& map, const NullGenotypes& nulls,
     const CalibrationSettings& settings, const std::vector<ChromosomeCaller>& callers,
-    ProgressBar& progress) {
+    ProgressBar& progress, const RawNullSample& rawSample) {
     std::vector<std::vector<ReportedMaxima>> maxima(
         callers.size(), std::vector<ReportedMaxima>(static_cast<std::size_t>(settings.nullSamples)));
     std::atomic<int> next{0};
@@ -96,6 +96,7 @@ std::vector<std::vector<ReportedMaxima>> CallNullSamples(
             try {
                 Rng rng = Rng::ForStream(settings.seed, static_cast<std::uint64_t>(s));
                 nulls.Simulate(map, s, settings.signal, rng, lrr, baf);
+                if (rawSample) rawSample(s, lrr, baf);
                 lrrSignal.resize(map.size());
                 bafSignal.resize(map.size());
                 lrrSignal.copy(lrr.data());

@@ -9,6 +9,9 @@
 #include "detect/chromosome_calling.h"
 #include "detect/refined_calling.h"
 #include "detect/sample_calling.h"
+#include "hmm/hmm_calibration.h"
+#include "hmm/hmm_markers.h"
+#include "hmm/likelihood_caller.h"
 #include "model/marker_map.h"
 #include "model/quiet_standard_error.h"
 #include "model/reference_streams.h"
@@ -131,6 +134,27 @@ std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
     return loaded;
 }
 
+// Fits the likelihood caller's calibration on the null samples' segments and writes it.
+void WriteHmmCalibrationStep(const StagingFolder& folder, const PlatformFiles& files,
+                             const std::vector<NullGenomeSegments>& nulls) {
+    Step step("--hmm calibration");
+    const HmmCalibration fit = FitHmmCalibration(nulls);
+    const std::string name = HmmCalibrationFileName(files.pValuePrefix);
+    WriteHmmCalibration(folder.file(name), fit);
+    std::size_t deletions = 0, duplications = 0;
+    for (const NullGenomeSegments& genome : nulls) {
+        deletions += genome.deletion.size();
+        duplications += genome.duplication.size();
+    }
+    char detail[256];
+    std::snprintf(detail, sizeof detail,
+                  "%zu deletion and %zu duplication segments; deletions r = %.4g, beta = %.4g; "
+                  "duplications r = %.4g, beta = %.4g; written to %s",
+                  deletions, duplications, fit.deletion.rate, fit.deletion.slope,
+                  fit.duplication.rate, fit.duplication.slope, name.c_str());
+    step.done(detail);
+}
+
 }  // namespace
 
 void BuildReference(const ReferenceSettings& settings) {
@@ -185,9 +209,17 @@ void BuildReference(const ReferenceSettings& settings) {
         callers.push_back(mode.caller);
         modes += std::string(modes.empty() ? "" : " and ") + mode.label;
     }
+    // The likelihood caller is calibrated on the same null samples, from their signals as
+    // simulated, as it reads a sample's signals as read.
+    const HmmMarkers hmmMarkers = MakeHmmMarkers(loaded->store, map.pfb);
+    std::vector<NullGenomeSegments> hmmNulls(static_cast<std::size_t>(settings.nullSamples));
+    const RawNullSample hmmSample = [&](int s, const std::vector<float>& lrr,
+                                        const std::vector<float>& baf) {
+        hmmNulls[static_cast<std::size_t>(s)] = NullGenomeLikelihoods(hmmMarkers, lrr.data(), baf.data());
+    };
     ProgressBar bar("null samples", settings.nullSamples, settings.progress);
     const std::vector<std::vector<ReportedMaxima>> maxima =
-        CallNullSamples(reference, map, *nulls, calibration, callers, bar);
+        CallNullSamples(reference, map, *nulls, calibration, callers, bar, hmmSample);
     bar.finish();
     for (std::size_t k = 0; k < callers.size(); ++k) {
         const char* infix = kCalibratedModes[k].infix;
@@ -197,6 +229,7 @@ void BuildReference(const ReferenceSettings& settings) {
     step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
               std::to_string(kFirstMinLength) + "-" +
               std::to_string(kFirstMinLength + kMinLengths - 1));
+    WriteHmmCalibrationStep(folder, files, hmmNulls);
     folder.commit();
     std::cerr << "arraycnv-reference: reference written to " << settings.outDir << '\n';
 }

@@ -19,6 +19,8 @@ struct RunExtras {
     bool refine = false;    // boundary refinement and single-marker test of the calls
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
+    bool hmm = false;       // the likelihood caller's calls replace the detectors' rows
+    std::string hmmCalibrationPath;  // its calibration, read when hmm is set
 };
 
 // The run's one store: marker map, the current sample's genome-wide signals and the model
