@@ -68,15 +68,14 @@ double BafTerm(double mixture, int place) {
 
 }  // namespace
 
-std::vector<StateValues> LogEmissions(const HmmMarkers& markers, const SampleNoise& noise,
-                                      const float* lrr, const float* baf, int begin, int end) {
-    std::vector<StateValues> out(static_cast<std::size_t>(end - begin));
+void LogEmissions(const HmmMarkers& markers, const SampleNoise& noise, const float* lrr,
+                  const float* baf, int begin, int end, StateValues* out) {
     const ShapeDensity density(noise.shape);
     const BafClusters clusters(noise);
     const double noCopyTerm[3] = {BafTerm(kNoCopyInside, 0), BafTerm(kNoCopyEnd, 1),
                                   BafTerm(kNoCopyEnd, 2)};
     for (int g = begin; g < end; ++g) {
-        StateValues& e = out[static_cast<std::size_t>(g - begin)];
+        StateValues& e = out[g - begin];
         e.fill(0.0);
         if (!HasLrr(lrr[g])) continue;  // the reader stores a missing LRR with a missing BAF
         const double x = lrr[g] - noise.lrrMedian;
@@ -110,7 +109,6 @@ std::vector<StateValues> LogEmissions(const HmmMarkers& markers, const SampleNoi
         e[kCN3] += BafTerm(threeCopies, place);
         e[kCN4] += BafTerm(fourCopies, place);
     }
-    return out;
 }
 
 }  // namespace arraycnv

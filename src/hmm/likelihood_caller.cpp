@@ -22,20 +22,25 @@ const double kFourCopyPenalty = std::log(1.25e-5 / 1e-6);
 
 bool IsDeletionType(int type) { return type != kDuplicationType; }
 
-// One chromosome's emissions summed from its first marker, and its most likely path.
+// One chromosome's emissions summed from its first marker, and its most likely path. The
+// buffers are kept from one chromosome to the next.
 struct ChromosomeFit {
     std::vector<StateValues> sums;  // sums[i]: markers 0..i-1
     std::vector<std::uint8_t> path;
+    std::vector<std::uint8_t> from;
 
-    ChromosomeFit(const HmmMarkers& markers, const SampleNoise& noise, const float* lrr,
-                  const float* baf, int chr, const Transitions& transitions) {
+    void fit(const HmmMarkers& markers, const SampleNoise& noise, const float* lrr,
+             const float* baf, int chr, const Transitions& transitions) {
         const int begin = markers.chrStart[chr];
         const int end = markers.chrStart[chr + 1];
-        const std::vector<StateValues> emissions = LogEmissions(markers, noise, lrr, baf, begin, end);
-        path = ViterbiPath(emissions, markers.position.data() + begin, transitions);
-        sums.assign(emissions.size() + 1, StateValues{});
-        for (std::size_t i = 0; i < emissions.size(); ++i)
-            for (int s = 0; s < kStates; ++s) sums[i + 1][s] = sums[i][s] + emissions[i][s];
+        const std::size_t n = static_cast<std::size_t>(end - begin);
+        // The emissions go to sums[1..n], which then become the running sums in place.
+        sums.resize(n + 1);
+        sums[0].fill(0.0);
+        LogEmissions(markers, noise, lrr, baf, begin, end, sums.data() + 1);
+        ViterbiPath(sums.data() + 1, markers.position.data() + begin, n, transitions, from, path);
+        for (std::size_t i = 1; i <= n; ++i)
+            for (int s = 0; s < kStates; ++s) sums[i][s] += sums[i - 1][s];
     }
 
     // Runs of at least kShortestSegment markers in one CNV state class: no copy, one copy,
@@ -111,9 +116,10 @@ std::vector<HmmCall> CallSampleLikelihood(const HmmMarkers& markers, const float
     if (!noise.callable) return kept;
     const Transitions transitions;
     const int shortest = std::max(minMarkers, kShortestSegment);
+    ChromosomeFit fit;
     for (int c = 1; c <= 22; ++c) {
         if (!IsCalledChromosome(c, chrid) || markers.chrStart[c + 1] == markers.chrStart[c]) continue;
-        const ChromosomeFit fit(markers, noise, lrr, baf, c, transitions);
+        fit.fit(markers, noise, lrr, baf, c, transitions);
         std::vector<MarkerSpan> candidates = fit.segments(c);
         const std::size_t segmentCount = candidates.size();
         const int n = markers.chrStart[c + 1] - markers.chrStart[c];
@@ -148,9 +154,10 @@ NullGenomeSegments NullGenomeLikelihoods(const HmmMarkers& markers, const float*
     if (!noise.callable) return out;
     out.markers = noise.finiteMarkers;
     const Transitions transitions(kCalibrationEntryScale);
+    ChromosomeFit fit;
     for (int c = 1; c <= 22; ++c) {
         if (markers.chrStart[c + 1] == markers.chrStart[c]) continue;
-        const ChromosomeFit fit(markers, noise, lrr, baf, c, transitions);
+        fit.fit(markers, noise, lrr, baf, c, transitions);
         for (MarkerSpan span : fit.segments(c)) {
             double llr = 0.0;
             fit.score(span, llr);

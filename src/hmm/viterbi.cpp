@@ -54,6 +54,8 @@ Transitions::Transitions(double entryScale) {
             }
             shortRange_[from][to] = rate;
             longRange_[from][to] = longRate;
+            logShortRange_[from][to] = std::log(rate);
+            logLongRange_[from][to] = std::log(longRate);
         }
     }
 }
@@ -62,29 +64,42 @@ void Transitions::logMatrix(long d, double* logP) const {
     const double distance = d < 1 ? 1.0 : static_cast<double>(d);
     const double f = DistanceFactor(distance, kShortScale);
     const double fLong = DistanceFactor(distance, kLongScale);
+    // Every rate of a row is one constant times f (or fLong), so its log is the constant's
+    // log plus log f, and a row scaled down adds the log of its scale.
+    const double logF = std::log(f);
+    const double logFLong = std::log(fLong);
+    double lastLeaving = -1.0, logStaying = 0.0;
     for (int from = 0; from < kStates; ++from) {
-        double p[kStates];
         double leaving = 0.0;
-        for (int to = 0; to < kStates; ++to) {
-            p[to] = shortRange_[from][to] * f + longRange_[from][to] * fLong;
-            leaving += p[to];
-        }
-        const double scale = leaving > kMostLeaving ? kMostLeaving / leaving : 1.0;
-        if (scale != 1.0) {
-            for (double& v : p) v *= scale;
+        for (int to = 0; to < kStates; ++to)
+            leaving += shortRange_[from][to] * f + longRange_[from][to] * fLong;
+        double logScale = 0.0;
+        if (leaving > kMostLeaving) {
+            logScale = std::log(kMostLeaving / leaving);
             leaving = kMostLeaving;
         }
-        p[from] = 1.0 - leaving;
-        for (int to = 0; to < kStates; ++to) logP[from * kStates + to] = std::log(p[to]);
+        double* row = logP + from * kStates;
+        for (int to = 0; to < kStates; ++to) {
+            if (to == from) continue;
+            row[to] = (longRange_[from][to] > 0.0 ? logLongRange_[from][to] + logFLong
+                                                  : logShortRange_[from][to] + logF) +
+                      logScale;
+        }
+        // Rows that leave alike (the four CNV states do) share the log of what stays.
+        if (leaving != lastLeaving) {
+            lastLeaving = leaving;
+            logStaying = std::log(1.0 - leaving);
+        }
+        row[from] = logStaying;
     }
 }
 
-std::vector<std::uint8_t> ViterbiPath(const std::vector<StateValues>& emissions, const int* positions,
-                                      const Transitions& transitions) {
-    const std::size_t n = emissions.size();
-    std::vector<std::uint8_t> path(n);
-    if (n == 0) return path;
-    std::vector<std::uint8_t> from(n * kStates);
+void ViterbiPath(const StateValues* emissions, const int* positions, std::size_t n,
+                 const Transitions& transitions, std::vector<std::uint8_t>& from,
+                 std::vector<std::uint8_t>& path) {
+    path.resize(n);
+    if (n == 0) return;
+    from.resize(n * kStates);
     double score[kStates], next[kStates], logP[kStates * kStates];
     for (int s = 0; s < kStates; ++s) score[s] = std::log(kInitial[s]) + emissions[0][s];
     for (std::size_t i = 1; i < n; ++i) {
@@ -111,7 +126,6 @@ std::vector<std::uint8_t> ViterbiPath(const std::vector<StateValues>& emissions,
         path[i] = static_cast<std::uint8_t>(state);
         if (i > 0) state = from[i * kStates + state];
     }
-    return path;
 }
 
 }  // namespace arraycnv

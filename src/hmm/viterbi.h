@@ -20,12 +20,15 @@ public:
 private:
     double shortRange_[kStates][kStates];  // off-diagonal rates scaled by the short-range factor
     double longRange_[kStates][kStates];   // ... by the long-range factor (LOH back to 2 copies)
+    double logShortRange_[kStates][kStates];
+    double logLongRange_[kStates][kStates];
 };
 
-// The most likely state path through one chromosome's markers (positions in base pairs,
-// emissions by marker), ties kept by the lower state index.
-std::vector<std::uint8_t> ViterbiPath(const std::vector<StateValues>& emissions, const int* positions,
-                                      const Transitions& transitions);
+// The most likely state path through n markers of one chromosome (positions in base pairs,
+// emissions by marker), ties kept by the lower state index, written to path; from is scratch.
+void ViterbiPath(const StateValues* emissions, const int* positions, std::size_t n,
+                 const Transitions& transitions, std::vector<std::uint8_t>& from,
+                 std::vector<std::uint8_t>& path);
 
 }  // namespace arraycnv
 
