@@ -5,7 +5,7 @@
 #include "app/refine_tables.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/standard_streams.h"
+#include "tool/standard_streams.h"
 
 static int RunTool(int argc, char** argv) {
     using namespace arraycnv;

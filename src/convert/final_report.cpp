@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 #include "store/input_error.h"
 #include "store/text_scanner.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "convert/convert_command.h"
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
 
 int main(int argc, char** argv) {
     using namespace arraycnv;

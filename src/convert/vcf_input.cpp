@@ -16,7 +16,7 @@
 #include "convert/hts_handles.h"
 #include "convert/number_format.h"
 #include "model/marker_map.h"
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 #include "store/input_error.h"
 
 namespace arraycnv {

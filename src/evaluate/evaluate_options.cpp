@@ -1,6 +1,6 @@
 #include "evaluate/evaluate_options.h"
 
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 

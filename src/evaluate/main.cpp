@@ -6,7 +6,7 @@
 #include "evaluate/evaluation.h"
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
 #include "store/input_error.h"
 #include "store/results_file.h"
 #include "store/truth_file.h"

@@ -4,7 +4,7 @@
 
 #include "reference/reference_builder.h"
 #include "reference/reference_options.h"
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
 
 int main(int argc, char** argv) {
     using namespace arraycnv;

@@ -5,13 +5,15 @@
 #include <sstream>
 
 #include "store/genotypes.h"
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 
 namespace {
 
-constexpr int kMaxMarkers = 22 * 100000;
+// Arrays of up to a few million markers exist; the bound only keeps genome-wide marker
+// indices, and the training panel's size, far inside int range.
+constexpr int kMaxMarkers = 20000000;
 constexpr int kMaxThreads = 256;
 
 std::string DoubleText(double v) {

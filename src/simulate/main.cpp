@@ -4,7 +4,7 @@
 #include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
 #include "simulate/simulate_options.h"
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
 
 namespace arraycnv {
 namespace {

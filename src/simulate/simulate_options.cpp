@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

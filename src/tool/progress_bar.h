@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_MODEL_PROGRESS_BAR_H
-#define ARRAYCNV_MODEL_PROGRESS_BAR_H
+#ifndef ARRAYCNV_TOOL_PROGRESS_BAR_H
+#define ARRAYCNV_TOOL_PROGRESS_BAR_H
 
 #include <atomic>
 #include <chrono>
