@@ -31,10 +31,11 @@ int main() {
         const int b = (unit(rng) < p) + (unit(rng) < p);
         baf[g] = std::clamp(0.5f * static_cast<float>(b) + 0.03f * noise(rng), 0.0f, 1.0f);
     }
+    const arraycnv::LikelihoodReference reference(std::move(markers));
     const arraycnv::HmmCalibration calibration{{1.369e-6, 0.5694}, {4.223e-6, 0.4453}};
     std::size_t calls = 0;
     const std::vector<double> times = arraycnv::bench::RunTimesMs(5, [&] {
-        calls = arraycnv::CallSampleLikelihood(markers, lrr.data(), baf.data(), 0, 3, {}, calibration).size();
+        calls = arraycnv::CallSampleLikelihood(reference, lrr.data(), baf.data(), 0, 3, {}, calibration).size();
     });
     std::printf("likelihood caller, %d markers: fastest %.1f ms, median %.1f ms, %zu calls\n",
                 map.size(), arraycnv::bench::Fastest(times), arraycnv::bench::Median(times), calls);

@@ -7,6 +7,7 @@
 #include "app/sample_runner.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
+#include "hmm/likelihood_caller.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
@@ -89,7 +90,9 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         if (key) WriteReferenceCache(cachePath, *key, *this, tables);
     }
     const Vector<float>& populationBAF = tables.populationBAF;
-    if (hmm) hmm->markers = MakeHmmMarkers(*this, ReadMapFrequencies(mapPath, *this));
+    if (hmm)
+        hmm->reference = std::make_unique<LikelihoodReference>(
+            MakeHmmMarkers(*this, ReadMapFrequencies(mapPath, *this)));
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
 
     // Checked once up front, so that no sample's calls are computed only to be lost.

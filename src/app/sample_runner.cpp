@@ -78,7 +78,7 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     err << "\nCalling CNV:... " << outcome.progress;
     if (outcome.called && plan.hmm) {
         const std::vector<HmmCall> calls =
-            CallSampleLikelihood(plan.hmm->markers, rawLRR.data(), rawBAF.data(), plan.chrid,
+            CallSampleLikelihood(*plan.hmm->reference, rawLRR.data(), rawBAF.data(), plan.chrid,
                                  plan.minLength, ReportedSpans(outcome.calls), plan.hmm->calibration);
         AppendHmmResultLines(lines, calls, job.pair.id, store);
     } else if (outcome.called) {

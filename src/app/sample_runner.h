@@ -2,6 +2,7 @@
 #define ARRAYCNV_APP_SAMPLE_RUNNER_H
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,14 +10,14 @@
 #include "app/sample_list.h"
 #include "detect/sample_calling.h"
 #include "hmm/hmm_calibration.h"
-#include "hmm/hmm_markers.h"
+#include "hmm/likelihood_caller.h"
 
 namespace arraycnv {
 
 // What the likelihood caller of a --hmm run reads besides each sample's signals.
 struct HmmPlan {
-    HmmMarkers markers;
     HmmCalibration calibration;
+    std::unique_ptr<LikelihoodReference> reference;
 };
 
 // What every sample of a run shares: the loaded reference and the calling settings.

@@ -15,8 +15,6 @@ namespace {
 constexpr int kShortestSegment = 3;
 // Calls expected more often than this per null genome are dropped.
 constexpr double kMostExpected = 0.03;
-// The calibration finds its null segments with CNV entries this much more likely.
-constexpr double kCalibrationEntryScale = 100.0;
 // A gain scored as four copies pays the prior odds of four against three copies.
 const double kFourCopyPenalty = std::log(1.25e-5 / 1e-6);
 
@@ -29,8 +27,9 @@ struct ChromosomeFit {
     std::vector<std::uint8_t> path;
     std::vector<std::uint8_t> from;
 
-    void fit(const HmmMarkers& markers, const SampleNoise& noise, const float* lrr,
-             const float* baf, int chr, const Transitions& transitions) {
+    void fit(const LikelihoodReference& reference, const SampleNoise& noise, const float* lrr,
+             const float* baf, int chr) {
+        const HmmMarkers& markers = reference.markers();
         const int begin = markers.chrStart[chr];
         const int end = markers.chrStart[chr + 1];
         const std::size_t n = static_cast<std::size_t>(end - begin);
@@ -38,7 +37,7 @@ struct ChromosomeFit {
         sums.resize(n + 1);
         sums[0].fill(0.0);
         LogEmissions(markers, noise, lrr, baf, begin, end, sums.data() + 1);
-        ViterbiPath(sums.data() + 1, markers.position.data() + begin, n, transitions, from, path);
+        ViterbiPath(sums.data() + 1, begin, n, reference.transitions(), from, path);
         for (std::size_t i = 1; i <= n; ++i)
             for (int s = 0; s < kStates; ++s) sums[i][s] += sums[i - 1][s];
     }
@@ -107,19 +106,19 @@ std::vector<HmmCall> StrongestDisjoint(const std::vector<HmmCall>& candidates) {
 
 }  // namespace
 
-std::vector<HmmCall> CallSampleLikelihood(const HmmMarkers& markers, const float* lrr,
+std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, const float* lrr,
                                           const float* baf, int chrid, int minMarkers,
                                           const std::vector<MarkerSpan>& otherCalls,
                                           const HmmCalibration& calibration) {
+    const HmmMarkers& markers = reference.markers();
     const SampleNoise noise = MeasureSampleNoise(markers, lrr, baf, chrid);
     std::vector<HmmCall> kept;
     if (!noise.callable) return kept;
-    const Transitions transitions;
     const int shortest = std::max(minMarkers, kShortestSegment);
     ChromosomeFit fit;
     for (int c = 1; c <= 22; ++c) {
         if (!IsCalledChromosome(c, chrid) || markers.chrStart[c + 1] == markers.chrStart[c]) continue;
-        fit.fit(markers, noise, lrr, baf, c, transitions);
+        fit.fit(reference, noise, lrr, baf, c);
         std::vector<MarkerSpan> candidates = fit.segments(c);
         const std::size_t segmentCount = candidates.size();
         const int n = markers.chrStart[c + 1] - markers.chrStart[c];
@@ -147,17 +146,17 @@ std::vector<HmmCall> CallSampleLikelihood(const HmmMarkers& markers, const float
     return kept;
 }
 
-NullGenomeSegments NullGenomeLikelihoods(const HmmMarkers& markers, const float* lrr,
+NullGenomeSegments NullGenomeLikelihoods(const LikelihoodReference& reference, const float* lrr,
                                          const float* baf) {
+    const HmmMarkers& markers = reference.markers();
     NullGenomeSegments out;
     const SampleNoise noise = MeasureSampleNoise(markers, lrr, baf, 0);
     if (!noise.callable) return out;
     out.markers = noise.finiteMarkers;
-    const Transitions transitions(kCalibrationEntryScale);
     ChromosomeFit fit;
     for (int c = 1; c <= 22; ++c) {
         if (markers.chrStart[c + 1] == markers.chrStart[c]) continue;
-        fit.fit(markers, noise, lrr, baf, c, transitions);
+        fit.fit(reference, noise, lrr, baf, c);
         for (MarkerSpan span : fit.segments(c)) {
             double llr = 0.0;
             fit.score(span, llr);

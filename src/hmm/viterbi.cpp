@@ -1,6 +1,7 @@
 #include "hmm/viterbi.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace arraycnv {
 namespace {
@@ -94,16 +95,35 @@ void Transitions::logMatrix(long d, double* logP) const {
     }
 }
 
-void ViterbiPath(const StateValues* emissions, const int* positions, std::size_t n,
-                 const Transitions& transitions, std::vector<std::uint8_t>& from,
+TransitionTable::TransitionTable(const HmmMarkers& markers, const Transitions& transitions)
+    : matrixOf_(markers.position.size(), 0) {
+    std::unordered_map<long, int> matrixAt;
+    for (int c = 1; c <= 22; ++c) {
+        for (int g = markers.chrStart[c] + 1; g < markers.chrStart[c + 1]; ++g) {
+            const std::size_t i = static_cast<std::size_t>(g);
+            long d = static_cast<long>(markers.position[i]) - markers.position[i - 1];
+            if (d < 1) d = 1;
+            const auto [at, added] = matrixAt.try_emplace(d, static_cast<int>(matrices_.size()));
+            if (added) {
+                matrices_.emplace_back();
+                transitions.logMatrix(d, matrices_.back().data());
+            }
+            matrixOf_[i] = at->second;
+        }
+    }
+    if (matrices_.empty()) matrices_.emplace_back();
+}
+
+void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
+                 const TransitionTable& transitions, std::vector<std::uint8_t>& from,
                  std::vector<std::uint8_t>& path) {
     path.resize(n);
     if (n == 0) return;
     from.resize(n * kStates);
-    double score[kStates], next[kStates], logP[kStates * kStates];
+    double score[kStates], next[kStates];
     for (int s = 0; s < kStates; ++s) score[s] = std::log(kInitial[s]) + emissions[0][s];
     for (std::size_t i = 1; i < n; ++i) {
-        transitions.logMatrix(static_cast<long>(positions[i]) - positions[i - 1], logP);
+        const double* logP = transitions.into(first + static_cast<int>(i));
         for (int to = 0; to < kStates; ++to) {
             int best = 0;
             double bestScore = score[0] + logP[to];

@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_HMM_VITERBI_H
 #define ARRAYCNV_HMM_VITERBI_H
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,10 +25,25 @@ private:
     double logLongRange_[kStates][kStates];
 };
 
-// The most likely state path through n markers of one chromosome (positions in base pairs,
-// emissions by marker), ties kept by the lower state index, written to path; from is scratch.
-void ViterbiPath(const StateValues* emissions, const int* positions, std::size_t n,
-                 const Transitions& transitions, std::vector<std::uint8_t>& from,
+// The log transition matrices of a map's neighbouring markers, which depend on positions
+// only: worked out once per run, one matrix per distinct distance.
+class TransitionTable {
+public:
+    TransitionTable(const HmmMarkers& markers, const Transitions& transitions);
+
+    // log P(to | from), row-major, from marker g - 1 to marker g of the same chromosome.
+    const double* into(int g) const { return matrices_[static_cast<std::size_t>(matrixOf_[static_cast<std::size_t>(g)])].data(); }
+
+private:
+    std::vector<std::array<double, kStates * kStates>> matrices_;
+    std::vector<int> matrixOf_;  // by genome-wide marker index; 0 at a chromosome's first marker
+};
+
+// The most likely state path through the n markers from genome-wide index first on (all of
+// one chromosome; emissions by marker), ties kept by the lower state index, written to path;
+// from is scratch.
+void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
+                 const TransitionTable& transitions, std::vector<std::uint8_t>& from,
                  std::vector<std::uint8_t>& path);
 
 }  // namespace arraycnv

@@ -201,11 +201,12 @@ void BuildReference(const ReferenceSettings& settings) {
     }
     // The likelihood caller is calibrated on the same null samples, from their signals as
     // simulated, as it reads a sample's signals as read.
-    const HmmMarkers hmmMarkers = MakeHmmMarkers(loaded->store, map.pfb);
+    const LikelihoodReference hmmReference(MakeHmmMarkers(loaded->store, map.pfb),
+                                           kCalibrationEntryScale);
     std::vector<NullGenomeSegments> hmmNulls(static_cast<std::size_t>(settings.nullSamples));
     const RawNullSample hmmSample = [&](int s, const std::vector<float>& lrr,
                                         const std::vector<float>& baf) {
-        hmmNulls[static_cast<std::size_t>(s)] = NullGenomeLikelihoods(hmmMarkers, lrr.data(), baf.data());
+        hmmNulls[static_cast<std::size_t>(s)] = NullGenomeLikelihoods(hmmReference, lrr.data(), baf.data());
     };
     ProgressBar bar("null samples", settings.nullSamples, settings.progress);
     const std::vector<std::vector<ReportedMaxima>> maxima =

@@ -19,7 +19,7 @@ const std::vector<int> kCounts = {3000, 2, 1500};
 
 std::vector<HmmCall> Call(const HmmMarkers& markers, const SmallSample& s,
                           const std::vector<MarkerSpan>& others = {}, int chrid = 0) {
-    return CallSampleLikelihood(markers, s.lrr.data(), s.baf.data(), chrid, 3, others, kTestCalibration);
+    return CallSampleLikelihood(LikelihoodReference(markers), s.lrr.data(), s.baf.data(), chrid, 3, others, kTestCalibration);
 }
 
 TEST(LikelihoodCaller, FindsEachPlantedCopyNumberWithItsTypeAndEnds) {
@@ -117,7 +117,8 @@ TEST(NullGenomeLikelihoods, ReportsStrongSegmentsByDirection) {
     sample.plant(markers, 1, 1000, 1009, 1);
     sample.plant(markers, 3, 200, 219, 3);
     sample.lrr[10] = -1000.0f;
-    const NullGenomeSegments segments = NullGenomeLikelihoods(markers, sample.lrr.data(), sample.baf.data());
+    const NullGenomeSegments segments = NullGenomeLikelihoods(LikelihoodReference(markers, kCalibrationEntryScale),
+                              sample.lrr.data(), sample.baf.data());
     EXPECT_EQ(segments.markers, 4501);
     ASSERT_EQ(segments.deletion.size(), 1u);
     ASSERT_EQ(segments.duplication.size(), 1u);

@@ -47,6 +47,22 @@ TEST(Transitions, EntryScaleRaisesOnlyTheEntriesIntoCopyNumberChanges) {
     EXPECT_NEAR(std::exp(plain[kLOH * kStates + kCN2]), 5e-5, 1e-18);
 }
 
+// The run's table holds, for every neighbouring pair, the matrix of the pair's distance;
+// pairs at the same distance (and at distances below 1) share one.
+TEST(TransitionTable, GivesEachPairTheMatrixOfItsDistance) {
+    HmmMarkers markers = testing::SmallGenome({5, 4});
+    markers.position = {100, 100, 5100, 10100, 900000, 300, 5300, 5299, 20000};
+    const Transitions transitions(100.0);
+    const TransitionTable table(markers, transitions);
+    for (int g : {1, 2, 3, 4, 6, 7, 8}) {
+        double expected[kStates * kStates];
+        transitions.logMatrix(static_cast<long>(markers.position[g]) - markers.position[g - 1], expected);
+        for (int k = 0; k < kStates * kStates; ++k) EXPECT_EQ(table.into(g)[k], expected[k]) << g;
+    }
+    EXPECT_EQ(table.into(2), table.into(6));  // both 5,000 bp
+    EXPECT_EQ(table.into(1), table.into(7));  // 0 and -1 bp count as 1
+}
+
 TEST(FitNoiseShape, TellsHeavyTailsFromGaussianNoise) {
     std::mt19937 rng(9);
     std::student_t_distribution<double> t3(3.0), t12(12.0);
