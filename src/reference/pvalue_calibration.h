@@ -59,6 +59,14 @@ struct CalibrationSettings {
 using RawNullSample =
     std::function<void(int sample, const std::vector<float>& lrr, const std::vector<float>& baf)>;
 
+// Simulates settings.nullSamples null samples (copy number 2 everywhere, genotypes from
+// nulls, signals in map order) on `threads` workers and hands each to visit, from the worker
+// that simulated it. Null sample s draws from Rng::ForStream(settings.seed, s) whatever the
+// thread count.
+void SimulateNullSamples(const MarkerMap& map, const NullGenotypes& nulls,
+                         const CalibrationSettings& settings, ProgressBar& progress,
+                         const RawNullSample& visit);
+
 // Calls settings.nullSamples simulated null samples (copy number 2 everywhere, genotypes from
 // nulls, signals in map order, which must be the store's marker order) on `threads` workers,
 // each sample with every caller, so all calling modes are calibrated on the same samples;

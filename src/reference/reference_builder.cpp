@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "detect/chromosome_calling.h"
 #include "detect/refined_calling.h"
@@ -124,24 +125,58 @@ std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
     return loaded;
 }
 
-// Fits the likelihood caller's calibration on the null samples' segments and writes it.
+// Null samples of rougher noise than the signal model's, as real arrays give: heavy-tailed
+// LRR, genomic waves and more BAF outliers. The likelihood caller is calibrated on these as
+// well as on the model's own null samples, so that its expected null call counts hold for
+// noisy samples too instead of only for the cleanest.
+SampleSettings RobustNullSignal(const SignalModel& model) {
+    SampleSettings signal;
+    signal.model = model;
+    signal.heavyTails = true;
+    signal.waveAmplitude = 0.05;
+    signal.wavePeriodBp = 1200000.0;
+    signal.bafOutlierFraction = 0.02;
+    return signal;
+}
+
+// Fits the likelihood caller's calibration on the segments of the model's null samples
+// (modelNulls) and of as many null samples of rougher noise, and writes it.
 void WriteHmmCalibrationStep(const StagingFolder& folder, const PlatformFiles& files,
-                             const std::vector<NullGenomeSegments>& nulls) {
+                             const ReferenceSettings& settings, const MarkerMap& map,
+                             const NullGenotypes& nulls, const LikelihoodReference& reference,
+                             std::vector<NullGenomeSegments> modelNulls) {
     Step step("--hmm calibration");
-    const HmmCalibration fit = FitHmmCalibration(nulls);
+    CalibrationSettings robust;
+    robust.nullSamples = settings.nullSamples;
+    robust.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kRobustNullSamples);
+    robust.threads = settings.threads;
+    robust.signal = RobustNullSignal(settings.model);
+    std::vector<NullGenomeSegments> robustNulls(static_cast<std::size_t>(settings.nullSamples));
+    ProgressBar bar("rough null samples", settings.nullSamples, settings.progress);
+    SimulateNullSamples(map, nulls, robust, bar,
+                        [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
+                            robustNulls[static_cast<std::size_t>(s)] =
+                                NullGenomeLikelihoods(reference, lrr.data(), baf.data());
+                        });
+    bar.finish();
+    std::vector<NullGenomeSegments>& all = modelNulls;
+    all.insert(all.end(), robustNulls.begin(), robustNulls.end());
+    const HmmCalibration fit = FitHmmCalibration(all);
     const std::string name = HmmCalibrationFileName(files.pValuePrefix);
     WriteHmmCalibration(folder.file(name), fit);
     std::size_t deletions = 0, duplications = 0;
-    for (const NullGenomeSegments& genome : nulls) {
+    for (const NullGenomeSegments& genome : all) {
         deletions += genome.deletion.size();
         duplications += genome.duplication.size();
     }
-    char detail[256];
+    char detail[320];
     std::snprintf(detail, sizeof detail,
-                  "%zu deletion and %zu duplication segments; deletions r = %.4g, beta = %.4g; "
-                  "duplications r = %.4g, beta = %.4g; written to %s",
-                  deletions, duplications, fit.deletion.rate, fit.deletion.slope,
-                  fit.duplication.rate, fit.duplication.slope, name.c_str());
+                  "%d null samples of the signal model and %d with heavy-tailed LRR, waves and BAF "
+                  "outliers, %zu deletion and %zu duplication segments; deletions r = %.4g, "
+                  "beta = %.4g; duplications r = %.4g, beta = %.4g; written to %s",
+                  settings.nullSamples, settings.nullSamples, deletions, duplications,
+                  fit.deletion.rate, fit.deletion.slope, fit.duplication.rate,
+                  fit.duplication.slope, name.c_str());
     step.done(detail);
 }
 
@@ -220,7 +255,7 @@ void BuildReference(const ReferenceSettings& settings) {
     step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
               std::to_string(kFirstMinLength) + "-" +
               std::to_string(kFirstMinLength + kMinLengths - 1));
-    WriteHmmCalibrationStep(folder, files, hmmNulls);
+    WriteHmmCalibrationStep(folder, files, settings, map, *nulls, hmmReference, std::move(hmmNulls));
     folder.commit();
     std::cerr << "arraycnv-reference: reference written to " << settings.outDir << '\n';
 }
