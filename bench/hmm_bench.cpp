@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <random>
 
-#include "run_times.h"
 #include "hmm/likelihood_caller.h"
 #include "model/marker_map.h"
+#include "run_times.h"
 
 int main() {
     const arraycnv::MarkerMap map = arraycnv::SynthesizeMarkerMap(560000, 7);
@@ -18,7 +18,8 @@ int main() {
     markers.position = map.pos;
     for (int g = 0; g < map.size(); ++g) {
         const double p = map.pfb[g];
-        const bool genotyped = !arraycnv::IsCopyNumberProbe(map.name[g]) && arraycnv::HasFrequency(p);
+        const bool genotyped =
+            !arraycnv::IsCopyNumberProbe(map.name[g]) && arraycnv::HasFrequency(p);
         markers.frequency.push_back(genotyped ? std::clamp(p, 0.001, 0.999) : -1.0);
     }
     std::mt19937 rng(3);
@@ -35,7 +36,9 @@ int main() {
     const arraycnv::HmmCalibration calibration{{1.369e-6, 0.5694}, {4.223e-6, 0.4453}};
     std::size_t calls = 0;
     const std::vector<double> times = arraycnv::bench::RunTimesMs(5, [&] {
-        calls = arraycnv::CallSampleLikelihood(reference, lrr.data(), baf.data(), 0, 3, {}, calibration).size();
+        calls =
+            arraycnv::CallSampleLikelihood(reference, lrr.data(), baf.data(), 0, 3, {}, calibration)
+                .size();
     });
     std::printf("likelihood caller, %d markers: fastest %.1f ms, median %.1f ms, %zu calls\n",
                 map.size(), arraycnv::bench::Fastest(times), arraycnv::bench::Median(times), calls);

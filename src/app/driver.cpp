@@ -114,8 +114,8 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
-    const RunPlan plan{reference, minLength,     chrid,    pDelColumn,
-                       pDupColumn, extras.refine, hmm.get()};
+    const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine,
+                       hmm.get()};
     samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath);
     return 0;
 }

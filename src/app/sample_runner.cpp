@@ -77,9 +77,9 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     WriteQualityLine(out, job.pair.id, outcome.quality);
     err << "\nCalling CNV:... " << outcome.progress;
     if (outcome.called && plan.hmm) {
-        const std::vector<HmmCall> calls =
-            CallSampleLikelihood(*plan.hmm->reference, rawLRR.data(), rawBAF.data(), plan.chrid,
-                                 plan.minLength, ReportedSpans(outcome.calls), plan.hmm->calibration);
+        const std::vector<HmmCall> calls = CallSampleLikelihood(
+            *plan.hmm->reference, rawLRR.data(), rawBAF.data(), plan.chrid, plan.minLength,
+            ReportedSpans(outcome.calls), plan.hmm->calibration);
         AppendHmmResultLines(lines, calls, job.pair.id, store);
     } else if (outcome.called) {
         for (int c = 1; c <= 22; ++c) {

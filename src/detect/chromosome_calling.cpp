@@ -100,23 +100,23 @@ void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std
     for (int i = 0; i < homozygous.num_rows(); ++i) {
         const float s = StoredScore(homozygous[i][2]);
         if (s >= kReportLimit)
-            AppendResultLine(out, sampleID, chr, markers, homozygous[i][0], homozygous[i][1], kHomozygousDeletionType, s, s,
-                       kHomozygousPValue);
+            AppendResultLine(out, sampleID, chr, markers, homozygous[i][0], homozygous[i][1],
+                             kHomozygousDeletionType, s, s, kHomozygousPValue);
     }
     const Matrix<int>& oneCopy = calls.oneCopy;
     for (int i = 0; i < oneCopy.num_rows(); ++i) {
         const float s = StoredScore(oneCopy[i][2]);
         if (s >= kReportLimit)
-            AppendResultLine(out, sampleID, chr, markers, oneCopy[i][0], oneCopy[i][1], kDeletionType, s, s,
-                       pDelColumn[PValueIndex(oneCopy[i][2])]);
+            AppendResultLine(out, sampleID, chr, markers, oneCopy[i][0], oneCopy[i][1],
+                             kDeletionType, s, s, pDelColumn[PValueIndex(oneCopy[i][2])]);
     }
     const Matrix<int>& duplication = calls.duplication;
     for (int i = 0; i < duplication.num_rows(); ++i) {
         const float t = StoredScore(duplication[i][3]);
         if (t >= kReportLimit)
-            AppendResultLine(out, sampleID, chr, markers, duplication[i][0], duplication[i][1], kDuplicationType,
-                       StoredScore(duplication[i][2]), t,
-                       pDupColumn[PValueIndex(duplication[i][3])]);
+            AppendResultLine(out, sampleID, chr, markers, duplication[i][0], duplication[i][1],
+                             kDuplicationType, StoredScore(duplication[i][2]), t,
+                             pDupColumn[PValueIndex(duplication[i][3])]);
     }
 }
 

@@ -40,7 +40,8 @@ std::vector<std::string_view> Fields(std::string_view line) {
 
 bool PositiveNumber(std::string_view text, double& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0.0;
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+           value > 0.0;
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ HmmCalibration ReadHmmCalibration(const std::string& path) {
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("--hmm: the reference has no calibration for the likelihood caller (" +
-                         path + " could not be opened); build the reference again with this "
+                         path +
+                         " could not be opened); build the reference again with this "
                          "version of arraycnv-reference");
     HmmCalibration calibration;
     bool seen[2] = {false, false};
@@ -100,10 +102,13 @@ HmmCalibration ReadHmmCalibration(const std::string& path) {
             "--hmm calibration file " + path + " line " + std::to_string(lines.lineNumber());
         const int which = fields[0] == "deletion" ? 0 : (fields[0] == "duplication" ? 1 : -1);
         if (which < 0 || fields.size() != 3)
-            throw InputError(where + ": expected \"deletion\" or \"duplication\", a rate and a slope");
+            throw InputError(where +
+                             ": expected \"deletion\" or \"duplication\", a rate and a slope");
         if (seen[which]) throw InputError(where + ": " + std::string(fields[0]) + " given twice");
-        DirectionCalibration& direction = which == 0 ? calibration.deletion : calibration.duplication;
-        if (!PositiveNumber(fields[1], direction.rate) || !PositiveNumber(fields[2], direction.slope))
+        DirectionCalibration& direction =
+            which == 0 ? calibration.deletion : calibration.duplication;
+        if (!PositiveNumber(fields[1], direction.rate) ||
+            !PositiveNumber(fields[2], direction.slope))
             throw InputError(where + ": the rate and the slope must be positive numbers");
         seen[which] = true;
     }

@@ -28,8 +28,10 @@ HmmMarkers MakeHmmMarkers(const Intensity& store, const std::vector<double>& pfb
             const std::size_t g = static_cast<std::size_t>(store.chrStart[c] + i);
             markers.position[g] = store.markerPosition[c][i];
             const double p = pfb[g];
-            const bool genotyped = !store.markerName[c][i].starts_with("cn") && p >= 0.0 && p <= 1.0;
-            markers.frequency[g] = genotyped ? std::clamp(p, kLowestFrequency, kHighestFrequency) : -1.0;
+            const bool genotyped =
+                !store.markerName[c][i].starts_with("cn") && p >= 0.0 && p <= 1.0;
+            markers.frequency[g] =
+                genotyped ? std::clamp(p, kLowestFrequency, kHighestFrequency) : -1.0;
         }
     }
     return markers;
@@ -61,9 +63,11 @@ std::vector<double> ReadMapFrequencies(const std::string& path, const Intensity&
         const char* begin = field[3].data();
         if (*begin == '+') ++begin;
         const auto parsed = std::from_chars(begin, field[3].data() + field[3].size(), value);
-        const std::size_t g = static_cast<std::size_t>(store.chrStart[place->second.chr] + place->second.index);
-        pfb[g] = parsed.ec == std::errc() && std::isfinite(value) ? value
-                                                                  : std::numeric_limits<double>::quiet_NaN();
+        const std::size_t g =
+            static_cast<std::size_t>(store.chrStart[place->second.chr] + place->second.index);
+        pfb[g] = parsed.ec == std::errc() && std::isfinite(value)
+                     ? value
+                     : std::numeric_limits<double>::quiet_NaN();
     }
     return pfb;
 }

@@ -51,7 +51,8 @@ struct ChromosomeFit {
             const int type = SegmentType(path[i]);
             int j = i + 1;
             while (j < n && SegmentType(path[j]) == type) ++j;
-            if (type >= 0 && j - i >= kShortestSegment) out.push_back(MarkerSpan{chr, i, j - 1, type});
+            if (type >= 0 && j - i >= kShortestSegment)
+                out.push_back(MarkerSpan{chr, i, j - 1, type});
             i = j;
         }
         return out;
@@ -117,13 +118,15 @@ std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, 
     const int shortest = std::max(minMarkers, kShortestSegment);
     ChromosomeFit fit;
     for (int c = 1; c <= 22; ++c) {
-        if (!IsCalledChromosome(c, chrid) || markers.chrStart[c + 1] == markers.chrStart[c]) continue;
+        if (!IsCalledChromosome(c, chrid) || markers.chrStart[c + 1] == markers.chrStart[c])
+            continue;
         fit.fit(reference, noise, lrr, baf, c);
         std::vector<MarkerSpan> candidates = fit.segments(c);
         const std::size_t segmentCount = candidates.size();
         const int n = markers.chrStart[c + 1] - markers.chrStart[c];
         for (const MarkerSpan& other : otherCalls) {
-            if (other.chr != c || other.first < 0 || other.last >= n || other.first > other.last) continue;
+            if (other.chr != c || other.first < 0 || other.last >= n || other.first > other.last)
+                continue;
             bool free = true;
             for (std::size_t s = 0; s < segmentCount && free; ++s)
                 free = !(IsDeletionType(candidates[s].type) == IsDeletionType(other.type) &&

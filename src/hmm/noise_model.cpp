@@ -67,7 +67,8 @@ double ShapeDensity::operator()(double z) const {
 
 double DifferenceDensity(int shape, double z) {
     z = std::fabs(z);
-    if (kDegreesOfFreedom[shape] == 0) return std::exp(-0.25 * z * z) / std::sqrt(4.0 * std::numbers::pi);
+    if (kDegreesOfFreedom[shape] == 0)
+        return std::exp(-0.25 * z * z) / std::sqrt(4.0 * std::numbers::pi);
     const std::vector<double>& table = Tables().table[shape];
     const double at = z / kStep;
     if (!(at < kTableSteps)) return 2.0 * ShapeDensity(shape)(z);

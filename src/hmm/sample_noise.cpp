@@ -32,7 +32,7 @@ constexpr float kMissingLrr = -100.0f;
 
 bool HasLrr(float lrr) { return std::isfinite(lrr) && !(lrr < kMissingLrr); }
 
-bool IsCalledChromosome(int chr, int chrid) { return chrid < 1 || chrid > 22 || chr == chrid; }
+bool IsCalledChromosome(int chr, int chrid) { return chrid == 0 || chr == chrid; }
 
 double LowerMedian(std::vector<double>& values) {
     if (values.empty()) return 0.0;
@@ -52,8 +52,9 @@ int FitNoiseShape(const std::vector<double>& differences) {
         const double scale = mad / kDifferenceMad[k];
         double likelihood = 0.0;
         for (const double d : differences)
-            likelihood += std::log((1.0 - kOutlierWeight) * DifferenceDensity(k, d / scale) / scale +
-                                   kOutlierWeight * kOutlierDensity);
+            likelihood +=
+                std::log((1.0 - kOutlierWeight) * DifferenceDensity(k, d / scale) / scale +
+                         kOutlierWeight * kOutlierDensity);
         if (likelihood > bestLikelihood) {
             bestLikelihood = likelihood;
             best = k;
@@ -83,7 +84,8 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     // cancel a CNV's mean and a wave, leaving the noise's shape.
     long pairs = 0;
     for (int c = 1; c <= 22; ++c)
-        if (IsCalledChromosome(c, chrid)) pairs += (markers.chrStart[c + 1] - markers.chrStart[c]) / 2;
+        if (IsCalledChromosome(c, chrid))
+            pairs += (markers.chrStart[c + 1] - markers.chrStart[c]) / 2;
     const long step = std::max(1L, pairs / kShapePairs);
     std::vector<double> differences;
     long pair = 0;
@@ -111,8 +113,8 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
         const double centre = LowerMedian(band);
         for (double& b : band) b = std::fabs(b - centre);
         noise.bafShift = centre - 0.5;
-        noise.bafSpread =
-            std::clamp(kMadToSd * LowerMedian(band) / kModelHeterozygousSd, kLeastSpread, kMostSpread);
+        noise.bafSpread = std::clamp(kMadToSd * LowerMedian(band) / kModelHeterozygousSd,
+                                     kLeastSpread, kMostSpread);
     }
     return noise;
 }

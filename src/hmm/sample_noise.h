@@ -12,17 +12,18 @@ bool HasLrr(float lrr);
 
 // One sample's noise, measured on the markers of the called chromosomes.
 struct SampleNoise {
-    long finiteMarkers = 0;  // markers with LRR
-    double lrrMedian = 0.0;  // lower median of the LRR
-    double robustSd = 0.0;   // 1.4826 x lower median |LRR - median|
-    bool callable = false;   // robustSd passes the quality gate (and is above 0)
-    int shape = 0;           // noise shape index (noise_model.h)
+    long finiteMarkers = 0;   // markers with LRR
+    double lrrMedian = 0.0;   // lower median of the LRR
+    double robustSd = 0.0;    // 1.4826 x lower median |LRR - median|
+    bool callable = false;    // robustSd passes the quality gate (and is above 0)
+    int shape = 0;            // noise shape index (noise_model.h)
     double lrrScale[5] = {};  // LRR scale of copy numbers 0..4
     double bafShift = 0.0;    // heterozygous BAF centre minus 0.5
     double bafSpread = 1.0;   // heterozygous BAF spread relative to the model's
 };
 
-// The chromosomes a sample is called on: all of 1-22, or only chrid when it is 1-22.
+// The chromosomes a sample is called on: all of 1-22 when chrid is 0, else only chrid (23:
+// none, as the detectors have it).
 bool IsCalledChromosome(int chr, int chrid);
 
 // Measures lrr and baf (genome-wide, store order) on the called chromosomes.

@@ -32,7 +32,9 @@ public:
     TransitionTable(const HmmMarkers& markers, const Transitions& transitions);
 
     // log P(to | from), row-major, from marker g - 1 to marker g of the same chromosome.
-    const double* into(int g) const { return matrices_[static_cast<std::size_t>(matrixOf_[static_cast<std::size_t>(g)])].data(); }
+    const double* into(int g) const {
+        return matrices_[static_cast<std::size_t>(matrixOf_[static_cast<std::size_t>(g)])].data();
+    }
 
 private:
     std::vector<std::array<double, kStates * kStates>> matrices_;

@@ -114,7 +114,8 @@ std::vector<std::vector<ReportedMaxima>> CallNullSamples(
     const CalibrationSettings& settings, const std::vector<ChromosomeCaller>& callers,
     ProgressBar& progress, const RawNullSample& rawSample) {
     std::vector<std::vector<ReportedMaxima>> maxima(
-        callers.size(), std::vector<ReportedMaxima>(static_cast<std::size_t>(settings.nullSamples)));
+        callers.size(),
+        std::vector<ReportedMaxima>(static_cast<std::size_t>(settings.nullSamples)));
     SimulateNullSamples(map, nulls, settings, progress,
                         [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
                             if (rawSample) rawSample(s, lrr, baf);
@@ -123,7 +124,8 @@ std::vector<std::vector<ReportedMaxima>> CallNullSamples(
                             bafSignal.copy(baf.data());
                             const std::vector<ReportedMaxima> sample =
                                 CallAtEveryMinLength(ref, lrrSignal, bafSignal, callers);
-                            for (std::size_t k = 0; k < callers.size(); ++k) maxima[k][s] = sample[k];
+                            for (std::size_t k = 0; k < callers.size(); ++k)
+                                maxima[k][s] = sample[k];
                         });
     return maxima;
 }

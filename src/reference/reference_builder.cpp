@@ -241,7 +241,8 @@ void BuildReference(const ReferenceSettings& settings) {
     std::vector<NullGenomeSegments> hmmNulls(static_cast<std::size_t>(settings.nullSamples));
     const RawNullSample hmmSample = [&](int s, const std::vector<float>& lrr,
                                         const std::vector<float>& baf) {
-        hmmNulls[static_cast<std::size_t>(s)] = NullGenomeLikelihoods(hmmReference, lrr.data(), baf.data());
+        hmmNulls[static_cast<std::size_t>(s)] =
+            NullGenomeLikelihoods(hmmReference, lrr.data(), baf.data());
     };
     ProgressBar bar("null samples", settings.nullSamples, settings.progress);
     const std::vector<std::vector<ReportedMaxima>> maxima =
@@ -250,12 +251,14 @@ void BuildReference(const ReferenceSettings& settings) {
     for (std::size_t k = 0; k < callers.size(); ++k) {
         const char* infix = kCalibratedModes[k].infix;
         WriteTableFile(folder.file(DeletionTableName(files, infix)), PValueTable(maxima[k], false));
-        WriteTableFile(folder.file(DuplicationTableName(files, infix)), PValueTable(maxima[k], true));
+        WriteTableFile(folder.file(DuplicationTableName(files, infix)),
+                       PValueTable(maxima[k], true));
     }
     step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
               std::to_string(kFirstMinLength) + "-" +
               std::to_string(kFirstMinLength + kMinLengths - 1));
-    WriteHmmCalibrationStep(folder, files, settings, map, *nulls, hmmReference, std::move(hmmNulls));
+    WriteHmmCalibrationStep(folder, files, settings, map, *nulls, hmmReference,
+                            std::move(hmmNulls));
     folder.commit();
     std::cerr << "arraycnv-reference: reference written to " << settings.outDir << '\n';
 }

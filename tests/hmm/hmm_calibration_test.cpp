@@ -33,7 +33,8 @@ TEST(FitHmmCalibration, CountsOneSegmentWhereTheNullsHaveNone) {
 
 TEST(HmmCalibrationFile, ReadsBackExactlyWhatWasWritten) {
     TempDir dir;
-    const HmmCalibration written{{1.3690000000000001e-06, 0.56940000000000002}, {4.223e-06, 1.0 / 3.0}};
+    const HmmCalibration written{{1.3690000000000001e-06, 0.56940000000000002},
+                                 {4.223e-06, 1.0 / 3.0}};
     WriteHmmCalibration(dir.file("c"), written);
     const HmmCalibration read = ReadHmmCalibration(dir.file("c"));
     EXPECT_EQ(read.deletion.rate, written.deletion.rate);

@@ -48,7 +48,10 @@ struct SmallSample {
             lrr[g] = kMean[cn] + 0.15f * normal_(rng_);
             if (cn == 0) baf[g] = static_cast<float>(unit_(rng_));
             if (cn == 1) setBaf(g, unit_(rng_) < 0.5 ? 0.0f : 1.0f);
-            if (cn == 3) setBaf(g, static_cast<float>((unit_(rng_) < 0.5) + (unit_(rng_) < 0.5) + (unit_(rng_) < 0.5)) / 3.0f);
+            if (cn == 3)
+                setBaf(g, static_cast<float>((unit_(rng_) < 0.5) + (unit_(rng_) < 0.5) +
+                                             (unit_(rng_) < 0.5)) /
+                              3.0f);
         }
     }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "hmm/likelihood_caller.h"
 #include "hmm/hmm_fixture.h"
+#include "hmm/likelihood_caller.h"
 #include "store/results_file.h"
 
 namespace arraycnv {
@@ -19,7 +19,8 @@ const std::vector<int> kCounts = {3000, 2, 1500};
 
 std::vector<HmmCall> Call(const HmmMarkers& markers, const SmallSample& s,
                           const std::vector<MarkerSpan>& others = {}, int chrid = 0) {
-    return CallSampleLikelihood(LikelihoodReference(markers), s.lrr.data(), s.baf.data(), chrid, 3, others, kTestCalibration);
+    return CallSampleLikelihood(LikelihoodReference(markers), s.lrr.data(), s.baf.data(), chrid, 3,
+                                others, kTestCalibration);
 }
 
 TEST(LikelihoodCaller, FindsEachPlantedCopyNumberWithItsTypeAndEnds) {
@@ -34,7 +35,8 @@ TEST(LikelihoodCaller, FindsEachPlantedCopyNumberWithItsTypeAndEnds) {
     ASSERT_EQ(calls.size(), 3u);
     const struct {
         int chr, first, last, type;
-    } expected[] = {{1, 1000, 1005, kDeletionType}, {1, 2000, 2009, kHomozygousDeletionType},
+    } expected[] = {{1, 1000, 1005, kDeletionType},
+                    {1, 2000, 2009, kHomozygousDeletionType},
                     {3, 500, 529, kDuplicationType}};
     for (std::size_t k = 0; k < calls.size(); ++k) {
         EXPECT_EQ(calls[k].span.chr, expected[k].chr) << k;
@@ -49,6 +51,7 @@ TEST(LikelihoodCaller, FindsEachPlantedCopyNumberWithItsTypeAndEnds) {
     const std::vector<HmmCall> third = Call(markers, sample, {}, 3);
     ASSERT_EQ(third.size(), 1u);
     EXPECT_EQ(third[0].span.chr, 3);
+    EXPECT_TRUE(Call(markers, sample, {}, 23).empty());  // the caller's -chrid 23 calls none
 }
 
 TEST(LikelihoodCaller, MakesNoCallOnACleanNoisyMissingOrShortGenome) {
@@ -76,11 +79,11 @@ TEST(LikelihoodCaller, WeighsOtherCallsOnlyAwayFromSegmentsOfTheirDirection) {
     const std::vector<HmmCall> alone = Call(markers, sample);
     ASSERT_EQ(alone.size(), 1u);
     const std::vector<MarkerSpan> others = {
-        {1, 990, 1015, kDeletionType},     // overlaps the deletion segment: not weighed
-        {1, 1000, 1005, kDuplicationType}, // weighed as a gain: far too weak
-        {1, 100, 120, kDeletionType},      // no deletion there
-        {2, 0, 1, kDeletionType},          // fewer than 3 markers
-        {3, 1400, 1600, kDeletionType},    // beyond the chromosome's markers
+        {1, 990, 1015, kDeletionType},      // overlaps the deletion segment: not weighed
+        {1, 1000, 1005, kDuplicationType},  // weighed as a gain: far too weak
+        {1, 100, 120, kDeletionType},       // no deletion there
+        {2, 0, 1, kDeletionType},           // fewer than 3 markers
+        {3, 1400, 1600, kDeletionType},     // beyond the chromosome's markers
     };
     const std::vector<HmmCall> with = Call(markers, sample, others);
     ASSERT_EQ(with.size(), 1u);
@@ -117,8 +120,8 @@ TEST(NullGenomeLikelihoods, ReportsStrongSegmentsByDirection) {
     sample.plant(markers, 1, 1000, 1009, 1);
     sample.plant(markers, 3, 200, 219, 3);
     sample.lrr[10] = -1000.0f;
-    const NullGenomeSegments segments = NullGenomeLikelihoods(LikelihoodReference(markers, kCalibrationEntryScale),
-                              sample.lrr.data(), sample.baf.data());
+    const NullGenomeSegments segments = NullGenomeLikelihoods(
+        LikelihoodReference(markers, kCalibrationEntryScale), sample.lrr.data(), sample.baf.data());
     EXPECT_EQ(segments.markers, 4501);
     ASSERT_EQ(segments.deletion.size(), 1u);
     ASSERT_EQ(segments.duplication.size(), 1u);

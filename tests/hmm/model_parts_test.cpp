@@ -56,7 +56,8 @@ TEST(TransitionTable, GivesEachPairTheMatrixOfItsDistance) {
     const TransitionTable table(markers, transitions);
     for (int g : {1, 2, 3, 4, 6, 7, 8}) {
         double expected[kStates * kStates];
-        transitions.logMatrix(static_cast<long>(markers.position[g]) - markers.position[g - 1], expected);
+        transitions.logMatrix(static_cast<long>(markers.position[g]) - markers.position[g - 1],
+                              expected);
         for (int k = 0; k < kStates * kStates; ++k) EXPECT_EQ(table.into(g)[k], expected[k]) << g;
     }
     EXPECT_EQ(table.into(2), table.into(6));  // both 5,000 bp
@@ -100,7 +101,8 @@ TEST(MeasureSampleNoise, CentresScalesAndReadsTheHeterozygousBaf) {
     EXPECT_NEAR(noise.bafSpread, 0.03 / 0.035, 0.05);  // sd 0.03 against the model's 0.035
 
     // Only the chosen chromosome counts.
-    EXPECT_EQ(MeasureSampleNoise(markers, sample.lrr.data(), sample.baf.data(), 2).finiteMarkers, 2);
+    EXPECT_EQ(MeasureSampleNoise(markers, sample.lrr.data(), sample.baf.data(), 2).finiteMarkers,
+              2);
 }
 
 TEST(LowerMedian, TakesTheLowerOfTheTwoMiddleValues) {

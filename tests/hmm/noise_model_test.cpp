@@ -30,7 +30,8 @@ TEST(ShapeDensity, PutsAQuarterAboveTheListedUpperQuartile) {
         const ShapeDensity density(shape);
         constexpr double kStep = 1e-4;
         double below = 0.0;
-        for (double z = kStep / 2; z < kUpperQuartile[shape]; z += kStep) below += density(z) * kStep;
+        for (double z = kStep / 2; z < kUpperQuartile[shape]; z += kStep)
+            below += density(z) * kStep;
         EXPECT_NEAR(below, 0.25, 1e-4) << "shape " << shape;
     }
 }

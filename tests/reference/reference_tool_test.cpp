@@ -37,10 +37,16 @@ std::vector<std::string> FolderFiles(const std::string& dir) {
 
 std::vector<std::string> PlatformFolder(int platform) {
     const PlatformFiles f = PlatformFileNames(platform);
-    std::vector<std::string> names = {f.markerMap, f.genotypes, DeletionTableName(f, ""),
-                                      DuplicationTableName(f, ""), DeletionTableName(f, ".refine"),
-                                      DuplicationTableName(f, ".refine"), kCorLdFile, kNcpFile,
-                                      kZScoreFile, kSegmentFile,
+    std::vector<std::string> names = {f.markerMap,
+                                      f.genotypes,
+                                      DeletionTableName(f, ""),
+                                      DuplicationTableName(f, ""),
+                                      DeletionTableName(f, ".refine"),
+                                      DuplicationTableName(f, ".refine"),
+                                      kCorLdFile,
+                                      kNcpFile,
+                                      kZScoreFile,
+                                      kSegmentFile,
                                       HmmCalibrationFileName(f.pValuePrefix)};
     std::sort(names.begin(), names.end());
     return names;
@@ -207,10 +213,14 @@ TEST(ReferenceTool, CalibratesTheLikelihoodCallerTheCallerReads) {
     const auto refused = RunCommand(
         kCaller + " --callcnv --filelist list.txt --outfile again.txt --hmm", work.path());
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("Illumina.550.hmm.calibration could not be opened"), std::string::npos)
+    EXPECT_NE(refused.err.find("Illumina.550.hmm.calibration could not be opened"),
+              std::string::npos)
         << refused.err;
     EXPECT_FALSE(fs::exists(work.file("again.txt")));
-    EXPECT_EQ(RunCommand(kCaller + " --callcnv --filelist list.txt --outfile plain.txt", work.path()).status, 0);
+    EXPECT_EQ(
+        RunCommand(kCaller + " --callcnv --filelist list.txt --outfile plain.txt", work.path())
+            .status,
+        0);
 }
 
 // Current arrays put far more than 100,000 markers on a chromosome; the caller's readers
