@@ -44,7 +44,7 @@ std::vector<double> ReadMapFrequencies(const std::string& path, const Intensity&
     if (!lines.open(path)) throw InputError("MAP file " + path + " could not be opened");
     std::string_view line;
     while (lines.next(line)) {
-        // Name, chromosome, position, frequency: the first and the fourth field are read.
+        // Name, chromosome, position, frequency: all but the position are read.
         std::string_view field[4];
         int got = 0;
         std::size_t i = 0;
@@ -59,6 +59,9 @@ std::vector<double> ReadMapFrequencies(const std::string& path, const Intensity&
         if (got < 4) continue;
         const auto place = store.markerPlace.find(field[0]);
         if (place == store.markerPlace.end()) continue;
+        // A line of another chromosome (one the store left out) is not the kept marker's.
+        const auto label = store.chrNumberOfLabel.find(std::string(field[1]));
+        if (label == store.chrNumberOfLabel.end() || label->second != place->second.chr) continue;
         double value = 0.0;
         const char* begin = field[3].data();
         if (*begin == '+') ++begin;
