@@ -12,6 +12,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/reference_cache.h"
+#include "store/reference_check.h"
 
 namespace arraycnv {
 namespace {
@@ -60,7 +61,12 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     }
     InitialIntensity();
     const std::string configDir = "./configfile";
+    // A folder with a manifest is checked by size here and by checksum as the readers read
+    // it. From the cache it is checked by size only: the cache's key holds the checksums of the
+    // files it was made from, by a run that read (and so checked) them.
+    const ReferenceFolderCheck folderCheck(configDir);
     const auto sources = ReferenceSources(mapPath, configDir, pDelPath, pDupPath, genotypePath);
+    std::vector<std::string> warnings = folderCheck.cutFiles(sources);
     const auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
     const std::string cachePath =
         CachePath(extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir, sources);
@@ -71,12 +77,20 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         std::cerr << "\nReading Training Genotype File... Total Number of Markers: " << chrStart[23]
                   << "...Done.";
     } else {
-        readMAPFile(mapPath);
-        Seg_CNV_Initial(configDir);
-        tables.pDelTable = readFile(pDelPath);
-        tables.pDupTable = readFile(pDupPath);
+        ReferenceReads reads;
+        reads.digests = folderCheck.hasManifest();
+        readMAPFile(mapPath, &reads);
+        Seg_CNV_Initial(configDir, &reads);
+        tables.pDelTable = readFile(pDelPath, &reads);
+        tables.pDupTable = readFile(pDupPath, &reads);
         CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
-        tables.genotypes = readTrainingGenotypeFile(genotypePath);
+        tables.genotypes = readTrainingGenotypeFile(genotypePath, &reads);
+        for (std::string& w : folderCheck.afterReading(reads, chrStart[23], genotypePath))
+            warnings.push_back(std::move(w));
+    }
+    if (!warnings.empty()) {
+        std::cerr << '\n';
+        for (const std::string& w : warnings) std::cerr << w << '\n';
     }
     const Matrix<float>& pDelTable = tables.pDelTable;
     const Matrix<float>& pDupTable = tables.pDupTable;
@@ -99,24 +113,31 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     if (!CanAppendTo(outPath))
         throw InputError("Results file " + outPath + " could not be opened for appending");
 
-    const auto pairs = ReadSampleList(listPath);
-    if (!pairs) {
+    const auto list = ReadSampleList(listPath);
+    if (!list) {
         std::cerr << "Intensity list file  " << listPath << "  could not be opened" << std::endl;
         return 1;
     }
+    for (const std::string& warning : list->warnings) std::cerr << "\n" << warning;
+    if (!list->warnings.empty()) std::cerr << std::flush;
+    if (list->tokens % 2 != 0)
+        throw InputError("Sample list " + listPath + " holds " + std::to_string(list->tokens) +
+                         " tokens, an odd number: each sample needs a file path and an ID, so "
+                         "no sample is called");
     // Pairs are numbered from 1; those from firstSample to lastSample are processed.
+    const std::vector<SamplePair>& pairs = list->pairs;
     firstSample = std::max(firstSample, 1);
     std::vector<SampleJob> jobs;
     for (int number = firstSample;
-         number <= lastSample && number <= static_cast<int>(pairs->size()); ++number)
-        jobs.push_back({number, (*pairs)[static_cast<std::size_t>(number - 1)]});
+         number <= lastSample && number <= static_cast<int>(pairs.size()); ++number)
+        jobs.push_back({number, pairs[static_cast<std::size_t>(number - 1)]});
 
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
     const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine,
                        hmm.get()};
-    samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath);
+    samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
     return 0;
 }
 

@@ -13,6 +13,10 @@ EvaluateOptions ParseEvaluateOptions(int argc, char** argv) {
             o.help = true;
             return o;
         }
+        if (flag == "--version") {
+            o.version = true;
+            return o;
+        }
         if (flag == "--truth") o.truthPath = args.value(flag);
         else if (flag == "--results") o.resultsPath = args.value(flag);
         else if (flag == "--samples") o.sampleListPath = args.value(flag);
@@ -43,7 +47,8 @@ void WriteEvaluateUsage(std::ostream& out) {
            "Output (the table always goes to standard output):\n"
            "  --tsv FILE       also write the figures as TSV\n"
            "  --json FILE      also write the figures as JSON\n"
-           "  -h, --help       this text\n";
+           "  -h, --help       this text\n"
+           "  --version        the version\n";
 }
 
 }  // namespace arraycnv

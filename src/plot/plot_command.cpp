@@ -12,6 +12,7 @@
 #include "plot/call_figure.h"
 #include "plot/plot_inputs.h"
 #include "plot/sample_page.h"
+#include "store/chromosome_name.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/results_file.h"
@@ -50,7 +51,7 @@ std::string Grouped(long long value) {
 }
 
 std::string RegionText(const GenomeWindow& window) {
-    return "chr" + std::to_string(window.chr) + ":" + Grouped(window.start) + "-" +
+    return ChromosomeName(window.chr) + ":" + Grouped(window.start) + "-" +
            Grouped(window.end);
 }
 
@@ -119,7 +120,8 @@ std::string PlotUsage() {
            std::to_string(defaults.minFlank) +
            "]\n"
            "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
-           "  -h, --help           this text\n";
+           "  -h, --help           this text\n"
+           "      --version        the version\n";
 }
 
 std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& options) {
@@ -127,6 +129,10 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
             options.help = true;
+            return "";
+        }
+        if (arg == "--version") {
+            options.version = true;
             return "";
         }
         if (i + 1 == args.size()) return "option " + arg + " needs a value";
@@ -231,7 +237,7 @@ int RunPlot(const PlotOptions& options) {
             const auto& [spec, shown] = figures[k];
             const SignalPoints points = PointsInWindow(store, spec.window);
             const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(k + 1)) +
-                                     "_chr" + std::to_string(shown.chr) + "_" +
+                                     "_" + ChromosomeName(shown.chr) + "_" +
                                      std::to_string(shown.start) + "_" + std::to_string(shown.end);
             PageRow pageRow;
             pageRow.svgFile = stem + "/" + name + ".svg";

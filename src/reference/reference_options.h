@@ -11,6 +11,7 @@ namespace arraycnv {
 // A parsed command line of arraycnv-reference.
 struct ReferenceCommand {
     bool help = false;
+    bool version = false;
     ReferenceSettings settings;
 };
 
@@ -18,6 +19,12 @@ struct ReferenceCommand {
 // message naming the option on an unknown option, a missing or malformed value, a value out
 // of range, or conflicting options.
 ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args);
+
+// The options that decide the files of a build with these settings, every one spelled out
+// (defaults too), as a command line that gives the same files again: for the manifest. The
+// output folder, threads and progress bars change no file and are left out; values with
+// characters a shell would read otherwise are single-quoted.
+std::string ReferenceOptionsText(const ReferenceSettings& settings);
 
 // The --help text, with the defaults of ReferenceSettings{}.
 std::string ReferenceHelpText();

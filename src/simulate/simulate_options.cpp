@@ -40,6 +40,10 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
             o.help = true;
             return o;
         }
+        if (flag == "--version") {
+            o.version = true;
+            return o;
+        }
         if (flag == "--reference") o.referenceDir = args.value(flag);
         else if (flag == "--platform") o.platform = integer(0, 2);
         else if (flag == "--out") o.outDir = args.value(flag);
@@ -123,7 +127,8 @@ void WriteSimulateUsage(std::ostream& out) {
         << "  --switch-scale BP     founder switch distance scale [" << c.mosaic.switchScaleBp
         << "]\n"
         << "  --flip P              allele flip probability [" << c.mosaic.flipProbability << "]\n"
-        << "  -h, --help            this text\n";
+        << "  -h, --help            this text\n"
+        << "  --version             the version\n";
 }
 
 }  // namespace arraycnv

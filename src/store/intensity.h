@@ -2,6 +2,7 @@
 #define ARRAYCNV_STORE_INTENSITY_H
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "containers/vector.h"
 #include "store/genotypes.h"
 #include "store/marker_places.h"
+#include "store/reference_reads.h"
 
 namespace arraycnv {
 
@@ -19,9 +21,25 @@ struct RunExtras {
     bool refine = false;    // boundary refinement and single-marker test of the calls
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
+    bool progressLine = false;  // one line of progress instead of each sample's messages
     bool hmm = false;       // the likelihood caller's calls replace the detectors' rows
     std::string hmmCalibrationPath;  // its calibration, read when hmm is set
 };
+
+// What reading one sample's intensity file found.
+struct IntensityFileRead {
+    bool opened = false;
+    int openError = 0;     // errno of the failed open
+    int markersFound = 0;  // distinct markers of the map that the file holds a record for
+};
+
+// A sample file's lines must be shorter than this, line end not counted: 4 MiB, far beyond
+// any record or the header of a wide export, so that a file without line ends is refused
+// instead of held whole in memory.
+inline constexpr std::size_t kMaxSampleLineLength = std::size_t{4} << 20;
+
+// "Intensity file <path> could not be opened: <system's reason for error>".
+std::string IntensityFileNotOpened(const std::string& path, int error);
 
 // The run's one store: marker map, the current sample's genome-wide signals and the model
 // tables. Readers, normalisation, the driver and the chromosome caller are its members;
@@ -64,28 +82,32 @@ public:
 
     // Reads the marker map. Throws InputError when the file cannot be opened or keeps no
     // marker. Writes one "Chromosome" line per chromosome to standard error. Returns 0.
-    int readMAPFile(const std::string& path);
+    // The readers record in reads, when given, what the reference checks need.
+    int readMAPFile(const std::string& path, ReferenceReads* reads = nullptr);
 
     // Reads one sample's intensity file into LRR and BAF (every marker starts missing).
     // Returns 1, after its message on standard error, when the file cannot be opened.
     int readINTFileAllChr(const std::string& path);
 
     // The same read into caller-owned vectors (sized to chrStart[23], every marker missing
-    // first), changing no field, so that samples can be read side by side. Returns 1 when the
-    // file cannot be opened (no message written), else 0. Throws InputError for a bad header.
-    int ReadIntensityFile(const std::string& path, Vector<float>& lrr, Vector<float>& baf) const;
+    // first), changing no field, so that samples can be read side by side. Writes no message.
+    // Throws InputError for a bad header or a line of kMaxSampleLineLength bytes or more.
+    IntensityFileRead ReadIntensityFile(const std::string& path, Vector<float>& lrr,
+                                        Vector<float>& baf) const;
 
     // Reads the training genotype panel straight into per-chromosome matrices. Throws
     // InputError (message "File <path> could not be opened") when the file cannot be opened.
-    ChromosomeGenotypes readTrainingGenotypeFile(const std::string& path) const;
+    ChromosomeGenotypes readTrainingGenotypeFile(const std::string& path,
+                                                 ReferenceReads* reads = nullptr) const;
 
     // Loads the four model tables from configDir. Throws InputError on a missing file, too few
     // numbers or a token that is not a number.
-    void Seg_CNV_Initial(const std::string& configDir = "./configfile");
+    void Seg_CNV_Initial(const std::string& configDir = "./configfile",
+                         ReferenceReads* reads = nullptr);
 
     // Reads a p-value table of any shape. Throws InputError when the file cannot be opened or
     // holds no numeric line.
-    Matrix<float> readFile(const std::string& path) const;
+    Matrix<float> readFile(const std::string& path, ReferenceReads* reads = nullptr) const;
 
     // Normalises LRR and BAF in place; returns (LRR median, robust LRR SD) of the raw LRR.
     Vector<float> Normalization_Single(int c);

@@ -1,8 +1,10 @@
 #include "store/text_scanner.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -10,8 +12,24 @@
 
 namespace arraycnv {
 
-LineScanner::LineScanner(std::size_t blockSize)
-    : buffer_(new char[blockSize > 0 ? blockSize : 1]), capacity_(blockSize > 0 ? blockSize : 1) {}
+namespace {
+
+std::size_t FirstCapacity(std::size_t blockSize, std::size_t maxLineLength) {
+    const std::size_t capped = maxLineLength != 0 ? std::min(blockSize, maxLineLength) : blockSize;
+    return capped > 0 ? capped : 1;
+}
+
+}  // namespace
+
+LineTooLongError::LineTooLongError(const std::string& path, long line, std::size_t limit)
+    : InputError("File " + path + ": " +
+                 (line > 0 ? "line " + std::to_string(line) : std::string("a line")) + " is " +
+                 std::to_string(limit) + " bytes or longer"),
+      line_(line), limit_(limit) {}
+
+LineScanner::LineScanner(std::size_t blockSize, std::size_t maxLineLength)
+    : buffer_(new char[FirstCapacity(blockSize, maxLineLength)]),
+      capacity_(FirstCapacity(blockSize, maxLineLength)), maxLineLength_(maxLineLength) {}
 
 LineScanner::~LineScanner() {
     if (fd_ >= 0) ::close(fd_);
@@ -23,8 +41,25 @@ bool LineScanner::open(const std::string& path) {
     begin_ = end_ = 0;
     eof_ = false;
     lineNumber_ = 0;
+    checksum_.reset();
+    bytesRead_ = 0;
+    countingLines_ = true;
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    openError_ = fd_ >= 0 ? 0 : errno;
     return fd_ >= 0;
+}
+
+void LineScanner::checksumContent() {
+    struct stat st {};
+    const std::uint64_t size = ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    checksum_.emplace(size);
+}
+
+ContentDigest LineScanner::digest() {
+    // The unread bytes go through the block, which the caller no longer needs.
+    begin_ = end_ = 0;
+    while (!eof_) readSome(buffer_.get(), capacity_);
+    return ContentDigest{bytesRead_, checksum_ ? checksum_->finish() : 0};
 }
 
 bool LineScanner::next(std::string_view& line) {
@@ -61,6 +96,7 @@ bool LineScanner::nextLines(std::string_view& lines) {
         if (stop > begin_) {
             lines = std::string_view(base + begin_, stop - begin_);
             begin_ = stop;
+            countingLines_ = false;
             return true;
         }
         if (eof_) return false;
@@ -71,25 +107,35 @@ bool LineScanner::nextLines(std::string_view& lines) {
 void LineScanner::refill() {
     const std::size_t carried = end_ - begin_;
     if (carried == capacity_) {
-        // A line longer than the block: double the block rather than cut the line.
-        std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
-        std::memcpy(larger.get(), buffer_.get() + begin_, carried);
-        buffer_ = std::move(larger);
-        capacity_ *= 2;
+        // A line longer than the block: double the block rather than cut the line, up to the
+        // longest line allowed.
+        if (maxLineLength_ != 0 && capacity_ >= maxLineLength_)
+            throw LineTooLongError(path_, countingLines_ ? lineNumber_ + 1 : 0, maxLineLength_);
+        std::size_t larger = capacity_ * 2;
+        if (maxLineLength_ != 0) larger = std::min(larger, maxLineLength_);
+        std::unique_ptr<char[]> grown(new char[larger]);
+        std::memcpy(grown.get(), buffer_.get() + begin_, carried);
+        buffer_ = std::move(grown);
+        capacity_ = larger;
     } else if (begin_ > 0 && carried > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, carried);
     }
     begin_ = 0;
-    end_ = carried;
+    end_ = carried + readSome(buffer_.get() + carried, capacity_ - carried);
+}
+
+std::size_t LineScanner::readSome(char* into, std::size_t room) {
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+        const ssize_t got = ::read(fd_, into, room);
         if (got > 0) {
-            end_ += static_cast<std::size_t>(got);
-            return;
+            const auto n = static_cast<std::size_t>(got);
+            bytesRead_ += n;
+            if (checksum_) checksum_->add(reinterpret_cast<const unsigned char*>(into), n);
+            return n;
         }
         if (got == 0) {
             eof_ = true;
-            return;
+            return 0;
         }
         if (errno != EINTR)
             throw InputError("File " + path_ + " could not be read: " + std::strerror(errno));

@@ -36,6 +36,7 @@ TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
 }
 
 TEST(ConvertCommandTest, DefaultsFollowTheCommand) {
+    // BED and VCF name chromosomes alike, so that bedtools meets their intervals.
     ConvertOptions split;
     ASSERT_EQ(ParseConvertOptions({"vcf", "-d", "out/", "-q", "in.bcf"}, split), "");
     EXPECT_EQ(split.listPath, "out/sample_list.txt");
@@ -47,10 +48,10 @@ TEST(ConvertCommandTest, DefaultsFollowTheCommand) {
     EXPECT_EQ(bed.output, "-");
     ConvertOptions vcf;
     ASSERT_EQ(ParseConvertOptions({"vcf-out", "--map", "m.pfb", "results.txt"}, vcf), "");
-    EXPECT_EQ(vcf.chrPrefix, "");
+    EXPECT_EQ(vcf.chrPrefix, "chr");
 }
 
-// The executable's exit codes: 0 on success, 1 on bad input, 2 on a malformed command.
+// The executable's exit codes: 0 on success, 1 on bad input and on a malformed command.
 TEST(ConvertCommandTest, ExecutableExitCodes) {
     const std::string tool = std::string(ARRAYCNV_BIN_DIR) + "/convert/arraycnv-convert";
     ASSERT_TRUE(std::filesystem::exists(tool)) << "build the arraycnv-convert target";
@@ -67,7 +68,7 @@ TEST(ConvertCommandTest, ExecutableExitCodes) {
               std::string::npos)
         << missing.err;
     const auto usage = RunCommand(tool + " bed", dir.path());
-    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.status, 1);
     EXPECT_NE(usage.err.find("Usage: arraycnv-convert"), std::string::npos);
 }
 
