@@ -3,7 +3,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/sample_list.h"
 #include "app/sample_runner.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
@@ -13,6 +12,7 @@
 #include "store/intensity.h"
 #include "store/reference_cache.h"
 #include "store/reference_check.h"
+#include "store/sample_list.h"
 
 namespace arraycnv {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sample_list.h"
 #include "detect/sample_calling.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/likelihood_caller.h"
+#include "store/sample_list.h"
 
 namespace arraycnv {
 
