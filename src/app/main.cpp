@@ -73,6 +73,8 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     extras.useCache = !s.NO_CACHE;
     extras.cacheDir = s.cacheDir;
     extras.progressLine = StandardErrorIsTerminal();
+    extras.hmm = s.HMM;
+    extras.hmmCalibrationPath = s.hmmCalibrationPath;
     if (folder) {
         extras.referenceDir = folder->dir;
         extras.names = folder->names;

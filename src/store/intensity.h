@@ -23,6 +23,8 @@ struct RunExtras {
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
     bool progressLine = false;  // one line of progress instead of each sample's messages
+    bool hmm = false;       // the likelihood caller's calls replace the detectors' rows
+    std::string hmmCalibrationPath;  // its calibration, read when hmm is set
     // --reference: the folder the reference files are in (its manifest required, checked by
     // the caller's entry), the map's naming rule, the map's chromosome labels (slot c) for
     // the results, and the markers its manifest lists. Empty: ./configfile, as it always was.
