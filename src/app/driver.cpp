@@ -44,7 +44,7 @@ void ReplayLoadingMessages(const Intensity& store) {
 // written, whose image keeps the numbers.
 void UseFolderLabels(Intensity& store, const RunExtras& extras) {
     std::cerr << "\nMarkers read from " << extras.referenceDir << ": " << store.chrStart[23]
-              << " (marker names: " << MarkerNamesText(extras.names) << ")";
+              << " (marker names: " << MarkerNamingRuleText(extras.names) << ")";
     if (store.chrStart[23] != extras.manifestMarkers)
         throw InputError("Reference folder " + extras.referenceDir + ": its map holds " +
                          std::to_string(store.chrStart[23]) + " markers, its manifest " +
@@ -93,8 +93,8 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     // and a file of its own.
     auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
     std::vector<std::string> cacheSources = sources;
-    if (extras.names != MarkerNames::Classic) {
-        const std::string rule = std::string("marker names ") + MarkerNamesText(extras.names);
+    if (extras.names != MarkerNamingRule::Classic) {
+        const std::string rule = std::string("marker names ") + MarkerNamingRuleText(extras.names);
         if (key) *key += "\n" + rule;
         cacheSources.push_back(rule);
     }

@@ -41,7 +41,7 @@ ReferenceFolder OpenReferenceFolder(const std::string& dir) {
                          ": --reference takes a folder that arraycnv-reference wrote (arraycnv-"
                          "reference --out " + dir + " builds one)");
     folder.manifest = std::move(*manifest);
-    const std::optional<MarkerNames> names = ParseMarkerNames(folder.manifest.names);
+    const std::optional<MarkerNamingRule> names = ParseMarkerNamingRule(folder.manifest.names);
     if (!names)
         throw InputError("Reference manifest " + path + ": marker naming rule '" +
                          folder.manifest.names + "' is not one this arraycnv reads (all, classic)");

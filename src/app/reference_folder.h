@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/marker_names.h"
+#include "store/marker_naming_rule.h"
 #include "store/reference_manifest.h"
 
 namespace arraycnv {
@@ -15,7 +15,7 @@ namespace arraycnv {
 struct ReferenceFolder {
     std::string dir;
     ReferenceManifest manifest;
-    MarkerNames names = MarkerNames::Classic;
+    MarkerNamingRule names = MarkerNamingRule::Classic;
     // The map's label of chromosome c (slot c, 1-22), as the manifest lists it; empty for a
     // chromosome the map holds no marker of.
     std::array<std::string, 23> labels;

@@ -32,7 +32,7 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 std::vector<int> MapChromosomes(const std::string& mapPath) {
     Intensity store;
     store.InitialIntensity();
-    store.readMAPFile(mapPath, nullptr, MarkerNamesOfMap(mapPath));
+    store.readMAPFile(mapPath, nullptr, MarkerNamingRuleOfMap(mapPath));
     std::cerr << std::endl;
     std::vector<int> chromosomes;
     for (int c = 1; c <= 22; ++c)

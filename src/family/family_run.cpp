@@ -27,7 +27,7 @@ struct FamilyReference {
 void LoadReference(const FamilyOptions& options, FamilyReference& ref) {
     ref.store.InitialIntensity();
     const std::string mapPath = FamilyMapPath(options);
-    ref.store.readMAPFile(mapPath, nullptr, MarkerNamesOfMap(mapPath));
+    ref.store.readMAPFile(mapPath, nullptr, MarkerNamingRuleOfMap(mapPath));
     std::cerr << '\n';
     const ChromosomeGenotypes genotypes = ref.store.readTrainingGenotypeFile(FamilyGenotypePath(options));
     std::cerr << '\n';

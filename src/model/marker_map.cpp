@@ -174,7 +174,7 @@ std::string ChromosomeLabel(const MarkerMap& map, int c) {
     return map.label[c].empty() ? std::to_string(c) : map.label[c];
 }
 
-MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, MarkerNames names) {
+MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, MarkerNamingRule names) {
     std::ifstream in(path);
     if (!in) throw InputError("Marker map file " + path + " could not be opened");
     MarkerMapDrops dropped;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/marker_names.h"
+#include "store/marker_naming_rule.h"
 
 namespace arraycnv {
 
@@ -61,7 +61,7 @@ struct MarkerMapDrops {
 // InputError naming file and line on an unopenable file, a line of fewer than 4 fields, a bad
 // number, or when no marker is kept.
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr,
-                            MarkerNames names = MarkerNames::Classic);
+                            MarkerNamingRule names = MarkerNamingRule::Classic);
 
 // The label of chromosome c (1-22): the map's, or the number when the map holds none.
 std::string ChromosomeLabel(const MarkerMap& map, int c);

@@ -239,7 +239,7 @@ int RunPlot(const PlotOptions& options) {
     const GenomeWindow region = regionMode ? ParseRegion(options.region) : GenomeWindow{};
     Intensity store;
     store.InitialIntensity();
-    store.readMAPFile(options.mapPath, nullptr, MarkerNamesOfMap(options.mapPath));
+    store.readMAPFile(options.mapPath, nullptr, MarkerNamingRuleOfMap(options.mapPath));
     std::cerr << std::endl;
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
     const std::vector<ResultRow> rows =

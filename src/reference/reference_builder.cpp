@@ -73,21 +73,21 @@ MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings) {
     if (settings.mapFile.empty()) {
         map = SynthesizeMarkerMap(settings.markers,
                                   ReferenceStreamSeed(settings.seed, ReferenceStream::kMap));
-        if (!settings.names) settings.names = MarkerNames::Classic;
+        if (!settings.names) settings.names = MarkerNamingRule::Classic;
         step.done(std::to_string(map.size()) + " markers synthesised");
     } else {
         MarkerMapDrops drops;
-        map = ReadMarkerMapFile(settings.mapFile, &drops, settings.names.value_or(MarkerNames::All));
+        map = ReadMarkerMapFile(settings.mapFile, &drops, settings.names.value_or(MarkerNamingRule::All));
         const bool chosen = settings.names.has_value();
-        if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNames::All : MarkerNames::Classic;
+        if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All : MarkerNamingRule::Classic;
         step.done(std::to_string(map.size()) + " markers read from " + settings.mapFile + " (" +
                   std::to_string(drops.otherChromosome) + " off chromosomes 1-22, " +
                   std::to_string(drops.otherName) + " not named rs* or cn*, " +
                   std::to_string(drops.duplicateName) + " repeated names left out)");
-        std::cerr << "arraycnv-reference: marker names: " << MarkerNamesText(*settings.names);
+        std::cerr << "arraycnv-reference: marker names: " << MarkerNamingRuleText(*settings.names);
         if (chosen)
             std::cerr << " (as --names asked)\n";
-        else if (*settings.names == MarkerNames::All)
+        else if (*settings.names == MarkerNamingRule::All)
             std::cerr << " (" << drops.otherNameKept
                       << " names of the map are outside the classic rs*/cn* rule; every marker is "
                          "kept, --names classic keeps only rs* and cn*)\n";
@@ -116,7 +116,7 @@ struct LoadedReference {
 
 std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
                                             const PlatformFiles& files, const MarkerMap& map,
-                                            MarkerNames names) {
+                                            MarkerNamingRule names) {
     Step step("reading back");
     auto loaded = std::make_unique<LoadedReference>();
     Intensity& store = loaded->store;
@@ -222,7 +222,7 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
     ReferenceManifest manifest;
     manifest.platform = settings.platform;
     manifest.markers = map.size();
-    manifest.names = MarkerNamesText(settings.names.value_or(MarkerNames::Classic));
+    manifest.names = MarkerNamingRuleText(settings.names.value_or(MarkerNamingRule::Classic));
     const std::array<int, 24> starts = ChromosomeStarts(map);
     for (int c = 1; c <= 22; ++c)
         if (starts[c + 1] > starts[c]) manifest.chromosomes.push_back(ChromosomeLabel(map, c));

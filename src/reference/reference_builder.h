@@ -7,7 +7,7 @@
 
 #include "model/mosaic.h"
 #include "model/signal_model.h"
-#include "store/marker_names.h"
+#include "store/marker_naming_rule.h"
 
 namespace arraycnv {
 
@@ -19,7 +19,7 @@ struct ReferenceSettings {
     int markers = 560000;            // markers of a synthesised map
     // Which names of the map are markers; unset: `all` when the map has names outside the
     // classic rule, else `classic`.
-    std::optional<MarkerNames> names;
+    std::optional<MarkerNamingRule> names;
     std::string plinkPrefix;         // cohort PREFIX.bed/.bim/.fam; simulated panel when empty
     MosaicSettings mosaic;           // simulated panel and null-sample genotypes
     SignalModel model;               // model tables and null-sample signals

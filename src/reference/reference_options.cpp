@@ -101,7 +101,7 @@ std::string ShellWord(const std::string& value) {
 std::string ReferenceOptionsText(const ReferenceSettings& s) {
     std::string text = "--platform " + std::to_string(s.platform);
     text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
-    if (s.names) text += std::string(" --names ") + MarkerNamesText(*s.names);
+    if (s.names) text += std::string(" --names ") + MarkerNamingRuleText(*s.names);
     if (!s.plinkPrefix.empty()) text += " --plink " + ShellWord(s.plinkPrefix);
     text += " --founders " + std::to_string(s.mosaic.founders);
     text += " --switch-scale " + DoubleText(s.mosaic.switchScaleBp);
@@ -154,7 +154,7 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
             s.markers = ParseNumber<int>(option, next());
             markersGiven = true;
         } else if (option == "--names") {
-            s.names = ParseMarkerNames(next());
+            s.names = ParseMarkerNamingRule(next());
             if (!s.names) Fail(option, "must be all or classic, got '" + value + "'");
         } else if (option == "--plink") {
             s.plinkPrefix = next();

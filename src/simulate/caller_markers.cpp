@@ -11,7 +11,7 @@ std::string NameOrNone(const std::string* name) { return name ? "'" + *name + "'
 
 }  // namespace
 
-void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map, MarkerNames names) {
+void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map, MarkerNamingRule names) {
     Intensity store;
     {
         QuietStandardError quiet;

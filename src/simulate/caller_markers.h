@@ -12,7 +12,7 @@ namespace arraycnv {
 // chromosome by chromosome in the same order. Truth rows carry marker indices within the
 // chromosome; only then are they the indices of the caller's results.
 void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map,
-                              MarkerNames names = MarkerNames::Classic);
+                              MarkerNamingRule names = MarkerNamingRule::Classic);
 
 }  // namespace arraycnv
 

@@ -16,11 +16,11 @@ void Run(const SimulateOptions& options) {
     const std::string mapPath = MarkerMapPath(options);
     // A folder built for an array's own names reads its map by the rule its manifest records,
     // as the caller's --reference does.
-    const MarkerNames names = MarkerNamesOfMap(mapPath);
+    const MarkerNamingRule names = MarkerNamingRuleOfMap(mapPath);
     const MarkerMap map = ReadMarkerMapFile(mapPath, nullptr, names);
     CheckCallerReadsMapAlike(mapPath, map, names);
     std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath
-              << (names == MarkerNames::All ? " (every marker name)" : "") << '\n';
+              << (names == MarkerNamingRule::All ? " (every marker name)" : "") << '\n';
     if (options.family.trios > 0) {
         const FamilyFiles files = SimulateFamilies(
             map, options.cohort, options.family, options.outDir, [&](int k, const std::string& id) {

@@ -10,7 +10,7 @@
 #include "containers/matrix.h"
 #include "containers/vector.h"
 #include "store/genotypes.h"
-#include "store/marker_names.h"
+#include "store/marker_naming_rule.h"
 #include "store/marker_places.h"
 #include "store/reference_reads.h"
 
@@ -29,7 +29,7 @@ struct RunExtras {
     // the caller's entry), the map's naming rule, the map's chromosome labels (slot c) for
     // the results, and the markers its manifest lists. Empty: ./configfile, as it always was.
     std::string referenceDir;
-    MarkerNames names = MarkerNames::Classic;
+    MarkerNamingRule names = MarkerNamingRule::Classic;
     std::array<std::string, 23> labels;
     long long manifestMarkers = 0;
 };
@@ -93,7 +93,7 @@ public:
     // keeps no marker. Writes one "Chromosome" line per chromosome to standard error. Returns
     // 0. The readers record in reads, when given, what the reference checks need.
     int readMAPFile(const std::string& path, ReferenceReads* reads = nullptr,
-                    MarkerNames names = MarkerNames::Classic);
+                    MarkerNamingRule names = MarkerNamingRule::Classic);
 
     // Reads one sample's intensity file into LRR and BAF (every marker starts missing).
     // Returns 1, after its message on standard error, when the file cannot be opened.

@@ -22,7 +22,7 @@ struct MapRecord {
 
 }  // namespace
 
-int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, MarkerNames names) {
+int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, MarkerNamingRule names) {
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("MAP file " + path + " could not be opened", InputError::Placement::InPlace);
@@ -62,7 +62,7 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
     FinishRecording(lines, path, reads);
     if (kept == 0)
         throw InputError("MAP file " + path + " holds no marker of chromosomes 1-22" +
-                         (names == MarkerNames::Classic ? " named cn* or rs*" : ""));
+                         (names == MarkerNamingRule::Classic ? " named cn* or rs*" : ""));
 
     // Detectors take marker index order for the order along the chromosome, and maps are
     // often sorted by name: order by position, ties in file order. Each key holds both (the

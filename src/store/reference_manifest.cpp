@@ -187,12 +187,12 @@ std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder
     return ParseManifest(text, path);
 }
 
-MarkerNames MarkerNamesOfMap(const std::string& mapPath) {
+MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath) {
     const std::size_t slash = mapPath.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : mapPath.substr(0, slash);
     const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(folder);
-    if (!manifest) return MarkerNames::Classic;
-    const std::optional<MarkerNames> names = ParseMarkerNames(manifest->names);
+    if (!manifest) return MarkerNamingRule::Classic;
+    const std::optional<MarkerNamingRule> names = ParseMarkerNamingRule(manifest->names);
     if (!names)
         throw InputError("Reference manifest " + ManifestPath(folder) + ": marker naming rule '" +
                          manifest->names + "' is not one this arraycnv reads (all, classic)");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "store/checksum.h"
-#include "store/marker_names.h"
+#include "store/marker_naming_rule.h"
 
 namespace arraycnv {
 
@@ -59,7 +59,7 @@ std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder
 // The naming rule by which the marker map at mapPath is read: its folder's manifest's, or the
 // classic rule when the folder has none (a hand-made folder, a map on its own). Throws
 // InputError as ReadReferenceManifest, or naming the manifest when it records another rule.
-MarkerNames MarkerNamesOfMap(const std::string& mapPath);
+MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath);
 
 // Writes folder/kManifestFile. Throws InputError when it cannot be written.
 void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest);

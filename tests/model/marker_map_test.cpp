@@ -53,7 +53,7 @@ TEST(ReadMarkerMapFile, RuleAllKeepsEveryNameAndTheMapsLabels) {
               "AX-11\tchrX\t50\t0.1\n"
               "GSA-rs5\tchr1\t200\t0.1\n");
     MarkerMapDrops drops;
-    const MarkerMap all = ReadMarkerMapFile(dir.file("map.pfb"), &drops, MarkerNames::All);
+    const MarkerMap all = ReadMarkerMapFile(dir.file("map.pfb"), &drops, MarkerNamingRule::All);
     EXPECT_EQ(all.name, (std::vector<std::string>{"rs2", "GSA-rs5", "1:300-A-G", "kgp7"}));
     EXPECT_EQ(drops.otherName, 0);
     EXPECT_EQ(drops.otherNameKept, 3);

@@ -103,7 +103,7 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
     EXPECT_EQ(back.model.outlierFraction, 0.02);
     EXPECT_EQ(back.nullSamples, 7);
     EXPECT_EQ(back.seed, 9u);
-    EXPECT_EQ(back.names, MarkerNames::All);
+    EXPECT_EQ(back.names, MarkerNamingRule::All);
     // What changes no file is not recorded.
     EXPECT_EQ(text.find("threads"), std::string::npos) << text;
     EXPECT_EQ(text.find("elsewhere"), std::string::npos) << text;

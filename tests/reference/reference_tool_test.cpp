@@ -197,7 +197,7 @@ TEST(ReferenceTool, CurrentArrayNamesCallAsTheRsNamedMapInReferenceMode) {
     EXPECT_EQ(manifest.markers, 6000);
     ASSERT_EQ(manifest.chromosomes.size(), 22u);
     EXPECT_EQ(manifest.chromosomes[2], "chr3");
-    EXPECT_EQ(ReadMarkerMapFile(work.file("cur/Illumina.550k.pfb"), nullptr, MarkerNames::All).name,
+    EXPECT_EQ(ReadMarkerMapFile(work.file("cur/Illumina.550k.pfb"), nullptr, MarkerNamingRule::All).name,
               current.name);
 
     const PlantedCnv deletion{2, 100, 139, 1};

@@ -122,7 +122,7 @@ std::string RandomMap(std::mt19937& random, const std::vector<std::string>& name
     return text;
 }
 
-std::vector<std::string> MarkerNames(std::mt19937& random, int distinct) {
+std::vector<std::string> MarkerNamingRule(std::mt19937& random, int distinct) {
     static const char* const odd[] = {"SNP_A-1", "CN_1", "r",        "c",          "Rs1",
                                       "rs",      "cn",   "cnvi0001", "rs1\xc3\xa9"};
     std::vector<std::string> names;
@@ -134,7 +134,7 @@ std::vector<std::string> MarkerNames(std::mt19937& random, int distinct) {
 TEST(PlainReaders, MarkerMapMatchesAPlainStreamReader) {
     std::mt19937 random(31);
     for (int trial = 0; trial < 300; ++trial) {
-        const std::vector<std::string> names = MarkerNames(random, 5 + static_cast<int>(random() % 200));
+        const std::vector<std::string> names = MarkerNamingRule(random, 5 + static_cast<int>(random() % 200));
         const std::string text = RandomMap(random, names, 1 + static_cast<int>(random() % 300));
         const PlainMap expected = ReadMapPlainly(text);
         TempDir dir;
@@ -247,7 +247,7 @@ void LoadMap(Intensity& store, const TempDir& dir, const std::string& mapText) {
 TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
     std::mt19937 random(47);
     for (int trial = 0; trial < 200; ++trial) {
-        const std::vector<std::string> names = MarkerNames(random, 5 + static_cast<int>(random() % 150));
+        const std::vector<std::string> names = MarkerNamingRule(random, 5 + static_cast<int>(random() % 150));
         const std::string mapText = SampleTrialMap(random, names, trial);
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
@@ -334,7 +334,7 @@ std::string TrimPlainly(const std::string& text) {
 TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
     std::mt19937 random(53);
     for (int trial = 0; trial < 120; ++trial) {
-        const std::vector<std::string> names = MarkerNames(random, 5 + static_cast<int>(random() % 150));
+        const std::vector<std::string> names = MarkerNamingRule(random, 5 + static_cast<int>(random() % 150));
         const std::string mapText = SampleTrialMap(random, names, trial);
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
@@ -412,7 +412,7 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
 TEST(PlainReaders, TrainingGenotypesAndFrequenciesMatchAPlainLineReader) {
     std::mt19937 random(53);
     for (int trial = 0; trial < 60; ++trial) {
-        const std::vector<std::string> names = MarkerNames(random, 5 + static_cast<int>(random() % 100));
+        const std::vector<std::string> names = MarkerNamingRule(random, 5 + static_cast<int>(random() % 100));
         const std::string mapText = RandomMap(random, names, 1 + static_cast<int>(random() % 150));
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
