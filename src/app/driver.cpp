@@ -50,13 +50,16 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const std::time_t loadStart = std::time(nullptr);
     InitialIntensity();
     const std::string configDir = "./configfile";
-    const auto sources = ReferenceSources(mapPath, configDir, pDelPath, pDupPath, genotypePath);
+    const auto sources = ReferenceSources(mapPath, configDir, genotypePath);
+    const std::string cacheDir = extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir;
+    if (extras.useCache) RemoveStaleImageTemporaries(cacheDir);
     const auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
-    const std::string cachePath =
-        CachePath(extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir, sources);
+    const std::string cachePath = CachePath(cacheDir, sources);
     LoadedTables tables;
     if (key && LoadReferenceCache(cachePath, *key, *this, tables)) {
         ReplayLoadingMessages(*this);
+        tables.pDelTable = readFile(pDelPath);
+        tables.pDupTable = readFile(pDupPath);
         CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
         std::cerr << "\nReading Training Genotype File... Total Number of Markers: " << chrStart[23]
                   << "...Done.";
@@ -77,7 +80,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const std::time_t frequencyStart = std::time(nullptr);
     if (tables.populationBAF.dim() == 0) {
         tables.populationBAF = ComputePopulationBAlleleFrequency(chrGenotypes, chrStart);
-        if (key) WriteReferenceCache(cachePath, *key, *this, tables);
+        if (key) WriteReferenceCache(cachePath, *key, sources, *this, tables);
     }
     const Vector<float>& populationBAF = tables.populationBAF;
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
