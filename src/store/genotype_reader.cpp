@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "store/huge_pages.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/marker_lookup.h"
@@ -117,18 +116,13 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path)
 
     ChromosomeGenotypes panel;
     for (int c = 1; c <= 22; ++c) {
-        panel[c].resize(markerCount[c], kPanelSize);
-        // A chromosome without markers has no storage to fill (and no pointer to pass).
-        if (markerCount[c] == 0) continue;
-        const std::size_t bytes = static_cast<std::size_t>(markerCount[c]) * kPanelSize;
-        AdviseHugePages(panel[c].data(), bytes);
-        // Filled here in one pass: the element-wise fill of the matrix re-reads its shape
-        // for every byte it stores, which is slow on the full panel.
-        std::memset(panel[c].data(), 0, bytes);
+        // Every call starts as code 0, as in a panel file whose lines are cut short.
+        panel[c].resize(markerCount[c], kPanelSize, 0);
     }
 
     MarkerLookup markers(*this);
     std::string_view line;
+    std::uint8_t codes[kPanelSize];
     while (lines.next(line)) {
         std::size_t i = 0;
         while (i < line.size() && IsSpace(line[i])) ++i;
@@ -137,7 +131,11 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path)
         if (j == i) continue;
         MarkerPlace place;
         if (!markers.find(line.substr(i, j - i), place)) continue;
-        StoreGenotypes(line.substr(j), panel[place.chr][place.index]);
+        // A marker listed twice keeps the columns its later line does not reach.
+        GenotypeMatrix& rows = panel[place.chr];
+        rows.unpackRow(place.index, codes);
+        StoreGenotypes(line.substr(j), codes);
+        rows.packRow(place.index, codes);
     }
     std::cerr << "Total Number of Markers: " << chrStart[23] << "...Done.";
     return panel;

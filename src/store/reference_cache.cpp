@@ -50,7 +50,8 @@ namespace arraycnv {
 // i32); marker positions (i32) and name offsets (u32, one more than markers) and name text,
 // all in genome-wide marker order; the name index (MarkerPlaces: 32-byte entries, u64 slots,
 // long-name text); the model tables (f32: z-score 1001 x 99, p.segment, corLD std, NCP BAF
-// mean); the training panel (u8 codes, one row of kPanelSize per marker, genome-wide order);
+// mean); the training panel (per marker, in genome-wide order, the three u64 bit masks of a
+// GenotypeMatrix row: codes 0, 1, 2 of kPanelSize samples, 5 words each, 120 bytes);
 // population B-allele frequency (f32, one per marker); and each source's content checksum
 // (u64, in key order, made when the image was written: what a reference manifest holds).
 static_assert(std::endian::native == std::endian::little,
@@ -426,15 +427,16 @@ bool WriteImage(int fd, const std::string& key, const std::vector<std::uint64_t>
     w.section(kCorLDStd, store.corLDStd.data(), static_cast<std::size_t>(store.corLDStd.dim()));
     w.section(kNcpBAFMean, store.ncpBAFMean.data(), static_cast<std::size_t>(store.ncpBAFMean.dim()));
 
-    std::vector<std::pair<const std::uint8_t*, std::size_t>> panel;
+    const auto rowWords = static_cast<std::size_t>(GenotypeMatrix::RowWords(kPanelSize));
+    std::vector<std::pair<const std::uint64_t*, std::size_t>> panel;
     for (int c = 1; c <= 22; ++c) {
         const GenotypeMatrix& rows = tables.genotypes[c];
         if (rows.num_rows() != store.markerCount[c] ||
             (rows.num_rows() > 0 && rows.num_cols() != kPanelSize))
             return false;
-        panel.emplace_back(rows.data(), static_cast<std::size_t>(rows.num_rows()) * kPanelSize);
+        panel.emplace_back(rows.data(), static_cast<std::size_t>(rows.num_rows()) * rowWords);
     }
-    w.sectionOfParts<std::uint8_t>(kPanel, panel, kPanelSize);
+    w.sectionOfParts<std::uint64_t>(kPanel, panel, rowWords);
     w.section(kPopulationBAF, tables.populationBAF.data(),
               static_cast<std::size_t>(tables.populationBAF.dim()));
     w.section(kSourceChecksums, sourceSums.data(), sourceSums.size());
@@ -549,7 +551,8 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
     const std::uint32_t* offsets = r.get<std::uint32_t>(kNameOffsets, markers + 1);
     std::uint64_t textSize = 0;
     const char* text = r.find<char>(kNameText, textSize);
-    const std::uint8_t* panel = r.get<std::uint8_t>(kPanel, markers * kPanelSize);
+    const auto rowWords = static_cast<std::uint64_t>(GenotypeMatrix::RowWords(kPanelSize));
+    const std::uint64_t* panel = r.get<std::uint64_t>(kPanel, markers * rowWords);
     const float* frequencies = r.get<float>(kPopulationBAF, markers);
     if (positions == nullptr || offsets == nullptr || text == nullptr || panel == nullptr ||
         frequencies == nullptr || offsets[0] != 0 || offsets[markers] != textSize)
@@ -578,7 +581,7 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
         store.markerName[c] = MarkerNames(text, offsets + starts[c], counts[c]);
         store.markerPosition[c] = Vector<int>::View(positions + starts[c], counts[c]);
         tables.genotypes[c] = GenotypeMatrix::View(
-            panel + static_cast<std::size_t>(starts[c]) * kPanelSize, counts[c], kPanelSize);
+            panel + static_cast<std::size_t>(starts[c]) * rowWords, counts[c], kPanelSize);
     }
     store.markerPlace = MarkerPlaces::View(places);
     store.zScoreTable = std::move(loaded.zScoreTable);
