@@ -276,8 +276,7 @@ public:
     bool table(SectionId id, Matrix<float>& out) const {
         std::uint64_t count = 0, columns = 0;
         const float* p = find<float>(id, count, &columns);
-        if (p == nullptr || columns == 0 || count % columns != 0 || count / columns > INT32_MAX ||
-            columns > INT32_MAX)
+        if (p == nullptr || columns == 0 || count % columns != 0 || count > INT32_MAX)
             return false;
         out = Matrix<float>::View(p, static_cast<int>(count / columns), static_cast<int>(columns));
         return true;
@@ -538,13 +537,15 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
     const int* chrStart = r.get<int>(kChrStart, 24);
     if (markerCount == nullptr || chrStart == nullptr) return false;
     Vector<int> counts(23, 0);
+    std::int64_t total = 0;
     for (int c = 1; c <= 22; ++c) {
-        if (markerCount[c] < 0) return false;
+        total += markerCount[c];
+        if (markerCount[c] < 0 || total > INT32_MAX) return false;
         counts[c] = markerCount[c];
     }
     const Vector<int> starts = ChromosomeOffsets(counts);
     for (int c = 0; c <= 23; ++c)
-        if (starts[c] != chrStart[c] || starts[c] < 0) return false;
+        if (starts[c] != chrStart[c]) return false;
     const auto markers = static_cast<std::uint64_t>(starts[23]);
 
     const int* positions = r.get<int>(kPositions, markers);
