@@ -25,6 +25,10 @@ constexpr OptionSpec kOptions[] = {
     {"-pdel", 5, ValueKind::Path},         {"-pdup", 5, ValueKind::Path},
     {"--refine", 8, ValueKind::None},      {"--threads", 9, ValueKind::Integer},
     {"--cache", 7, ValueKind::Path},       {"--no-cache", 10, ValueKind::None},
+    // Compared with their terminating NUL, so only the exact word matches: "-h" must not take
+    // every argument that begins with it.
+    {"--help", 7, ValueKind::None},        {"-h", 3, ValueKind::None},
+    {"--version", 10, ValueKind::None},
 };
 
 // Decimal integer as the command line reads it: leading white space, optional sign, digits;
@@ -45,7 +49,8 @@ bool ReadInteger(const char* text, int& value) {
     return true;
 }
 
-void Apply(RunSettings& s, int option, const char* value, int integer) {
+void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
+    RunSettings& s = parsed.settings;
     switch (option) {
         case 0: s.PLATFORM = true; s.Platform = integer; break;
         case 1: s.FILE_LIST = true; s.listPath = value; break;
@@ -63,6 +68,8 @@ void Apply(RunSettings& s, int option, const char* value, int integer) {
         case 13: s.THREADS = integer; break;
         case 14: s.cacheDir = value; break;
         case 15: s.NO_CACHE = true; break;
+        case 16: case 17: parsed.help = true; break;
+        case 18: parsed.version = true; break;
     }
 }
 
@@ -117,10 +124,11 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
                 value = argv[++i];
                 if (opt.kind == ValueKind::Integer && !ReadInteger(value, integer)) valid = false;
             }
-            Apply(s, k, value, integer);
+            Apply(parsed, k, value, integer);
             break;
         }
     }
+    if (parsed.help || parsed.version) return parsed;
     if (!valid || !s.CALL_CNV || !s.FILE_LIST || !s.OUT_FILE) {
         parsed.badCommandReport = BadCommandReport(echo, argc - 1, program);
         return parsed;
@@ -128,6 +136,14 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     if (s.outPath.empty()) s.outPath = "TEMP";
     parsed.ok = true;
     return parsed;
+}
+
+std::string UnknownPlatformNote(const RunSettings& s) {
+    const int platform = s.PLATFORM ? s.Platform : 0;
+    if (platform >= 0 && platform <= 2) return "";
+    return "--platform " + std::to_string(platform) +
+           " selects no reference files: the platforms are 0 (Illumina 550k), 1 (Illumina 610k) "
+           "and 2 (Illumina 660k)";
 }
 
 std::string ResolvePlatform(RunSettings& s) {

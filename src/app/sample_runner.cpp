@@ -7,10 +7,12 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "app/captured_streams.h"
+#include "app/sample_progress.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 
@@ -19,6 +21,9 @@ namespace {
 
 double SecondsSince(std::time_t start) { return std::difftime(std::time(nullptr), start); }
 
+// A sample file that holds fewer than 90% of the map's markers.
+bool IsLowCoverage(long found, long mapMarkers) { return found * 10 < mapMarkers * 9; }
+
 // One sample's buffered output, waiting for its turn to be written.
 struct SampleReport {
     std::vector<StreamPiece> messages;  // standard error and output, interleaved
@@ -26,21 +31,32 @@ struct SampleReport {
     bool read = false;
 };
 
-// Writes a finished report in place of a single-threaded run's direct output.
-void Emit(const SampleReport& report, const std::string& outPath) {
-    WritePieces(report.messages, std::cerr, std::cout);
+// Writes a finished report in place of a single-threaded run's direct output, or shows it
+// on the progress line.
+void Emit(const SampleReport& report, const std::string& outPath, SampleProgress* progress) {
+    if (progress == nullptr) WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
+    if (progress != nullptr) progress->sampleDone(report.messages, report.read);
 }
 
-// Runs the jobs one after another, writing as it goes.
+// Runs the jobs one after another, writing as it goes (after each sample, with progress).
 int RunInThisThread(const RunPlan& plan, const std::vector<SampleJob>& jobs,
-                    const std::string& outPath) {
+                    const std::string& outPath, SampleProgress* progress) {
     int notRead = 0;
     Vector<float> lrr, baf;
     for (const SampleJob& job : jobs) {
-        std::string lines;
-        if (!RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, lines)) ++notRead;
-        AppendToFile(outPath, lines);
+        SampleReport report;
+        if (progress == nullptr) {
+            report.read = RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, report.lines);
+            AppendToFile(outPath, report.lines);
+        } else {
+            CapturedStreams streams;
+            report.read =
+                RunOneSample(plan, job, lrr, baf, streams.err(), streams.out(), report.lines);
+            report.messages = streams.take();
+            Emit(report, outPath, progress);
+        }
+        if (!report.read) ++notRead;
     }
     return notRead;
 }
@@ -56,9 +72,12 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     const std::time_t start = std::time(nullptr);
     err << "\nReading File:... " << job.number << " ... " << job.pair.path << std::flush;
     const Intensity& store = plan.reference.store;
+    const int mapMarkers = store.chrStart[23];
+    IntensityFileRead read;
     try {
-        if (store.ReadIntensityFile(job.pair.path, lrr, baf) != 0) {
-            err << "Intensity file " << job.pair.path << " could not be opened" << std::endl;
+        read = store.ReadIntensityFile(job.pair.path, lrr, baf);
+        if (!read.opened) {
+            err << IntensityFileNotOpened(job.pair.path, read.openError) << std::endl;
             return false;
         }
     } catch (const InputError& error) {
@@ -66,7 +85,18 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         err << "\n" << error.what() << std::endl;
         return false;
     }
-    err << "...Done.  \nNormalizing:... " << std::flush;
+    // A file of no map marker (empty, compressed, of another array) would be called as a
+    // sample with every value missing: it is not read.
+    if (read.markersFound == 0) {
+        err << "\nIntensity file " << job.pair.path << ": 0 of " << mapMarkers
+            << " map markers found; the sample is not read" << std::endl;
+        return false;
+    }
+    err << "...Done.  ";
+    if (IsLowCoverage(read.markersFound, mapMarkers))
+        err << "\nIntensity file " << job.pair.path << ": " << read.markersFound << " of "
+            << mapMarkers << " map markers found (fewer than 90%); the others are missing";
+    err << "\nNormalizing:... " << std::flush;
     const SampleOutcome outcome =
         CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid, plan.refine);
     WriteQualityLine(out, job.pair.id, outcome.quality);
@@ -84,8 +114,11 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
 }
 
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
-               const std::string& outPath) {
-    if (threads <= 1 || jobs.size() <= 1) return RunInThisThread(plan, jobs, outPath);
+               const std::string& outPath, bool progressLine) {
+    std::optional<SampleProgress> shown;
+    if (progressLine) shown.emplace(static_cast<int>(jobs.size()), std::cerr, std::cout);
+    SampleProgress* const progress = shown ? &*shown : nullptr;
+    if (threads <= 1 || jobs.size() <= 1) return RunInThisThread(plan, jobs, outPath, progress);
     int notRead = 0;
 
     // Workers take jobs in order; the calling thread writes finished reports in job order. A
@@ -139,7 +172,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
     try {
         while (workers.size() < wanted) workers.emplace_back(work);
     } catch (const std::system_error&) {
-        if (workers.empty()) return RunInThisThread(plan, jobs, outPath);
+        if (workers.empty()) return RunInThisThread(plan, jobs, outPath, progress);
     }
     try {
         for (;;) {
@@ -152,7 +185,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
                 report = std::move(it->second);
                 finished.erase(it);
             }
-            Emit(report, outPath);
+            Emit(report, outPath, progress);
             if (!report.read) ++notRead;
             std::lock_guard lock(mutex);
             ++nextToWrite;

@@ -33,15 +33,19 @@ void WriteQualityLine(std::ostream& out, const std::string& id, const Vector<flo
 
 // Reads, normalises and calls one sample, writing its messages to err, its quality line to out
 // and its result lines to lines, exactly as a run writes them. lrr and baf are the caller's
-// scratch vectors. Returns false when the sample file could not be read.
+// scratch vectors. Returns false when the sample file could not be read: it cannot be opened,
+// is unusable (a bad header, a line of kMaxSampleLineLength bytes or more) or names no marker
+// of the map. A file that names fewer than 90% of the map's markers is called, with a line on
+// err that says so.
 bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
                   Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines);
 
 // Runs every job on `threads` workers (1: in this thread, writing as it goes). Standard error,
 // standard output and the results file receive exactly the bytes of a single-threaded run, in
-// sample order. Returns the number of samples that could not be read.
+// sample order; with progressLine, standard error gets one line of progress (SampleProgress)
+// instead of each sample's messages. Returns the number of samples that could not be read.
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
-               const std::string& outPath);
+               const std::string& outPath, bool progressLine = false);
 
 }  // namespace arraycnv
 

@@ -119,7 +119,8 @@ std::string PlotUsage() {
            std::to_string(defaults.minFlank) +
            "]\n"
            "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
-           "  -h, --help           this text\n";
+           "  -h, --help           this text\n"
+           "      --version        the version\n";
 }
 
 std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& options) {
@@ -127,6 +128,10 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
             options.help = true;
+            return "";
+        }
+        if (arg == "--version") {
+            options.version = true;
             return "";
         }
         if (i + 1 == args.size()) return "option " + arg + " needs a value";

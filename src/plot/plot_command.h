@@ -16,6 +16,7 @@ struct PlotOptions {
     std::vector<std::string> samples;  // empty: every sample
     long long minFlank = 100000;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name. Returns an empty text on success, otherwise

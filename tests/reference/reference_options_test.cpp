@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 namespace {
@@ -30,6 +30,8 @@ TEST(ParseReferenceArguments, ReadsEveryOption) {
     EXPECT_EQ(s.threads, 3);
     EXPECT_FALSE(s.progress);
     EXPECT_TRUE(ParseReferenceArguments({"--help"}).help);
+    // Maps of current arrays: millions of markers.
+    EXPECT_EQ(ParseReferenceArguments({"--markers", "5000000"}).settings.markers, 5000000);
 }
 
 TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
