@@ -45,16 +45,19 @@ median_ms() {
     printf '%s\n' "${times[@]}" | sort -n | awk -v n="$repeats" 'NR == int(n / 2) + 1 { printf "%8.1f", $1 / 1000 }'
 }
 
-# Private and shared-clean MiB of each of six concurrent runs, sampled while all are calling.
+# Private and shared-clean MiB of each of six concurrent runs, sampled once every run has
+# reached its third sample.
 six_processes() {
     local bin="$1" out="$2"; shift 2
     local pids=()
     for k in 1 2 3 4 5 6; do
         (cd "$ref" && exec "$bin" --callcnv --filelist "$list" --outfile "$out.$k.calls" "$@" \
-            > /dev/null 2> /dev/null) &
+            > /dev/null 2> "$out.$k.log") &
         pids+=($!)
     done
-    sleep 1.2
+    for k in 1 2 3 4 5 6; do
+        until grep -q 'Reading File:\.\.\. 3 ' "$out.$k.log" 2> /dev/null; do sleep 0.02; done
+    done
     for pid in "${pids[@]}"; do
         awk '/^Private_(Clean|Dirty):/ { p += $2 } /^Shared_Clean:/ { s += $2 }
              END { printf "%.0f/%.0f ", p / 1024, s / 1024 }' "/proc/$pid/smaps_rollup" 2> /dev/null || printf 'gone '
