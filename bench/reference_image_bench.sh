@@ -45,8 +45,9 @@ median_ms() {
     printf '%s\n' "${times[@]}" | sort -n | awk -v n="$repeats" 'NR == int(n / 2) + 1 { printf "%8.1f", $1 / 1000 }'
 }
 
-# Private and shared-clean MiB of each of six concurrent runs, sampled once every run has
-# reached its third sample.
+# Private and shared MiB of each of six concurrent runs, sampled once every run has reached
+# its third sample. An image written moments before is shared but still dirty in the page
+# cache (smaps: Shared_Dirty), so it is written back first and then shows as Shared_Clean.
 six_processes() {
     local bin="$1" out="$2"; shift 2
     local pids=()
@@ -59,7 +60,7 @@ six_processes() {
         until grep -q 'Reading File:\.\.\. 3 ' "$out.$k.log" 2> /dev/null; do sleep 0.02; done
     done
     for pid in "${pids[@]}"; do
-        awk '/^Private_(Clean|Dirty):/ { p += $2 } /^Shared_Clean:/ { s += $2 }
+        awk '/^Private_(Clean|Dirty):/ { p += $2 } /^Shared_(Clean|Dirty):/ { s += $2 }
              END { printf "%.0f/%.0f ", p / 1024, s / 1024 }' "/proc/$pid/smaps_rollup" 2> /dev/null || printf 'gone '
     done
     wait "${pids[@]}"
@@ -78,6 +79,7 @@ for build in "${builds[@]}"; do
     echo "build $build"
     printf '  %-44s %s\n' "start-up, text (--no-cache)" "$(median_ms "$bin" "$out/s0" --filelist "$work/none.list" --no-cache)"
     (cd "$ref" && "$bin" --callcnv --filelist "$work/none.list" --outfile "$out/w.calls" --cache "$cache" 2> /dev/null)
+    sync "$cache"/*
     printf '  %-44s %s\n' "start-up, from the image" "$(median_ms "$bin" "$out/s1" --filelist "$work/none.list" --cache "$cache")"
     printf '  %-44s %s\n' "one sample, text (--no-cache)" "$(median_ms "$bin" "$out/o0" --filelist "$work/one.list" --no-cache)"
     printf '  %-44s %s  same: %s\n' "one sample, from the image" "$(median_ms "$bin" "$out/o1" --filelist "$work/one.list" --cache "$cache")" "$(same "$out/o1" "$out/o0")"
