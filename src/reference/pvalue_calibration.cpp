@@ -4,6 +4,10 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "model/rng.h"
@@ -113,10 +117,40 @@ std::vector<std::vector<ReportedMaxima>> CallNullSamples(
     };
     const int threads = std::clamp(settings.threads, 1, std::max(settings.nullSamples, 1));
     std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t) workers.emplace_back(work);
-    work();
+    workers.reserve(static_cast<std::size_t>(threads));
+    // A thread that cannot start (no memory for its stack, a process limit) stops the others;
+    // they are joined before anything leaves here, so the error ends the build with a message.
+    // Nothing that could throw again runs until then.
+    int unstarted = 0;
+    std::error_code startError;
+    for (int t = 1; t < threads && unstarted == 0; ++t) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error& error) {
+            unstarted = t + 1;
+            startError = error.code();
+            next = settings.nullSamples;
+        } catch (const std::bad_alloc&) {
+            unstarted = t + 1;
+            startError = std::make_error_code(std::errc::not_enough_memory);
+            next = settings.nullSamples;
+        }
+    }
+    if (unstarted == 0) work();
     for (std::thread& w : workers) w.join();
-    if (failure) std::rethrow_exception(failure);
+    if (unstarted != 0)
+        throw std::runtime_error("could not start worker thread " + std::to_string(unstarted) +
+                                 " of " + std::to_string(threads) + " (" + startError.message() +
+                                 "); try fewer threads");
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            throw std::runtime_error("out of memory while calling the null samples on " +
+                                     std::to_string(threads) +
+                                     (threads == 1 ? " thread" : " threads; try fewer threads"));
+        }
+    }
     return maxima;
 }
 

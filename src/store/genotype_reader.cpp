@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/input_error.h"
 #include "store/intensity.h"
@@ -108,11 +109,13 @@ void StoreGenotypes(std::string_view text, std::uint8_t* row) {
 
 }  // namespace
 
-ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path) const {
+ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
+                                                        ReferenceReads* reads) const {
     std::cerr << "\nReading Training Genotype File... ";
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("File " + path + " could not be opened", InputError::Placement::InPlace);
+    StartRecording(lines, reads);
 
     ChromosomeGenotypes panel;
     for (int c = 1; c <= 22; ++c) {
@@ -121,6 +124,9 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path)
     }
 
     MarkerLookup markers(*this);
+    // Map markers given a line, by genome-wide index, to tell how much of the map the panel
+    // covers (a marker listed twice counts once).
+    std::vector<bool> covered(reads != nullptr ? static_cast<std::size_t>(chrStart[23]) : 0);
     std::string_view line;
     std::uint8_t codes[kPanelSize];
     while (lines.next(line)) {
@@ -136,7 +142,11 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path)
         rows.unpackRow(place.index, codes);
         StoreGenotypes(line.substr(j), codes);
         rows.packRow(place.index, codes);
+        if (reads != nullptr) covered[static_cast<std::size_t>(chrStart[place.chr] + place.index)] = true;
     }
+    FinishRecording(lines, path, reads);
+    if (reads != nullptr)
+        reads->panelMarkers = static_cast<int>(std::count(covered.begin(), covered.end(), true));
     std::cerr << "Total Number of Markers: " << chrStart[23] << "...Done.";
     return panel;
 }

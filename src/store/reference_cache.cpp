@@ -12,12 +12,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <type_traits>
 
-#include "store/content_checksum.h"
+#include "store/checksum.h"
+#include "store/input_error.h"
+#include "store/reference_manifest.h"
 #include "store/mapping_guard.h"
 
 namespace arraycnv {
@@ -35,8 +39,8 @@ namespace arraycnv {
 //                  index's slots follow that hash, so a build hashing otherwise rebuilds
 //     32  u64      checksum of the header (this field taken as 0), key and section table
 //     40  u64      checksum of every byte after the section table, in pieces of
-//                  kChecksumBlock bytes (see Checksum); made when written, for tools, not
-//                  checked at start
+//                  kWriteBlock bytes, each piece's checksum the seed of the next; made when
+//                  written, for tools, not checked at start
 //     48  u64      key size K
 //     56  u64      0
 //   key, K bytes at 64: the text of ReferenceKey, compared whole at start.
@@ -52,8 +56,10 @@ namespace arraycnv {
 // long-name text); the model tables (f32: z-score 1001 x 99, p.segment, corLD std, NCP BAF
 // mean); the training panel (per marker, in genome-wide order, the three u64 bit masks of a
 // GenotypeMatrix row: codes 0, 1, 2 of kPanelSize samples, 5 words each, 120 bytes);
-// population B-allele frequency (f32, one per marker); and each source's content checksum
-// (u64, in key order, made when the image was written: what a reference manifest holds).
+// population B-allele frequency (f32, one per marker); each source's size and content
+// checksum (two u64 each, in key order, made when the image was written: what a reference
+// manifest records of a file); and the number of map markers the panel file has lines for
+// (i32; -1 when not counted).
 static_assert(std::endian::native == std::endian::little,
               "the reference image is written in the machine's byte order, little-endian");
 static_assert(sizeof(MarkerPlaces::Entry) == 32 && sizeof(MarkerPlace) == 8);
@@ -63,6 +69,7 @@ namespace {
 constexpr char kMagic[8] = {'A', 'C', 'N', 'V', 'I', 'M', 'G', '\0'};
 constexpr std::uint32_t kFormatVersion = 3;
 constexpr std::size_t kAlignment = 64;
+constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 constexpr std::string_view kTemporaryMark = ".cache.tmp.";
 constexpr std::string_view kImagePrefix = "arraycnv-reference-";
 
@@ -103,8 +110,9 @@ enum SectionId : std::uint32_t {
     kNcpBAFMean,
     kPanel,
     kPopulationBAF,
-    kSourceChecksums,
-    kSectionCount = kSourceChecksums
+    kSourceDigests,
+    kPanelMarkers,
+    kSectionCount = kPanelMarkers
 };
 
 std::uint64_t HashProbe() { return MarkerPlaces::Hash("rs1"); }
@@ -152,7 +160,7 @@ private:
 // writing never holds more than that block besides the loaded reference.
 class ImageWriter {
 public:
-    explicit ImageWriter(int fd) : fd_(fd), buffer_(std::make_unique<unsigned char[]>(kChecksumBlock)) {}
+    explicit ImageWriter(int fd) : fd_(fd), buffer_(std::make_unique<unsigned char[]>(kWriteBlock)) {}
 
     bool ok() const { return ok_; }
     std::size_t position() const { return position_; }
@@ -212,14 +220,14 @@ private:
     void bytes(const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
         while (n > 0 && ok_) {
-            const std::size_t room = kChecksumBlock - filled_;
+            const std::size_t room = kWriteBlock - filled_;
             const std::size_t piece = std::min(room, n);
             std::memcpy(buffer_.get() + filled_, p, piece);
             filled_ += piece;
             position_ += piece;
             p += piece;
             n -= piece;
-            if (filled_ == kChecksumBlock) flush();
+            if (filled_ == kWriteBlock) flush();
         }
     }
     void pad() {
@@ -380,7 +388,7 @@ void RemoveStaleImageTemporaries(const std::string& cacheDir) {
 namespace {
 
 // Writes the whole image to fd; false when a write fails or the store is not a whole map.
-bool WriteImage(int fd, const std::string& key, const std::vector<std::uint64_t>& sourceSums,
+bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>& sourceDigests,
                 const Intensity& store, const LoadedTables& tables) {
     const std::size_t tableAt = AlignUp(sizeof(Header) + key.size());
     const std::size_t headerBytes = AlignUp(tableAt + sizeof(Section) * kSectionCount);
@@ -438,7 +446,9 @@ bool WriteImage(int fd, const std::string& key, const std::vector<std::uint64_t>
     w.sectionOfParts<std::uint64_t>(kPanel, panel, rowWords);
     w.section(kPopulationBAF, tables.populationBAF.data(),
               static_cast<std::size_t>(tables.populationBAF.dim()));
-    w.section(kSourceChecksums, sourceSums.data(), sourceSums.size());
+    w.section(kSourceDigests, sourceDigests.data(), sourceDigests.size());
+    const std::int32_t panelMarkers = tables.panelMarkers;
+    w.section(kPanelMarkers, &panelMarkers, 1);
     w.flush();
 
     // The header, key and section table go in last, into the room left at the start.
@@ -463,8 +473,9 @@ bool WriteImage(int fd, const std::string& key, const std::vector<std::uint64_t>
 }  // namespace
 
 bool WriteReferenceCache(const std::string& path, const std::string& key,
-                         const std::vector<std::string>& sources, const Intensity& store,
-                         const LoadedTables& tables) {
+                         const std::vector<std::string>& sources,
+                         const std::vector<std::pair<std::string, ContentDigest>>& known,
+                         const Intensity& store, const LoadedTables& tables) {
     // What lies at the image's name and is no regular file (a FIFO, a folder) is not ours.
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
@@ -472,11 +483,11 @@ bool WriteReferenceCache(const std::string& path, const std::string& key,
     const std::string temporary = path + ".tmp." + std::to_string(::getpid());
     int fd = -1;
     try {
-        std::vector<std::uint64_t> sourceSums;
+        std::vector<ContentDigest> sourceDigests;
         for (const std::string& source : sources) {
-            const auto sum = FileChecksum(source);
-            if (!sum) return false;
-            sourceSums.push_back(*sum);
+            const auto read = std::find_if(known.begin(), known.end(),
+                                           [&](const auto& file) { return file.first == source; });
+            sourceDigests.push_back(read != known.end() ? read->second : DigestFile(source));
         }
         // The sources changed since they were read: an image of them would be stale at once.
         if (ReferenceKey(sources) != key) return false;
@@ -487,15 +498,16 @@ bool WriteReferenceCache(const std::string& path, const std::string& key,
         ::unlink(temporary.c_str());
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) return false;
-        bool ok = WriteImage(fd, key, sourceSums, store, tables);
+        bool ok = WriteImage(fd, key, sourceDigests, store, tables);
         ok = ::close(fd) == 0 && ok;
         fd = -1;
         // Replaced by a rename only: a run that has the old image mapped keeps reading it whole.
         if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
         if (!ok) ::unlink(temporary.c_str());
         return ok;
-    } catch (const std::bad_alloc&) {
-        // Short of memory the run goes on without an image, as without a writable folder.
+    } catch (const std::exception&) {
+        // Short of memory, or a source that cannot be read again for its checksum: the run
+        // goes on without an image, as without a writable folder.
         if (fd >= 0) {
             ::close(fd);
             ::unlink(temporary.c_str());
@@ -569,6 +581,11 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
         !ValidPlaces(places, counts))
         return false;
 
+    std::uint64_t sources = 0;
+    const ContentDigest* digests = r.find<ContentDigest>(kSourceDigests, sources);
+    const std::int32_t* panelMarkers = r.get<std::int32_t>(kPanelMarkers, 1);
+    if (digests == nullptr || panelMarkers == nullptr) return false;
+
     Intensity loaded;
     LoadedTables read;
     if (!r.table(kZScoreTable, loaded.zScoreTable) || !r.table(kPSegmentTable, loaded.pSegmentTable) ||
@@ -590,6 +607,8 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
     store.corLDStd = std::move(loaded.corLDStd);
     store.ncpBAFMean = std::move(loaded.ncpBAFMean);
     tables.populationBAF = Vector<float>::View(frequencies, static_cast<int>(markers));
+    tables.sourceDigests.assign(digests, digests + sources);
+    tables.panelMarkers = *panelMarkers;
     store.referenceStorage = std::move(image);
     return true;
 }

@@ -3,9 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "containers/matrix.h"
+#include "store/checksum.h"
 #include "store/genotypes.h"
 #include "store/intensity.h"
 
@@ -19,6 +21,10 @@ struct LoadedTables {
     Matrix<float> pDupTable;
     ChromosomeGenotypes genotypes;
     Vector<float> populationBAF;  // derived from the genotypes; empty until computed
+    // From an image: size and checksum of each source when the image was written, in the
+    // order of ReferenceSources, for a check against the reference folder's manifest.
+    std::vector<ContentDigest> sourceDigests;
+    int panelMarkers = -1;  // map markers the training genotype file has a line for
 };
 
 // The source files of a reference image, in a fixed order: marker map, the four model
@@ -47,12 +53,14 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
                         LoadedTables& tables);
 
 // Writes the loaded reference to path, streamed through a temporary file that is renamed
-// over path when complete, with the content checksum of each source. False (and nothing
-// left behind) when the location cannot be written, the sources no longer hold `key`, or
-// memory runs short: the image is only a speed-up.
+// over path when complete, with the size and checksum of each source (taken from `known`,
+// the digests the readers made, where it lists the source; else read again). False (and
+// nothing left behind) when the location cannot be written, the sources no longer hold
+// `key`, or memory runs short: the image is only a speed-up.
 bool WriteReferenceCache(const std::string& path, const std::string& key,
-                         const std::vector<std::string>& sources, const Intensity& store,
-                         const LoadedTables& tables);
+                         const std::vector<std::string>& sources,
+                         const std::vector<std::pair<std::string, ContentDigest>>& known,
+                         const Intensity& store, const LoadedTables& tables);
 
 }  // namespace arraycnv
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store/reference_manifest.h"
 #include "support/test_files.h"
 #include "support/tiny_reference.h"
 
@@ -105,6 +106,34 @@ TEST_F(ReferenceImageFault, ReferencesSharingOneCacheFolderKeepOneImageEach) {
     EXPECT_EQ(ReadFile(dir.file("a/a3.txt")), ReadFile(dir.file("a/a1.txt")));
     EXPECT_EQ(ReadFile(dir.file("a/a2.txt")), ReadFile(dir.file("a/a1.txt")));
     EXPECT_EQ(ReadFile(dir.file("b/b2.txt")), ReadFile(dir.file("b/b.txt")));
+}
+
+// A run from the image checks the folder's manifest as a run from the text files does: by
+// the checksums the image recorded of its sources when a run read them.
+TEST_F(ReferenceImageFault, ImageIsCheckedAgainstTheFoldersManifest) {
+    ReferenceManifest manifest;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("configfile")))
+        manifest.files.push_back({entry.path().filename().string(), DigestFile(entry.path().string())});
+    WriteReferenceManifest(dir.file("configfile"), manifest);
+    ASSERT_EQ(Run("--outfile first.txt").status, 0);
+    ASSERT_EQ(FilesEndingIn(dir.file("configfile"), ".cache").size(), 1u);
+    ASSERT_EQ(Run("--outfile second.txt").status, 0);
+    EXPECT_EQ(ReadFile(dir.file("second.txt")), ReadFile(dir.file("first.txt")));
+
+    // The manifest of another build of the same shape: the panel's checksum differs.
+    for (ManifestFile& file : manifest.files)
+        if (file.name == "Illumina.550K.training.genotype") file.digest.checksum ^= 1;
+    WriteReferenceManifest(dir.file("configfile"), manifest);
+    for (const char* cache : {"--no-cache", ""}) {
+        SCOPED_TRACE(cache);
+        const CommandResult r = Run(std::string("--outfile refused.txt ") + cache);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("\nReference file ./configfile/Illumina.550K.training.genotype has "
+                             "other content than recorded"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("refused.txt")));
+    }
 }
 
 }  // namespace

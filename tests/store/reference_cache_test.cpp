@@ -68,7 +68,7 @@ TEST(ReferenceCache, ImageIsUsedInPlaceAndRefusedWhenStaleForeignOrDamaged) {
     TempDir dir;
     const Reference ref(dir);
     const std::string path = dir.file("ref.cache");
-    ASSERT_TRUE(WriteReferenceCache(path, ref.key, ref.sources, ref.loaded.store, ref.loaded.tables));
+    ASSERT_TRUE(WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store, ref.loaded.tables));
 
     Loaded back;
     ASSERT_TRUE(LoadReferenceCache(path, ref.key, back.store, back.tables));
@@ -140,11 +140,11 @@ TEST(ReferenceCache, UnwritableLocationOnlyCostsTheSpeedUp) {
     const Reference ref(dir);
     // A folder cannot be made under a plain file, whoever runs the test.
     testing::WriteFile(dir.file("plain"), "");
-    EXPECT_FALSE(WriteReferenceCache(dir.file("plain/cache/x.cache"), ref.key, ref.sources,
+    EXPECT_FALSE(WriteReferenceCache(dir.file("plain/cache/x.cache"), ref.key, ref.sources, {},
                                      ref.loaded.store, ref.loaded.tables));
     // Sources changed since they were read: no image of them is written.
     WriteFile(ref.sources[5], "another panel\n");
-    EXPECT_FALSE(WriteReferenceCache(dir.file("x.cache"), ref.key, ref.sources, ref.loaded.store,
+    EXPECT_FALSE(WriteReferenceCache(dir.file("x.cache"), ref.key, ref.sources, {}, ref.loaded.store,
                                      ref.loaded.tables));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.cache")));
 }
@@ -160,7 +160,7 @@ void WriteUnderMemoryLimit(const std::string& path, const Reference& ref, rlim_t
     const struct rlimit cap = {limit, limit};
     if (::setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(4);
     const bool written =
-        WriteReferenceCache(path, ref.key, ref.sources, ref.loaded.store, ref.loaded.tables);
+        WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store, ref.loaded.tables);
     std::_Exit(written ? 0 : 2);
 }
 
@@ -183,7 +183,7 @@ TEST(ReferenceCache, ImageCutShortWhileMappedEndsTheRunWithAMessage) {
     const TempDir dir;
     const Reference ref(dir, 100);
     const std::string path = dir.file("ref.cache");
-    ASSERT_TRUE(WriteReferenceCache(path, ref.key, ref.sources, ref.loaded.store, ref.loaded.tables));
+    ASSERT_TRUE(WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store, ref.loaded.tables));
     EXPECT_EXIT(
         {
             Loaded back;
