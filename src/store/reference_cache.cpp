@@ -16,11 +16,9 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <type_traits>
 
 #include "store/checksum.h"
-#include "store/input_error.h"
 #include "store/reference_manifest.h"
 #include "store/mapping_guard.h"
 
