@@ -2,13 +2,13 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/sample_list.h"
 #include "app/sample_runner.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/reference_cache.h"
 #include "store/reference_check.h"
+#include "store/sample_list.h"
 
 namespace arraycnv {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sample_list.h"
 #include "detect/sample_calling.h"
+#include "store/sample_list.h"
 
 namespace arraycnv {
 

@@ -163,22 +163,39 @@ void DrawFigure(cairo_t* cr, const FigureSpec& spec, const SignalPoints& points)
 
 void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points,
                      const std::string& svgPath, const std::string& pngPath) {
+    WriteStackedFigures({spec}, {points}, svgPath, pngPath);
+}
+
+void WriteStackedFigures(const std::vector<FigureSpec>& specs, const std::vector<SignalPoints>& points,
+                         const std::string& svgPath, const std::string& pngPath) {
+    const int height = kFigureHeight * static_cast<int>(specs.size());
+    const auto drawAll = [&](cairo_t* cr) {
+        for (std::size_t k = 0; k < specs.size(); ++k) {
+            cairo_save(cr);
+            cairo_translate(cr, 0, static_cast<double>(kFigureHeight) * static_cast<double>(k));
+            // Each picture paints its own background: keep it to its own band.
+            cairo_rectangle(cr, 0, 0, kFigureWidth, kFigureHeight);
+            cairo_clip(cr);
+            DrawFigure(cr, specs[k], points[k]);
+            cairo_restore(cr);
+        }
+    };
     {
         std::unique_ptr<cairo_surface_t, SurfaceFree> svg(
-            cairo_svg_surface_create(svgPath.c_str(), kFigureWidth, kFigureHeight));
+            cairo_svg_surface_create(svgPath.c_str(), kFigureWidth, height));
         // In pixels, so viewers show the SVG at the PNG's size rather than scaled as points.
         cairo_svg_surface_set_document_unit(svg.get(), CAIRO_SVG_UNIT_PX);
         std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(svg.get()));
-        DrawFigure(cr.get(), spec, points);
+        drawAll(cr.get());
         cr.reset();
         cairo_surface_finish(svg.get());
         if (cairo_surface_status(svg.get()) != CAIRO_STATUS_SUCCESS)
             FailWrite(svgPath, cairo_surface_status(svg.get()));
     }
     std::unique_ptr<cairo_surface_t, SurfaceFree> png(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kFigureWidth, kFigureHeight));
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kFigureWidth, height));
     std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(png.get()));
-    DrawFigure(cr.get(), spec, points);
+    drawAll(cr.get());
     const cairo_status_t status = cairo_surface_write_to_png(png.get(), pngPath.c_str());
     if (status != CAIRO_STATUS_SUCCESS) FailWrite(pngPath, status);
 }

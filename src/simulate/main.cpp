@@ -3,6 +3,7 @@
 #include "model/marker_map.h"
 #include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
+#include "simulate/family_cohort.h"
 #include "simulate/simulate_options.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
@@ -15,6 +16,18 @@ void Run(const SimulateOptions& options) {
     const MarkerMap map = ReadMarkerMapFile(mapPath);
     CheckCallerReadsMapAlike(mapPath, map);
     std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath << '\n';
+    if (options.family.trios > 0) {
+        const FamilyFiles files = SimulateFamilies(
+            map, options.cohort, options.family, options.outDir, [&](int k, const std::string& id) {
+                std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << 3 * options.family.trios
+                          << " " << id << '\n';
+            });
+        std::cerr << "arraycnv-simulate: sample list " << files.cohort.sampleList << "\n"
+                  << "arraycnv-simulate: truth " << files.cohort.truth << "\n"
+                  << "arraycnv-simulate: pedigree " << files.pedigree << "\n"
+                  << "arraycnv-simulate: origins " << files.origins << '\n';
+        return;
+    }
     const CohortFiles files = SimulateCohort(
         map, options.cohort, options.outDir, [&](int k, const std::string& id) {
             std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << options.cohort.samples

@@ -28,6 +28,7 @@ TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
         {{"bed", "r", "-o"}, "option -o needs a value"},
         {{"vcf-out", "r"}, "vcf-out needs --map, the marker map the calls were made with"},
         {{"report", "-m", "m", "r"}, "report writes no marker map: drop --map"},
+        {{"bed", "--family", "f", "r"}, "--family is for vcf-out only"},
     };
     for (const auto& c : cases) {
         ConvertOptions options;
@@ -36,6 +37,7 @@ TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
 }
 
 TEST(ConvertCommandTest, DefaultsFollowTheCommand) {
+    // BED and VCF name chromosomes alike, so that bedtools meets their intervals.
     ConvertOptions split;
     ASSERT_EQ(ParseConvertOptions({"vcf", "-d", "out/", "-q", "in.bcf"}, split), "");
     EXPECT_EQ(split.listPath, "out/sample_list.txt");
@@ -47,7 +49,7 @@ TEST(ConvertCommandTest, DefaultsFollowTheCommand) {
     EXPECT_EQ(bed.output, "-");
     ConvertOptions vcf;
     ASSERT_EQ(ParseConvertOptions({"vcf-out", "--map", "m.pfb", "results.txt"}, vcf), "");
-    EXPECT_EQ(vcf.chrPrefix, "");
+    EXPECT_EQ(vcf.chrPrefix, "chr");
 }
 
 // The executable's exit codes: 0 on success, 1 on bad input and on a malformed command.
