@@ -127,6 +127,8 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
     // Map markers given a line, by genome-wide index, to tell how much of the map the panel
     // covers (a marker listed twice counts once).
     std::vector<bool> covered(reads != nullptr ? static_cast<std::size_t>(chrStart[23]) : 0);
+    // Rows given a line so far: only a marker listed twice needs its earlier codes back.
+    std::vector<bool> written(static_cast<std::size_t>(chrStart[23]));
     std::string_view line;
     std::uint8_t codes[kPanelSize];
     while (lines.next(line)) {
@@ -139,10 +141,15 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
         if (!markers.find(line.substr(i, j - i), place)) continue;
         // A marker listed twice keeps the columns its later line does not reach.
         GenotypeMatrix& rows = panel[place.chr];
-        rows.unpackRow(place.index, codes);
+        const auto g = static_cast<std::size_t>(chrStart[place.chr] + place.index);
+        if (written[g])
+            rows.unpackRow(place.index, codes);
+        else
+            std::memset(codes, 0, sizeof codes);
+        written[g] = true;
         StoreGenotypes(line.substr(j), codes);
         rows.packRow(place.index, codes);
-        if (reads != nullptr) covered[static_cast<std::size_t>(chrStart[place.chr] + place.index)] = true;
+        if (reads != nullptr) covered[g] = true;
     }
     FinishRecording(lines, path, reads);
     if (reads != nullptr)

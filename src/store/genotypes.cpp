@@ -27,6 +27,18 @@ void PackGenotypeCodes(const std::uint8_t* codes, int n, int words, std::uint64_
     }
 }
 
+// Cloned for processors with a population-count instruction, which baseline x86-64 lacks.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+void CountGenotypeCodes(const std::uint64_t* masks, int words, int count[3]) {
+    for (int c = 0; c < 3; ++c) {
+        int n = 0;
+        for (int w = 0; w < words; ++w) n += __builtin_popcountll(masks[c * words + w]);
+        count[c] = n;
+    }
+}
+
 void GenotypeMatrix::resize(int rows, int samples, std::uint8_t code) {
     samples_ = samples;
     words_ = WordsFor(samples);

@@ -21,6 +21,10 @@ inline bool IsCalled(std::uint8_t code) { return code <= 2; }
 // masks holds three masks (codes 0, 1, 2) of `words` words each, all 0 beforehand.
 void PackGenotypeCodes(const std::uint8_t* codes, int n, int words, std::uint64_t* masks);
 
+// How many of a row's samples carry each code: count[c] set bits in the c-th of three masks
+// of `words` words.
+void CountGenotypeCodes(const std::uint64_t* masks, int words, int count[3]);
+
 // Genotype panel of one chromosome: row i is marker index i, one column per training sample.
 // A row is kept as three bit masks, one per called code (0, 1, 2), of words() 64-bit words
 // each, bit s standing for sample s; a missing call has no bit, and bits past the last sample

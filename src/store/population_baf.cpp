@@ -1,5 +1,3 @@
-#include <bit>
-
 #include "store/intensity.h"
 
 namespace arraycnv {
@@ -12,10 +10,8 @@ Vector<float> ComputePopulationBAlleleFrequency(const ChromosomeGenotypes& genot
         const int columns = panel.num_cols();
         const int words = panel.words();
         for (int i = 0; i < panel.num_rows(); ++i) {
-            const std::uint64_t* masks = panel.row(i);
-            int count[3] = {0, 0, 0};
-            for (int code = 0; code < 3; ++code)
-                for (int w = 0; w < words; ++w) count[code] += std::popcount(masks[code * words + w]);
+            int count[3];
+            CountGenotypeCodes(panel.row(i), words, count);
             const int called = count[0] + count[1] + count[2];
             const int alleles = count[1] + 2 * count[2];
             if (static_cast<double>(called) > 0.5 * columns)

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "store/checksum.h"
 #include "store/reference_manifest.h"
 #include "store/mapping_guard.h"
+#include "store/process_mark.h"
 
 namespace arraycnv {
 
@@ -242,8 +242,6 @@ private:
     std::vector<Section> table_;
 };
 
-bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -367,18 +365,17 @@ std::string CachePath(const std::string& cacheDir, const std::vector<std::string
 void RemoveStaleImageTemporaries(const std::string& cacheDir) {
     DIR* dir = ::opendir(cacheDir.c_str());
     if (dir == nullptr) return;
+    const std::string host = HostName();
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        const auto mark = name.find(kTemporaryMark);
-        if (!name.starts_with(kImagePrefix) || mark == std::string_view::npos) continue;
-        const std::string_view digits = name.substr(mark + kTemporaryMark.size());
-        if (digits.empty() || digits.size() > 9 ||
-            digits.find_first_not_of("0123456789") != std::string_view::npos)
-            continue;
+        const auto at = name.find(kTemporaryMark);
+        if (!name.starts_with(kImagePrefix) || at == std::string_view::npos) continue;
+        // Only a process of this host can be checked; another host's temporary is kept.
+        const pid_t pid = MarkedProcess(name.substr(at + kTemporaryMark.size()), host);
+        if (pid <= 0 || pid == ::getpid() || !ProcessIsGone(pid)) continue;
         const std::string path = cacheDir + "/" + std::string(name);
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (ProcessIsGone(std::stol(std::string(digits)))) ::unlink(path.c_str());
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
     }
     ::closedir(dir);
 }
@@ -478,7 +475,7 @@ bool WriteReferenceCache(const std::string& path, const std::string& key,
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
     if (store.markerCount.dim() != 23 || store.chrStart.dim() != 24) return false;
-    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
+    const std::string temporary = path + ".tmp." + ProcessMark();
     int fd = -1;
     try {
         std::vector<ContentDigest> sourceDigests;

@@ -41,8 +41,9 @@ std::optional<std::string> ReferenceKey(const std::vector<std::string>& sources)
 // sources' absolute paths, so that references sharing one folder keep apart.
 std::string CachePath(const std::string& cacheDir, const std::vector<std::string>& sources);
 
-// Removes image temporaries in cacheDir (".tmp.<process id>" after an image name) whose
-// process no longer runs: what a run killed while writing an image left behind.
+// Removes image temporaries in cacheDir (".tmp.<host>-<process id>" after an image name)
+// whose process, one of this host, no longer runs: what a run killed while writing an image
+// left behind.
 void RemoveStaleImageTemporaries(const std::string& cacheDir);
 
 // Maps the image at path and points the store's marker map and model tables and the tables'

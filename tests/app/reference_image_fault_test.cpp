@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store/process_mark.h"
 #include "store/reference_manifest.h"
 #include "support/test_files.h"
 #include "support/tiny_reference.h"
@@ -57,7 +58,7 @@ TEST_F(ReferenceImageFault, KilledImageWritesLeaveNoTemporaryForTheNextRun) {
     const pid_t child = ::fork();
     if (child == 0) std::_Exit(0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const std::string left = images[0] + ".tmp." + std::to_string(child);
+    const std::string left = images[0] + ".tmp." + HostName() + "-" + std::to_string(child);
     WriteFile(left, std::string(4096, 'x'));
 
     const CommandResult r = Run("--outfile out.txt");

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 
+#include "store/process_mark.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -202,16 +203,20 @@ TEST(ReferenceCache, TemporariesOfRunsThatAreGoneAreRemoved) {
     if (child == 0) std::_Exit(0);
     ASSERT_GT(child, 0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const std::string gone = std::to_string(child), running = std::to_string(::getpid());
-    const std::string stale = "arraycnv-reference-0123456789abcdef.cache.tmp." + gone;
+    const std::string image = "arraycnv-reference-0123456789abcdef.cache";
+    const std::string host = HostName(), gone = std::to_string(child);
+    const std::vector<std::string> stale = {
+        image + ".tmp." + host + "-" + gone,
+        image + ".tmp." + gone};  // as builds wrote that did not record their host
     const std::vector<std::string> kept = {
-        "arraycnv-reference-0123456789abcdef.cache.tmp." + running,  // still being written
-        "other.cache.tmp." + gone,                                   // not an image of ours
-        "arraycnv-reference-0123456789abcdef.cache"};
-    WriteFile(dir.file(stale), "partial");
+        image + ".tmp." + host + "-" + std::to_string(::getpid()),  // still being written
+        image + ".tmp.another-host-" + gone,  // its process cannot be checked from here
+        "other.cache.tmp." + host + "-" + gone,  // not an image of ours
+        image};
+    for (const std::string& name : stale) WriteFile(dir.file(name), "partial");
     for (const std::string& name : kept) WriteFile(dir.file(name), "x");
     RemoveStaleImageTemporaries(dir.path());
-    EXPECT_FALSE(std::filesystem::exists(dir.file(stale)));
+    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
     for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
 }
 
