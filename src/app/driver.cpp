@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include <memory>
 
 #include "app/sample_runner.h"
+#include "hmm/hmm_calibration.h"
+#include "hmm/hmm_markers.h"
+#include "hmm/likelihood_caller.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
@@ -49,6 +53,12 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
                                          const std::string& listPath, const std::string& outPath,
                                          const RunExtras& extras) {
     const std::time_t loadStart = std::time(nullptr);
+    // Read first, so that a reference without it fails before anything else is loaded.
+    std::unique_ptr<HmmPlan> hmm;
+    if (extras.hmm) {
+        hmm = std::make_unique<HmmPlan>();
+        hmm->calibration = ReadHmmCalibration(extras.hmmCalibrationPath);
+    }
     InitialIntensity();
     const std::string configDir = "./configfile";
     // A folder with a manifest is checked by size here, and by checksum as the readers read
@@ -109,6 +119,9 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         if (key) WriteReferenceCache(cachePath, *key, sources, reads.files, *this, tables);
     }
     const Vector<float>& populationBAF = tables.populationBAF;
+    if (hmm)
+        hmm->reference = std::make_unique<LikelihoodReference>(
+            MakeHmmMarkers(*this, ReadMapFrequencies(mapPath, *this)));
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
 
     // Checked once up front, so that no sample's calls are computed only to be lost.
@@ -137,7 +150,8 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
-    const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine};
+    const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine,
+                       hmm.get()};
     samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
     return 0;
 }

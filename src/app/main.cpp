@@ -48,7 +48,8 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
                                                  s.genotypePath, s.pDelPath, s.pDupPath,
                                                  s.listPath, s.outPath,
                                                  RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
-                                                           s.cacheDir, StandardErrorIsTerminal()});
+                                                           s.cacheDir, StandardErrorIsTerminal(),
+                                                           s.HMM, s.hmmCalibrationPath});
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;

@@ -27,9 +27,11 @@ struct RunSettings {
     int THREADS = 1;
     bool NO_CACHE = false;
     std::string cacheDir;
+    bool HMM = false;  // the likelihood caller's calls replace the detectors' rows
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;
+    std::string hmmCalibrationPath;  // the platform's calibration of the likelihood caller
 };
 
 // Outcome of reading the command line: a request for the usage or the version, settings, or

@@ -2,14 +2,23 @@
 #define ARRAYCNV_APP_SAMPLE_RUNNER_H
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "detect/sample_calling.h"
+#include "hmm/hmm_calibration.h"
+#include "hmm/likelihood_caller.h"
 #include "store/sample_list.h"
 
 namespace arraycnv {
+
+// What the likelihood caller of a --hmm run reads besides each sample's signals.
+struct HmmPlan {
+    HmmCalibration calibration;
+    std::unique_ptr<LikelihoodReference> reference;
+};
 
 // What every sample of a run shares: the loaded reference and the calling settings.
 struct RunPlan {
@@ -19,6 +28,7 @@ struct RunPlan {
     const Vector<float>& pDelColumn;
     const Vector<float>& pDupColumn;
     bool refine = false;  // the refine mode's stages after the detectors
+    const HmmPlan* hmm = nullptr;  // set: the likelihood caller's calls replace the rows
 };
 
 // A selected pair of the sample list with its 1-based pair number.

@@ -24,6 +24,8 @@ struct RunExtras {
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
     bool progressLine = false;  // one line of progress instead of each sample's messages
+    bool hmm = false;       // the likelihood caller's calls replace the detectors' rows
+    std::string hmmCalibrationPath;  // its calibration, read when hmm is set
 };
 
 // What reading one sample's intensity file found.
