@@ -83,12 +83,17 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     InitialIntensity();
     const bool ownFolder = !extras.referenceDir.empty();
     const std::string configDir = ownFolder ? extras.referenceDir : "./configfile";
-    // A folder with a manifest is checked by size here and by checksum as the readers read
-    // it. From the cache it is checked by size only: the cache's key holds the checksums of the
-    // files it was made from, by a run that read (and so checked) them.
+    // A folder with a manifest is checked by size here, and by checksum as the readers read
+    // it; from the image, by the checksums the image recorded of its sources, taken by the run
+    // that read them.
     const ReferenceFolderCheck folderCheck(configDir);
-    const auto sources = ReferenceSources(mapPath, configDir, pDelPath, pDupPath, genotypePath);
-    std::vector<std::string> warnings = folderCheck.cutFiles(sources);
+    const auto sources = ReferenceSources(mapPath, configDir, genotypePath);
+    // Every file the run reads, in the order the readers read them.
+    const std::vector<std::string> files = {sources[0], sources[1], sources[2], sources[3],
+                                            sources[4], pDelPath,   pDupPath,   sources[5]};
+    std::vector<std::string> warnings = folderCheck.cutFiles(files);
+    const std::string cacheDir = extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir;
+    if (extras.useCache) RemoveStaleImageTemporaries(cacheDir);
     // The same files read by another naming rule are another reference: its image has a key
     // and a file of its own.
     auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
@@ -98,26 +103,36 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         if (key) *key += "\n" + rule;
         cacheSources.push_back(rule);
     }
-    const std::string cachePath =
-        CachePath(extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir, cacheSources);
+    const std::string cachePath = CachePath(cacheDir, cacheSources);
     LoadedTables tables;
+    ReferenceReads reads;
+    reads.digests = folderCheck.hasManifest();
     if (key && LoadReferenceCache(cachePath, *key, *this, tables)) {
         ReplayLoadingMessages(*this);
+        // What the image recorded of its sources stands for what the readers would have seen.
+        auto recorded = [&](std::size_t k) {
+            if (reads.digests && k < tables.sourceDigests.size())
+                reads.files.emplace_back(sources[k], tables.sourceDigests[k]);
+        };
+        for (std::size_t k = 0; k < 5; ++k) recorded(k);
+        tables.pDelTable = readFile(pDelPath, &reads);
+        tables.pDupTable = readFile(pDupPath, &reads);
         CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
         std::cerr << "\nReading Training Genotype File... Total Number of Markers: " << chrStart[23]
                   << "...Done.";
+        recorded(5);
+        reads.panelMarkers = tables.panelMarkers;
     } else {
-        ReferenceReads reads;
-        reads.digests = folderCheck.hasManifest();
         readMAPFile(mapPath, &reads, extras.names);
         Seg_CNV_Initial(configDir, &reads);
         tables.pDelTable = readFile(pDelPath, &reads);
         tables.pDupTable = readFile(pDupPath, &reads);
         CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
         tables.genotypes = readTrainingGenotypeFile(genotypePath, &reads);
-        for (std::string& w : folderCheck.afterReading(reads, chrStart[23], genotypePath))
-            warnings.push_back(std::move(w));
+        tables.panelMarkers = reads.panelMarkers;
     }
+    for (std::string& w : folderCheck.afterReading(reads, chrStart[23], genotypePath))
+        warnings.push_back(std::move(w));
     if (!warnings.empty()) {
         std::cerr << '\n';
         for (const std::string& w : warnings) std::cerr << w << '\n';
@@ -131,7 +146,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const std::time_t frequencyStart = std::time(nullptr);
     if (tables.populationBAF.dim() == 0) {
         tables.populationBAF = ComputePopulationBAlleleFrequency(chrGenotypes, chrStart);
-        if (key) WriteReferenceCache(cachePath, *key, *this, tables);
+        if (key) WriteReferenceCache(cachePath, *key, sources, reads.files, *this, tables);
     }
     const Vector<float>& populationBAF = tables.populationBAF;
     if (hmm)

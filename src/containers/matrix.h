@@ -8,8 +8,10 @@
 
 namespace arraycnv {
 
-// Owning row-major two-dimensional array; M[i][j] is element (i, j), both 0-based.
-// Copies are deep; resize discards contents; access is unchecked in release builds.
+// Row-major two-dimensional array; M[i][j] is element (i, j), both 0-based. It owns its
+// elements, or (made by View) is a read-only window on elements that live elsewhere for as
+// long as those do. Copies are deep and own their elements; resize discards contents; access
+// is unchecked in release builds.
 template <typename T>
 class Matrix {
 public:
@@ -23,17 +25,31 @@ public:
         copy(other.v_);
     }
     Matrix(Matrix&& other) noexcept
-        : num_rows_(other.num_rows_), num_cols_(other.num_cols_), size_(other.size_), v_(other.v_) {
+        : num_rows_(other.num_rows_), num_cols_(other.num_cols_), size_(other.size_), v_(other.v_),
+          owned_(other.owned_) {
         other.num_rows_ = other.num_cols_ = other.size_ = 0;
         other.v_ = nullptr;
+        other.owned_ = true;
     }
     ~Matrix() { destroy(); }
+
+    // m x n elements at data, row-major, not owned: they must outlive the view and are
+    // never written.
+    static Matrix View(const T* data, int m, int n) {
+        Matrix out;
+        out.num_rows_ = m;
+        out.num_cols_ = n;
+        out.size_ = m * n;
+        out.v_ = const_cast<T*>(data);
+        out.owned_ = false;
+        return out;
+    }
 
     Matrix& operator=(const Matrix& other) {
         // A matrix without elements holds no storage, so compare identities rather than
         // storage: a 0 x n table must still pass on its n columns.
         if (this == &other) return *this;
-        if (num_rows_ != other.num_rows_ || num_cols_ != other.num_cols_) {
+        if (num_rows_ != other.num_rows_ || num_cols_ != other.num_cols_ || !owned_) {
             destroy();
             initialize(other.num_rows_, other.num_cols_);
         }
@@ -47,8 +63,10 @@ public:
             num_cols_ = other.num_cols_;
             size_ = other.size_;
             v_ = other.v_;
+            owned_ = other.owned_;
             other.num_rows_ = other.num_cols_ = other.size_ = 0;
             other.v_ = nullptr;
+            other.owned_ = true;
         }
         return *this;
     }
@@ -98,17 +116,20 @@ private:
         num_cols_ = n;
         size_ = m * n;
         if (count() > 0) v_ = new T[count()];
+        owned_ = true;
     }
     void destroy() {
-        delete[] v_;
+        if (owned_) delete[] v_;
         v_ = nullptr;
         num_rows_ = num_cols_ = size_ = 0;
+        owned_ = true;
     }
 
     int num_rows_ = 0;
     int num_cols_ = 0;
     int size_ = 0;
     T* v_ = nullptr;
+    bool owned_ = true;
 };
 
 // Rows r0..r1 and columns c0..c1 of M (inclusive, 0-based) as a new matrix.

@@ -7,8 +7,10 @@
 
 namespace arraycnv {
 
-// Owning one-dimensional array with 0-based access. Copies are deep; resize discards
-// contents. Element access is unchecked in release builds (asserted in debug builds).
+// One-dimensional array with 0-based access, owning its elements, or (made by View) a
+// read-only window on elements that live elsewhere, such as a mapped reference image, for as
+// long as those do. Copies are deep and own their elements; resize discards contents. Element
+// access is unchecked in release builds (asserted in debug builds).
 template <typename T>
 class Vector {
 public:
@@ -21,15 +23,25 @@ public:
         initialize(other.dim_);
         copy(other.v_);
     }
-    Vector(Vector&& other) noexcept : v_(other.v_), dim_(other.dim_) {
+    Vector(Vector&& other) noexcept : v_(other.v_), dim_(other.dim_), owned_(other.owned_) {
         other.v_ = nullptr;
         other.dim_ = 0;
+        other.owned_ = true;
     }
     ~Vector() { destroy(); }
 
+    // n elements at data, not owned: they must outlive the view and are never written.
+    static Vector View(const T* data, int n) {
+        Vector v;
+        v.v_ = const_cast<T*>(data);
+        v.dim_ = n > 0 ? n : 0;
+        v.owned_ = false;
+        return v;
+    }
+
     Vector& operator=(const Vector& other) {
-        if (v_ == other.v_) return *this;
-        if (dim_ != other.dim_) {
+        if (this == &other || (v_ == other.v_ && owned_)) return *this;
+        if (dim_ != other.dim_ || !owned_) {
             destroy();
             dim_ = 0;
             initialize(other.dim_);
@@ -42,8 +54,10 @@ public:
             destroy();
             v_ = other.v_;
             dim_ = other.dim_;
+            owned_ = other.owned_;
             other.v_ = nullptr;
             other.dim_ = 0;
+            other.owned_ = true;
         }
         return *this;
     }
@@ -87,14 +101,17 @@ private:
         assert(v_ == nullptr);
         if (n > 0) v_ = new T[static_cast<std::size_t>(n)];
         dim_ = n > 0 ? n : 0;
+        owned_ = true;
     }
     void destroy() {
-        delete[] v_;
+        if (owned_) delete[] v_;
         v_ = nullptr;
+        owned_ = true;
     }
 
     T* v_ = nullptr;
     int dim_ = 0;
+    bool owned_ = true;
 };
 
 }  // namespace arraycnv

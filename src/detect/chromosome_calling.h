@@ -7,6 +7,7 @@
 #include "containers/matrix.h"
 #include "containers/vector.h"
 #include "store/genotypes.h"
+#include "store/marker_names.h"
 
 namespace arraycnv {
 
@@ -32,7 +33,7 @@ ChromosomeCalls CallChromosome(const Vector<float>& lrr, const Vector<float>& ba
 
 // Marker names and positions of one chromosome, by marker index.
 struct ChromosomeMarkers {
-    const Vector<std::string>& names;
+    MarkerNames names;
     const Vector<int>& positions;
 };
 

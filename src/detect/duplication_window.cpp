@@ -3,52 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace arraycnv {
 
-namespace {
-
-// Genotype table of two panel rows from their code masks (3 codes x words 64-bit words each).
-// Cloned for processors with a population-count instruction, which baseline x86-64 lacks.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("popcnt", "default")))
-#endif
-void CountFromMasks(const std::uint64_t* first, const std::uint64_t* second, int words,
-                    GenotypePairCounts& counts) {
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
-            int n = 0;
-            for (int w = 0; w < words; ++w)
-                n += __builtin_popcountll(first[a * words + w] & second[b * words + w]);
-            counts.n[a][b] = n;
-        }
-    }
-}
-
-// Sets bit s of word s / 64 of mask[code * words + ...] for each called sample s of a panel
-// row (the mask starts all 0).
-void SetCodeMasks(const std::uint8_t* codes, int samples, int words, std::uint64_t* mask) {
-    int s = 0;
-#if defined(__SSE2__)
-    // Sixteen samples at a time: a byte comparison per code, its sign bits gathered.
-    for (; s + 16 <= samples; s += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + s));
-        for (int code = 0; code < 3; ++code) {
-            const __m128i same = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(code)));
-            const auto bits = static_cast<std::uint64_t>(_mm_movemask_epi8(same));
-            mask[code * words + s / 64] |= bits << (s % 64);
-        }
-    }
-#endif
-    for (; s < samples; ++s) {
-        if (IsCalled(codes[s])) mask[codes[s] * words + s / 64] |= std::uint64_t{1} << (s % 64);
-    }
-}
-
-}  // namespace
 
 bool IsInformative(float popFrequency) {
     const double p = popFrequency;
@@ -146,7 +102,6 @@ void DuplicationWindow::loadPanelMasks(int previousStart, int previousEnd) {
     const std::vector<std::uint64_t>& previous = masks_[current_];
     std::vector<std::uint64_t>& masks = masks_[1 - current_];
     const std::size_t perMarker = static_cast<std::size_t>(3) * words_;
-    const int samples = tables_.genotypes.num_cols();
     masks.assign(static_cast<std::size_t>(size_) * perMarker, 0);
     for (int r = 0; r < size_; ++r) {
         if (!informative_[r]) continue;
@@ -158,7 +113,8 @@ void DuplicationWindow::loadPanelMasks(int previousStart, int previousEnd) {
             std::copy(seen, seen + perMarker, mask);
             continue;
         }
-        SetCodeMasks(tables_.genotypes[marker], samples, words_, mask);
+        const std::uint64_t* panel = tables_.genotypes.row(marker);
+        std::copy(panel, panel + perMarker, mask);
     }
 }
 

@@ -2,13 +2,25 @@
 
 namespace arraycnv {
 
+// Cloned for processors with a population-count instruction, which baseline x86-64 lacks.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+void CountFromMasks(const std::uint64_t* first, const std::uint64_t* second, int words,
+                    GenotypePairCounts& counts) {
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            int n = 0;
+            for (int w = 0; w < words; ++w)
+                n += __builtin_popcountll(first[a * words + w] & second[b * words + w]);
+            counts.n[a][b] = n;
+        }
+    }
+}
+
 GenotypePairCounts CountGenotypePairs(const GenotypeMatrix& genotypes, int row1, int row2) {
     GenotypePairCounts counts;
-    const std::uint8_t* g1 = genotypes[row1];
-    const std::uint8_t* g2 = genotypes[row2];
-    for (int s = 0; s < genotypes.num_cols(); ++s) {
-        if (IsCalled(g1[s]) && IsCalled(g2[s])) ++counts.n[g1[s]][g2[s]];
-    }
+    CountFromMasks(genotypes.row(row1), genotypes.row(row2), genotypes.words(), counts);
     return counts;
 }
 

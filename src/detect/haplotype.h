@@ -2,6 +2,7 @@
 #define ARRAYCNV_DETECT_HAPLOTYPE_H
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "containers/vector.h"
@@ -17,6 +18,11 @@ struct GenotypePairCounts {
 
 // Counts the genotype pairs of panel rows row1 (first marker) and row2 (second marker).
 GenotypePairCounts CountGenotypePairs(const GenotypeMatrix& genotypes, int row1, int row2);
+
+// The same count from two rows' code masks (codes 0, 1, 2 of `words` words each, as a
+// GenotypeMatrix row holds them).
+void CountFromMasks(const std::uint64_t* first, const std::uint64_t* second, int words,
+                    GenotypePairCounts& counts);
 
 // Two-marker haplotype frequencies (A-A, A-B, B-A, B-B; allele B is the one code 2 counts)
 // from a genotype table: 10 single-precision EM iterations from 0.25 each. Not a number when

@@ -117,11 +117,15 @@ LocalSearchResult LocalDuplicationSearch::search(int first, int last, int minLen
 
 BafTerms LocalDuplicationSearch::bafTerms(int a, int b) {
     RequireRange(a, b, lrr_.dim(), "duplication BAF terms");
+    const std::uint64_t block = std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b);
+    if (const auto known = knownTerms_.find(block); known != knownTerms_.end()) return known->second;
     window_.load(a, b, b - a);
     const int m = b - a + 1;
     inverse_.factor(window_.ldRow(0), window_.ldStride(), m);
     inverse_.invert(m);
-    return TermsFromForms(ComputeBlockForms(inverse_, window_.mu(), window_.z(), m));
+    const BafTerms terms = TermsFromForms(ComputeBlockForms(inverse_, window_.mu(), window_.z(), m));
+    knownTerms_.emplace(block, terms);
+    return terms;
 }
 
 Vector<int> SearchLocallyForDuplication(const Vector<float>& baf, const Vector<float>& lrr,

@@ -1,6 +1,9 @@
 #ifndef ARRAYCNV_DETECT_LOCAL_SEARCH_H
 #define ARRAYCNV_DETECT_LOCAL_SEARCH_H
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "containers/matrix.h"
 #include "containers/vector.h"
 #include "detect/block_inverse.h"
@@ -50,11 +53,14 @@ public:
     LocalSearchResult search(int first, int last, int minLen, int maxLen, double lrrShift);
 
     // BAF terms of exactly the markers a..b (inclusive), as the search computes them for that
-    // block. Throws std::invalid_argument unless 0 <= a <= b < marker count.
+    // block. Throws std::invalid_argument unless 0 <= a <= b < marker count. The terms of a
+    // block asked for before are given again without recomputing them: a refined call's block
+    // is asked for by the refinement and again by the single-marker test.
     BafTerms bafTerms(int a, int b);
 
 private:
     const Vector<float>& lrr_;
+    std::unordered_map<std::uint64_t, BafTerms> knownTerms_;  // by a << 32 | b
     DuplicationWindow window_;
     BlockInverse inverse_;
 };

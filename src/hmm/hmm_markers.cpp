@@ -57,17 +57,17 @@ std::vector<double> ReadMapFrequencies(const std::string& path, const Intensity&
             i = j;
         }
         if (got < 4) continue;
-        const auto place = store.markerPlace.find(field[0]);
-        if (place == store.markerPlace.end()) continue;
+        const MarkerPlace* place = store.markerPlace.find(field[0]);
+        if (place == nullptr) continue;
         // A line of another chromosome (one the store left out) is not the kept marker's.
         const auto label = store.chrNumberOfLabel.find(std::string(field[1]));
-        if (label == store.chrNumberOfLabel.end() || label->second != place->second.chr) continue;
+        if (label == store.chrNumberOfLabel.end() || label->second != place->chr) continue;
         double value = 0.0;
         const char* begin = field[3].data();
         if (*begin == '+') ++begin;
         const auto parsed = std::from_chars(begin, field[3].data() + field[3].size(), value);
         const std::size_t g =
-            static_cast<std::size_t>(store.chrStart[place->second.chr] + place->second.index);
+            static_cast<std::size_t>(store.chrStart[place->chr] + place->index);
         pfb[g] = parsed.ec == std::errc() && std::isfinite(value)
                      ? value
                      : std::numeric_limits<double>::quiet_NaN();

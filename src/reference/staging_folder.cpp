@@ -1,17 +1,16 @@
 #include "reference/staging_folder.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "store/input_error.h"
+#include "store/process_mark.h"
 
 namespace arraycnv {
 
@@ -35,49 +34,20 @@ std::string ResolvedTarget(std::string target) {
     return target;
 }
 
-// This host's name as it appears in staging folder names: letters, digits, '.', '-', '_'.
-std::string HostName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
-    std::string host(name);
-    for (char& c : host) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_';
-        if (!plain) c = '_';
-    }
-    return host;
-}
-
-bool AllDigits(const std::string& text) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // A staging folder name's process, when it names one of this host ("<host>-<pid>", or the
 // "<pid>" of builds that did not record their host); 0 otherwise. aside tells whether it is
 // the old folder a build had moved aside.
 pid_t StagingProcess(std::string rest, const std::string& host, bool& aside) {
     aside = rest.ends_with(kAsideSuffix);
     if (aside) rest.resize(rest.size() - std::strlen(kAsideSuffix));
-    std::string pid = rest;
-    const std::size_t dash = rest.rfind('-');
-    if (dash != std::string::npos) {
-        if (rest.substr(0, dash) != host) return 0;
-        pid = rest.substr(dash + 1);
-    }
-    return AllDigits(pid) ? static_cast<pid_t>(std::stol(pid)) : 0;
+    return MarkedProcess(rest, host);
 }
-
-bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
 StagingFolder::StagingFolder(std::string target)
     : target_(ResolvedTarget(std::move(target))),
-      path_(target_ + kStagingInfix + HostName() + "-" +
-            std::to_string(static_cast<long long>(::getpid()))) {
+      path_(target_ + kStagingInfix + ProcessMark()) {
     std::error_code ec;
     if (fs::exists(target_, ec) && !fs::is_directory(target_, ec))
         throw InputError("Output " + target_ + " exists and is not a folder");

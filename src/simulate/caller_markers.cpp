@@ -25,7 +25,8 @@ void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map, Mar
         int i = 0;
         while (i < ours && i < callers && store.markerName[c][i] == map.name[starts[c] + i]) ++i;
         if (i == ours && i == callers) continue;
-        const std::string* caller = i < callers ? &store.markerName[c][i] : nullptr;
+        const std::string callerName(i < callers ? store.markerName[c][i] : std::string_view());
+        const std::string* caller = i < callers ? &callerName : nullptr;
         const std::string* simulator = i < ours ? &map.name[starts[c] + i] : nullptr;
         throw InputError("Marker map " + path + ": the caller reads chromosome " +
                          std::to_string(c) + " as " + std::to_string(callers) +

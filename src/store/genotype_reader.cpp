@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "store/huge_pages.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/marker_lookup.h"
@@ -120,21 +119,18 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
 
     ChromosomeGenotypes panel;
     for (int c = 1; c <= 22; ++c) {
-        panel[c].resize(markerCount[c], kPanelSize);
-        // A chromosome without markers has no storage to fill (and no pointer to pass).
-        if (markerCount[c] == 0) continue;
-        const std::size_t bytes = static_cast<std::size_t>(markerCount[c]) * kPanelSize;
-        AdviseHugePages(panel[c].data(), bytes);
-        // Filled here in one pass: the element-wise fill of the matrix re-reads its shape
-        // for every byte it stores, which is slow on the full panel.
-        std::memset(panel[c].data(), 0, bytes);
+        // Every call starts as code 0, as in a panel file whose lines are cut short.
+        panel[c].resize(markerCount[c], kPanelSize, 0);
     }
 
     MarkerLookup markers(*this);
     // Map markers given a line, by genome-wide index, to tell how much of the map the panel
     // covers (a marker listed twice counts once).
     std::vector<bool> covered(reads != nullptr ? static_cast<std::size_t>(chrStart[23]) : 0);
+    // Rows given a line so far: only a marker listed twice needs its earlier codes back.
+    std::vector<bool> written(static_cast<std::size_t>(chrStart[23]));
     std::string_view line;
+    std::uint8_t codes[kPanelSize];
     while (lines.next(line)) {
         std::size_t i = 0;
         while (i < line.size() && IsSpace(line[i])) ++i;
@@ -143,8 +139,17 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
         if (j == i) continue;
         MarkerPlace place;
         if (!markers.find(line.substr(i, j - i), place)) continue;
-        StoreGenotypes(line.substr(j), panel[place.chr][place.index]);
-        if (reads != nullptr) covered[static_cast<std::size_t>(chrStart[place.chr] + place.index)] = true;
+        // A marker listed twice keeps the columns its later line does not reach.
+        GenotypeMatrix& rows = panel[place.chr];
+        const auto g = static_cast<std::size_t>(chrStart[place.chr] + place.index);
+        if (written[g])
+            rows.unpackRow(place.index, codes);
+        else
+            std::memset(codes, 0, sizeof codes);
+        written[g] = true;
+        StoreGenotypes(line.substr(j), codes);
+        rows.packRow(place.index, codes);
+        if (reads != nullptr) covered[g] = true;
     }
     FinishRecording(lines, path, reads);
     if (reads != nullptr)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "containers/vector.h"
 #include "store/genotypes.h"
 #include "store/marker_naming_rule.h"
+#include "store/marker_names.h"
 #include "store/marker_places.h"
 #include "store/reference_reads.h"
 
@@ -54,8 +56,9 @@ std::string IntensityFileNotOpened(const std::string& path, int error);
 // their definitions live in the layer that owns each step.
 class Intensity {
 public:
-    // Marker map, per chromosome number (slot 0 unused), in position order.
-    std::array<Vector<std::string>, 23> markerName;
+    // Marker map, per chromosome number (slot 0 unused), in position order. The names (and,
+    // from a reference image, every reference table here) are views of referenceStorage.
+    std::array<MarkerNames, 23> markerName;
     std::array<Vector<int>, 23> markerPosition;
     Vector<int> markerCount;                   // 23 entries
     Vector<std::string> chrLabel;              // "", "1" .. "22"
@@ -74,15 +77,18 @@ public:
 
     Vector<int> chrStart;  // 24 entries; chrStart[23] is the number of markers
 
+    // What the views above read: the map's name list, or the mapped reference image.
+    std::shared_ptr<const void> referenceStorage;
+
     // Chromosome of a marker name (1-22), or 0 when the map did not keep it.
     int chrOfMarker(std::string_view name) const {
-        auto it = markerPlace.find(name);
-        return it == markerPlace.end() ? 0 : it->second.chr;
+        const MarkerPlace* place = markerPlace.find(name);
+        return place == nullptr ? 0 : place->chr;
     }
     // Marker index of a kept name, or 0 when the map did not keep it.
     int indexOfMarker(std::string_view name) const {
-        auto it = markerPlace.find(name);
-        return it == markerPlace.end() ? 0 : it->second.index;
+        const MarkerPlace* place = markerPlace.find(name);
+        return place == nullptr ? 0 : place->index;
     }
 
     // Chromosome labels "1".."22" and their numbers. Returns 0.

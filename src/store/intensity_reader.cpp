@@ -144,9 +144,9 @@ public:
         for (int i = 0; i < count_; ++i) {
             Pending& pending = pending_[i];
             if (pending.place.chr != 0) continue;
-            const auto found = places_.find(pending.name, pending.hash);
-            if (found == places_.end()) continue;
-            pending.place = found->second;
+            const MarkerPlace* found = places_.find(pending.name, pending.hash);
+            if (found == nullptr) continue;
+            pending.place = *found;
             const int g = chrStart_[pending.place.chr] + pending.place.index;
             PrefetchLine(&lrr_[g]);
             PrefetchLine(&baf_[g]);

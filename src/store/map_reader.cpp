@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,6 +72,11 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
     std::vector<int> orderAt(static_cast<std::size_t>(kept));  // file order, by genome-wide index
     std::vector<std::uint64_t> keys;
     markerCount = Vector<int>(23, 0);
+    std::size_t nameBytes = 0;
+    for (int c = 1; c <= 22; ++c)
+        for (const MapRecord& record : records[c]) nameBytes += record.name.size();
+    auto nameList = std::make_shared<MarkerNameList>();
+    nameList->reserve(static_cast<std::size_t>(kept), nameBytes);
     std::size_t g = 0;
     for (int c = 1; c <= 22; ++c) {
         std::vector<MapRecord>& chromosome = records[c];
@@ -81,17 +87,18 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
                       static_cast<std::uint32_t>(i);
         std::sort(keys.begin(), keys.end());
         markerCount[c] = count;
-        markerName[c].resize(count);
         markerPosition[c].resize(count);
         for (int i = 0; i < count; ++i, ++g) {
             MapRecord& record = chromosome[keys[i] & 0xFFFFFFFFu];
-            markerName[c][i] = std::move(record.name);
+            nameList->add(record.name);
             markerPosition[c][i] = record.position;
             orderAt[g] = record.order;
         }
         chromosome = {};
     }
     chrStart = ChromosomeOffsets(markerCount);
+    for (int c = 1; c <= 22; ++c) markerName[c] = nameList->names(chrStart[c], markerCount[c]);
+    referenceStorage = std::move(nameList);
 
     // Visited in marker order, the names are read in sequence; a name listed twice keeps the
     // place of its last record in the file.
@@ -100,10 +107,10 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
     g = 0;
     for (int c = 1; c <= 22; ++c)
         for (int i = 0; i < markerCount[c]; ++i, ++g) {
-            const auto [it, added] = markerPlace.try_emplace(markerName[c][i], MarkerPlace{c, i});
-            const MarkerPlace earlier = it->second;
+            const auto [place, added] = markerPlace.try_emplace(markerName[c][i], MarkerPlace{c, i});
+            const MarkerPlace earlier = *place;
             if (!added && orderAt[static_cast<std::size_t>(chrStart[earlier.chr] + earlier.index)] < orderAt[g])
-                it->second = MarkerPlace{c, i};
+                *place = MarkerPlace{c, i};
         }
 
     for (int c = 1; c <= 22; ++c)

@@ -28,9 +28,9 @@ public:
             // A failed guess costs a cache miss too: in a file of another order, guess rarely.
             pause_ = kPauseAfterMiss;
         }
-        const auto found = store_.markerPlace.find(name);
-        if (found == store_.markerPlace.end()) return false;
-        place = found->second;
+        const MarkerPlace* found = store_.markerPlace.find(name);
+        if (found == nullptr) return false;
+        place = *found;
         if (shortcut_) expected_ = after(place);
         return true;
     }

@@ -51,44 +51,59 @@ inline bool SameText(std::string_view a, std::string_view b) {
 // were added, and are found through an open-addressing table of slots, each holding part of
 // the name's hash and the entry's number. A look-up then costs one or two cache misses, where
 // a table of linked nodes costs three or four. Entries are never removed.
+//
+// Entries and slots are fixed-width records without pointers, so that a reference image can
+// keep the table as it lies in memory and a run can look names up in the mapped image: the
+// table owns its records, or (made by View) reads records that live elsewhere and is then
+// read-only.
 class MarkerPlaces {
 public:
-    using value_type = std::pair<std::string, MarkerPlace>;
-    using iterator = std::vector<value_type>::iterator;
-    using const_iterator = std::vector<value_type>::const_iterator;
+    // 32 bytes. A name of at most 16 bytes lies in head (zero padded); a longer one lies in
+    // the table's long-name text from tail on.
+    struct Entry {
+        char head[16];
+        std::uint32_t length;
+        std::uint32_t tail;
+        MarkerPlace place;
+    };
+    static constexpr std::size_t kHeadBytes = sizeof(Entry::head);
+
+    // Where the records of a table lie, for writing them out and for View.
+    struct Records {
+        const Entry* entries = nullptr;
+        std::size_t entryCount = 0;
+        const std::uint64_t* slots = nullptr;
+        std::size_t slotCount = 0;  // 0 or a power of two
+        const char* longText = nullptr;
+        std::size_t longTextSize = 0;
+    };
 
     MarkerPlaces() = default;
-    MarkerPlaces(const MarkerPlaces&) = default;
-    MarkerPlaces& operator=(const MarkerPlaces&) = default;
-    // A moved-from table is empty, its mask too.
-    MarkerPlaces(MarkerPlaces&& other) noexcept
-        : entries_(std::move(other.entries_)), slots_(std::move(other.slots_)),
-          mask_(std::exchange(other.mask_, 0)) {
-        other.entries_.clear();
-        other.slots_.clear();
-    }
-    MarkerPlaces& operator=(MarkerPlaces&& other) noexcept {
-        entries_ = std::move(other.entries_);
-        slots_ = std::move(other.slots_);
-        mask_ = std::exchange(other.mask_, 0);
-        other.entries_.clear();
-        other.slots_.clear();
-        return *this;
-    }
+    MarkerPlaces(const MarkerPlaces& other) { *this = other; }
+    MarkerPlaces& operator=(const MarkerPlaces& other);
+    // A moved-from table is empty.
+    MarkerPlaces(MarkerPlaces&& other) noexcept { *this = std::move(other); }
+    MarkerPlaces& operator=(MarkerPlaces&& other) noexcept;
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    iterator begin() { return entries_.begin(); }
-    iterator end() { return entries_.end(); }
-    const_iterator begin() const { return entries_.begin(); }
-    const_iterator end() const { return entries_.end(); }
+    // A read-only table over records that must outlive it (their slot count a power of two,
+    // every slot's entry number within the entries: the caller checks).
+    static MarkerPlaces View(const Records& records);
+    Records records() const { return view_; }
+
+    std::size_t size() const { return view_.entryCount; }
+    bool empty() const { return view_.entryCount == 0; }
+
+    // Name and place of the k-th entry added.
+    std::string_view nameAt(std::size_t k) const { return NameOf(view_.entries[k], view_.longText); }
+    MarkerPlace placeAt(std::size_t k) const { return view_.entries[k].place; }
 
     void clear();
     // Room for count entries without growing the table.
     void reserve(std::size_t count);
 
-    const_iterator find(std::string_view name) const;
-    iterator find(std::string_view name);
+    // The place of name, or nullptr when the table does not hold it.
+    const MarkerPlace* find(std::string_view name) const;
+    MarkerPlace* find(std::string_view name);
 
     // Look-up in steps, for a reader that has many names to find: Hash(name), then
     // prefetchSlot and later prefetchEntry for the hash of each of a batch of names, then
@@ -96,35 +111,45 @@ public:
     // find(name, Hash(name)) is find(name); the prefetches change nothing but timing.
     static std::uint64_t Hash(std::string_view name);
     void prefetchSlot(std::uint64_t hash) const {
-        if (mask_ != 0) PrefetchLine(slots_.data() + (hash & mask_));
+        if (mask_ != 0) PrefetchLine(view_.slots + (hash & mask_));
     }
     // The entry that the name's first slot points to (a name on a longer probe chain, or
     // one of another name whose hash shares that slot, is fetched when find reaches it).
     void prefetchEntry(std::uint64_t hash) const {
         if (mask_ == 0) return;
-        const std::uint64_t slot = slots_[hash & mask_];
+        const std::uint64_t slot = view_.slots[hash & mask_];
         if (slot == 0) return;
-        const char* entry = reinterpret_cast<const char*>(&entries_[(slot & 0xFFFFFFFFu) - 1]);
+        const char* entry = reinterpret_cast<const char*>(view_.entries + ((slot & 0xFFFFFFFFu) - 1));
         PrefetchLine(entry);
-        PrefetchLine(entry + sizeof(value_type) - 1);
+        PrefetchLine(entry + sizeof(Entry) - 1);
     }
-    const_iterator find(std::string_view name, std::uint64_t hash) const;
-    // Adds name with place unless name is there already; the entry and whether it was added.
-    std::pair<iterator, bool> try_emplace(std::string name, MarkerPlace place);
-    std::pair<iterator, bool> emplace(std::string name, MarkerPlace place) {
-        return try_emplace(std::move(name), place);
+    const MarkerPlace* find(std::string_view name, std::uint64_t hash) const;
+    // Adds name with place unless name is there already; the entry's place and whether it
+    // was added. Only for a table that owns its records.
+    std::pair<MarkerPlace*, bool> try_emplace(std::string_view name, MarkerPlace place);
+    std::pair<MarkerPlace*, bool> emplace(std::string_view name, MarkerPlace place) {
+        return try_emplace(name, place);
     }
-    std::pair<iterator, bool> insert_or_assign(std::string name, MarkerPlace place);
-    MarkerPlace& operator[](std::string name) { return try_emplace(std::move(name), MarkerPlace{}).first->second; }
+    std::pair<MarkerPlace*, bool> insert_or_assign(std::string_view name, MarkerPlace place);
+    MarkerPlace& operator[](std::string_view name) { return *try_emplace(name, MarkerPlace{}).first; }
 
 private:
+    static std::string_view NameOf(const Entry& entry, const char* longText) {
+        return entry.length <= kHeadBytes ? std::string_view(entry.head, entry.length)
+                                          : std::string_view(longText + entry.tail, entry.length);
+    }
     // The slot of name: the one holding it, or the empty one where it would go.
     std::size_t slotOf(std::string_view name, std::uint64_t hash) const;
     void rebuild(std::size_t slotCount);
+    // Points view_ at the owned records after they changed.
+    void refresh();
 
-    std::vector<value_type> entries_;
+    std::vector<Entry> entries_;
     // 0: empty; else the hash's high 32 bits above (entry number + 1).
     std::vector<std::uint64_t> slots_;
+    std::string longText_;
+    bool owned_ = true;
+    Records view_;
     std::size_t mask_ = 0;  // slot count - 1; 0 while there are no slots
 };
 

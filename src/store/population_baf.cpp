@@ -8,15 +8,12 @@ Vector<float> ComputePopulationBAlleleFrequency(const ChromosomeGenotypes& genot
     for (int c = 1; c <= 22; ++c) {
         const GenotypeMatrix& panel = genotypes[c];
         const int columns = panel.num_cols();
+        const int words = panel.words();
         for (int i = 0; i < panel.num_rows(); ++i) {
-            const std::uint8_t* row = panel[i];
-            int called = 0;
-            int alleles = 0;
-            for (int s = 0; s < columns; ++s) {
-                if (!IsCalled(row[s])) continue;
-                ++called;
-                alleles += row[s];
-            }
+            int count[3];
+            CountGenotypeCodes(panel.row(i), words, count);
+            const int called = count[0] + count[1] + count[2];
+            const int alleles = count[1] + 2 * count[2];
             if (static_cast<double>(called) > 0.5 * columns)
                 frequency[chrStart[c] + i] =
                     static_cast<float>(alleles) / static_cast<float>(2 * called);

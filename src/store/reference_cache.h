@@ -3,45 +3,65 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "containers/matrix.h"
+#include "store/checksum.h"
 #include "store/genotypes.h"
 #include "store/intensity.h"
 
 namespace arraycnv {
 
-// Reference data a run loads besides what the store itself holds.
+// Reference data a run loads besides what the store itself holds. The p-value tables are
+// small and differ between runs of one reference (plain, --refine, -pdel/-pdup), so they are
+// always read from their files; the rest can come from the reference image.
 struct LoadedTables {
     Matrix<float> pDelTable;
     Matrix<float> pDupTable;
     ChromosomeGenotypes genotypes;
     Vector<float> populationBAF;  // derived from the genotypes; empty until computed
+    // From an image: size and checksum of each source when the image was written, in the
+    // order of ReferenceSources, for a check against the reference folder's manifest.
+    std::vector<ContentDigest> sourceDigests;
+    int panelMarkers = -1;  // map markers the training genotype file has a line for
 };
 
-// The source files of a reference, in a fixed order: marker map, the four model tables,
-// p.Del, p.Dup, training genotypes.
+// The source files of a reference image, in a fixed order: marker map, the four model
+// tables, training genotypes.
 std::vector<std::string> ReferenceSources(const std::string& mapPath, const std::string& configDir,
-                                          const std::string& pDelPath, const std::string& pDupPath,
                                           const std::string& genotypePath);
 
-// Identity of the sources: path, size, modification time and content checksum of each, and
-// the cache format version. Empty when a source cannot be examined (the readers then report it).
+// Identity of the sources without reading them: the image format version, then each
+// source's absolute path, size, modification time, device and inode. Empty when a source is
+// not a regular file that can be examined (the readers then report it).
 std::optional<std::string> ReferenceKey(const std::vector<std::string>& sources);
 
-// Cache file for these sources inside cacheDir (one file per set of source paths).
+// Image file for these sources inside cacheDir: one per reference, named after the
+// sources' absolute paths, so that references sharing one folder keep apart.
 std::string CachePath(const std::string& cacheDir, const std::vector<std::string>& sources);
 
-// Fills the store's marker map and model tables and the tables from the cache file when it
-// holds exactly `key` and its contents check out; false otherwise (missing, stale, foreign or
-// corrupt), leaving everything for the readers to fill.
+// Removes image temporaries in cacheDir (".tmp.<host>-<process id>" after an image name)
+// whose process, one of this host, no longer runs: what a run killed while writing an image
+// left behind.
+void RemoveStaleImageTemporaries(const std::string& cacheDir);
+
+// Maps the image at path and points the store's marker map and model tables and the tables'
+// panel and population frequencies at it, when it is a regular file holding exactly `key`
+// whose layout checks out; the p-value tables are left alone. False otherwise (missing,
+// stale, foreign, damaged or not a regular file), leaving everything for the readers to fill.
 bool LoadReferenceCache(const std::string& path, const std::string& key, Intensity& store,
                         LoadedTables& tables);
 
-// Writes the loaded reference to path (through a temporary file and a rename). Returns false
-// when the location cannot be written: the cache is only a speed-up.
-bool WriteReferenceCache(const std::string& path, const std::string& key, const Intensity& store,
-                         const LoadedTables& tables);
+// Writes the loaded reference to path, streamed through a temporary file that is renamed
+// over path when complete, with the size and checksum of each source (taken from `known`,
+// the digests the readers made, where it lists the source; else read again). False (and
+// nothing left behind) when the location cannot be written, the sources no longer hold
+// `key`, or memory runs short: the image is only a speed-up.
+bool WriteReferenceCache(const std::string& path, const std::string& key,
+                         const std::vector<std::string>& sources,
+                         const std::vector<std::pair<std::string, ContentDigest>>& known,
+                         const Intensity& store, const LoadedTables& tables);
 
 }  // namespace arraycnv
 

@@ -215,21 +215,20 @@ TEST_F(FaultTest, HandMadeReferenceFilesCutShortAreWarnedOf) {
         const char* fault;
         std::string file, text;
         std::string warning;  // empty: none
-        bool fromTextOnly;    // given when the run reads the files, not from the cache
     } cases[] = {
-        {"none", "Illumina.550k.pfb", map, "", false},
-        {"a training panel of 90% of the markers", "Illumina.550K.training.genotype", firstLines(90), "", false},
+        {"none", "Illumina.550k.pfb", map, ""},
+        {"a training panel of 90% of the markers", "Illumina.550K.training.genotype", firstLines(90), ""},
         {"a training panel cut to 2 lines", "Illumina.550K.training.genotype", firstLines(2),
          "Warning: training genotype file ./configfile/Illumina.550K.training.genotype has lines for 2 "
          "of the map's 100 markers (2%); the others count as genotype 0 in every panel sample. Is "
-         "the file cut short, or made for another map?\n", true},
+         "the file cut short, or made for another map?\n"},
         {"a training panel of 89% of the markers", "Illumina.550K.training.genotype", firstLines(89),
-         "has lines for 89 of the map's 100 markers (89%)", true},
+         "has lines for 89 of the map's 100 markers (89%)"},
         {"a marker map cut in the middle of a line", "Illumina.550k.pfb", map.substr(0, map.size() - 3),
          "Warning: reference file ./configfile/Illumina.550k.pfb ends in the middle of a line (no "
-         "line end after its last record): is it cut short?\n", false},
+         "line end after its last record): is it cut short?\n"},
         {"a p-value table without its last line end", "Illumina.550.p.Del", table.substr(0, table.size() - 1),
-         "Warning: reference file ./configfile/Illumina.550.p.Del ends in the middle of a line", false},
+         "Warning: reference file ./configfile/Illumina.550.p.Del ends in the middle of a line"},
     };
     WriteFile(dir.file("list.txt"), "s2.txt S2\n");
     for (const auto& c : cases) {
@@ -243,7 +242,7 @@ TEST_F(FaultTest, HandMadeReferenceFilesCutShortAreWarnedOf) {
             EXPECT_EQ(r.status, 0) << r.err;
             if (c.warning.empty()) {
                 EXPECT_FALSE(Contains(r.err, "Warning")) << r.err;
-            } else if (!c.fromTextOnly || std::string(cache) == " --no-cache") {
+            } else {
                 EXPECT_TRUE(Contains(r.err, c.warning)) << r.err;
             }
             EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;

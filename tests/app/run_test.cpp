@@ -1,4 +1,9 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <filesystem>
 #include <regex>
@@ -251,11 +256,18 @@ TEST_F(RunTest, CachedReferenceReadsTheSameAndIsRebuiltWhenStaleOrDamaged) {
             if (entry.path().extension() == ".cache") files.push_back(entry.path().string());
         return files;
     };
+    // Which file holds a name, and since when: the same while no run rewrites the image.
+    auto identity = [](const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return std::pair(st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec);
+    };
     const CommandResult cold = Run("--filelist list.txt --outfile cold.txt");
     ASSERT_EQ(cold.status, 0) << cold.err;
     const auto made = cacheFiles();
     ASSERT_EQ(made.size(), 1u);
     const std::string image = ReadFile(made[0]);
+    const auto written = identity(made[0]);
 
     const CommandResult warm = Run("--filelist list.txt --outfile warm.txt");
     ASSERT_EQ(warm.status, 0) << warm.err;
@@ -264,21 +276,43 @@ TEST_F(RunTest, CachedReferenceReadsTheSameAndIsRebuiltWhenStaleOrDamaged) {
                                                       "warm"));
     EXPECT_EQ(ReadFile(dir.file("warm.txt")), ReadFile(dir.file("cold.txt")));
 
-    std::string damaged = image;
-    damaged[damaged.size() - 100] ^= 1;
-    WriteFile(made[0], damaged);
-    const CommandResult afterDamage = Run("--filelist list.txt --outfile damaged.txt");
-    ASSERT_EQ(afterDamage.status, 0);
-    EXPECT_EQ(ReadFile(dir.file("damaged.txt")), ReadFile(dir.file("cold.txt")));
-    EXPECT_EQ(ReadFile(made[0]), image);  // rebuilt from the sources
+    // One image serves every choice of p-value tables, read apart from it; and --refine.
+    for (const std::string& options : {std::string("--refine"), std::string("-pdup configfile/Illumina.550.p.Del")}) {
+        const CommandResult uncached = Run("--filelist list.txt --outfile a.txt --no-cache " + options);
+        const CommandResult cached = Run("--filelist list.txt --outfile b.txt " + options);
+        ASSERT_EQ(cached.status, 0) << cached.err;
+        EXPECT_EQ(cached.out, uncached.out) << options;
+        EXPECT_EQ(ReadFile(dir.file("b.txt")), ReadFile(dir.file("a.txt"))) << options;
+        EXPECT_EQ(cacheFiles(), made) << options;
+        EXPECT_EQ(identity(made[0]), written) << options;
+        std::filesystem::remove(dir.file("a.txt"));
+        std::filesystem::remove(dir.file("b.txt"));
+    }
 
-    // A changed source (here the duplication p-values) makes the image stale.
-    std::string pDup = ReadFile(dir.file("configfile/Illumina.550.p.Dup"));
-    pDup[0] = pDup[0] == '0' ? '1' : '0';
-    WriteFile(dir.file("configfile/Illumina.550.p.Dup"), pDup);
+    // Damage where a run would find it first: the header, the key, the section table (after
+    // the key, whose size the header holds at byte 48).
+    std::uint64_t keySize = 0;
+    std::memcpy(&keySize, image.data() + 48, sizeof keySize);
+    const std::size_t sectionTable = (64 + keySize + 63) / 64 * 64;
+    for (const std::size_t at : {std::size_t{12}, std::size_t{100}, sectionTable + 8}) {
+        std::string damaged = image;
+        damaged[at] ^= 1;
+        WriteFile(made[0], damaged);
+        const CommandResult afterDamage = Run("--filelist list.txt --outfile damaged.txt");
+        ASSERT_EQ(afterDamage.status, 0);
+        EXPECT_EQ(ReadFile(dir.file("damaged.txt")), ReadFile(dir.file("cold.txt")));
+        EXPECT_EQ(ReadFile(made[0]), image) << at;  // rebuilt from the sources
+        std::filesystem::remove(dir.file("damaged.txt"));
+    }
+
+    // A source rewritten (here the training panel, same bytes, so a new time) makes it stale.
+    const std::string panel = ReadFile(dir.file("configfile/Illumina.550K.training.genotype"));
+    std::filesystem::remove(dir.file("configfile/Illumina.550K.training.genotype"));
+    WriteFile(dir.file("configfile/Illumina.550K.training.genotype"), panel);
     ASSERT_EQ(Run("--filelist list.txt --outfile stale.txt").status, 0);
     EXPECT_NE(ReadFile(made[0]), image);
     EXPECT_EQ(cacheFiles().size(), 1u);
+    EXPECT_EQ(ReadFile(dir.file("stale.txt")), ReadFile(dir.file("cold.txt")));
 
     // Without a usable location the run only loses the speed-up.
     const CommandResult uncached =

@@ -250,12 +250,13 @@ void ExpectSameAsPlain(const std::vector<float>& lrr, const std::vector<float>& 
         vNames[i] = names.back();
         vPositions[i] = positions.back();
     }
+    const MarkerNameList nameList = MarkerNameList::Of(vNames);
     // p-values spread over many magnitudes, so that the exponent form is printed too.
     std::vector<float> pDel;
     for (int k = 0; k <= 200; ++k) pDel.push_back(static_cast<float>(std::pow(10.0, -k / 25.0)) * 0.73f);
     const Vector<float> vPDel = AsVector(pDel);
     std::string text;
-    AppendResultLines(text, calls, "NA12878", "11", ChromosomeMarkers{vNames, vPositions}, vPDel,
+    AppendResultLines(text, calls, "NA12878", "11", ChromosomeMarkers{nameList.names(), vPositions}, vPDel,
                       Vector<float>(201, 0.5f));
     ASSERT_EQ(text, plain::Lines(homozygous, oneCopy, "NA12878", 11, names, positions, pDel))
         << label;

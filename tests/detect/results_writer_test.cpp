@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,13 +81,15 @@ TEST(PValueIndex, WholeHundredthsAboveFourClampedToTheTable) {
 
 // Ten markers rs100..rs109 at positions 1000, 1250, ..., 3250.
 struct Markers {
-    Markers() : names(10, ""), positions(10, 0) {
+    Markers() : positions(10, 0) {
         for (int i = 0; i < 10; ++i) {
-            names[i] = "rs" + std::to_string(100 + i);
+            nameList.add("rs" + std::to_string(100 + i));
             positions[i] = 1000 + 250 * i;
         }
+        names = nameList.names();
     }
-    Vector<std::string> names;
+    MarkerNameList nameList;
+    MarkerNames names;
     Vector<int> positions;
 };
 
@@ -139,12 +142,14 @@ protected:
     static constexpr int kMarkers = 75;
 
     void SetUp() override {
-        store_.markerName[1] = Vector<std::string>(kMarkers, "");
+        auto names = std::make_shared<MarkerNameList>();
         store_.markerPosition[1] = Vector<int>(kMarkers, 0);
         for (int i = 0; i < kMarkers; ++i) {
-            store_.markerName[1][i] = "rs" + std::to_string(i);
+            names->add("rs" + std::to_string(i));
             store_.markerPosition[1][i] = 5000 + 100 * i;
         }
+        store_.markerName[1] = names->names();
+        store_.referenceStorage = names;
         store_.zScoreTable = Matrix<float>(1001, 99, 0.0f);
         store_.ncpBAFMean = Vector<float>(99, 0.0f);
         store_.corLDStd = Vector<float>(1030301, -2.0f);

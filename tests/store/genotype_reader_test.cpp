@@ -36,7 +36,9 @@ ChromosomeGenotypes ReadPanel(const Intensity& store, const TempDir& dir, const 
 }
 
 std::vector<int> Row(const ChromosomeGenotypes& panel, int chr, int index, int count) {
-    return std::vector<int>(panel[chr][index], panel[chr][index] + count);
+    std::vector<int> codes;
+    for (int s = 0; s < count; ++s) codes.push_back(panel[chr][index][s]);
+    return codes;
 }
 
 // rs1, rs2 on chromosome 1 and rs3 on chromosome 2.
@@ -198,7 +200,7 @@ TEST(ComputePopulationBAlleleFrequency, CountsOnlyCalledCodesAndNeedsMoreThanHal
     ChromosomeGenotypes genotypes;
     for (int c = 1; c <= 22; ++c) genotypes[c].resize(count[c], kPanelSize, 0);
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
-        std::uint8_t* row = i == 0 ? genotypes[1][0] : genotypes[4][i - 1];
+        const auto row = i == 0 ? genotypes[1][0] : genotypes[4][i - 1];
         for (int s = 0; s < kPanelSize; ++s) row[s] = cases[i].codes[s % cases[i].codes.size()];
     }
     const Vector<float> frequency = ComputePopulationBAlleleFrequency(genotypes, chrStart);

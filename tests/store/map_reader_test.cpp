@@ -38,7 +38,7 @@ TEST(ReadMAPFile, KeepsAutosomalCnAndRsRecordsAndSkipsTheRest) {
     EXPECT_EQ(store.markerCount[7], 3);
     EXPECT_EQ(store.markerCount[22], 1);
     EXPECT_EQ(store.chrStart[23], 4);
-    const Vector<std::string>& names = store.markerName[7];
+    const MarkerNames names = store.markerName[7];
     ASSERT_EQ(names.dim(), 3);
     // Sorted by position: cnvi0001 has position 1 (leading digits of 1.5e6x).
     EXPECT_EQ(names[0], "cnvi0001");
@@ -67,13 +67,13 @@ TEST(ReadMAPFile, SortsEachChromosomeStablyAndPlacesDuplicatesAtTheirLastRecord)
             "rs3 1 200 0.1\n"
             "rsDup 2 50 0.1\n"
             "rs4 2 600 0.1\n");
-    const Vector<std::string>& chr1 = store.markerName[1];
+    const MarkerNames chr1 = store.markerName[1];
     ASSERT_EQ(chr1.dim(), 4);
     EXPECT_EQ(chr1[0], "rs2");
     EXPECT_EQ(chr1[1], "rsDup");  // ties at 200 keep file order
     EXPECT_EQ(chr1[2], "rs3");
     EXPECT_EQ(chr1[3], "rs1");
-    const Vector<std::string>& chr2 = store.markerName[2];
+    const MarkerNames chr2 = store.markerName[2];
     ASSERT_EQ(chr2.dim(), 3);
     EXPECT_EQ(chr2[0], "rsDup");
     EXPECT_EQ(chr2[1], "rs5");
