@@ -1,11 +1,27 @@
+#include <cmath>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "app/options.h"
 #include "app/refine_tables.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/standard_streams.h"
+#include "store/text_fields.h"
+
+// Reads a QC limit given as text (empty: keep the default); false after a message when the
+// text is not a number of at least 0.
+static bool ReadQcLimit(const char* option, const std::string& text, double& limit) {
+    if (text.empty()) return true;
+    double value;
+    if (arraycnv::ParseDouble(text, value) && std::isfinite(value) && value >= 0.0) {
+        limit = value;
+        return true;
+    }
+    std::cerr << option << " " << text << ": expected a number of at least 0" << std::endl;
+    return false;
+}
 
 static int RunTool(int argc, char** argv) {
     using namespace arraycnv;
@@ -18,6 +34,15 @@ static int RunTool(int argc, char** argv) {
     if (s.THREADS < 1) {
         std::cerr << "--threads " << s.THREADS << ": the number of threads must be at least 1"
                   << std::endl;
+        return 1;
+    }
+    arraycnv::QcLimits qcLimits;
+    if (!ReadQcLimit("--qc-max-lrr-sd", s.qcMaxLrrSd, qcLimits.maxLrrSd) ||
+        !ReadQcLimit("--qc-max-baf-drift", s.qcMaxBafDrift, qcLimits.maxBafDrift) ||
+        !ReadQcLimit("--qc-max-wf", s.qcMaxWf, qcLimits.maxWf))
+        return 1;
+    if (s.QC && s.qcPath.empty()) {
+        std::cerr << "--qc needs a file name" << std::endl;
         return 1;
     }
     const std::string message = ResolvePlatform(s);
@@ -41,7 +66,8 @@ static int RunTool(int argc, char** argv) {
                                                  s.genotypePath, s.pDelPath, s.pDupPath,
                                                  s.listPath, s.outPath,
                                                  RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
-                                                           s.cacheDir});
+                                                           s.cacheDir, s.qcPath, qcLimits,
+                                                           s.GC_ADJUST});
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;

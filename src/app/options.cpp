@@ -25,6 +25,13 @@ constexpr OptionSpec kOptions[] = {
     {"-pdel", 5, ValueKind::Path},         {"-pdup", 5, ValueKind::Path},
     {"--refine", 8, ValueKind::None},      {"--threads", 9, ValueKind::Integer},
     {"--cache", 7, ValueKind::Path},       {"--no-cache", 10, ValueKind::None},
+    // Matched in full (the length counts the terminating NUL), so that no other word and no
+    // shortened form takes them.
+    {"--qc", 5, ValueKind::Path},
+    {"--qc-max-lrr-sd", 16, ValueKind::Path},
+    {"--qc-max-baf-drift", 19, ValueKind::Path},
+    {"--qc-max-wf", 12, ValueKind::Path},
+    {"--gc-adjust", 12, ValueKind::None},
 };
 
 // Decimal integer as the command line reads it: leading white space, optional sign, digits;
@@ -63,6 +70,11 @@ void Apply(RunSettings& s, int option, const char* value, int integer) {
         case 13: s.THREADS = integer; break;
         case 14: s.cacheDir = value; break;
         case 15: s.NO_CACHE = true; break;
+        case 16: s.QC = true; s.qcPath = value; break;
+        case 17: s.qcMaxLrrSd = value; break;
+        case 18: s.qcMaxBafDrift = value; break;
+        case 19: s.qcMaxWf = value; break;
+        case 20: s.GC_ADJUST = true; break;
     }
 }
 

@@ -27,6 +27,10 @@ struct RunSettings {
     int THREADS = 1;
     bool NO_CACHE = false;
     std::string cacheDir;
+    bool QC = false;         // --qc FILE: the per-sample QC table
+    std::string qcPath;
+    std::string qcMaxLrrSd, qcMaxBafDrift, qcMaxWf;  // limit texts; empty: the defaults
+    bool GC_ADJUST = false;  // --gc-adjust: GC regression of the LRR before normalisation
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;

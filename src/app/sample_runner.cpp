@@ -7,10 +7,12 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "app/captured_streams.h"
+#include "app/qc_table.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 
@@ -23,13 +25,19 @@ double SecondsSince(std::time_t start) { return std::difftime(std::time(nullptr)
 struct SampleReport {
     std::vector<StreamPiece> messages;  // standard error and output, interleaved
     std::string lines;
+    std::string qcRow;
     bool read = false;
 };
 
+void AppendQcRow(const RunPlan& plan, const std::string& row) {
+    if (!plan.qcPath.empty() && !row.empty()) AppendToFile(plan.qcPath, row);
+}
+
 // Writes a finished report in place of a single-threaded run's direct output.
-void Emit(const SampleReport& report, const std::string& outPath) {
+void Emit(const SampleReport& report, const RunPlan& plan, const std::string& outPath) {
     WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
+    AppendQcRow(plan, report.qcRow);
 }
 
 // Runs the jobs one after another, writing as it goes.
@@ -38,9 +46,10 @@ int RunInThisThread(const RunPlan& plan, const std::vector<SampleJob>& jobs,
     int notRead = 0;
     Vector<float> lrr, baf;
     for (const SampleJob& job : jobs) {
-        std::string lines;
-        if (!RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, lines)) ++notRead;
+        std::string lines, qcRow;
+        if (!RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, lines, &qcRow)) ++notRead;
         AppendToFile(outPath, lines);
+        AppendQcRow(plan, qcRow);
     }
     return notRead;
 }
@@ -52,7 +61,8 @@ void WriteQualityLine(std::ostream& out, const std::string& id, const Vector<flo
 }
 
 bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
-                  Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines) {
+                  Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines,
+                  std::string* qcRow) {
     const std::time_t start = std::time(nullptr);
     err << "\nReading File:... " << job.number << " ... " << job.pair.path << std::flush;
     const Intensity& store = plan.reference.store;
@@ -67,6 +77,18 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         return false;
     }
     err << "...Done.  \nNormalizing:... " << std::flush;
+    std::optional<QcRow> qc;
+    if (plan.qcMarkers && qcRow) {
+        qc.emplace();
+        qc->sample = job.pair.id;
+        qc->read = MeasureWaviness(lrr, *plan.qcMarkers);
+    }
+    if (plan.gcAdjust) {
+        AdjustLrrForGc(lrr, *plan.gcAdjust);
+        if (qc) qc->adjusted = MeasureWaviness(lrr, *plan.qcMarkers);
+    }
+    if (qc) qc->signal = MeasureSignalFigures(lrr, baf, *plan.qcMarkers);
+    const std::size_t linesBefore = lines.size();
     const SampleOutcome outcome =
         CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid, plan.refine);
     WriteQualityLine(out, job.pair.id, outcome.quality);
@@ -80,6 +102,13 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         }
     }
     err << "...Done. Time: " << SecondsSince(start);
+    if (qc) {
+        qc->quality = outcome.quality;
+        qc->called = outcome.called;
+        qc->calls = static_cast<int>(
+            std::count(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(), '\n'));
+        *qcRow = QcLine(*qc, plan.qcLimits);
+    }
     return true;
 }
 
@@ -115,7 +144,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
             try {
                 CapturedStreams streams;
                 report.read = RunOneSample(plan, jobs[index], lrr, baf, streams.err(),
-                                           streams.out(), report.lines);
+                                           streams.out(), report.lines, &report.qcRow);
                 report.messages = streams.take();
             } catch (...) {
                 std::lock_guard lock(mutex);
@@ -152,7 +181,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
                 report = std::move(it->second);
                 finished.erase(it);
             }
-            Emit(report, outPath);
+            Emit(report, plan, outPath);
             if (!report.read) ++notRead;
             std::lock_guard lock(mutex);
             ++nextToWrite;

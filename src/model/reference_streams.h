@@ -14,6 +14,7 @@ enum class ReferenceStream : std::uint64_t {
     kPanel = 3,
     kPanelChoice = 4,
     kNullSamples = 5,
+    kGcLandscape = 6,
 };
 
 // The seed of one part of the build seeded with seed: the first number of the part's stream.

@@ -13,6 +13,7 @@
 #include "model/quiet_standard_error.h"
 #include "model/reference_streams.h"
 #include "model/rng.h"
+#include "reference/gc_model_builder.h"
 #include "reference/model_tables.h"
 #include "reference/null_genotypes.h"
 #include "reference/plink_set.h"
@@ -21,6 +22,7 @@
 #include "reference/staging_folder.h"
 #include "reference/table_files.h"
 #include "reference/training_panel.h"
+#include "store/gc_model.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 
@@ -87,6 +89,23 @@ MarkerMap LoadOrSynthesizeMap(const ReferenceSettings& settings) {
     return map;
 }
 
+// The GC model beside the marker map, when the settings give one.
+void WriteGcModel(const StagingFolder& folder, const PlatformFiles& files,
+                  const ReferenceSettings& settings, const MarkerMap& map) {
+    GcModelSettings gc;
+    gc.genomeFasta = settings.genomeFasta;
+    gc.gcTable = settings.gcTable;
+    gc.synthetic = settings.mapFile.empty();
+    gc.windows = settings.gcWindows;
+    gc.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kGcLandscape);
+    Step step("GC model");
+    std::string detail;
+    const std::optional<GcCovariates> covariates = BuildGcModel(gc, map, detail);
+    if (!covariates) return;
+    WriteGcTable(GcModelPath(folder.file(files.markerMap)), map.name, map.chr, map.pos, *covariates);
+    step.done(detail);
+}
+
 void WriteModelTables(const StagingFolder& folder, const SignalModel& model) {
     Step step("model tables");
     const Matrix<float> zScores = ZScoreTable(model);
@@ -139,6 +158,7 @@ void BuildReference(const ReferenceSettings& settings) {
 
     const MarkerMap map = LoadOrSynthesizeMap(settings);
     WriteMarkerMapFile(folder.file(files.markerMap), map);
+    WriteGcModel(folder, files, settings, map);
 
     std::optional<HaplotypeMosaic> mosaic;
     std::unique_ptr<NullGenotypes> nulls;

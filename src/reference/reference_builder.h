@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/mosaic.h"
 #include "model/signal_model.h"
@@ -15,6 +16,9 @@ struct ReferenceSettings {
     int platform = 0;                // 0: 550K, 1: 610K, 2: 660K file names
     std::string mapFile;             // marker map to use; synthesised when empty
     int markers = 560000;            // markers of a synthesised map
+    std::string genomeFasta;         // GC model from this genome (plain or bgzipped FASTA)
+    std::string gcTable;             // GC model from this table (Name, Chr, Position, GC)
+    std::vector<int> gcWindows = {1000000, 50000};  // GC window widths in bp
     std::string plinkPrefix;         // cohort PREFIX.bed/.bim/.fam; simulated panel when empty
     MosaicSettings mosaic;           // simulated panel and null-sample genotypes
     SignalModel model;               // model tables and null-sample signals
@@ -25,7 +29,8 @@ struct ReferenceSettings {
 };
 
 // Builds a complete configfile folder for settings.platform: marker map, training genotypes,
-// the four model tables and the p-value tables of every calibrated calling mode. Reports its
+// the four model tables and the p-value tables of every calibrated calling mode, and a GC
+// model from the genome, the GC table or (for a synthesised map) a synthetic landscape. Reports its
 // steps on standard error. Throws InputError on unreadable inputs or unwritable output; the
 // target folder is then left as it was.
 void BuildReference(const ReferenceSettings& settings);

@@ -13,12 +13,22 @@
 
 namespace arraycnv {
 
+// Limits of the QC table's pass/fail: a sample fails a criterion whose figure is above it.
+struct QcLimits {
+    double maxLrrSd = 0.30;
+    double maxBafDrift = 0.01;
+    double maxWf = 0.05;  // on |WF| of the LRR that was called
+};
+
 // Settings of a run beyond the classic command line.
 struct RunExtras {
     int threads = 1;        // samples processed side by side
     bool refine = false;    // boundary refinement and single-marker test of the calls
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
+    std::string qcPath;     // the QC table to write; empty: none
+    QcLimits qcLimits;
+    bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation
 };
 
 // The run's one store: marker map, the current sample's genome-wide signals and the model
