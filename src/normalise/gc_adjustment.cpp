@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "normalise/lrr_gap_fill.h"
 
@@ -13,21 +14,16 @@ constexpr double kBiweightC = 4.685;
 // Turns a median absolute residual into a normal SD.
 constexpr double kMadToSd = 1.4826;
 constexpr int kBiweightRounds = 6;
-// A fit needs this many markers per term; fewer leave the LRR as it is.
-constexpr int kMarkersPerTerm = 20;
-constexpr int kMostTerms = 1 + 2 * 8;
+constexpr int kMostColumns = 4;
+constexpr int kMostTerms = 1 + kMostColumns;
+// A chip has far more markers than the wave's shape needs; a fixed stride keeps the fit's cost
+// a small part of a sample's.
+constexpr std::size_t kMostFitMarkers = 200000;
+constexpr int kShapeBins = 40;
+constexpr int kMarkersPerBin = 250;
+constexpr int kFewestBins = 4;
 
 bool GoodLrr(float v) { return v > kMissingLrrBound && std::isfinite(v); }
-
-// Terms of marker g: 1, then z and z^2 per column.
-void Terms(const GcDesign& design, int g, double* x) {
-    x[0] = 1.0;
-    for (int k = 0; k < design.columns(); ++k) {
-        const double z = design.z(g, k);
-        x[1 + 2 * k] = z;
-        x[2 + 2 * k] = z * z;
-    }
-}
 
 // Solves the p x p symmetric system a b = r in place by Cholesky; false when a is not
 // positive definite.
@@ -57,21 +53,27 @@ bool SolveNormalEquations(double* a, double* r, int p) {
     return true;
 }
 
-// Weighted least squares over the fit markers; false when singular.
+// Terms of the linear fit at marker g: 1, then the standardised columns.
+void Terms(const GcDesign& design, int g, double* x) {
+    x[0] = 1.0;
+    for (int k = 0; k < design.columns(); ++k) x[1 + k] = design.z(g, k);
+}
+
+// Weighted least squares of y on the terms over the fit markers (weights empty: all 1);
+// false when singular.
 bool WeightedFit(const GcDesign& design, const std::vector<int>& used, const float* y,
                  const std::vector<double>& weight, std::vector<double>& beta) {
-    const int p = design.terms();
+    const int p = 1 + design.columns();
     double a[kMostTerms * kMostTerms] = {};
     double r[kMostTerms] = {};
     double x[kMostTerms];
     for (std::size_t i = 0; i < used.size(); ++i) {
         const double w = weight.empty() ? 1.0 : weight[i];
         if (w == 0.0) continue;
-        const int g = used[i];
-        Terms(design, g, x);
+        Terms(design, used[i], x);
         for (int j = 0; j < p; ++j) {
             const double wx = w * x[j];
-            r[j] += wx * y[g];
+            r[j] += wx * y[used[i]];
             for (int k = 0; k <= j; ++k) a[j * p + k] += wx * x[k];
         }
     }
@@ -82,12 +84,78 @@ bool WeightedFit(const GcDesign& design, const std::vector<int>& used, const flo
     return true;
 }
 
-double Predict(const GcDesign& design, int g, const std::vector<double>& beta, int firstTerm) {
+double Fitted(const GcDesign& design, int g, const std::vector<double>& beta) {
     double x[kMostTerms];
     Terms(design, g, x);
     double sum = 0.0;
-    for (int j = firstTerm; j < design.terms(); ++j) sum += beta[static_cast<std::size_t>(j)] * x[j];
+    for (int j = 0; j <= design.columns(); ++j) sum += beta[static_cast<std::size_t>(j)] * x[j];
     return sum;
+}
+
+double Index(const GcDesign& design, int g, const std::vector<double>& slopes) {
+    double u = 0.0;
+    for (int k = 0; k < design.columns(); ++k) u += slopes[static_cast<std::size_t>(k)] * design.z(g, k);
+    return u;
+}
+
+// Middle element of values (reordered): the upper median.
+double UpperMedian(std::vector<double>& values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Step 1: the robust linear fit; false when singular.
+bool RobustLinearFit(const GcDesign& design, const std::vector<int>& used, const float* y,
+                     std::vector<double>& beta, double& scale) {
+    std::vector<double> weight, residual(used.size()), magnitude(used.size());
+    if (!WeightedFit(design, used, y, weight, beta)) return false;
+    for (int round = 0; round < kBiweightRounds; ++round) {
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            residual[i] = y[used[i]] - Fitted(design, used[i], beta);
+            magnitude[i] = std::fabs(residual[i]);
+        }
+        scale = kMadToSd * UpperMedian(magnitude);
+        if (!(scale > 0.0)) return true;
+        weight.resize(used.size());
+        const double limit = kBiweightC * scale;
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            const double u = residual[i] / limit;
+            weight[i] = std::fabs(u) < 1.0 ? (1.0 - u * u) * (1.0 - u * u) : 0.0;
+        }
+        if (!WeightedFit(design, used, y, weight, beta)) return false;
+    }
+    return true;
+}
+
+// Step 2: knots and levels of the shape from the fit markers in order of their index.
+void ShapeOf(std::vector<std::pair<double, float>>& byIndex, GcFit& fit) {
+    std::sort(byIndex.begin(), byIndex.end());
+    const std::size_t n = byIndex.size();
+    const std::size_t bins =
+        std::min<std::size_t>(kShapeBins, n / static_cast<std::size_t>(kMarkersPerBin));
+    std::vector<double> values;
+    for (std::size_t b = 0; b < bins; ++b) {
+        const std::size_t from = b * n / bins, to = (b + 1) * n / bins;
+        const double knot = byIndex[(from + to) / 2].first;
+        values.clear();
+        for (std::size_t i = from; i < to; ++i) values.push_back(byIndex[i].second);
+        const double level = UpperMedian(values);
+        // Markers of equal index (GC given in whole percent) can fill several bins: one knot.
+        if (!fit.knots.empty() && knot <= fit.knots.back()) continue;
+        fit.knots.push_back(knot);
+        fit.levels.push_back(level);
+    }
+}
+
+// The shape at index u: linear between knots, flat beyond the outer ones.
+double ShapeAt(const GcFit& fit, double u) {
+    const std::vector<double>& k = fit.knots;
+    if (u <= k.front()) return fit.levels.front();
+    if (u >= k.back()) return fit.levels.back();
+    const std::size_t j = static_cast<std::size_t>(std::upper_bound(k.begin(), k.end(), u) - k.begin());
+    const double t = (u - k[j - 1]) / (k[j] - k[j - 1]);
+    return fit.levels[j - 1] + t * (fit.levels[j] - fit.levels[j - 1]);
 }
 
 }  // namespace
@@ -96,7 +164,7 @@ GcDesign::GcDesign(const GcCovariates& gc) {
     const std::size_t n = gc.empty() ? 0 : gc.percent[0].size();
     std::vector<std::size_t> usable;
     std::vector<double> mean, sd;
-    for (std::size_t k = 0; k < gc.percent.size() && usable.size() < 8; ++k) {
+    for (std::size_t k = 0; k < gc.percent.size() && usable.size() < kMostColumns; ++k) {
         double sum = 0.0;
         long count = 0;
         for (const float v : gc.percent[k])
@@ -139,37 +207,34 @@ void AdjustLrrForGc(Vector<float>& lrr, const GcDesign& design, GcFit* fit) {
     GcFit result;
     const int n = std::min(lrr.dim(), design.markers());
     float* y = lrr.data();
-    std::vector<int> used;
+    std::vector<int> usable;
     for (int g = 0; g < n; ++g)
-        if (design.complete(g) && GoodLrr(y[g])) used.push_back(g);
+        if (design.complete(g) && GoodLrr(y[g])) usable.push_back(g);
+    const std::size_t stride = std::max<std::size_t>(1, (usable.size() + kMostFitMarkers - 1) / kMostFitMarkers);
+    std::vector<int> used;
+    for (std::size_t i = 0; i < usable.size(); i += stride) used.push_back(usable[i]);
     result.markers = static_cast<int>(used.size());
-    std::vector<double> beta, weight, residual(used.size()), magnitude(used.size());
-    bool solved = design.columns() > 0 &&
-                  result.markers >= kMarkersPerTerm * design.terms() &&
-                  WeightedFit(design, used, y, weight, beta);
-    for (int round = 0; solved && round < kBiweightRounds; ++round) {
-        for (std::size_t i = 0; i < used.size(); ++i) {
-            residual[i] = y[used[i]] - Predict(design, used[i], beta, 0);
-            magnitude[i] = std::fabs(residual[i]);
+
+    std::vector<double> beta;
+    const bool enough = design.columns() > 0 &&
+                        result.markers >= kFewestBins * kMarkersPerBin;
+    if (enough && RobustLinearFit(design, used, y, beta, result.residualScale)) {
+        result.slopes.assign(beta.begin() + 1, beta.end());
+        std::vector<std::pair<double, float>> byIndex;
+        byIndex.reserve(used.size());
+        std::vector<double> values;
+        values.reserve(used.size());
+        for (const int g : used) {
+            byIndex.emplace_back(Index(design, g, result.slopes), y[g]);
+            values.push_back(y[g]);
         }
-        const auto middle = magnitude.begin() + static_cast<std::ptrdiff_t>(magnitude.size() / 2);
-        std::nth_element(magnitude.begin(), middle, magnitude.end());
-        const double scale = kMadToSd * *middle;
-        result.residualScale = scale;
-        if (!(scale > 0.0)) break;
-        weight.resize(used.size());
-        const double limit = kBiweightC * scale;
-        for (std::size_t i = 0; i < used.size(); ++i) {
-            const double u = residual[i] / limit;
-            weight[i] = std::fabs(u) < 1.0 ? (1.0 - u * u) * (1.0 - u * u) : 0.0;
-        }
-        solved = WeightedFit(design, used, y, weight, beta);
+        result.level = UpperMedian(values);
+        ShapeOf(byIndex, result);
+        result.applied = result.knots.size() >= 2;
     }
-    if (solved) {
-        result.applied = true;
-        result.coefficients = beta;
-        for (const int g : used) y[g] = static_cast<float>(y[g] - Predict(design, g, beta, 1));
-    }
+    if (result.applied)
+        for (const int g : usable)
+            y[g] = static_cast<float>(y[g] - (ShapeAt(result, Index(design, g, result.slopes)) - result.level));
     if (fit) *fit = std::move(result);
 }
 
