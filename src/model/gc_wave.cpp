@@ -1,16 +1,19 @@
 #include "model/gc_wave.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace arraycnv {
 
 std::vector<float> GcWaveShape(const GcCovariates& gc) {
     const std::size_t n = gc.empty() ? 0 : gc.percent[0].size();
-    const std::size_t used = std::min<std::size_t>(2, gc.percent.size());
-    const double weights[2] = {used == 1 ? 1.0 : 0.8, 0.6};
-    std::vector<double> sum(n, 0.0);
-    std::vector<std::uint8_t> complete(n, 1);
-    for (std::size_t k = 0; k < used; ++k) {
+    // The first two columns with spread, standardised.
+    struct Column {
+        const std::vector<float>* values;
+        double mean, sd;
+    };
+    std::vector<Column> used;
+    for (std::size_t k = 0; k < gc.percent.size() && used.size() < 2; ++k) {
         const std::vector<float>& column = gc.percent[k];
         double total = 0.0;
         long count = 0;
@@ -19,22 +22,27 @@ std::vector<float> GcWaveShape(const GcCovariates& gc) {
                 total += v;
                 ++count;
             }
-        const double mean = count > 0 ? total / static_cast<double>(count) : 0.0;
+        if (count < 2) continue;
+        const double mean = total / static_cast<double>(count);
         double squares = 0.0;
         for (const float v : column)
             if (std::isfinite(v)) squares += (v - mean) * (v - mean);
-        const double sd = count > 1 ? std::sqrt(squares / static_cast<double>(count - 1)) : 0.0;
-        for (std::size_t g = 0; g < n; ++g) {
-            if (!std::isfinite(column[g]) || !(sd > 0.0)) {
-                complete[g] = 0;
-                continue;
-            }
-            sum[g] += weights[k] * (column[g] - mean) / sd;
-        }
+        const double sd = std::sqrt(squares / static_cast<double>(count - 1));
+        if (sd > 1e-6) used.push_back({&column, mean, sd});
     }
+    const double weights[2] = {used.size() == 1 ? 1.0 : 0.8, 0.6};
     std::vector<float> shape(n, 0.0f);
-    for (std::size_t g = 0; g < n; ++g)
-        if (complete[g]) shape[g] = static_cast<float>(std::tanh(sum[g]));
+    if (used.empty()) return shape;
+    for (std::size_t g = 0; g < n; ++g) {
+        double sum = 0.0;
+        bool complete = true;
+        for (std::size_t k = 0; k < used.size(); ++k) {
+            const float v = (*used[k].values)[g];
+            complete = complete && std::isfinite(v);
+            sum += weights[k] * (v - used[k].mean) / used[k].sd;
+        }
+        if (complete) shape[g] = static_cast<float>(std::tanh(sum));
+    }
     return shape;
 }
 
