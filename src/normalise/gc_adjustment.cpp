@@ -18,7 +18,7 @@ constexpr int kMostColumns = 4;
 constexpr int kMostTerms = 1 + kMostColumns;
 // A chip has far more markers than the wave's shape needs; a fixed stride keeps the fit's cost
 // a small part of a sample's.
-constexpr std::size_t kMostFitMarkers = 200000;
+constexpr std::size_t kMostFitMarkers = 50000;
 constexpr int kShapeBins = 40;
 constexpr int kMarkersPerBin = 250;
 constexpr int kFewestBins = 4;
@@ -153,9 +153,17 @@ double ShapeAt(const GcFit& fit, double u) {
     const std::vector<double>& k = fit.knots;
     if (u <= k.front()) return fit.levels.front();
     if (u >= k.back()) return fit.levels.back();
-    const std::size_t j = static_cast<std::size_t>(std::upper_bound(k.begin(), k.end(), u) - k.begin());
-    const double t = (u - k[j - 1]) / (k[j] - k[j - 1]);
-    return fit.levels[j - 1] + t * (fit.levels[j] - fit.levels[j - 1]);
+    // The last knot at or below u, by a search without branches on u: the indices are as
+    // random as the genome's GC, and a mispredicted branch per step would cost more than the
+    // rest of the marker's work.
+    std::size_t low = 0, length = k.size();
+    while (length > 1) {
+        const std::size_t half = length / 2;
+        low = k[low + half] <= u ? low + half : low;
+        length -= half;
+    }
+    const double t = (u - k[low]) / (k[low + 1] - k[low]);
+    return fit.levels[low] + t * (fit.levels[low + 1] - fit.levels[low]);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct GcFit {
 };
 
 // The sample's LRR with its genomic wave removed. Fit markers: the complete markers whose LRR
-// is good (above -100), every k-th of them when there are more than 200,000 (k the smallest
+// is good (above -100), every k-th of them when there are more than 50,000 (k the smallest
 // that leaves at most that many). Step 1, the direction: a robust linear regression of LRR on
 // the standardised GC columns (least squares, then six rounds of Tukey's biweight with
 // c = 4.685 on the scale 1.4826 x median |residual|) gives the GC index u = sum of slope x z.
