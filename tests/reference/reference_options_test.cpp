@@ -28,8 +28,17 @@ TEST(ParseReferenceArguments, ReadsEveryOption) {
     EXPECT_EQ(s.nullSamples, 7);
     EXPECT_EQ(s.seed, 18446744073709551615ull);
     EXPECT_EQ(s.threads, 3);
+    EXPECT_EQ(s.gcWindows, (std::vector<int>{1000000, 50000}));
     EXPECT_FALSE(s.progress);
     EXPECT_TRUE(ParseReferenceArguments({"--help"}).help);
+}
+
+TEST(ParseReferenceArguments, ReadsTheGcModelOptions) {
+    const ReferenceSettings genome =
+        ParseReferenceArguments({"--genome", "hg19.fa.gz", "--gc-windows", "500000,5000,100"}).settings;
+    EXPECT_EQ(genome.genomeFasta, "hg19.fa.gz");
+    EXPECT_EQ(genome.gcWindows, (std::vector<int>{500000, 5000, 100}));
+    EXPECT_EQ(ParseReferenceArguments({"--gc-model=gc.txt"}).settings.gcTable, "gc.txt");
 }
 
 TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
@@ -51,6 +60,11 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         {{"--founders", "100001"}, "option --founders: must be between 1 and 100000, got 100001"},
         {{"--quiet=yes"}, "option --quiet: takes no value"},
         {{"--out", ""}, "option --out: needs a folder name"},
+        {{"--genome", "g.fa", "--gc-model", "gc.txt"}, "--genome and --gc-model exclude each other"},
+        {{"--gc-windows", "1000000,50"}, "option --gc-windows: must be widths from 100 to 100000000 bp, got 50"},
+        {{"--gc-windows", "1000000,"}, "option --gc-windows: expected a number, got ''"},
+        {{"--gc-windows", "1,2,3,4,5,6,7,8,9"}, "option --gc-windows: must be widths from 100"},
+        {{"--gc-windows", "100,200,300,400,500,600,700,800,900"}, "option --gc-windows: takes at most 8 widths"},
     };
     for (const Case& c : cases) {
         try {

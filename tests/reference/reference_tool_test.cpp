@@ -11,6 +11,7 @@
 #include "model/sample_signal.h"
 #include "reference/plink_fixture.h"
 #include "reference/reference_files.h"
+#include "store/gc_model.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -39,7 +40,7 @@ std::vector<std::string> PlatformFolder(int platform) {
     std::vector<std::string> names = {f.markerMap, f.genotypes, DeletionTableName(f, ""),
                                       DuplicationTableName(f, ""), DeletionTableName(f, ".refine"),
                                       DuplicationTableName(f, ".refine"), kCorLdFile, kNcpFile,
-                                      kZScoreFile, kSegmentFile};
+                                      kZScoreFile, kSegmentFile, GcModelPath(f.markerMap)};
     std::sort(names.begin(), names.end());
     return names;
 }
