@@ -15,6 +15,7 @@ struct PlotOptions {
     std::string region;                // empty: one picture per call
     std::vector<std::string> samples;  // empty: every sample
     long long minFlank = 100000;
+    std::string qcPath;                // the caller's QC table, shown as a page of the index
     bool help = false;
 };
 
@@ -25,8 +26,9 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
 // The usage text, with the defaults.
 std::string PlotUsage();
 
-// Draws the pictures and writes one page per sample plus index.html into outDir. Returns the
-// number of pictures. Throws InputError on unreadable input or an unwritable output.
+// Draws the pictures and writes one page per sample, each with a genome overview page, plus
+// index.html (and qc.html from qcPath) into outDir. Returns the number of call or region
+// pictures. Throws InputError on unreadable input or an unwritable output.
 int RunPlot(const PlotOptions& options);
 
 }  // namespace arraycnv
