@@ -92,12 +92,12 @@ TEST(QcTable, HeaderAndFormats) {
 // The caller on the tiny reference, with a GC model whose GC follows a wave in the sample.
 class QcRun : public ::testing::Test {
 protected:
-    const std::vector<int> markers = {6000, 5000};  // 6 and 5 tiles of 1 Mb
+    const std::vector<int> markers = {8000};  // 8 tiles of 1 Mb
 
     void SetUp() override {
         WriteTinyReference(dir.path(), markers);
         std::string gc = "Name\tChr\tPosition\tGC\n";
-        for (int c = 1; c <= 2; ++c)
+        for (int c = 1; c <= static_cast<int>(markers.size()); ++c)
             for (int i = 0; i < markers[static_cast<std::size_t>(c - 1)]; ++i)
                 gc += "rs" + std::to_string(c) + "_" + std::to_string(i) + "\t" + std::to_string(c) +
                       "\t" + std::to_string(1000 * (i + 1)) + "\t" + Percent(i) + "\n";
