@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::Scratch().write("sample.txt", data, size);
     Vector<float> lrr, baf;
     try {
-        if (store.ReadIntensityFile(path, lrr, baf) != 0) __builtin_trap();
+        const IntensityFileRead read = store.ReadIntensityFile(path, lrr, baf);
+        if (!read.opened || read.markersFound < 0 || read.markersFound > store.chrStart[23])
+            __builtin_trap();
         if (lrr.dim() != store.chrStart[23] || baf.dim() != store.chrStart[23]) __builtin_trap();
         // Values are finite or the missing codes, never anything the normalisation cannot take.
         for (int g = 0; g < lrr.dim(); ++g)

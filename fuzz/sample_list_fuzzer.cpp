@@ -11,13 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;
     const std::string path = fuzz::Scratch().write("samples.list", data, size);
-    const auto pairs = ReadSampleList(path);
-    if (!pairs) __builtin_trap();
-    for (const SamplePair& pair : *pairs)
-        if (pair.path.empty() || pair.id.empty()) __builtin_trap();
+    const auto list = ReadSampleList(path);
+    if (!list) __builtin_trap();
+    const std::vector<SamplePair>& pairs = list->pairs;
+    if (pairs.size() != static_cast<std::size_t>(list->tokens / 2)) __builtin_trap();
+    for (const SamplePair& pair : pairs)
+        if (pair.path.empty() || pair.id.empty() || pair.line < 1) __builtin_trap();
     try {
         const auto listed = ReadListedSamples(path);
-        if (listed.size() != pairs->size()) __builtin_trap();
+        if (listed.size() != pairs.size()) __builtin_trap();
     } catch (const InputError&) {
     }
     try {

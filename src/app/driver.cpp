@@ -118,17 +118,24 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     if (!CanAppendTo(outPath))
         throw InputError("Results file " + outPath + " could not be opened for appending");
 
-    const auto pairs = ReadSampleList(listPath);
-    if (!pairs) {
+    const auto list = ReadSampleList(listPath);
+    if (!list) {
         std::cerr << "Intensity list file  " << listPath << "  could not be opened" << std::endl;
         return 1;
     }
+    for (const std::string& warning : list->warnings) std::cerr << "\n" << warning;
+    if (!list->warnings.empty()) std::cerr << std::flush;
+    if (list->tokens % 2 != 0)
+        throw InputError("Sample list " + listPath + " holds " + std::to_string(list->tokens) +
+                         " tokens, an odd number: each sample needs a file path and an ID, so "
+                         "no sample is called");
     // Pairs are numbered from 1; those from firstSample to lastSample are processed.
+    const std::vector<SamplePair>& pairs = list->pairs;
     firstSample = std::max(firstSample, 1);
     std::vector<SampleJob> jobs;
     for (int number = firstSample;
-         number <= lastSample && number <= static_cast<int>(pairs->size()); ++number)
-        jobs.push_back({number, (*pairs)[static_cast<std::size_t>(number - 1)]});
+         number <= lastSample && number <= static_cast<int>(pairs.size()); ++number)
+        jobs.push_back({number, pairs[static_cast<std::size_t>(number - 1)]});
 
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
@@ -144,7 +151,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         plan.qcPath = extras.qcPath;
         StartQcTable(extras.qcPath);
     }
-    samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath);
+    samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
     return 0;
 }
 

@@ -1,14 +1,19 @@
+#include <unistd.h>
+
 #include <cmath>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "app/options.h"
 #include "app/refine_tables.h"
+#include "app/usage.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
-#include "store/standard_streams.h"
 #include "store/text_fields.h"
+#include "tool/standard_streams.h"
+#include "tool/tool_version.h"
 
 // Reads a QC limit given as text (empty: keep the default); false after a message when the
 // text is not a number of at least 0.
@@ -23,9 +28,11 @@ static bool ReadQcLimit(const char* option, const std::string& text, double& lim
     return false;
 }
 
-static int RunTool(int argc, char** argv) {
+// Progress on a terminal is one line redrawn in place; a log keeps every message.
+static bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+static int RunTool(arraycnv::ParsedCommand parsed) {
     using namespace arraycnv;
-    ParsedCommand parsed = ParseCommandLine(argc, argv);
     if (!parsed.ok) {
         std::cerr << parsed.badCommandReport << std::flush;
         return 1;
@@ -66,11 +73,15 @@ static int RunTool(int argc, char** argv) {
                                                  s.genotypePath, s.pDelPath, s.pDupPath,
                                                  s.listPath, s.outPath,
                                                  RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
-                                                           s.cacheDir, s.qcPath, qcLimits,
-                                                           s.GC_ADJUST});
+                                                           s.cacheDir, StandardErrorIsTerminal(),
+                                                           s.qcPath, qcLimits, s.GC_ADJUST});
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;
+        // An unknown platform leaves the reference paths empty, so the run ends at the first
+        // file it cannot open: say why.
+        const std::string platformNote = UnknownPlatformNote(s);
+        if (!platformNote.empty()) std::cerr << platformNote << std::endl;
         return 1;
     } catch (const std::exception& error) {
         // Anything else (memory exhausted, a fault inside a detector) still ends the run with
@@ -90,7 +101,13 @@ static int RunTool(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    arraycnv::ReportFileSizeLimitAsError();
-    return arraycnv::FinishStandardStreams(RunTool(argc, argv),
-                                           "Could not write the quality lines to standard output");
+    using namespace arraycnv;
+    ReportFileSizeLimitAsError();
+    ParsedCommand parsed = ParseCommandLine(argc, argv);
+    if (parsed.help || parsed.version) {
+        std::cout << (parsed.help ? CallerUsage() : VersionText("arraycnv"));
+        return FinishStandardStreams(0, "Could not write to standard output");
+    }
+    return FinishStandardStreams(RunTool(std::move(parsed)),
+                                 "Could not write the quality lines to standard output");
 }

@@ -25,8 +25,11 @@ constexpr OptionSpec kOptions[] = {
     {"-pdel", 5, ValueKind::Path},         {"-pdup", 5, ValueKind::Path},
     {"--refine", 8, ValueKind::None},      {"--threads", 9, ValueKind::Integer},
     {"--cache", 7, ValueKind::Path},       {"--no-cache", 10, ValueKind::None},
-    // Matched in full (the length counts the terminating NUL), so that no other word and no
-    // shortened form takes them.
+    // Compared with their terminating NUL, so only the exact word matches: "-h" must not take
+    // every argument that begins with it.
+    {"--help", 7, ValueKind::None},        {"-h", 3, ValueKind::None},
+    {"--version", 10, ValueKind::None},
+    // Matched in full too, so that no other word and no shortened form takes them.
     {"--qc", 5, ValueKind::Path},
     {"--qc-max-lrr-sd", 16, ValueKind::Path},
     {"--qc-max-baf-drift", 19, ValueKind::Path},
@@ -52,7 +55,8 @@ bool ReadInteger(const char* text, int& value) {
     return true;
 }
 
-void Apply(RunSettings& s, int option, const char* value, int integer) {
+void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
+    RunSettings& s = parsed.settings;
     switch (option) {
         case 0: s.PLATFORM = true; s.Platform = integer; break;
         case 1: s.FILE_LIST = true; s.listPath = value; break;
@@ -70,11 +74,13 @@ void Apply(RunSettings& s, int option, const char* value, int integer) {
         case 13: s.THREADS = integer; break;
         case 14: s.cacheDir = value; break;
         case 15: s.NO_CACHE = true; break;
-        case 16: s.QC = true; s.qcPath = value; break;
-        case 17: s.qcMaxLrrSd = value; break;
-        case 18: s.qcMaxBafDrift = value; break;
-        case 19: s.qcMaxWf = value; break;
-        case 20: s.GC_ADJUST = true; break;
+        case 16: case 17: parsed.help = true; break;
+        case 18: parsed.version = true; break;
+        case 19: s.QC = true; s.qcPath = value; break;
+        case 20: s.qcMaxLrrSd = value; break;
+        case 21: s.qcMaxBafDrift = value; break;
+        case 22: s.qcMaxWf = value; break;
+        case 23: s.GC_ADJUST = true; break;
     }
 }
 
@@ -129,10 +135,11 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
                 value = argv[++i];
                 if (opt.kind == ValueKind::Integer && !ReadInteger(value, integer)) valid = false;
             }
-            Apply(s, k, value, integer);
+            Apply(parsed, k, value, integer);
             break;
         }
     }
+    if (parsed.help || parsed.version) return parsed;
     if (!valid || !s.CALL_CNV || !s.FILE_LIST || !s.OUT_FILE) {
         parsed.badCommandReport = BadCommandReport(echo, argc - 1, program);
         return parsed;
@@ -140,6 +147,14 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv) {
     if (s.outPath.empty()) s.outPath = "TEMP";
     parsed.ok = true;
     return parsed;
+}
+
+std::string UnknownPlatformNote(const RunSettings& s) {
+    const int platform = s.PLATFORM ? s.Platform : 0;
+    if (platform >= 0 && platform <= 2) return "";
+    return "--platform " + std::to_string(platform) +
+           " selects no reference files: the platforms are 0 (Illumina 550k), 1 (Illumina 610k) "
+           "and 2 (Illumina 660k)";
 }
 
 std::string ResolvePlatform(RunSettings& s) {

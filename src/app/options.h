@@ -36,16 +36,20 @@ struct RunSettings {
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;
 };
 
-// Outcome of reading the command line: either settings or the bad-command report to print.
+// Outcome of reading the command line: a request for the usage or the version, settings, or
+// the bad-command report to print.
 struct ParsedCommand {
     bool ok = false;
+    bool help = false;     // --help or -h: the usage on standard output, status 0
+    bool version = false;  // --version (when not help): the version on standard output
     RunSettings settings;
     std::string badCommandReport;  // complete text for standard error when !ok
 };
 
 // Reads the arguments by the option table (prefix matching, first match wins, values taken
 // from the next argument). A command without --callcnv, --filelist and --outfile, an option
-// missing its value, or an integer value outside the int range gives the bad-command report.
+// missing its value, or an integer value outside the int range gives the bad-command report;
+// --help, -h or --version (whole words, where an option may stand) make any command valid.
 ParsedCommand ParseCommandLine(int argc, const char* const* argv);
 
 // The bad-command report and usage text for program path `program`.
@@ -54,6 +58,10 @@ std::string BadCommandReport(const std::string& echo, int argumentCount, const s
 // Fills the reference paths of settings.Platform (p-value paths only where -pdel/-pdup did
 // not set them) and returns the platform message ("" for an unknown platform number).
 std::string ResolvePlatform(RunSettings& settings);
+
+// For a platform number that selects no reference files, a line naming the platforms that
+// exist; "" for a known platform.
+std::string UnknownPlatformNote(const RunSettings& settings);
 
 }  // namespace arraycnv
 

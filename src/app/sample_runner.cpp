@@ -13,6 +13,7 @@
 
 #include "app/captured_streams.h"
 #include "app/qc_table.h"
+#include "app/sample_progress.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 
@@ -20,6 +21,9 @@ namespace arraycnv {
 namespace {
 
 double SecondsSince(std::time_t start) { return std::difftime(std::time(nullptr), start); }
+
+// A sample file that holds fewer than 90% of the map's markers.
+bool IsLowCoverage(long found, long mapMarkers) { return found * 10 < mapMarkers * 9; }
 
 // One sample's buffered output, waiting for its turn to be written.
 struct SampleReport {
@@ -33,23 +37,36 @@ void AppendQcRow(const RunPlan& plan, const std::string& row) {
     if (!plan.qcPath.empty() && !row.empty()) AppendToFile(plan.qcPath, row);
 }
 
-// Writes a finished report in place of a single-threaded run's direct output.
-void Emit(const SampleReport& report, const RunPlan& plan, const std::string& outPath) {
-    WritePieces(report.messages, std::cerr, std::cout);
+// Writes a finished report in place of a single-threaded run's direct output, or shows it
+// on the progress line.
+void Emit(const SampleReport& report, const RunPlan& plan, const std::string& outPath,
+          SampleProgress* progress) {
+    if (progress == nullptr) WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
     AppendQcRow(plan, report.qcRow);
+    if (progress != nullptr) progress->sampleDone(report.messages, report.read);
 }
 
-// Runs the jobs one after another, writing as it goes.
+// Runs the jobs one after another, writing as it goes (after each sample, with progress).
 int RunInThisThread(const RunPlan& plan, const std::vector<SampleJob>& jobs,
-                    const std::string& outPath) {
+                    const std::string& outPath, SampleProgress* progress) {
     int notRead = 0;
     Vector<float> lrr, baf;
     for (const SampleJob& job : jobs) {
-        std::string lines, qcRow;
-        if (!RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, lines, &qcRow)) ++notRead;
-        AppendToFile(outPath, lines);
-        AppendQcRow(plan, qcRow);
+        SampleReport report;
+        if (progress == nullptr) {
+            report.read = RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, report.lines,
+                                       &report.qcRow);
+            AppendToFile(outPath, report.lines);
+            AppendQcRow(plan, report.qcRow);
+        } else {
+            CapturedStreams streams;
+            report.read = RunOneSample(plan, job, lrr, baf, streams.err(), streams.out(),
+                                       report.lines, &report.qcRow);
+            report.messages = streams.take();
+            Emit(report, plan, outPath, progress);
+        }
+        if (!report.read) ++notRead;
     }
     return notRead;
 }
@@ -66,9 +83,12 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     const std::time_t start = std::time(nullptr);
     err << "\nReading File:... " << job.number << " ... " << job.pair.path << std::flush;
     const Intensity& store = plan.reference.store;
+    const int mapMarkers = store.chrStart[23];
+    IntensityFileRead read;
     try {
-        if (store.ReadIntensityFile(job.pair.path, lrr, baf) != 0) {
-            err << "Intensity file " << job.pair.path << " could not be opened" << std::endl;
+        read = store.ReadIntensityFile(job.pair.path, lrr, baf);
+        if (!read.opened) {
+            err << IntensityFileNotOpened(job.pair.path, read.openError) << std::endl;
             return false;
         }
     } catch (const InputError& error) {
@@ -76,7 +96,18 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         err << "\n" << error.what() << std::endl;
         return false;
     }
-    err << "...Done.  \nNormalizing:... " << std::flush;
+    // A file of no map marker (empty, compressed, of another array) would be called as a
+    // sample with every value missing: it is not read.
+    if (read.markersFound == 0) {
+        err << "\nIntensity file " << job.pair.path << ": 0 of " << mapMarkers
+            << " map markers found; the sample is not read" << std::endl;
+        return false;
+    }
+    err << "...Done.  ";
+    if (IsLowCoverage(read.markersFound, mapMarkers))
+        err << "\nIntensity file " << job.pair.path << ": " << read.markersFound << " of "
+            << mapMarkers << " map markers found (fewer than 90%); the others are missing";
+    err << "\nNormalizing:... " << std::flush;
     std::optional<QcRow> qc;
     if (plan.qcMarkers && qcRow) {
         qc.emplace();
@@ -113,8 +144,11 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
 }
 
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
-               const std::string& outPath) {
-    if (threads <= 1 || jobs.size() <= 1) return RunInThisThread(plan, jobs, outPath);
+               const std::string& outPath, bool progressLine) {
+    std::optional<SampleProgress> shown;
+    if (progressLine) shown.emplace(static_cast<int>(jobs.size()), std::cerr, std::cout);
+    SampleProgress* const progress = shown ? &*shown : nullptr;
+    if (threads <= 1 || jobs.size() <= 1) return RunInThisThread(plan, jobs, outPath, progress);
     int notRead = 0;
 
     // Workers take jobs in order; the calling thread writes finished reports in job order. A
@@ -168,7 +202,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
     try {
         while (workers.size() < wanted) workers.emplace_back(work);
     } catch (const std::system_error&) {
-        if (workers.empty()) return RunInThisThread(plan, jobs, outPath);
+        if (workers.empty()) return RunInThisThread(plan, jobs, outPath, progress);
     }
     try {
         for (;;) {
@@ -181,7 +215,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
                 report = std::move(it->second);
                 finished.erase(it);
             }
-            Emit(report, plan, outPath);
+            Emit(report, plan, outPath, progress);
             if (!report.read) ++notRead;
             std::lock_guard lock(mutex);
             ++nextToWrite;

@@ -1,7 +1,9 @@
 #include "convert/convert_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include "convert/bed_output.h"
 #include "convert/final_report.h"
@@ -40,42 +42,106 @@ void ReportSplit(const SplitSummary& summary, const SplitOutputs& outputs) {
                  outputs.listPath.c_str());
 }
 
+// The usage of the commands as a table, so that the whole text and each command's own
+// --help are the same lines.
+struct CommandUsage {
+    std::string_view name;
+    std::string_view lines;  // its entry in the list of commands
+};
+
+constexpr CommandUsage kCommandUsage[] = {
+    {"report", "  report    split a multi-sample Final Report export into intensity files\n"},
+    {"vcf", "  vcf       split a VCF/BCF with FORMAT/BAF and FORMAT/LRR into intensity files\n"
+            "            and a marker map (PFB from the cohort's FORMAT/GT)\n"},
+    {"bed", "  bed       results file to BED\n"},
+    {"vcf-out", "  vcf-out   results file to VCF 4.2 (.vcf.gz: bgzipped, .bcf: BCF; both indexed)\n"},
+    {"rawcnv", "  rawcnv    results file to rawcnv lines\n"},
+};
+
+struct OptionUsage {
+    std::string_view commands;  // the commands it applies to, space-separated
+    std::string_view lines;
+};
+
+struct OptionGroupUsage {
+    std::string_view title;
+    std::vector<OptionUsage> options;
+};
+
+const std::vector<OptionGroupUsage>& OptionGroups() {
+    static const std::vector<OptionGroupUsage> groups = {
+        {"Input (report, vcf):\n",
+         {{"report vcf", "  -d, --out-dir DIR    folder for the intensity files [.]\n"},
+          {"report vcf", "  -l, --list FILE      sample list to write [DIR/sample_list.txt]\n"},
+          {"vcf", "  -m, --map FILE       marker map to write (vcf) [DIR/marker_map.pfb]\n"},
+          {"report vcf", "  -q, --quiet          no progress bar\n"}}},
+        {"Output (bed, vcf-out, rawcnv):\n",
+         {{"bed vcf-out rawcnv", "  -o, --output FILE    file to write, - for standard output [-]\n"},
+          {"vcf-out", "  -m, --map FILE       marker map whose chromosomes become contig lines (vcf-out,\n"
+                      "                       required)\n"},
+          {"bed vcf-out",
+           "      --chr-prefix STR text before chromosome numbers [bed: chr, vcf-out: none]\n"}}},
+    };
+    return groups;
+}
+
+constexpr std::string_view kHelpUsage =
+    "  -h, --help           this text\n"
+    "      --version        the version\n";
+
+bool AppliesTo(std::string_view commands, std::string_view command) {
+    for (std::size_t start = 0; start <= commands.size();) {
+        const std::size_t end = std::min(commands.find(' ', start), commands.size());
+        if (commands.substr(start, end - start) == command) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string CommandOwnUsage(const CommandUsage& command) {
+    const bool splits = IsSplitCommand(std::string(command.name));
+    std::string usage = "Usage: arraycnv-convert " + std::string(command.name) + " [options] " +
+                        (splits ? "<input>" : "<results>") + "\n\n" + std::string(command.lines) +
+                        "\nOptions:\n";
+    for (const OptionGroupUsage& group : OptionGroups())
+        for (const OptionUsage& option : group.options)
+            if (AppliesTo(option.commands, command.name)) usage += option.lines;
+    return usage += kHelpUsage;
+}
+
 }  // namespace
 
-std::string ConvertUsage() {
-    return "Usage: arraycnv-convert <command> [options] <input>\n"
-           "\n"
-           "Commands:\n"
-           "  report    split a multi-sample Final Report export into intensity files\n"
-           "  vcf       split a VCF/BCF with FORMAT/BAF and FORMAT/LRR into intensity files\n"
-           "            and a marker map (PFB from the cohort's FORMAT/GT)\n"
-           "  bed       results file to BED\n"
-           "  vcf-out   results file to VCF 4.2 (.vcf.gz: bgzipped, .bcf: BCF; both indexed)\n"
-           "  rawcnv    results file to rawcnv lines\n"
-           "\n"
-           "Input (report, vcf):\n"
-           "  -d, --out-dir DIR    folder for the intensity files [.]\n"
-           "  -l, --list FILE      sample list to write [DIR/sample_list.txt]\n"
-           "  -m, --map FILE       marker map to write (vcf) [DIR/marker_map.pfb]\n"
-           "  -q, --quiet          no progress bar\n"
-           "\n"
-           "Output (bed, vcf-out, rawcnv):\n"
-           "  -o, --output FILE    file to write, - for standard output [-]\n"
-           "  -m, --map FILE       marker map whose chromosomes become contig lines (vcf-out,\n"
-           "                       required)\n"
-           "      --chr-prefix STR text before chromosome numbers [bed: chr, vcf-out: none]\n"
-           "\n"
-           "  -h, --help           this text\n";
+std::string ConvertUsage(const std::string& command) {
+    for (const CommandUsage& c : kCommandUsage)
+        if (c.name == command) return CommandOwnUsage(c);
+    std::string usage = "Usage: arraycnv-convert <command> [options] <input>\n"
+                        "\n"
+                        "Commands:\n";
+    for (const CommandUsage& c : kCommandUsage) usage += c.lines;
+    for (const OptionGroupUsage& group : OptionGroups()) {
+        usage += "\n";
+        usage += group.title;
+        for (const OptionUsage& option : group.options) usage += option.lines;
+    }
+    usage += "\n";
+    usage += kHelpUsage;
+    usage += "\n'arraycnv-convert <command> --help' shows the options of one command.\n";
+    return usage;
 }
 
 std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOptions& options) {
     std::vector<std::string> positional;
     bool mapGiven = false;
+    std::string problem;  // the first, reported unless --help or --version asks for no run
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
             options.help = true;
-            return "";
+            continue;
+        }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
         }
         if (arg == "-q" || arg == "--quiet") {
             options.quiet = true;
@@ -88,17 +154,25 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         else if (arg == "-o" || arg == "--output") value = &options.output;
         else if (arg == "--chr-prefix") value = &options.chrPrefix;
         if (value != nullptr) {
-            if (i + 1 == args.size()) return "option " + arg + " needs a value";
+            if (i + 1 == args.size()) {
+                if (problem.empty()) problem = "option " + arg + " needs a value";
+                break;
+            }
             *value = args[++i];
             if (value == &options.chrPrefix) options.chrPrefixGiven = true;
             if (value == &options.mapPath) mapGiven = true;
             continue;
         }
-        if (arg.size() > 1 && arg[0] == '-') return "unknown option " + arg;
-        positional.push_back(arg);
+        if (arg.size() > 1 && arg[0] == '-') {
+            if (problem.empty()) problem = "unknown option " + arg;
+        } else {
+            positional.push_back(arg);
+        }
     }
+    if (!positional.empty()) options.command = positional[0];
+    if (options.help || options.version) return "";
+    if (!problem.empty()) return problem;
     if (positional.empty()) return "no command given";
-    options.command = positional[0];
     const std::string& c = options.command;
     if (c != "report" && c != "vcf" && c != "bed" && c != "vcf-out" && c != "rawcnv")
         return "unknown command " + c;

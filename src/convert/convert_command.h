@@ -18,14 +18,16 @@ struct ConvertOptions {
     bool chrPrefixGiven = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name. Returns an empty text on success, otherwise
-// the one-line reason the command is malformed.
+// the one-line reason the command is malformed. With --help (or --version) anywhere it returns
+// "" whatever else is wrong, with options.command the first word that is not an option.
 std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOptions& options);
 
-// The usage text, with the defaults.
-std::string ConvertUsage();
+// The usage text, with the defaults: of every command, or only of `command` when that is one.
+std::string ConvertUsage(const std::string& command = "");
 
 // Runs a parsed command and returns the exit status (0). Throws InputError on bad input.
 int RunConvert(const ConvertOptions& options);

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 #include "store/input_error.h"
 #include "store/text_scanner.h"
 
@@ -139,6 +139,8 @@ SplitSummary SplitFinalReport(const std::string& reportPath, const SplitOutputs&
         const std::string_view baf = fields[column[kBaf]], lrr = fields[column[kLrr]];
         try {
             samples.append(lastSample, name, baf.empty() ? "NaN" : baf, lrr.empty() ? "NaN" : lrr);
+        } catch (const SplitWriteError&) {
+            throw;  // an output's fault, not the line's
         } catch (const InputError& error) {
             reader.fail(error.what());
         }

@@ -31,16 +31,28 @@ std::string FileNameOf(std::string_view id) {
 
 bool HasWhiteSpace(std::string_view text) { return std::any_of(text.begin(), text.end(), IsSpace); }
 
-void WriteAll(const std::string& path, const char* mode, const std::string& prefix,
+// Writes prefix and text to file's temporary name (mode "w" or "a"); messages name the file.
+void WriteAll(const StagedFile& file, const char* mode, const std::string& prefix,
               const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), mode);
-    if (file == nullptr)
-        throw InputError("Cannot write " + path + ": " + std::strerror(errno));
-    std::fwrite(prefix.data(), 1, prefix.size(), file);
-    std::fwrite(text.data(), 1, text.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    if (std::fclose(file) != 0 || failed)
-        throw InputError("Cannot write " + path + ": " + std::strerror(errno));
+    std::FILE* out = std::fopen(file.writePath().c_str(), mode);
+    if (out == nullptr)
+        throw SplitWriteError("Cannot write " + file.path() + ": " + std::strerror(errno));
+    std::fwrite(prefix.data(), 1, prefix.size(), out);
+    std::fwrite(text.data(), 1, text.size(), out);
+    const bool failed = std::ferror(out) != 0;
+    const int writeError = errno;
+    if (std::fclose(out) != 0 || failed)
+        throw SplitWriteError("Cannot write " + file.path() + ": " +
+                              std::strerror(failed ? writeError : errno));
+}
+
+// StagedFile::commit, its error a SplitWriteError.
+void Commit(StagedFile& file) {
+    try {
+        file.commit();
+    } catch (const InputError& error) {
+        throw SplitWriteError(error.what());
+    }
 }
 
 }  // namespace
@@ -73,6 +85,7 @@ int SampleFiles::add(std::string_view id) {
     Sample sample;
     sample.id = id;
     sample.path = (dir_.empty() || dir_.back() == '/' ? dir_ : dir_ + "/") + fileName;
+    sample.file = std::make_unique<StagedFile>(sample.path);
     const int number = size();
     numberOfId_.emplace(sample.id, number);
     samples_.push_back(std::move(sample));
@@ -103,21 +116,25 @@ void SampleFiles::append(int number, std::string_view name, std::string_view baf
 
 void SampleFiles::flush(Sample& sample) {
     if (sample.started) {
-        WriteAll(sample.path, "a", std::string(), sample.buffer);
+        WriteAll(*sample.file, "a", std::string(), sample.buffer);
     } else {
-        WriteAll(sample.path, "w", kHeader, sample.buffer);
+        WriteAll(*sample.file, "w", kHeader, sample.buffer);
         sample.started = true;
     }
     sample.buffer.clear();
 }
 
-void SampleFiles::finish(const std::string& listPath) {
+void SampleFiles::finish(const std::string& listPath, StagedFile* alongside) {
     std::string list;
     for (Sample& sample : samples_) {
         flush(sample);
         list += sample.path + "\t" + sample.id + "\n";
     }
-    WriteAll(listPath, "w", std::string(), list);
+    StagedFile listFile(listPath);
+    WriteAll(listFile, "w", std::string(), list);
+    for (Sample& sample : samples_) Commit(*sample.file);
+    if (alongside != nullptr) Commit(*alongside);
+    Commit(listFile);
 }
 
 }  // namespace arraycnv

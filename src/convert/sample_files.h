@@ -2,13 +2,24 @@
 #define ARRAYCNV_CONVERT_SAMPLE_FILES_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "convert/staged_file.h"
+#include "store/input_error.h"
+
 namespace arraycnv {
+
+// A file of a split that could not be written, as against a field the split refuses: the
+// message names the file.
+class SplitWriteError : public InputError {
+public:
+    using InputError::InputError;
+};
 
 // Where a split writes its outputs: one intensity file per sample in dir, the sample list
 // ("<path>\t<ID>" lines, the caller's --filelist) and, where the input has positions, a
@@ -22,7 +33,9 @@ struct SplitOutputs {
 // The per-sample intensity files of a split, written from records that may come in any order
 // of samples. Each sample's lines are buffered and appended to its file when the buffer is
 // full, so no file stays open. The buffers share memoryBudget, but each keeps at least 16 KiB
-// so that appends stay large: past 16,384 samples memory grows by 16 KiB a sample.
+// so that appends stay large: past 16,384 samples memory grows by 16 KiB a sample. Files are
+// written as StagedFiles and take their names in finish(), the sample list last: a split that
+// fails or is abandoned leaves none of its files, and earlier files of those names whole.
 class SampleFiles {
 public:
     static constexpr std::size_t kDefaultMemoryBudget = std::size_t{256} << 20;
@@ -43,9 +56,10 @@ public:
     // white space, which would break the file's three-token records.
     void append(int sample, std::string_view name, std::string_view baf, std::string_view lrr);
 
-    // Writes every buffered line and the sample list. Throws InputError when a file cannot
-    // be written.
-    void finish(const std::string& listPath);
+    // Writes every buffered line and the sample list, then gives the files their names: the
+    // samples', then alongside's (another output of the split, written whole), then the
+    // list's. Throws SplitWriteError naming a file that cannot be written.
+    void finish(const std::string& listPath, StagedFile* alongside = nullptr);
 
     int size() const { return static_cast<int>(samples_.size()); }
     const std::string& path(int sample) const { return samples_[sample].path; }
@@ -56,6 +70,7 @@ private:
         std::string path;
         std::string buffer;
         bool started = false;  // the file exists with its header
+        std::unique_ptr<StagedFile> file;
     };
 
     void flush(Sample& sample);

@@ -5,8 +5,9 @@
 
 namespace arraycnv {
 
-// Writes text to path, or to standard output when path is "-". Throws InputError when the
-// file cannot be written.
+// Writes text to path (as a StagedFile: a file that cannot be written whole is not left cut),
+// or to standard output when path is "-". Throws InputError naming the file when it cannot be
+// written.
 void WriteTextOutput(const std::string& path, const std::string& text);
 
 }  // namespace arraycnv

@@ -16,7 +16,7 @@
 #include "convert/hts_handles.h"
 #include "convert/number_format.h"
 #include "model/marker_map.h"
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -111,9 +111,12 @@ private:
     int capacity_ = 0;
 };
 
+// The marker map of a split, written under a temporary name that finish() of the sample files
+// turns into its name (see StagedFile).
 class MapWriter {
 public:
-    explicit MapWriter(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w")) {
+    explicit MapWriter(const std::string& path)
+        : path_(path), staged_(path), file_(std::fopen(staged_.writePath().c_str(), "w")) {
         if (file_ == nullptr) fail();
         std::fputs("Name\tChr\tPosition\tPFB\n", file_);
     }
@@ -129,19 +132,24 @@ public:
                      frequency.c_str());
     }
 
-    void close() {
+    // Closes the file, written whole; its name comes with the sample files'.
+    StagedFile& close() {
         const bool failed = std::ferror(file_) != 0;
+        const int writeError = errno;
         const bool closed = std::fclose(file_) == 0;
         file_ = nullptr;
+        if (failed) errno = writeError;
         if (failed || !closed) fail();
+        return staged_;
     }
 
 private:
     [[noreturn]] void fail() const {
-        throw InputError("Cannot write marker map " + path_ + ": " + std::strerror(errno));
+        throw SplitWriteError("Cannot write marker map " + path_ + ": " + std::strerror(errno));
     }
 
     std::string path_;
+    StagedFile staged_;
     std::FILE* file_;
 };
 
@@ -234,6 +242,8 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
                 AppendSignalText(lrrText, lrr.values()[i]);
                 samples.append(i, name, bafText, lrrText);
             }
+        } catch (const SplitWriteError&) {
+            throw;  // an output's fault, not the record's
         } catch (const InputError& error) {
             throw InputError(where() + ": " + error.what());
         }
@@ -247,8 +257,7 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
     }
     if (status < -1) throw InputError(what + ": read error after " + std::to_string(records) + " records");
     progress.finish(BytesRead(file.get()));
-    map.close();
-    samples.finish(outputs.listPath);
+    samples.finish(outputs.listPath, &map.close());
     if (unnamed > 0)
         std::fprintf(stderr, "%lld records have no ID and were named CHROM:POS\n",
                      static_cast<long long>(unnamed));

@@ -1,16 +1,21 @@
 #include "convert/vcf_output.h"
 
+#include <htslib/bgzf.h>
 #include <htslib/hts.h>
 #include <htslib/vcf.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <numeric>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
 #include "convert/call_kind.h"
 #include "convert/hts_handles.h"
+#include "convert/staged_file.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -74,18 +79,28 @@ std::vector<CallRecord> GroupCalls(const std::vector<ResultRow>& rows,
 // Turns failed htslib calls into one InputError naming the output.
 class VcfErrors {
 public:
-    explicit VcfErrors(const std::string& path) : path_(path) {}
+    // kind: what the file is, "VCF" or "index".
+    explicit VcfErrors(const std::string& path, const char* kind = "VCF") : path_(path), kind_(kind) {}
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw InputError("Cannot write VCF " + (path_ == "-" ? std::string("to standard output")
-                                                             : path_) + ": " + what);
+        throw InputError("Cannot write " + kind_ + " " +
+                         (path_ == "-" ? std::string("to standard output") : path_) + ": " + what);
     }
     void check(int status, const char* what) const {
         if (status < 0) fail(what);
     }
 
+    // For a call that writes to the file: runs it with errno cleared, so that a failure gives
+    // the system's reason (a full disk, a file size limit) where there is one.
+    template <typename Write>
+    void checkWrite(Write write, const char* what) const {
+        errno = 0;
+        if (write() < 0) fail(errno != 0 ? std::strerror(errno) : what);
+    }
+
 private:
     std::string path_;
+    std::string kind_;
 };
 
 }  // namespace
@@ -120,12 +135,22 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
 
     const bool bcf = path.ends_with(".bcf");
     const bool bgzipped = !bcf && path.ends_with(".gz");
-    HtsFilePtr file(hts_open(path.c_str(), bcf ? "wb" : bgzipped ? "wz" : "w"));
-    if (!file) errors.fail("cannot open");
-    errors.check(bcf_hdr_write(file.get(), header.get()), "header");
-    const std::string indexPath = path + (bcf ? ".csi" : ".tbi");
-    if (bcf || bgzipped)
-        errors.check(bcf_idx_init(file.get(), header.get(), bcf ? 14 : 0, indexPath.c_str()),
+    const bool indexed = bcf || bgzipped;
+    // The data and its index are written under temporary names and take their names only once
+    // both are whole, so that a failed write leaves neither a cut file nor a stale index beside
+    // a new file.
+    std::optional<StagedFile> staged;
+    if (path != "-") staged.emplace(path);
+    const VcfErrors indexErrors(path + (bcf ? ".csi" : ".tbi"), "index");
+    std::optional<StagedFile> stagedIndex;
+    if (indexed) stagedIndex.emplace(path + (bcf ? ".csi" : ".tbi"));
+    errno = 0;
+    HtsFilePtr file(hts_open(staged ? staged->writePath().c_str() : "-", bcf ? "wb" : bgzipped ? "wz" : "w"));
+    if (!file) errors.fail(errno != 0 ? std::strerror(errno) : "cannot open");
+    errors.checkWrite([&] { return bcf_hdr_write(file.get(), header.get()); }, "header");
+    if (indexed)
+        errors.check(bcf_idx_init(file.get(), header.get(), bcf ? 14 : 0,
+                                  stagedIndex->writePath().c_str()),
                      "index");
 
     VcfRecordPtr record(bcf_init());
@@ -190,10 +215,17 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         errors.check(bcf_update_format_float(header.get(), r, "PV", pValue.data(), sampleCount),
                      "PV");
         r->rlen = first.endPosition - r->pos;
-        errors.check(bcf_write(file.get(), header.get(), r), "record");
+        errors.checkWrite([&] { return bcf_write(file.get(), header.get(), r); }, "record");
     }
-    if (bcf || bgzipped) errors.check(bcf_idx_save(file.get()), "index");
-    if (hts_close(file.release()) != 0) errors.fail("closing");
+    if (indexed) {
+        // Saving the index flushes the data first: flushed here, a failure names the file
+        // that was cut.
+        errors.checkWrite([&] { return bgzf_flush(file->fp.bgzf); }, "flushing");
+        indexErrors.checkWrite([&] { return bcf_idx_save(file.get()); }, "index");
+    }
+    errors.checkWrite([&] { return hts_close(file.release()) != 0 ? -1 : 0; }, "closing");
+    if (staged) staged->commit();
+    if (stagedIndex) stagedIndex->commit();
 }
 
 }  // namespace arraycnv

@@ -1,6 +1,6 @@
 #include "evaluate/evaluate_options.h"
 
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 
@@ -11,6 +11,10 @@ EvaluateOptions ParseEvaluateOptions(int argc, char** argv) {
         const std::string_view flag = args.take();
         if (flag == "-h" || flag == "--help") {
             o.help = true;
+            return o;
+        }
+        if (flag == "--version") {
+            o.version = true;
             return o;
         }
         if (flag == "--truth") o.truthPath = args.value(flag);
@@ -43,7 +47,8 @@ void WriteEvaluateUsage(std::ostream& out) {
            "Output (the table always goes to standard output):\n"
            "  --tsv FILE       also write the figures as TSV\n"
            "  --json FILE      also write the figures as JSON\n"
-           "  -h, --help       this text\n";
+           "  -h, --help       this text\n"
+           "  --version        the version\n";
 }
 
 }  // namespace arraycnv

@@ -15,6 +15,7 @@ struct EvaluateOptions {
     std::string tsvPath;
     std::string jsonPath;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line. Throws UsageError on an unknown option, a missing or bad value,

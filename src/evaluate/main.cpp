@@ -6,7 +6,8 @@
 #include "evaluate/evaluation.h"
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
+#include "tool/tool_version.h"
 #include "store/input_error.h"
 #include "store/results_file.h"
 #include "store/truth_file.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
         const EvaluateOptions options = ParseEvaluateOptions(argc, argv);
         if (options.help) {
             WriteEvaluateUsage(std::cout);
+            return 0;
+        }
+        if (options.version) {
+            std::cout << VersionText("arraycnv-evaluate");
             return 0;
         }
         Run(options);

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "plot/plot_command.h"
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
+#include "tool/tool_version.h"
 
 int main(int argc, char** argv) {
     using namespace arraycnv;
@@ -15,9 +16,13 @@ int main(int argc, char** argv) {
             std::cout << PlotUsage();
             return 0;
         }
+        if (options.version) {
+            std::cout << VersionText("arraycnv-plot");
+            return 0;
+        }
         if (!problem.empty()) {
             std::cerr << "arraycnv-plot: " << problem << "\n\n" << PlotUsage();
-            return 2;
+            return 1;
         }
         const int pictures = RunPlot(options);
         std::cerr << "Wrote " << pictures << " pictures and their pages to " << options.outDir

@@ -123,7 +123,8 @@ std::string PlotUsage() {
            "]\n"
            "      --qc FILE        the caller's QC table (arraycnv --qc), as a sortable page\n"
            "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
-           "  -h, --help           this text\n";
+           "  -h, --help           this text\n"
+           "      --version        the version\n";
 }
 
 std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& options) {
@@ -131,6 +132,10 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
             options.help = true;
+            return "";
+        }
+        if (arg == "--version") {
+            options.version = true;
             return "";
         }
         if (i + 1 == args.size()) return "option " + arg + " needs a value";

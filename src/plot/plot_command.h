@@ -17,6 +17,7 @@ struct PlotOptions {
     long long minFlank = 100000;
     std::string qcPath;                // the caller's QC table, shown as a page of the index
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name. Returns an empty text on success, otherwise

@@ -9,7 +9,7 @@
 #include "detect/chromosome_calling.h"
 #include "detect/sample_calling.h"
 #include "model/marker_map.h"
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 #include "model/sample_signal.h"
 #include "reference/null_genotypes.h"
 

@@ -10,7 +10,7 @@
 #include "detect/refined_calling.h"
 #include "detect/sample_calling.h"
 #include "model/marker_map.h"
-#include "model/quiet_standard_error.h"
+#include "tool/quiet_standard_error.h"
 #include "model/reference_streams.h"
 #include "model/rng.h"
 #include "reference/gc_model_builder.h"
@@ -29,9 +29,6 @@
 namespace arraycnv {
 
 namespace {
-
-// The caller keeps at most this many markers per chromosome.
-constexpr int kMaxMarkersPerChromosome = 100000;
 
 // A calling mode whose p-value tables the reference holds: the file-name infix and the
 // chromosome caller the tables are calibrated with.
@@ -79,13 +76,6 @@ MarkerMap LoadOrSynthesizeMap(const ReferenceSettings& settings) {
                   std::to_string(drops.otherName) + " not named rs* or cn*, " +
                   std::to_string(drops.duplicateName) + " repeated names left out)");
     }
-    const std::array<int, 24> starts = ChromosomeStarts(map);
-    for (int c = 1; c <= 22; ++c)
-        if (starts[c + 1] - starts[c] > kMaxMarkersPerChromosome)
-            throw InputError("Chromosome " + std::to_string(c) + " has " +
-                             std::to_string(starts[c + 1] - starts[c]) +
-                             " markers; the caller holds at most " +
-                             std::to_string(kMaxMarkersPerChromosome) + " per chromosome");
     return map;
 }
 

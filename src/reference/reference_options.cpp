@@ -5,13 +5,15 @@
 #include <sstream>
 
 #include "store/genotypes.h"
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 
 namespace {
 
-constexpr int kMaxMarkers = 22 * 100000;
+// Arrays of up to a few million markers exist; the bound only keeps genome-wide marker
+// indices, and the training panel's size, far inside int range.
+constexpr int kMaxMarkers = 20000000;
 constexpr int kMaxThreads = 256;
 
 std::string DoubleText(double v) {
@@ -123,6 +125,8 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
         };
         if (option == "-h" || option == "--help") {
             command.help = true;
+        } else if (option == "--version") {
+            command.version = true;
         } else if (option == "-q" || option == "--quiet") {
             s.progress = false;
         } else if (option == "-o" || option == "--out") {
@@ -173,10 +177,11 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
         } else {
             throw UsageError("unknown option '" + args[i] + "'");
         }
-        if (hasValue && (option == "-h" || option == "--help" || option == "-q" || option == "--quiet"))
+        if (hasValue && (option == "-h" || option == "--help" || option == "--version" ||
+                         option == "-q" || option == "--quiet"))
             Fail(option, "takes no value");
     }
-    if (!command.help) Validate(s, markersGiven);
+    if (!command.help && !command.version) Validate(s, markersGiven);
     return command;
 }
 
@@ -254,7 +259,10 @@ std::string ReferenceHelpText() {
         << d.threads
         << "]\n"
            "  -q, --quiet             no progress bars\n"
-           "  -h, --help              show this text\n";
+           "  -h, --help              show this text\n"
+           "  --version               show the version\n"
+           "\nWith no option at all it shows this text and builds nothing (status 1); the\n"
+           "defaults build with: arraycnv-reference --out configfile\n";
     return out.str();
 }
 

@@ -11,6 +11,7 @@ namespace arraycnv {
 // A parsed command line of arraycnv-reference.
 struct ReferenceCommand {
     bool help = false;
+    bool version = false;
     ReferenceSettings settings;
 };
 

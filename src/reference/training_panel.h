@@ -7,7 +7,7 @@
 
 #include "model/marker_map.h"
 #include "model/mosaic.h"
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 #include "reference/null_genotypes.h"
 #include "reference/plink_set.h"
 

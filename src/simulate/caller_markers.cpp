@@ -1,6 +1,6 @@
 #include "simulate/caller_markers.h"
 
-#include "model/quiet_standard_error.h"
+#include "tool/quiet_standard_error.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 

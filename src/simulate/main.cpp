@@ -8,9 +8,10 @@
 #include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
 #include "simulate/simulate_options.h"
-#include "store/companion_tool.h"
 #include "store/gc_model.h"
 #include "store/input_error.h"
+#include "tool/companion_tool.h"
+#include "tool/tool_version.h"
 
 namespace arraycnv {
 namespace {
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
         const SimulateOptions options = ParseSimulateOptions(argc, argv);
         if (options.help) {
             WriteSimulateUsage(std::cout);
+            return 0;
+        }
+        if (options.version) {
+            std::cout << VersionText("arraycnv-simulate");
             return 0;
         }
         Run(options);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 namespace {
@@ -38,6 +38,10 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         };
         if (flag == "-h" || flag == "--help") {
             o.help = true;
+            return o;
+        }
+        if (flag == "--version") {
+            o.version = true;
             return o;
         }
         if (flag == "--reference") o.referenceDir = args.value(flag);
@@ -127,7 +131,8 @@ void WriteSimulateUsage(std::ostream& out) {
         << "  --switch-scale BP     founder switch distance scale [" << c.mosaic.switchScaleBp
         << "]\n"
         << "  --flip P              allele flip probability [" << c.mosaic.flipProbability << "]\n"
-        << "  -h, --help            this text\n";
+        << "  -h, --help            this text\n"
+        << "  --version             the version\n";
 }
 
 }  // namespace arraycnv

@@ -14,6 +14,7 @@ struct SimulateOptions {
     std::string outDir;
     CohortSettings cohort;
     bool help = false;
+    bool version = false;
 };
 
 // Parses and checks the command line. Throws UsageError on an unknown option, a missing or

@@ -2,6 +2,7 @@
 #define ARRAYCNV_STORE_INTENSITY_H
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,10 +27,26 @@ struct RunExtras {
     bool refine = false;    // boundary refinement and single-marker test of the calls
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
+    bool progressLine = false;  // one line of progress instead of each sample's messages
     std::string qcPath;     // the QC table to write; empty: none
     QcLimits qcLimits;
     bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation
 };
+
+// What reading one sample's intensity file found.
+struct IntensityFileRead {
+    bool opened = false;
+    int openError = 0;     // errno of the failed open
+    int markersFound = 0;  // distinct markers of the map that the file holds a record for
+};
+
+// A sample file's lines must be shorter than this, line end not counted: 4 MiB, far beyond
+// any record or the header of a wide export, so that a file without line ends is refused
+// instead of held whole in memory.
+inline constexpr std::size_t kMaxSampleLineLength = std::size_t{4} << 20;
+
+// "Intensity file <path> could not be opened: <system's reason for error>".
+std::string IntensityFileNotOpened(const std::string& path, int error);
 
 // The run's one store: marker map, the current sample's genome-wide signals and the model
 // tables. Readers, normalisation, the driver and the chromosome caller are its members;
@@ -79,9 +96,10 @@ public:
     int readINTFileAllChr(const std::string& path);
 
     // The same read into caller-owned vectors (sized to chrStart[23], every marker missing
-    // first), changing no field, so that samples can be read side by side. Returns 1 when the
-    // file cannot be opened (no message written), else 0. Throws InputError for a bad header.
-    int ReadIntensityFile(const std::string& path, Vector<float>& lrr, Vector<float>& baf) const;
+    // first), changing no field, so that samples can be read side by side. Writes no message.
+    // Throws InputError for a bad header or a line of kMaxSampleLineLength bytes or more.
+    IntensityFileRead ReadIntensityFile(const std::string& path, Vector<float>& lrr,
+                                        Vector<float>& baf) const;
 
     // Reads the training genotype panel straight into per-chromosome matrices. Throws
     // InputError (message "File <path> could not be opened") when the file cannot be opened.

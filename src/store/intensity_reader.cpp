@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "store/input_error.h"
@@ -93,9 +94,10 @@ ARRAYCNV_ALWAYS_INLINE bool SignalValue(std::string_view field, float& value) {
 // name of the map is distinct, so that the name at a place has no other place.
 class SignalWriter {
 public:
-    SignalWriter(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF)
+    // seen: one byte per genome-wide marker, all 0, set for each marker a record names.
+    SignalWriter(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF, unsigned char* seen)
         : store_(store), places_(store.markerPlace), chrStart_(store.chrStart.data()), lrr_(LRR.data()),
-          baf_(BAF.data()) {
+          baf_(BAF.data()), seen_(seen) {
         if (store.markerCount.dim() < 23) return;
         long markers = 0;
         for (int c = 1; c <= 22; ++c) markers += store.markerCount[c];
@@ -131,6 +133,9 @@ public:
             if (earlier.place.chr == 0) places_.prefetchEntry(earlier.hash);
         }
     }
+
+    // Number of distinct markers the records named so far.
+    int markersFound() const { return found_; }
 
     // Stores the records that wait.
     void flush() {
@@ -192,6 +197,8 @@ private:
 
     void write(MarkerPlace place, std::string_view bafText, std::string_view lrrText) {
         const int g = chrStart_[place.chr] + place.index;
+        found_ += seen_[g] ^ 1;
+        seen_[g] = 1;
         float baf, lrr;
         if (SignalValue(bafText, baf) && SignalValue(lrrText, lrr)) {
             baf_[g] = baf;
@@ -207,6 +214,8 @@ private:
     const int* chrStart_;
     float* lrr_;
     float* baf_;
+    unsigned char* seen_;
+    int found_ = 0;
     bool guessing_ = false;
     MarkerPlace expected_{0, 0};  // chr 0: no guess
     Pending pending_[kBatch];
@@ -402,23 +411,35 @@ private:
 
 }  // namespace
 
-int Intensity::readINTFileAllChr(const std::string& path) {
-    chrStart = ChromosomeOffsets(markerCount);
-    const int status = ReadIntensityFile(path, LRR, BAF);
-    if (status != 0) std::cerr << "Intensity file " << path << " could not be opened" << std::endl;
-    return status;
+std::string IntensityFileNotOpened(const std::string& path, int error) {
+    // The error category's text is strerror's, and safe to build in the sample workers.
+    return "Intensity file " + path + " could not be opened: " +
+           std::error_code(error, std::generic_category()).message();
 }
 
-int Intensity::ReadIntensityFile(const std::string& path, Vector<float>& LRR,
-                                 Vector<float>& BAF) const {
+int Intensity::readINTFileAllChr(const std::string& path) {
+    chrStart = ChromosomeOffsets(markerCount);
+    const IntensityFileRead read = ReadIntensityFile(path, LRR, BAF);
+    if (!read.opened) std::cerr << IntensityFileNotOpened(path, read.openError) << std::endl;
+    return read.opened ? 0 : 1;
+}
+
+IntensityFileRead Intensity::ReadIntensityFile(const std::string& path, Vector<float>& LRR,
+                                               Vector<float>& BAF) const {
     return ReadIntensityFileInBlocks(*this, path, LRR, BAF, LineScanner::kDefaultBlockSize);
 }
 
-int ReadIntensityFileInBlocks(const Intensity& store, const std::string& path, Vector<float>& LRR,
-                              Vector<float>& BAF, std::size_t blockSize) {
+IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::string& path,
+                                            Vector<float>& LRR, Vector<float>& BAF,
+                                            std::size_t blockSize, std::size_t maxLineLength) {
     const int total = store.chrStart[23];
-    LineScanner lines(blockSize);
-    if (!lines.open(path)) return 1;
+    IntensityFileRead read;
+    LineScanner lines(blockSize, maxLineLength);
+    if (!lines.open(path)) {
+        read.openError = lines.openError();
+        return read;
+    }
+    read.opened = true;
     // A marker the file does not list is missing, never a value left by an earlier sample.
     if (LRR.dim() == total) {
         LRR.set(kMissingLRR);
@@ -427,27 +448,37 @@ int ReadIntensityFileInBlocks(const Intensity& store, const std::string& path, V
         LRR.resize(total, kMissingLRR);
         BAF.resize(total, kMissingBAF);
     }
-
-    std::string_view header;
-    if (!lines.next(header)) return 0;
-    const ExportColumns columns = FindExportColumns(header, path);
-    SignalWriter writer(store, LRR, BAF);
-    std::string_view chunk;
-    if (columns.name >= 0) {
-        ExportLines layout(columns);
-        while (lines.nextLines(chunk)) {
-            layout.read(chunk, writer);
-            writer.flush();
+    std::vector<unsigned char> seen(static_cast<std::size_t>(total), 0);
+    try {
+        std::string_view header;
+        if (!lines.next(header)) return read;
+        const ExportColumns columns = FindExportColumns(header, path);
+        SignalWriter writer(store, LRR, BAF, seen.data());
+        std::string_view chunk;
+        if (columns.name >= 0) {
+            ExportLines layout(columns);
+            while (lines.nextLines(chunk)) {
+                layout.read(chunk, writer);
+                writer.flush();
+            }
+        } else {
+            PlainRecords records;
+            while (lines.nextLines(chunk)) {
+                records.read(chunk, writer);
+                writer.flush();
+                records.keepUnfinished();
+            }
         }
-        return 0;
+        read.markersFound = writer.markersFound();
+    } catch (const LineTooLongError& error) {
+        const std::string line =
+            error.line() > 0 ? "line " + std::to_string(error.line()) : std::string("a line");
+        throw InputError("Intensity file " + path + ": " + line + " is " +
+                         std::to_string(error.limit()) +
+                         " bytes or longer (no line end), more than a sample file's line may hold; "
+                         "the sample is not read");
     }
-    PlainRecords records;
-    while (lines.nextLines(chunk)) {
-        records.read(chunk, writer);
-        writer.flush();
-        records.keepUnfinished();
-    }
-    return 0;
+    return read;
 }
 
 }  // namespace arraycnv

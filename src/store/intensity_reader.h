@@ -9,10 +9,13 @@
 namespace arraycnv {
 
 // Intensity::ReadIntensityFile reading the file in blocks of blockSize bytes instead of the
-// usual LineScanner::kDefaultBlockSize. Small blocks put block edges, which the reader
-// handles apart, inside records; the result is the same for every block size.
-int ReadIntensityFileInBlocks(const Intensity& store, const std::string& path, Vector<float>& LRR,
-                              Vector<float>& BAF, std::size_t blockSize);
+// usual LineScanner::kDefaultBlockSize, and refusing lines of maxLineLength bytes or more.
+// Small blocks put block edges, which the reader handles apart, inside records; the result
+// is the same for every block size.
+IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::string& path,
+                                            Vector<float>& LRR, Vector<float>& BAF,
+                                            std::size_t blockSize,
+                                            std::size_t maxLineLength = kMaxSampleLineLength);
 
 }  // namespace arraycnv
 

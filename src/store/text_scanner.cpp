@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -10,8 +11,24 @@
 
 namespace arraycnv {
 
-LineScanner::LineScanner(std::size_t blockSize)
-    : buffer_(new char[blockSize > 0 ? blockSize : 1]), capacity_(blockSize > 0 ? blockSize : 1) {}
+namespace {
+
+std::size_t FirstCapacity(std::size_t blockSize, std::size_t maxLineLength) {
+    const std::size_t capped = maxLineLength != 0 ? std::min(blockSize, maxLineLength) : blockSize;
+    return capped > 0 ? capped : 1;
+}
+
+}  // namespace
+
+LineTooLongError::LineTooLongError(const std::string& path, long line, std::size_t limit)
+    : InputError("File " + path + ": " +
+                 (line > 0 ? "line " + std::to_string(line) : std::string("a line")) + " is " +
+                 std::to_string(limit) + " bytes or longer"),
+      line_(line), limit_(limit) {}
+
+LineScanner::LineScanner(std::size_t blockSize, std::size_t maxLineLength)
+    : buffer_(new char[FirstCapacity(blockSize, maxLineLength)]),
+      capacity_(FirstCapacity(blockSize, maxLineLength)), maxLineLength_(maxLineLength) {}
 
 LineScanner::~LineScanner() {
     if (fd_ >= 0) ::close(fd_);
@@ -23,7 +40,9 @@ bool LineScanner::open(const std::string& path) {
     begin_ = end_ = 0;
     eof_ = false;
     lineNumber_ = 0;
+    countingLines_ = true;
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    openError_ = fd_ >= 0 ? 0 : errno;
     return fd_ >= 0;
 }
 
@@ -61,6 +80,7 @@ bool LineScanner::nextLines(std::string_view& lines) {
         if (stop > begin_) {
             lines = std::string_view(base + begin_, stop - begin_);
             begin_ = stop;
+            countingLines_ = false;
             return true;
         }
         if (eof_) return false;
@@ -71,11 +91,16 @@ bool LineScanner::nextLines(std::string_view& lines) {
 void LineScanner::refill() {
     const std::size_t carried = end_ - begin_;
     if (carried == capacity_) {
-        // A line longer than the block: double the block rather than cut the line.
-        std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
-        std::memcpy(larger.get(), buffer_.get() + begin_, carried);
-        buffer_ = std::move(larger);
-        capacity_ *= 2;
+        // A line longer than the block: double the block rather than cut the line, up to the
+        // longest line allowed.
+        if (maxLineLength_ != 0 && capacity_ >= maxLineLength_)
+            throw LineTooLongError(path_, countingLines_ ? lineNumber_ + 1 : 0, maxLineLength_);
+        std::size_t larger = capacity_ * 2;
+        if (maxLineLength_ != 0) larger = std::min(larger, maxLineLength_);
+        std::unique_ptr<char[]> grown(new char[larger]);
+        std::memcpy(grown.get(), buffer_.get() + begin_, carried);
+        buffer_ = std::move(grown);
+        capacity_ = larger;
     } else if (begin_ > 0 && carried > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, carried);
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/input_error.h"
+
 namespace arraycnv {
 
 // White space of every text input: space, \t, \n, \v, \f and \r (so CRLF files read alike).
@@ -16,6 +18,22 @@ inline bool IsSpace(char c) {
 // Decimal digit.
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
+// A line of at least a LineScanner's longest-line limit: thrown instead of growing the block
+// without bound (a file without line ends would otherwise be held whole in memory).
+class LineTooLongError : public InputError {
+public:
+    // line: 1-based number of the line, or 0 when the scanner was handing out chunks of lines
+    // and did not count them.
+    LineTooLongError(const std::string& path, long line, std::size_t limit);
+
+    long line() const { return line_; }
+    std::size_t limit() const { return limit_; }
+
+private:
+    long line_;
+    std::size_t limit_;
+};
+
 // Reads a file in large blocks and hands out its lines as views into the block, without the
 // '\n' and without one trailing '\r'. A line cut by a block boundary is carried over (the
 // block grows for a line longer than itself); a last line without '\n' is still a line.
@@ -23,13 +41,18 @@ class LineScanner {
 public:
     static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
 
-    explicit LineScanner(std::size_t blockSize = kDefaultBlockSize);
+    // maxLineLength, when not 0, bounds the block: a line of that many bytes or more (its
+    // line end not counted) throws LineTooLongError, and blocks start no larger than it.
+    explicit LineScanner(std::size_t blockSize = kDefaultBlockSize, std::size_t maxLineLength = 0);
     ~LineScanner();
     LineScanner(const LineScanner&) = delete;
     LineScanner& operator=(const LineScanner&) = delete;
 
-    // Opens path for reading; false when it cannot be opened.
+    // Opens path for reading; false when it cannot be opened, with openError() telling why.
     bool open(const std::string& path);
+
+    // The errno of the last failed open().
+    int openError() const { return openError_; }
 
     // The next line, valid until the following call; false at end of file. Throws InputError
     // naming the file when reading fails.
@@ -50,11 +73,14 @@ private:
     std::string path_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
+    std::size_t maxLineLength_;  // 0: no limit
     std::size_t begin_ = 0;  // first unread byte
     std::size_t end_ = 0;    // end of the bytes read so far
     int fd_ = -1;
     bool eof_ = false;
     long lineNumber_ = 0;
+    bool countingLines_ = true;  // false once nextLines() has handed out lines uncounted
+    int openError_ = 0;
 };
 
 // Splits the lines of a LineScanner into white-space separated tokens, across line ends.

@@ -152,7 +152,7 @@ TEST_F(FaultTest, SampleFilesThatVanishOrEndEarlyMidRun) {
     const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache", writer);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "\nReading File:... 2 ... s3.txtIntensity file s3.txt could not "
-                                "be opened\n"))
+                                "be opened: No such file or directory\n"))
         << r.err;
     EXPECT_EQ(Lines(r.err).back(),
               "1 sample could not be read; no quality line or calls were written for it.");
@@ -228,6 +228,142 @@ TEST_F(FaultTest, SampleWithoutAnyLrrIsReportedAndNotCalled) {
     ExpectWholeRows(results);
     EXPECT_FALSE(Contains(results, "E\t")) << results;
     EXPECT_TRUE(Contains(results, "S2\t1\t")) << results;
+}
+
+// Files that open but hold no marker of the map would be called as a sample with every value
+// missing and reported with a quality line: each is a sample not read, named with its count.
+TEST_F(FaultTest, SampleFileWithNoMapMarkerIsNotReadAndFailsTheRun) {
+    ASSERT_EQ(RunCommand("gzip -c s1.txt > s1.txt.gz", dir.path()).status, 0);
+    WriteFile(dir.file("header.txt"), "Name\tB Allele Freq\tLog R Ratio\n");
+    WriteFile(dir.file("other.txt"), "Name\tB Allele Freq\tLog R Ratio\ncnvi0001\t0.5\t0.1\n"
+                                     "kgp22\t0.1\t-0.2\n");
+    for (const char* file : {"/dev/null", "s1.txt.gz", "header.txt", "other.txt"}) {
+        SCOPED_TRACE(file);
+        WriteFile(dir.file("list.txt"), std::string(file) + " X\ns2.txt S2\n");
+        std::filesystem::remove(dir.file("out.txt"));
+        const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(Contains(r.err, "\nReading File:... 1 ... " + std::string(file) +
+                                        "\nIntensity file " + file +
+                                        ": 0 of 100 map markers found; the sample is not read\n"))
+            << r.err;
+        EXPECT_EQ(Lines(r.err).back(),
+                  "1 sample could not be read; no quality line or calls were written for it.");
+        ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+        EXPECT_EQ(r.out.rfind("S2\t", 0), 0u);
+        EXPECT_TRUE(Contains(ReadFile(dir.file("out.txt")), "S2\t1\t"));
+    }
+}
+
+// A sample file that lacks many of the map's markers is called, with one line on standard
+// error; standard output is what it always was.
+TEST_F(FaultTest, SampleFileWithFewerThanNinetyPercentOfTheMapIsReported) {
+    const std::vector<std::string> lines = Lines(ReadFile(dir.file("s1.txt")));
+    auto firstMarkers = [&](int markers) {
+        std::string text;
+        for (int i = 0; i <= markers; ++i) text += lines[static_cast<std::size_t>(i)] + "\n";
+        return text;
+    };
+    WriteFile(dir.file("s89.txt"), firstMarkers(89));
+    WriteFile(dir.file("s90.txt"), firstMarkers(90));
+    WriteFile(dir.file("list.txt"), "s89.txt A\ns90.txt B\n");
+    const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "\nReading File:... 1 ... s89.txt...Done.  \nIntensity file "
+                                "s89.txt: 89 of 100 map markers found (fewer than 90%); the "
+                                "others are missing\nNormalizing:... "))
+        << r.err;
+    EXPECT_TRUE(Contains(r.err, "\nReading File:... 2 ... s90.txt...Done.  \nNormalizing:... "))
+        << r.err;
+    const auto quality = Lines(r.out);
+    ASSERT_EQ(quality.size(), 2u) << r.out;
+    EXPECT_EQ(quality[0].rfind("A\t", 0), 0u);
+    EXPECT_EQ(quality[1].rfind("B\t", 0), 0u);
+}
+
+// A file without line ends is no sample file; reading it whole could exhaust the memory and
+// end the run. It costs only its own sample.
+TEST_F(FaultTest, SampleFileWithoutLineEndsIsNotReadAndTheRunGoesOn) {
+    std::string endless;
+    while (endless.size() < (std::size_t{4} << 20)) endless += "rs1_0 0.5 0.1 ";
+    WriteFile(dir.file("endless.txt"), endless);
+    WriteFile(dir.file("list.txt"), "endless.txt E\ns2.txt S2\n");
+    const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "\nReading File:... 1 ... endless.txt\nIntensity file endless.txt: "
+                                "line 1 is 4194304 bytes or longer (no line end), more than a "
+                                "sample file's line may hold; the sample is not read\n"))
+        << r.err;
+    ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
+    EXPECT_EQ(r.out.rfind("S2\t", 0), 0u);
+}
+
+// A sample file that cannot be opened says why: a missing file is not the only reason.
+TEST_F(FaultTest, SampleFileThatCannotBeOpenedGivesTheSystemsReason) {
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"absent.txt", "No such file or directory"},
+        {"s1.txt/inside.txt", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        WriteFile(dir.file("list.txt"), std::string(c.path) + " X\n");
+        const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(Contains(r.err, "Intensity file " + std::string(c.path) +
+                                        " could not be opened: " + c.reason + "\n"))
+            << r.err;
+    }
+}
+
+// The list is read as tokens two at a time across lines, as ever; lines that do not hold a
+// path and an ID, and IDs listed twice, are named. A list of an odd number of tokens cannot
+// be paired as meant, so no sample is read.
+TEST_F(FaultTest, SampleListLinesOfOtherThanTwoTokensAndSharedIdsAreNamed) {
+    const std::string warned = "Sample list list.txt: line ";
+    const struct {
+        const char* fault;
+        const char* list;
+        int status;
+        std::vector<std::string> messages;
+        int samples;
+    } cases[] = {
+        {"an ID with a space", "s1.txt sample one\ns2.txt S2\n", 1,
+         {"\n" + warned + "1 holds 3 tokens, not a file path and a sample ID; tokens pair up "
+                          "across lines, so the pairs after it shift\n",
+          "\nSample list list.txt holds 5 tokens, an odd number: each sample needs a file path "
+          "and an ID, so no sample is called\n"},
+         0},
+        {"path and ID on lines of their own", "s1.txt\nS1\ns2.txt S2\n", 0,
+         {"\n" + warned + "1 holds 1 token,", "\n" + warned + "2 holds 1 token,"}, 2},
+        {"one ID for two files", "s1.txt S1\n\ns2.txt S2\ns3.txt S1\n", 0,
+         {"\nSample list list.txt: sample ID S1 on line 1 and again on line 4; the rows of both "
+          "files will carry it\nReading File:... 1 ... s1.txt"},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        WriteFile(dir.file("list.txt"), c.list);
+        const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        for (const std::string& message : c.messages) EXPECT_TRUE(Contains(r.err, message)) << r.err;
+        EXPECT_EQ(Lines(r.out).size(), static_cast<std::size_t>(c.samples)) << r.out;
+        if (c.samples == 0) {
+            EXPECT_FALSE(Contains(r.err, "Reading File")) << r.err;
+        }
+    }
+}
+
+TEST_F(FaultTest, UnknownPlatformNamesThePlatformsThatExist) {
+    WriteFile(dir.file("list.txt"), "s1.txt S1\n");
+    const CommandResult r = Run("--filelist list.txt --outfile out.txt --platform 3");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "\nMAP file  could not be opened\n--platform 3 selects no "
+                                "reference files: the platforms are 0 (Illumina 550k), 1 "
+                                "(Illumina 610k) and 2 (Illumina 660k)\n"))
+        << r.err;
 }
 
 // Every tool checks at its end that standard output took what it wrote.

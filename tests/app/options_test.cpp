@@ -87,6 +87,43 @@ TEST(Options, RefineTakesNoValueAndMatchesItsFirstEightCharacters) {
     EXPECT_EQ(p.settings.listPath, "L");
 }
 
+// --help, -h and --version are whole words where an option may stand; words that only begin
+// like them stay ignored, and as values of other options they are values.
+TEST(Options, HelpAndVersionAreWholeWordsAndLeaveOtherArgumentsAlone) {
+    struct Case {
+        std::vector<const char*> args;
+        bool help, version, ok;
+    };
+    const Case cases[] = {
+        {{"--help"}, true, false, false},
+        {{"-h"}, true, false, false},
+        {{"--version"}, false, true, false},
+        {{"--version", "-h"}, true, true, false},
+        {{"-min", "2147483648", "--help"}, true, false, false},
+        {{"--callcnv", "--filelist", "L", "--outfile", "O", "-h"}, true, false, true},
+        {{"--callcnv", "--filelist", "L", "--outfile", "O", "--helpme", "-hx", "--versions"},
+         false, false, true},
+        {{"--callcnv", "--filelist", "-h", "--outfile", "--help", "-pdel", "--version"},
+         false, false, true},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommand p = Parse(c.args);
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(p.help, c.help);
+        EXPECT_EQ(p.version, c.version);
+        if (c.help || c.version) continue;
+        EXPECT_EQ(p.ok, c.ok);
+    }
+    const ParsedCommand values =
+        Parse({"--callcnv", "--filelist", "-h", "--outfile", "--help", "-pdel", "--version"});
+    EXPECT_EQ(values.settings.listPath, "-h");
+    EXPECT_EQ(values.settings.outPath, "--help");
+    EXPECT_EQ(values.settings.pDelPath, "--version");
+    // The classic report still answers words that only begin like the new ones.
+    EXPECT_EQ(Parse({"--helpme"}).badCommandReport,
+              std::string("\nBad Command: arraycnv --helpme\t with: 1 argument.\n") + kUsage);
+}
+
 TEST(Options, IntegerValuesReadLikeDecimalPrefixes) {
     struct Case {
         const char* text;

@@ -136,7 +136,7 @@ TEST_F(RunTest, UnreadableSampleIsReportedSkippedAndFailsTheRun) {
     EXPECT_EQ(Lines(r.out).size(), 2u);
     EXPECT_EQ(r.out.find("SX"), std::string::npos);
     EXPECT_NE(r.err.find("\nReading File:... 2 ... missing.txtIntensity file missing.txt could "
-                         "not be opened\n"),
+                         "not be opened: No such file or directory\n"),
               std::string::npos);
     EXPECT_NE(r.err.find("\nReading File:... 3 ... s3.txt"), std::string::npos);
     const auto errLines = Lines(r.err);

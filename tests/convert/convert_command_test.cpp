@@ -50,7 +50,7 @@ TEST(ConvertCommandTest, DefaultsFollowTheCommand) {
     EXPECT_EQ(vcf.chrPrefix, "");
 }
 
-// The executable's exit codes: 0 on success, 1 on bad input, 2 on a malformed command.
+// The executable's exit codes: 0 on success, 1 on bad input and on a malformed command.
 TEST(ConvertCommandTest, ExecutableExitCodes) {
     const std::string tool = std::string(ARRAYCNV_BIN_DIR) + "/convert/arraycnv-convert";
     ASSERT_TRUE(std::filesystem::exists(tool)) << "build the arraycnv-convert target";
@@ -67,7 +67,7 @@ TEST(ConvertCommandTest, ExecutableExitCodes) {
               std::string::npos)
         << missing.err;
     const auto usage = RunCommand(tool + " bed", dir.path());
-    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.status, 1);
     EXPECT_NE(usage.err.find("Usage: arraycnv-convert"), std::string::npos);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 namespace {
@@ -31,6 +31,8 @@ TEST(ParseReferenceArguments, ReadsEveryOption) {
     EXPECT_EQ(s.gcWindows, (std::vector<int>{1000000, 50000}));
     EXPECT_FALSE(s.progress);
     EXPECT_TRUE(ParseReferenceArguments({"--help"}).help);
+    // Maps of current arrays: millions of markers.
+    EXPECT_EQ(ParseReferenceArguments({"--markers", "5000000"}).settings.markers, 5000000);
 }
 
 TEST(ParseReferenceArguments, ReadsTheGcModelOptions) {

@@ -103,12 +103,13 @@ void ExpectPValueTables(const std::string& folder) {
     }
 }
 
-// Calls one sample with a planted one-copy deletion of markers 100-139 of chromosome 2 in a
-// folder holding configfile/, and expects it among the calls, with its first marker's name
-// and a p-value in (0, 1].
-void ExpectCallerFindsPlantedDeletion(const TempDir& work, const MarkerMap& map) {
+// Calls one sample with a planted one-copy deletion (by default markers 100-139 of
+// chromosome 2) in a folder holding configfile/, and expects it among the calls, with its
+// first marker's name and a p-value in (0, 1].
+void ExpectCallerFindsPlantedDeletion(const TempDir& work, const MarkerMap& map,
+                                      PlantedCnv deletion = {2, 100, 139, 1}) {
     const std::array<int, 24> starts = ChromosomeStarts(map);
-    WriteSample(work.file("sample.txt"), map, {{2, 100, 139, 1}});
+    WriteSample(work.file("sample.txt"), map, {deletion});
     WriteFile(work.file("list.txt"), "sample.txt\tS1\n");
     const auto called =
         RunCommand(kCaller + " --callcnv --filelist list.txt --outfile calls.txt", work.path());
@@ -119,9 +120,10 @@ void ExpectCallerFindsPlantedDeletion(const TempDir& work, const MarkerMap& map)
     bool found = false;
     for (const auto& row : ResultRows(calls, "1")) {
         const int first = std::stoi(row[2]) - 1, last = std::stoi(row[3]) - 1;
-        if (row[1] == "2" && first <= 139 && last >= 100) {
+        if (row[1] == std::to_string(deletion.chr) && first <= deletion.last &&
+            last >= deletion.first) {
             found = true;
-            EXPECT_EQ(row[8], map.name[starts[2] + first]);
+            EXPECT_EQ(row[8], map.name[starts[deletion.chr] + first]);
             const double p = std::stod(row[13]);
             EXPECT_GT(p, 0.0);
             EXPECT_LE(p, 1.0);
@@ -161,6 +163,25 @@ TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {
     ASSERT_EQ(map.size(), 6000);
     ExpectPValueTables(work.file("configfile"));
     ExpectCallerFindsPlantedDeletion(work, map);
+}
+
+// Current arrays put far more than 100,000 markers on a chromosome; the caller's readers
+// hold any number, so the builder takes such a map and a call beyond marker 100,000 works.
+TEST(ReferenceTool, BuildsAMapWithMoreThanOneHundredThousandMarkersOnAChromosome) {
+    TempDir work;
+    std::string text = "Name\tChr\tPosition\tPFB\n";
+    for (int i = 0; i < 100200; ++i)
+        text += "rs" + std::to_string(i + 1) + "\t1\t" + std::to_string(1000 + 20 * i) + "\t" +
+                (i % 2 ? "0.3" : "0.6") + "\n";
+    for (int i = 0; i < 200; ++i)
+        text += "rs" + std::to_string(200001 + i) + "\t2\t" + std::to_string(5000 + 500 * i) +
+                "\t0.5\n";
+    WriteFile(work.file("big.pfb"), text);
+    const auto built = RunCommand(kTool + " --map big.pfb --null-samples 2 -q", work.path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    const MarkerMap map = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
+    ASSERT_EQ(map.size(), 100400);
+    ExpectCallerFindsPlantedDeletion(work, map, {1, 100100, 100139, 1});
 }
 
 // A user's map (header, sorted by name, markers the caller cannot use) and cohort: the map is

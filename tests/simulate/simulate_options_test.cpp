@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 namespace {

@@ -92,7 +92,7 @@ TEST_F(ReadINTFileAllChr, UnopenableFileReturnsOneAndLeavesTheSignals) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(store_.readINTFileAllChr(absent), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Intensity file " + absent + " could not be opened\n");
+              "Intensity file " + absent + " could not be opened: No such file or directory\n");
     EXPECT_EQ(store_.LRR[at("rs1")], 0.1f);
 }
 
@@ -214,7 +214,7 @@ TEST(ReadINTFileAllChrOrder, NameListedTwiceInTheMapTakesTheValueAtItsLastPlace)
 }
 
 TEST_F(ReadINTFileAllChr, HeaderLongerThanAReadBlockIsSkippedWhole) {
-    const std::string header(5 << 20, 'h');
+    const std::string header((1 << 20) + 4096, 'h');
     ASSERT_EQ(read(header + "\nrs1 0.5 0.75\n"), 0);
     EXPECT_EQ(store_.LRR[at("rs1")], 0.75f);
 }

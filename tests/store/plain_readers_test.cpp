@@ -275,6 +275,7 @@ TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
 
             const int total = store.chrStart[23];
             std::vector<float> lrr(total, -1000.0f), baf(total, 0.0f);
+            std::vector<bool> named(total, false);
             std::istringstream in(text);
             std::string header, name, bafText, lrrText;
             std::getline(in, header);
@@ -282,6 +283,7 @@ TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
                 const auto it = map.place.find(name);
                 if (it == map.place.end()) continue;
                 const int g = store.chrStart[it->second.first] + it->second.second;
+                named[g] = true;
                 float b, l;
                 const bool present = PlainSignal(bafText, b) && PlainSignal(lrrText, l);
                 baf[g] = present ? b : 0.0f;
@@ -293,7 +295,10 @@ TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
             // Small read blocks put block edges inside records and tokens.
             Vector<float> blockLRR, blockBAF;
             const std::size_t block = 1 + random() % 48;
-            ASSERT_EQ(ReadIntensityFileInBlocks(store, dir.file("sample.txt"), blockLRR, blockBAF, block), 0);
+            const IntensityFileRead read =
+                ReadIntensityFileInBlocks(store, dir.file("sample.txt"), blockLRR, blockBAF, block);
+            ASSERT_TRUE(read.opened);
+            EXPECT_EQ(read.markersFound, std::count(named.begin(), named.end(), true)) << text;
             ExpectSignals(blockLRR, blockBAF, lrr, baf, "block size " + std::to_string(block) + ":\n" + text);
         }
     }
@@ -374,6 +379,7 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
 
         const int total = store.chrStart[23];
         std::vector<float> lrr(total, -1000.0f), baf(total, 0.0f);
+        std::vector<bool> listed(total, false);
         const std::size_t needed = static_cast<std::size_t>(std::max({columns.name, columns.baf, columns.lrr})) + 1;
         std::istringstream in(text);
         std::string line;
@@ -384,6 +390,7 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
             const auto it = map.place.find(TrimPlainly(fields[columns.name]));
             if (it == map.place.end()) continue;
             const int g = store.chrStart[it->second.first] + it->second.second;
+            listed[g] = true;
             float b, l;
             const bool present = PlainSignal(fields[columns.baf], b) && PlainSignal(fields[columns.lrr], l);
             baf[g] = present ? b : 0.0f;
@@ -394,7 +401,10 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
         ExpectSignals(store.LRR, store.BAF, lrr, baf, text);
         Vector<float> blockLRR, blockBAF;
         const std::size_t block = 1 + random() % 48;
-        ASSERT_EQ(ReadIntensityFileInBlocks(store, dir.file("sample.txt"), blockLRR, blockBAF, block), 0);
+        const IntensityFileRead read =
+            ReadIntensityFileInBlocks(store, dir.file("sample.txt"), blockLRR, blockBAF, block);
+        ASSERT_TRUE(read.opened);
+        EXPECT_EQ(read.markersFound, std::count(listed.begin(), listed.end(), true)) << text;
         ExpectSignals(blockLRR, blockBAF, lrr, baf, "block size " + std::to_string(block) + ":\n" + text);
     }
 }

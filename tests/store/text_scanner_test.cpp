@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,46 @@ TEST(LineScanner, ChunksOfWholeLinesFollowTheLinesAlreadyTaken) {
     }
 }
 
-TEST(LineScanner, MissingFileDoesNotOpen) {
+// Under a longest-line limit the block grows up to it, and a line that reaches it is refused
+// with its number, however the file is read, instead of growing the block without bound.
+TEST(LineScanner, LineThatReachesTheLimitIsRefusedWithItsNumber) {
+    TempDir dir;
+    const std::size_t limit = 100;
+    const std::string fits(limit - 1, 'x');
+    const std::string path = Written(dir, "lines.txt", "a\n" + fits + "\n" + std::string(limit, 'y') + "\nz\n");
+    for (std::size_t blockSize : {1, 7, 64, 100, 4096}) {
+        SCOPED_TRACE(blockSize);
+        LineScanner scanner(blockSize, limit);
+        ASSERT_TRUE(scanner.open(path));
+        std::string_view line;
+        ASSERT_TRUE(scanner.next(line));
+        ASSERT_TRUE(scanner.next(line));
+        EXPECT_EQ(line, fits);
+        try {
+            scanner.next(line);
+            ADD_FAILURE() << "no error for a line of " << limit << " bytes";
+        } catch (const LineTooLongError& error) {
+            EXPECT_EQ(error.line(), 3);
+            EXPECT_EQ(error.limit(), limit);
+            EXPECT_EQ(std::string(error.what()), "File " + path + ": line 3 is 100 bytes or longer");
+        }
+        // Chunks of lines are not counted: the line has no number then.
+        ASSERT_TRUE(scanner.open(path));
+        std::string_view chunk;
+        try {
+            while (scanner.nextLines(chunk)) EXPECT_LE(chunk.size(), limit + 1);
+            ADD_FAILURE() << "no error for a line of " << limit << " bytes";
+        } catch (const LineTooLongError& error) {
+            EXPECT_EQ(error.line(), 0);
+        }
+    }
+}
+
+TEST(LineScanner, MissingFileDoesNotOpenAndSaysWhy) {
     TempDir dir;
     LineScanner scanner;
     EXPECT_FALSE(scanner.open(dir.file("absent.txt")));
+    EXPECT_EQ(scanner.openError(), ENOENT);
 }
 
 TEST(TokenScanner, SplitsOnEveryWhiteSpaceCharacterAcrossLines) {

@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_STORE_OPTION_VALUES_H
-#define ARRAYCNV_STORE_OPTION_VALUES_H
+#ifndef ARRAYCNV_TOOL_OPTION_VALUES_H
+#define ARRAYCNV_TOOL_OPTION_VALUES_H
 
 #include <cstdint>
 #include <stdexcept>

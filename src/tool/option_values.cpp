@@ -1,4 +1,4 @@
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 #include <sstream>
 

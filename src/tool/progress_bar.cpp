@@ -1,10 +1,12 @@
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+
+#include "tool/time_left.h"
 
 namespace arraycnv {
 
@@ -109,13 +111,19 @@ void ProgressBar::draw(std::int64_t done, bool final) {
         std::snprintf(number, sizeof number, " %lld done", static_cast<long long>(done));
         text += number;
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     if (final) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         std::snprintf(number, sizeof number, " %.1f s", seconds);
         text += number;
+    } else if (const double left = SecondsLeft(seconds, done, total_); left >= 0) {
+        text += " " + ClockText(left) + " left";
     }
     const bool endLine = final || !terminal_;
+    // A shorter text redrawn in place (the time left shrinks) must cover the longer one.
+    const std::size_t width = text.size();
+    if (terminal_ && width < drawnWidth_) text.append(drawnWidth_ - width, ' ');
+    drawnWidth_ = width;
     std::fprintf(stderr, "%s%s%s", start, text.c_str(), endLine ? "\n" : "");
     std::fflush(stderr);
     drawn_ = true;

@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_STORE_COMPANION_TOOL_H
-#define ARRAYCNV_STORE_COMPANION_TOOL_H
+#ifndef ARRAYCNV_TOOL_COMPANION_TOOL_H
+#define ARRAYCNV_TOOL_COMPANION_TOOL_H
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
 
 #include <exception>
 #include <iostream>
 
-#include "store/option_values.h"
-#include "store/standard_streams.h"
+#include "tool/option_values.h"
+#include "tool/standard_streams.h"
 
 namespace arraycnv {
 namespace {

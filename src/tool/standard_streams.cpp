@@ -1,4 +1,4 @@
-#include "store/standard_streams.h"
+#include "tool/standard_streams.h"
 
 #include <csignal>
 #include <cstdio>

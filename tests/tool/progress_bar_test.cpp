@@ -1,9 +1,10 @@
-#include "model/progress_bar.h"
+#include "tool/progress_bar.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,8 +36,8 @@ std::vector<std::string> StandardErrorLines(Fn fn) {
     return lines;
 }
 
-// Four threads advance one bar of 1000 items: a log gets one line per tenth, in order, and
-// one final line with the time; never a second 100% line.
+// Four threads advance one bar of 1000 items: a log gets one line per tenth, in order, with
+// the time left, and one final line with the time taken; never a second 100% line.
 TEST(ProgressBar, LogGetsOneLinePerTenthFromAnyThread) {
     const std::vector<std::string> lines = StandardErrorLines([] {
         ProgressBar bar("null samples", 1000, true);
@@ -53,6 +54,11 @@ TEST(ProgressBar, LogGetsOneLinePerTenthFromAnyThread) {
     for (int tenth = 0; tenth < 10; ++tenth) {
         const double percent = std::stod(lines[tenth].substr(lines[tenth].find(']') + 1));
         EXPECT_EQ(static_cast<int>(percent / 10), tenth) << lines[tenth];
+        // Time left at the pace so far, once some work is done.
+        if (tenth > 0) {
+            EXPECT_TRUE(std::regex_search(lines[tenth], std::regex(" [0-9]+:[0-5][0-9] left$")))
+                << lines[tenth];
+        }
     }
     EXPECT_EQ(lines[10].rfind("null samples [########################################] 100.0% "
                               "1000/1000 ", 0), 0u) << lines[10];

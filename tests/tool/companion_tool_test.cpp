@@ -1,4 +1,4 @@
-#include "store/companion_tool.h"
+#include "tool/companion_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "store/input_error.h"
-#include "store/option_values.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 namespace {

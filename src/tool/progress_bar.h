@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_MODEL_PROGRESS_BAR_H
-#define ARRAYCNV_MODEL_PROGRESS_BAR_H
+#ifndef ARRAYCNV_TOOL_PROGRESS_BAR_H
+#define ARRAYCNV_TOOL_PROGRESS_BAR_H
 
 #include <atomic>
 #include <chrono>
@@ -12,7 +12,8 @@ namespace arraycnv {
 // What a progress bar counts: work items (markers, samples) or bytes of an input file.
 enum class ProgressUnit { kItems, kBytes };
 
-// Progress of one long step on standard error. On a terminal one bar is redrawn in place
+// Progress of one long step on standard error, with the time left at the pace so far when the
+// total is known. On a terminal one bar is redrawn in place
 // when the shown figure changes; elsewhere (a log file) one line is written per tenth of the
 // work, so logs stay short. Silent when disabled. advance() and update() may be called from
 // any thread and are cheap when nothing is redrawn.
@@ -51,6 +52,7 @@ private:
     std::atomic<std::int64_t> shownStep_{-1};
     bool finished_ = false;
     bool drawn_ = false;
+    std::size_t drawnWidth_ = 0;  // characters of the text last drawn
     std::mutex drawing_;
     std::chrono::steady_clock::time_point start_;
 };

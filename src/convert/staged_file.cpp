@@ -1,0 +1,72 @@
+#include "convert/staged_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+// The regular file a symbolic link leads to, or "" when it leads elsewhere or nowhere.
+std::string RegularTarget(const std::string& link) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(link.c_str(), nullptr),
+                                                               &std::free);
+    struct stat info;
+    if (!resolved || ::stat(resolved.get(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
+    return resolved.get();
+}
+
+// /dev/stdout and /dev/fd/N lead through /proc to whatever the descriptor is open on, perhaps
+// a file the shell opened for appending: replacing that file would lose what it held.
+bool IsSystemPath(const std::string& path) {
+    return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
+
+}  // namespace
+
+StagedFile::StagedFile(std::string path) : path_(std::move(path)), target_(path_) {
+    struct stat info;
+    if (IsSystemPath(path_)) {
+        writePath_ = target_;
+        return;
+    }
+    if (::lstat(path_.c_str(), &info) != 0) {
+        staged_ = errno == ENOENT;
+    } else if (S_ISREG(info.st_mode)) {
+        staged_ = true;
+        mode_ = info.st_mode & 07777;
+    } else if (S_ISLNK(info.st_mode)) {
+        const std::string target = RegularTarget(path_);
+        if (!target.empty() && ::stat(target.c_str(), &info) == 0) {
+            target_ = target;
+            staged_ = true;
+            mode_ = info.st_mode & 07777;
+        }
+    }
+    writePath_ = staged_ ? target_ + ".tmp." + std::to_string(::getpid()) : target_;
+}
+
+StagedFile::~StagedFile() {
+    if (staged_ && !committed_) ::unlink(writePath_.c_str());
+}
+
+void StagedFile::commit() {
+    if (!staged_ || committed_) return;
+    const bool moded = mode_ == 0 || ::chmod(writePath_.c_str(), mode_) == 0;
+    if (!moded || std::rename(writePath_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(writePath_.c_str());
+        committed_ = true;
+        throw InputError("Cannot write " + path_ + ": " + std::strerror(error));
+    }
+    committed_ = true;
+}
+
+}  // namespace arraycnv
