@@ -80,7 +80,7 @@ MarkerMap LoadOrSynthesizeMap(const ReferenceSettings& settings) {
 }
 
 // The GC model beside the marker map, when the settings give one.
-void WriteGcModel(const StagingFolder& folder, const PlatformFiles& files,
+void WriteGcModel(StagingFolder& folder, const PlatformFiles& files,
                   const ReferenceSettings& settings, const MarkerMap& map) {
     GcModelSettings gc;
     gc.genomeFasta = settings.genomeFasta;
@@ -91,8 +91,13 @@ void WriteGcModel(const StagingFolder& folder, const PlatformFiles& files,
     Step step("GC model");
     std::string detail;
     const std::optional<GcCovariates> covariates = BuildGcModel(gc, map, detail);
-    if (!covariates) return;
-    WriteGcTable(GcModelPath(folder.file(files.markerMap)), map.name, map.chr, map.pos, *covariates);
+    const std::string name = GcModelPath(files.markerMap);
+    if (!covariates) {
+        // A GC model left by an earlier build belongs to the marker map this one replaces.
+        folder.removeOnCommit(name);
+        return;
+    }
+    WriteGcTable(folder.file(name), map.name, map.chr, map.pos, *covariates);
     step.done(detail);
 }
 

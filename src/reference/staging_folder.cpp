@@ -76,6 +76,11 @@ void StagingFolder::commit() {
                                      destination.string() + ": " + ec.message());
         }
         fs::remove(path_, ec);
+        for (const std::string& name : stale_) {
+            const fs::path stale = fs::path(target_) / name;
+            if (!fs::remove(stale, ec) && ec)
+                throw InputError("File " + stale.string() + " could not be removed: " + ec.message());
+        }
     }
     committed_ = true;
 }

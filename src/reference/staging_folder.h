@@ -22,9 +22,13 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
+    // Names a file of an existing target that this build makes stale without writing it
+    // (a GC model beside a marker map that is replaced): commit() removes it.
+    void removeOnCommit(const std::string& name) { stale_.push_back(name); }
+
     // Moves the files into place: the whole folder when target does not exist, else file by
-    // file into the existing target (replacing files of the same name, keeping the others).
-    // Throws InputError when a move fails.
+    // file into the existing target (replacing files of the same name, removing those named
+    // by removeOnCommit, keeping the others). Throws InputError when a move or removal fails.
     void commit();
 
 private:
@@ -33,6 +37,7 @@ private:
     std::string target_;
     std::string path_;
     std::vector<std::string> createdParents_;  // innermost first
+    std::vector<std::string> stale_;
     bool committed_ = false;
 };
 

@@ -163,6 +163,14 @@ TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {
     ASSERT_EQ(map.size(), 6000);
     ExpectPValueTables(work.file("configfile"));
     ExpectCallerFindsPlantedDeletion(work, map);
+
+    // A rebuild from a given map without a GC source leaves no GC model of the old map behind.
+    std::filesystem::copy_file(work.file("configfile/Illumina.550k.pfb"), work.file("map.pfb"));
+    const auto rebuilt =
+        RunCommand(kTool + " --map map.pfb --null-samples 6 -q --threads 2", work.path());
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_FALSE(std::filesystem::exists(work.file("configfile/Illumina.550k.gcmodel")));
+    EXPECT_TRUE(std::filesystem::exists(work.file("configfile/Illumina.550k.pfb")));
 }
 
 // Current arrays put far more than 100,000 markers on a chromosome; the caller's readers
