@@ -15,6 +15,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/reference_cache.h"
+#include "store/reference_check.h"
 
 namespace arraycnv {
 namespace {
@@ -82,7 +83,12 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const std::time_t loadStart = std::time(nullptr);
     InitialIntensity();
     const std::string configDir = "./configfile";
+    // A folder with a manifest is checked by size here and by checksum as the readers read
+    // it. From the cache it is checked by size only: the cache's key holds the checksums of the
+    // files it was made from, by a run that read (and so checked) them.
+    const ReferenceFolderCheck folderCheck(configDir);
     const auto sources = ReferenceSources(mapPath, configDir, pDelPath, pDupPath, genotypePath);
+    std::vector<std::string> warnings = folderCheck.cutFiles(sources);
     const auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
     const std::string cachePath =
         CachePath(extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir, sources);
@@ -93,12 +99,20 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         std::cerr << "\nReading Training Genotype File... Total Number of Markers: " << chrStart[23]
                   << "...Done.";
     } else {
-        readMAPFile(mapPath);
-        Seg_CNV_Initial(configDir);
-        tables.pDelTable = readFile(pDelPath);
-        tables.pDupTable = readFile(pDupPath);
+        ReferenceReads reads;
+        reads.digests = folderCheck.hasManifest();
+        readMAPFile(mapPath, &reads);
+        Seg_CNV_Initial(configDir, &reads);
+        tables.pDelTable = readFile(pDelPath, &reads);
+        tables.pDupTable = readFile(pDupPath, &reads);
         CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
-        tables.genotypes = readTrainingGenotypeFile(genotypePath);
+        tables.genotypes = readTrainingGenotypeFile(genotypePath, &reads);
+        for (std::string& w : folderCheck.afterReading(reads, chrStart[23], genotypePath))
+            warnings.push_back(std::move(w));
+    }
+    if (!warnings.empty()) {
+        std::cerr << '\n';
+        for (const std::string& w : warnings) std::cerr << w << '\n';
     }
     const Matrix<float>& pDelTable = tables.pDelTable;
     const Matrix<float>& pDupTable = tables.pDupTable;

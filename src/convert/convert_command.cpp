@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "convert/bed_output.h"
+#include "convert/cohort_samples.h"
 #include "convert/final_report.h"
 #include "convert/rawcnv_output.h"
 #include "convert/text_output.h"
@@ -14,6 +16,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/results_file.h"
+#include "store/text_fields.h"
 
 namespace arraycnv {
 namespace {
@@ -79,8 +82,10 @@ const std::vector<OptionGroupUsage>& OptionGroups() {
          {{"bed vcf-out rawcnv", "  -o, --output FILE    file to write, - for standard output [-]\n"},
           {"vcf-out", "  -m, --map FILE       marker map whose chromosomes become contig lines (vcf-out,\n"
                       "                       required)\n"},
-          {"bed vcf-out",
-           "      --chr-prefix STR text before chromosome numbers [bed: chr, vcf-out: none]\n"}}},
+          {"bed vcf-out", "      --chr-prefix STR text before chromosome numbers [chr]\n"},
+          {"vcf-out", "      --samples FILE   the run's samples (its sample list, quality lines or QC\n"
+                      "                       table), one column each, 0/0 where called without the call\n"},
+          {"vcf-out", "      --max-p P        FILTER HighP on calls whose p-value is above P\n"}}},
     };
     return groups;
 }
@@ -132,6 +137,7 @@ std::string ConvertUsage(const std::string& command) {
 std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOptions& options) {
     std::vector<std::string> positional;
     bool mapGiven = false;
+    std::string maxPText;
     std::string problem;  // the first, reported unless --help or --version asks for no run
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -153,13 +159,14 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         else if (arg == "-m" || arg == "--map") value = &options.mapPath;
         else if (arg == "-o" || arg == "--output") value = &options.output;
         else if (arg == "--chr-prefix") value = &options.chrPrefix;
+        else if (arg == "--samples") value = &options.samplesPath;
+        else if (arg == "--max-p") value = &maxPText;
         if (value != nullptr) {
             if (i + 1 == args.size()) {
                 if (problem.empty()) problem = "option " + arg + " needs a value";
                 break;
             }
             *value = args[++i];
-            if (value == &options.chrPrefix) options.chrPrefixGiven = true;
             if (value == &options.mapPath) mapGiven = true;
             continue;
         }
@@ -186,7 +193,11 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
     } else if (c == "vcf-out" && options.mapPath.empty()) {
         return "vcf-out needs --map, the marker map the calls were made with";
     }
-    if (!options.chrPrefixGiven) options.chrPrefix = c == "bed" ? "chr" : "";
+    if (c != "vcf-out" && (!options.samplesPath.empty() || !maxPText.empty()))
+        return "--samples and --max-p are options of vcf-out";
+    if (!maxPText.empty() &&
+        (!ParseDouble(maxPText, options.maxP) || !(options.maxP >= 0.0 && options.maxP <= 1.0)))
+        return "option --max-p needs a number in [0, 1], not " + maxPText;
     return "";
 }
 
@@ -203,7 +214,12 @@ int RunConvert(const ConvertOptions& options) {
     const std::vector<ResultRow> rows = ReadResultsFile(options.input);
     if (c == "bed") WriteTextOutput(options.output, BedText(rows, options.chrPrefix));
     else if (c == "rawcnv") WriteTextOutput(options.output, RawcnvText(rows));
-    else WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output);
+    else {
+        const std::optional<Cohort> cohort =
+            options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
+        WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output,
+                      CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP});
+    }
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "store/chromosome_name.h"
+
 namespace arraycnv {
 
 // Settings of one arraycnv-convert run.
@@ -14,8 +16,9 @@ struct ConvertOptions {
     std::string listPath;  // default <outDir>/sample_list.txt
     std::string mapPath;   // vcf: default <outDir>/marker_map.pfb; vcf-out: required
     std::string output = "-";
-    std::string chrPrefix;
-    bool chrPrefixGiven = false;
+    std::string chrPrefix = kDefaultChrPrefix;  // bed and vcf-out alike
+    std::string samplesPath;  // vcf-out --samples: the run's samples, or their quality/QC file
+    double maxP = -1.0;       // vcf-out --max-p; negative when not given
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -43,14 +45,25 @@ constexpr std::array<const char*, 15> kMetaLines = {
     "##FORMAT=<ID=PV,Number=1,Type=Float,Description=\"P-value of the call\">",
 };
 
+// INFO lines of a VCF that lists the whole run's samples.
+constexpr std::array<const char*, 3> kCohortMetaLines = {
+    "##INFO=<ID=AC,Number=A,Type=Integer,Description=\"Allele count in genotypes\">",
+    "##INFO=<ID=AN,Number=1,Type=Integer,Description=\"Total number of alleles in called "
+    "genotypes\">",
+    "##INFO=<ID=AF,Number=A,Type=Float,Description=\"Allele frequency\">",
+};
+
 // Rows that share one VCF record: the same interval and kind, at most one row per sample.
 struct CallRecord {
     const ResultRow* first;
     std::vector<int> rowOfSample;  // index into rows, -1 where the sample lacks the call
 };
 
+// Calls share a record when they span the same markers: sorted by chromosome and position,
+// then the marker indices tell apart calls of markers that share a position.
 auto KeyOf(const ResultRow& row) {
-    return std::make_tuple(row.chr, row.startPosition, row.endPosition, !IsDeletion(row));
+    return std::make_tuple(row.chr, row.startPosition, row.endPosition, !IsDeletion(row),
+                           row.firstIndex, row.lastIndex);
 }
 
 std::vector<CallRecord> GroupCalls(const std::vector<ResultRow>& rows,
@@ -74,6 +87,70 @@ std::vector<CallRecord> GroupCalls(const std::vector<ResultRow>& rows,
         records[target].rowOfSample[sample] = row;
     }
     return records;
+}
+
+// Per record, which samples have some other call overlapping it: their copy number there is
+// not known to be 2.
+class OverlapFinder {
+public:
+    OverlapFinder(const std::vector<ResultRow>& rows, const std::vector<int>& sampleOfRow)
+        : rows_(rows), sampleOfRow_(sampleOfRow), byStart_(rows.size()) {
+        std::iota(byStart_.begin(), byStart_.end(), 0);
+        std::stable_sort(byStart_.begin(), byStart_.end(), [&](int a, int b) {
+            return std::make_pair(rows[a].chr, rows[a].startPosition) <
+                   std::make_pair(rows[b].chr, rows[b].startPosition);
+        });
+    }
+
+    // Marks in overlapped (one flag per sample, cleared first) the samples with a call that
+    // is not one of call's rows and shares a base with call's interval.
+    void find(const CallRecord& call, std::vector<char>& overlapped) const {
+        std::fill(overlapped.begin(), overlapped.end(), 0);
+        const ResultRow& first = *call.first;
+        const auto from = std::lower_bound(byStart_.begin(), byStart_.end(), first.chr,
+                                           [&](int row, int chr) { return rows_[row].chr < chr; });
+        for (auto it = from; it != byStart_.end(); ++it) {
+            const ResultRow& other = rows_[*it];
+            if (other.chr != first.chr || other.startPosition > first.endPosition) break;
+            const int sample = sampleOfRow_[*it];
+            if (other.endPosition >= first.startPosition && call.rowOfSample[sample] != *it)
+                overlapped[sample] = 1;
+        }
+    }
+
+private:
+    const std::vector<ResultRow>& rows_;
+    const std::vector<int>& sampleOfRow_;
+    std::vector<int> byStart_;
+};
+
+// The p-value a record is judged by: the smallest of its carriers that passed QC, or of all
+// its carriers when none did.
+float RecordPValue(const CallRecord& call, const std::vector<ResultRow>& rows,
+                   const std::vector<char>& passed, bool* anyPassed) {
+    float best = 2.0f, bestPassed = 2.0f;
+    *anyPassed = false;
+    for (std::size_t s = 0; s < call.rowOfSample.size(); ++s) {
+        const int row = call.rowOfSample[s];
+        if (row < 0) continue;
+        best = std::min(best, rows[row].pValue);
+        if (passed[s]) {
+            *anyPassed = true;
+            bestPassed = std::min(bestPassed, rows[row].pValue);
+        }
+    }
+    return *anyPassed ? bestPassed : best;
+}
+
+float QualOf(float pValue) {
+    if (!(pValue > 0.0f)) return kMaxVcfQual;
+    return std::min(kMaxVcfQual, static_cast<float>(-10.0 * std::log10(static_cast<double>(pValue))));
+}
+
+std::string FilterHeaderValue(double maxP) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", maxP);
+    return text;
 }
 
 // Turns failed htslib calls into one InputError naming the output.
@@ -106,18 +183,33 @@ private:
 }  // namespace
 
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
-                   const std::string& chrPrefix, const std::string& path) {
+                   const std::string& chrPrefix, const std::string& path,
+                   const CohortVcfSettings& settings) {
     const VcfErrors errors(path);
+    const Cohort* cohort = settings.cohort;
     std::vector<std::string> sampleNames;
     std::unordered_map<std::string, int> sampleNumber;
+    std::vector<char> passed;  // passed QC and was called
+    if (cohort != nullptr)
+        for (const CohortSample& sample : cohort->samples) {
+            sampleNumber.emplace(sample.id, static_cast<int>(sampleNames.size()));
+            sampleNames.push_back(sample.id);
+            passed.push_back(sample.called ? 1 : 0);
+        }
     std::vector<int> sampleOfRow;
     for (const ResultRow& row : rows) {
         if (std::find(contigs.begin(), contigs.end(), row.chr) == contigs.end())
             throw InputError("Results row of sample " + row.sample + " lies on chromosome " +
                              std::to_string(row.chr) + ", which the marker map does not hold");
         CheckCallInterval(row);
+        if (cohort != nullptr && !sampleNumber.contains(row.sample))
+            throw InputError("Results row of sample " + row.sample + " on chromosome " +
+                             std::to_string(row.chr) + ": the sample is not in " + cohort->path);
         auto [it, added] = sampleNumber.emplace(row.sample, static_cast<int>(sampleNames.size()));
-        if (added) sampleNames.push_back(row.sample);
+        if (added) {
+            sampleNames.push_back(row.sample);
+            passed.push_back(1);
+        }
         sampleOfRow.push_back(it->second);
     }
     const int sampleCount = static_cast<int>(sampleNames.size());
@@ -126,6 +218,22 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     if (!header) errors.fail("out of memory");
     for (const char* line : kMetaLines)
         errors.check(bcf_hdr_append(header.get(), line), "header line");
+    const bool qcFilter = cohort != nullptr && cohort->carriesQc;
+    const bool pFilter = settings.maxP >= 0.0;
+    if (cohort != nullptr)
+        for (const char* line : kCohortMetaLines)
+            errors.check(bcf_hdr_append(header.get(), line), "header line");
+    if (qcFilter)
+        errors.check(bcf_hdr_append(header.get(),
+                                    "##FILTER=<ID=FailedQC,Description=\"No carrier of the call "
+                                    "passed QC (the samples file's pass column or robust SD)\">"),
+                     "FILTER line");
+    if (pFilter)
+        errors.check(bcf_hdr_printf(header.get(),
+                                    "##FILTER=<ID=HighP,Description=\"Smallest p-value of the "
+                                    "carriers (that passed QC, where any did) above %s\">",
+                                    FilterHeaderValue(settings.maxP).c_str()),
+                     "FILTER line");
     for (int chr : contigs)
         errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s%d>", chrPrefix.c_str(), chr),
                      "contig line");
@@ -158,6 +266,10 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     std::vector<int32_t> copyNumber(sampleCount);
     std::vector<float> lrrScore(sampleCount), score(sampleCount), pValue(sampleCount);
     int pass = bcf_hdr_id2int(header.get(), BCF_DT_ID, "PASS");
+    const int failedQc = qcFilter ? bcf_hdr_id2int(header.get(), BCF_DT_ID, "FailedQC") : -1;
+    const int highP = pFilter ? bcf_hdr_id2int(header.get(), BCF_DT_ID, "HighP") : -1;
+    const OverlapFinder overlaps(rows, sampleOfRow);
+    std::vector<char> overlapped(sampleCount);
     for (const CallRecord& call : GroupCalls(rows, sampleOfRow, sampleCount)) {
         const ResultRow& first = *call.first;
         bcf1_t* r = record.get();
@@ -168,11 +280,20 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         // marker, so that the affected bases are POS+1 to END and END - POS is the length in
         // SVLEN. A call that starts at the contig's first base keeps POS 1.
         r->pos = first.startPosition >= 2 ? first.startPosition - 2 : 0;
-        bcf_float_set_missing(r->qual);
+        bool anyPassed = false;
+        const float recordP = RecordPValue(call, rows, passed, &anyPassed);
+        r->qual = QualOf(recordP);
         const bool deletion = IsDeletion(first);
         errors.check(bcf_update_alleles_str(header.get(), r, deletion ? "N,<DEL>" : "N,<DUP>"),
                      "alleles");
-        errors.check(bcf_update_filter(header.get(), r, &pass, 1), "FILTER");
+        std::vector<int> filters;
+        if (qcFilter && !anyPassed) filters.push_back(failedQc);
+        // In single precision, as the caller wrote the p-values (and arraycnv-evaluate
+        // compares them): a call printed as 0.05 passes --max-p 0.05.
+        if (pFilter && !(recordP <= static_cast<float>(settings.maxP))) filters.push_back(highP);
+        if (filters.empty()) filters.push_back(pass);
+        errors.check(bcf_update_filter(header.get(), r, filters.data(), static_cast<int>(filters.size())),
+                     "FILTER");
         const int32_t end = first.endPosition;
         const int32_t svlen = deletion ? -first.lengthBp : first.lengthBp;
         const int32_t markers = first.markerCount;
@@ -186,11 +307,17 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                      "FIRST_MARKER");
         errors.check(bcf_update_info_string(header.get(), r, "LAST_MARKER", first.lastName.c_str()),
                      "LAST_MARKER");
+        if (cohort != nullptr) overlaps.find(call, overlapped);
+        int32_t alleleCount = 0, alleleNumber = 0;
         for (int s = 0; s < sampleCount; ++s) {
             const int index = call.rowOfSample[s];
             if (index < 0) {
-                genotype[2 * s] = genotype[2 * s + 1] = bcf_gt_missing;
-                copyNumber[s] = bcf_int32_missing;
+                // Two copies are known where the sample was called and no call of its own
+                // touches the region; otherwise nothing is.
+                const bool reference = cohort != nullptr && passed[s] && !overlapped[s];
+                genotype[2 * s] = genotype[2 * s + 1] = reference ? bcf_gt_unphased(0) : bcf_gt_missing;
+                copyNumber[s] = reference ? 2 : bcf_int32_missing;
+                alleleNumber += reference ? 2 : 0;
                 bcf_float_set_missing(lrrScore[s]);
                 bcf_float_set_missing(score[s]);
                 bcf_float_set_missing(pValue[s]);
@@ -201,6 +328,8 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
             // No copy left is both haplotypes deleted; one lost or one extra copy is one.
             genotype[2 * s] = bcf_gt_unphased(copyNumber[s] == 0 ? 1 : 0);
             genotype[2 * s + 1] = bcf_gt_unphased(1);
+            alleleCount += copyNumber[s] == 0 ? 2 : 1;
+            alleleNumber += 2;
             lrrScore[s] = row.firstScore;
             score[s] = row.secondScore;
             pValue[s] = row.pValue;
@@ -214,6 +343,13 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                      "SCORE");
         errors.check(bcf_update_format_float(header.get(), r, "PV", pValue.data(), sampleCount),
                      "PV");
+        if (cohort != nullptr) {
+            // As bcftools +fill-tags counts them: alternate alleles and all known alleles.
+            const float frequency = static_cast<float>(static_cast<double>(alleleCount) / alleleNumber);
+            errors.check(bcf_update_info_int32(header.get(), r, "AC", &alleleCount, 1), "AC");
+            errors.check(bcf_update_info_int32(header.get(), r, "AN", &alleleNumber, 1), "AN");
+            errors.check(bcf_update_info_float(header.get(), r, "AF", &frequency, 1), "AF");
+        }
         r->rlen = first.endPosition - r->pos;
         errors.checkWrite([&] { return bcf_write(file.get(), header.get(), r); }, "record");
     }

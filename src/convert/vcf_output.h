@@ -4,24 +4,44 @@
 #include <string>
 #include <vector>
 
+#include "convert/cohort_samples.h"
 #include "store/results_file.h"
 
 namespace arraycnv {
 
+// What a VCF of a whole run adds to the calls.
+struct CohortVcfSettings {
+    // The run's samples (--samples): one column each, in their order. A sample without the
+    // record's call is 0/0 with CN 2 where it passed QC and was called and none of its calls
+    // overlaps the record, ./. otherwise; INFO AC, AN and AF count those genotypes; FILTER
+    // FailedQC marks records whose carriers all failed QC (when the file says who passed).
+    const Cohort* cohort = nullptr;
+    // --max-p: FILTER HighP on records whose smallest carrier p-value exceeds it; negative
+    // for no such filter.
+    double maxP = -1.0;
+};
+
+// QUAL of a record: -10 log10 of its smallest carrier p-value (of the carriers that passed
+// QC, where any did), at most this; p-values below 1e-10 lie beyond what null samples
+// calibrate.
+inline constexpr float kMaxVcfQual = 100.0f;
+
 // Writes results rows as VCF 4.2 through htslib. One record per distinct call (chromosome,
 // start, end, DEL or DUP), with the symbolic allele <DEL> or <DUP>, INFO SVTYPE, END, SVLEN,
 // IMPRECISE, NMARKERS, FIRST_MARKER and LAST_MARKER, and one column per sample (in order of
-// first appearance) holding GT, CN, LRRS, SCORE and PV; samples without the call are missing.
+// first appearance, or as settings.cohort lists them) holding GT, CN, LRRS, SCORE and PV;
+// without a cohort, samples without the call are missing.
 // POS is the padding base before the first marker's position and END the last marker's
 // position, so SVLEN (the call's length in base pairs, negative for deletions) is END - POS.
 // Records are sorted by chromosome and position. The format follows path: ".bcf" is BCF,
 // ".gz" bgzipped VCF, anything else plain VCF, "-" plain VCF on standard output; BCF and
 // bgzipped output get a CSI or tabix index beside them. contigs lists the chromosome numbers
 // of the marker map, written as contig lines named chrPrefix + number. Throws InputError when
-// a row lies on a chromosome outside contigs or ends before it starts (both before the file
-// is opened), or the file cannot be written.
+// a row lies on a chromosome outside contigs, ends before it starts or belongs to a sample
+// the cohort lacks (all before the file is opened), or the file cannot be written.
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
-                   const std::string& chrPrefix, const std::string& path);
+                   const std::string& chrPrefix, const std::string& path,
+                   const CohortVcfSettings& settings = {});
 
 }  // namespace arraycnv
 

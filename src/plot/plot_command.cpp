@@ -15,6 +15,7 @@
 #include "plot/plot_inputs.h"
 #include "plot/qc_page.h"
 #include "plot/sample_page.h"
+#include "store/chromosome_name.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/results_file.h"
@@ -53,7 +54,7 @@ std::string Grouped(long long value) {
 }
 
 std::string RegionText(const GenomeWindow& window) {
-    return "chr" + std::to_string(window.chr) + ":" + Grouped(window.start) + "-" +
+    return ChromosomeName(window.chr) + ":" + Grouped(window.start) + "-" +
            Grouped(window.end);
 }
 
@@ -242,7 +243,7 @@ int RunPlot(const PlotOptions& options) {
             const auto& [spec, shown] = figures[k];
             const SignalPoints points = PointsInWindow(store, spec.window);
             const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(k + 1)) +
-                                     "_chr" + std::to_string(shown.chr) + "_" +
+                                     "_" + ChromosomeName(shown.chr) + "_" +
                                      std::to_string(shown.start) + "_" + std::to_string(shown.end);
             PageRow pageRow;
             pageRow.svgFile = stem + "/" + name + ".svg";

@@ -4,10 +4,15 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "model/rng.h"
 #include "normalise/normalization.h"
+#include "reference/pvalue_tail.h"
 
 namespace arraycnv {
 
@@ -24,6 +29,12 @@ int MaxReported(const Matrix<int>& table, int column, int best) {
     }
     return best;
 }
+
+// A stored score (score x 10^6) as a score.
+double ScoreOf(int v) { return v / 1e6; }
+
+// The lowest stored score of p-value row i (PValueIndex).
+int StoredRowScore(int i) { return (400 + i) * 10000; }
 
 }  // namespace
 
@@ -61,19 +72,32 @@ std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vec
 
 Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplication) {
     const double samples = static_cast<double>(nulls.size());
-    Matrix<float> table(kPValueRows, kMinLengths, 0.0f);
+    // reaching[j][i]: samples whose best call at minimum length j + 3 falls in p-value row i
+    // or beyond.
+    std::vector<std::vector<int>> reaching(kMinLengths, std::vector<int>(kPValueRows + 1, 0));
+    std::vector<ScoreTail> tails;
     for (int j = 0; j < kMinLengths; ++j) {
-        // reaching[i]: samples whose best call falls in p-value row i or beyond.
-        std::vector<int> reaching(kPValueRows + 1, 0);
+        std::vector<double> best;
         for (const ReportedMaxima& m : nulls) {
             const int v = duplication ? m.duplication[j] : m.deletion[j];
-            if (v >= 0) ++reaching[PValueIndex(v)];
+            if (v < 0) continue;
+            ++reaching[j][PValueIndex(v)];
+            best.push_back(ScoreOf(v));
         }
-        for (int i = kPValueRows - 1; i >= 0; --i) reaching[i] += reaching[i + 1];
+        for (int i = kPValueRows - 1; i >= 0; --i) reaching[j][i] += reaching[j][i + 1];
+        tails.push_back(FitScoreTail(std::move(best), static_cast<int>(nulls.size())));
+    }
+    PoolScoreTailScale(tails);
+    Matrix<float> table(kPValueRows, kMinLengths, 0.0f);
+    for (int j = 0; j < kMinLengths; ++j) {
+        const ScoreTail& tail = tails[j];
         float previous = 1.0f;
         for (int i = 0; i < kPValueRows; ++i) {
-            const float p = static_cast<float>((reaching[i] + 1.0) / (samples + 1.0));
-            previous = std::min(previous, p);
+            const double rowScore = ScoreOf(StoredRowScore(i));
+            const double p = tail.fitted && rowScore > tail.threshold
+                                 ? TailP(tail, rowScore)
+                                 : (reaching[j][i] + 1.0) / (samples + 1.0);
+            previous = std::min(previous, static_cast<float>(p));
             table[i][j] = previous;
         }
     }
@@ -113,10 +137,40 @@ std::vector<std::vector<ReportedMaxima>> CallNullSamples(
     };
     const int threads = std::clamp(settings.threads, 1, std::max(settings.nullSamples, 1));
     std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t) workers.emplace_back(work);
-    work();
+    workers.reserve(static_cast<std::size_t>(threads));
+    // A thread that cannot start (no memory for its stack, a process limit) stops the others;
+    // they are joined before anything leaves here, so the error ends the build with a message.
+    // Nothing that could throw again runs until then.
+    int unstarted = 0;
+    std::error_code startError;
+    for (int t = 1; t < threads && unstarted == 0; ++t) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error& error) {
+            unstarted = t + 1;
+            startError = error.code();
+            next = settings.nullSamples;
+        } catch (const std::bad_alloc&) {
+            unstarted = t + 1;
+            startError = std::make_error_code(std::errc::not_enough_memory);
+            next = settings.nullSamples;
+        }
+    }
+    if (unstarted == 0) work();
     for (std::thread& w : workers) w.join();
-    if (failure) std::rethrow_exception(failure);
+    if (unstarted != 0)
+        throw std::runtime_error("could not start worker thread " + std::to_string(unstarted) +
+                                 " of " + std::to_string(threads) + " (" + startError.message() +
+                                 "); try fewer threads");
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            throw std::runtime_error("out of memory while calling the null samples on " +
+                                     std::to_string(threads) +
+                                     (threads == 1 ? " thread" : " threads; try fewer threads"));
+        }
+    }
     return maxima;
 }
 

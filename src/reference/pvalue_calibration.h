@@ -40,9 +40,12 @@ std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vec
                                                  Vector<float>& baf,
                                                  const std::vector<ChromosomeCaller>& callers);
 
-// kPValueRows x kMinLengths table from the null samples' maxima: entry (i, j) is (n + 1) /
+// kPValueRows x kMinLengths table from the null samples' maxima. Entry (i, j) is (n + 1) /
 // (S + 1), n of the S samples reporting a call whose p-value row (PValueIndex) is at least
-// i at minimum length j + 3, made non-increasing down each column.
+// i at minimum length j + 3; above the lowest score of a fitted upper tail (FitScoreTail over
+// the column's best scores, beyond the last row too, with the scale pooled over the columns)
+// it is the tail's P(best >= 4 + i/100) instead, so that small p-values go on falling below
+// 1 / (S + 1). Each column is then made non-increasing down the rows.
 Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplication);
 
 // Null-sample settings of a calibration.

@@ -19,12 +19,14 @@
 #include "reference/plink_set.h"
 #include "reference/pvalue_calibration.h"
 #include "reference/reference_files.h"
+#include "reference/reference_options.h"
 #include "reference/staging_folder.h"
 #include "reference/table_files.h"
 #include "reference/training_panel.h"
 #include "store/gc_model.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/reference_manifest.h"
 
 namespace arraycnv {
 
@@ -79,8 +81,8 @@ MarkerMap LoadOrSynthesizeMap(const ReferenceSettings& settings) {
     return map;
 }
 
-// The GC model beside the marker map, when the settings give one.
-void WriteGcModel(StagingFolder& folder, const PlatformFiles& files,
+// The GC model beside the marker map, when the settings give one; true when it was written.
+bool WriteGcModel(const StagingFolder& folder, const PlatformFiles& files,
                   const ReferenceSettings& settings, const MarkerMap& map) {
     GcModelSettings gc;
     gc.genomeFasta = settings.genomeFasta;
@@ -91,14 +93,10 @@ void WriteGcModel(StagingFolder& folder, const PlatformFiles& files,
     Step step("GC model");
     std::string detail;
     const std::optional<GcCovariates> covariates = BuildGcModel(gc, map, detail);
-    const std::string name = GcModelPath(files.markerMap);
-    if (!covariates) {
-        // A GC model left by an earlier build belongs to the marker map this one replaces.
-        folder.removeOnCommit(name);
-        return;
-    }
-    WriteGcTable(folder.file(name), map.name, map.chr, map.pos, *covariates);
+    if (!covariates) return false;
+    WriteGcTable(folder.file(GcModelPath(files.markerMap)), map.name, map.chr, map.pos, *covariates);
     step.done(detail);
+    return true;
 }
 
 void WriteModelTables(const StagingFolder& folder, const SignalModel& model) {
@@ -145,15 +143,53 @@ std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
     return loaded;
 }
 
+// The existing folder's manifest, when it has one that can be read: the entries of the files
+// carried over from it. One that cannot be read only costs those entries.
+std::optional<ReferenceManifest> EarlierManifest(const std::string& outDir) {
+    try {
+        return ReadReferenceManifest(outDir);
+    } catch (const InputError& error) {
+        std::cerr << "arraycnv-reference: " << error.what()
+                  << "; the files kept from the existing folder are not listed in the new manifest\n";
+        return std::nullopt;
+    }
+}
+
+// The manifest of the staged folder: this build's files, digested as written, and the
+// entries the earlier manifest had for files carried over from the existing folder (another
+// platform's build into the same folder, say), so those stay checked.
+void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
+                   const StagingFolder& folder, const std::vector<std::string>& written,
+                   const std::vector<std::string>& carried,
+                   const std::optional<ReferenceManifest>& earlier) {
+    Step step("manifest");
+    ReferenceManifest manifest;
+    manifest.platform = settings.platform;
+    manifest.markers = map.size();
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    for (int c = 1; c <= 22; ++c)
+        if (starts[c + 1] > starts[c]) manifest.chromosomes.push_back(std::to_string(c));
+    manifest.options = ReferenceOptionsText(settings);
+    for (const std::string& name : written) manifest.files.push_back({name, DigestFile(folder.file(name))});
+    for (const std::string& name : carried)
+        if (const ManifestFile* entry = earlier ? earlier->find(name) : nullptr)
+            manifest.files.push_back(*entry);
+    WriteReferenceManifest(folder.path(), manifest);
+    step.done(std::to_string(manifest.files.size()) + " files with sizes and checksums in " +
+              kManifestFile);
+}
+
 }  // namespace
 
 void BuildReference(const ReferenceSettings& settings) {
     const PlatformFiles files = PlatformFileNames(settings.platform);
     StagingFolder folder(settings.outDir);
+    for (const std::string& leftover : folder.removedLeftovers())
+        std::cerr << "arraycnv-reference: removed " << leftover << '\n';
 
     const MarkerMap map = LoadOrSynthesizeMap(settings);
     WriteMarkerMapFile(folder.file(files.markerMap), map);
-    WriteGcModel(folder, files, settings, map);
+    const bool gcModel = WriteGcModel(folder, files, settings, map);
 
     std::optional<HaplotypeMosaic> mosaic;
     std::unique_ptr<NullGenotypes> nulls;
@@ -195,6 +231,10 @@ void BuildReference(const ReferenceSettings& settings) {
     calibration.signal.bafOutlierFraction = settings.model.outlierFraction;
     Step step("p-values");
     std::vector<ChromosomeCaller> callers;
+    std::vector<std::string> written = {files.markerMap, files.genotypes, kZScoreFile, kNcpFile,
+                                        kCorLdFile,      kSegmentFile};
+    const std::string gcModelName = GcModelPath(files.markerMap);
+    if (gcModel) written.push_back(gcModelName);
     std::string modes;
     for (const CallingMode& mode : kCalibratedModes) {
         callers.push_back(mode.caller);
@@ -206,12 +246,24 @@ void BuildReference(const ReferenceSettings& settings) {
     bar.finish();
     for (std::size_t k = 0; k < callers.size(); ++k) {
         const char* infix = kCalibratedModes[k].infix;
-        WriteTableFile(folder.file(DeletionTableName(files, infix)), PValueTable(maxima[k], false));
-        WriteTableFile(folder.file(DuplicationTableName(files, infix)), PValueTable(maxima[k], true));
+        const std::string deletions = DeletionTableName(files, infix);
+        const std::string duplications = DuplicationTableName(files, infix);
+        WriteTableFile(folder.file(deletions), PValueTable(maxima[k], false));
+        WriteTableFile(folder.file(duplications), PValueTable(maxima[k], true));
+        written.push_back(deletions);
+        written.push_back(duplications);
     }
     step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
               std::to_string(kFirstMinLength) + "-" +
               std::to_string(kFirstMinLength + kMinLengths - 1));
+    // The manifest comes last, over everything the folder will hold, so a folder with a
+    // manifest is one whose build finished.
+    const std::optional<ReferenceManifest> earlier = EarlierManifest(settings.outDir);
+    // A GC model an earlier build left belongs to the marker map this one replaces.
+    std::vector<std::string> skipped = {kManifestFile};
+    if (!gcModel) skipped.push_back(gcModelName);
+    const std::vector<std::string> carried = folder.carryOver(skipped);
+    WriteManifest(settings, map, folder, written, carried, earlier);
     folder.commit();
     std::cerr << "arraycnv-reference: reference written to " << settings.outDir << '\n';
 }

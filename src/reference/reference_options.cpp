@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "store/genotypes.h"
 #include "tool/option_values.h"
@@ -100,7 +101,37 @@ std::vector<int> ParseWindows(const std::string& option, const std::string& text
     return windows;
 }
 
+// A value as a shell word: as it is when it holds only characters no shell treats specially,
+// else in single quotes.
+std::string ShellWord(const std::string& value) {
+    bool plain = !value.empty();
+    for (char c : value)
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          std::string_view("-_./,:=+@%").find(c) != std::string_view::npos);
+    if (plain) return value;
+    std::string quoted = "'";
+    for (char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 }  // namespace
+
+std::string ReferenceOptionsText(const ReferenceSettings& s) {
+    std::string text = "--platform " + std::to_string(s.platform);
+    text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
+    if (!s.plinkPrefix.empty()) text += " --plink " + ShellWord(s.plinkPrefix);
+    text += " --founders " + std::to_string(s.mosaic.founders);
+    text += " --switch-scale " + DoubleText(s.mosaic.switchScaleBp);
+    text += " --flip " + DoubleText(s.mosaic.flipProbability);
+    text += " --lrr-mean " + ListText(s.model.lrrMean);
+    text += " --lrr-sd " + ListText(s.model.lrrSd);
+    text += " --baf-sd " + ListText(std::array<double, 4>{s.model.bafSdHomozygous, s.model.bafSdHalf,
+                                                         s.model.bafSdThird, s.model.bafSdQuarter});
+    text += " --outliers " + DoubleText(s.model.outlierFraction);
+    text += " --null-samples " + std::to_string(s.nullSamples);
+    text += " --seed " + std::to_string(s.seed);
+    return text;
+}
 
 ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
     ReferenceCommand command;

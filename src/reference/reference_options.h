@@ -20,6 +20,12 @@ struct ReferenceCommand {
 // of range, or conflicting options.
 ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args);
 
+// The options that decide the files of a build with these settings, every one spelled out
+// (defaults too), as a command line that gives the same files again: for the manifest. The
+// output folder, threads and progress bars change no file and are left out; values with
+// characters a shell would read otherwise are single-quoted.
+std::string ReferenceOptionsText(const ReferenceSettings& settings);
+
 // The --help text, with the defaults of ReferenceSettings{}.
 std::string ReferenceHelpText();
 

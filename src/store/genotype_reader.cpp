@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/huge_pages.h"
 #include "store/input_error.h"
@@ -109,11 +110,13 @@ void StoreGenotypes(std::string_view text, std::uint8_t* row) {
 
 }  // namespace
 
-ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path) const {
+ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
+                                                        ReferenceReads* reads) const {
     std::cerr << "\nReading Training Genotype File... ";
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("File " + path + " could not be opened", InputError::Placement::InPlace);
+    StartRecording(lines, reads);
 
     ChromosomeGenotypes panel;
     for (int c = 1; c <= 22; ++c) {
@@ -128,6 +131,9 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path)
     }
 
     MarkerLookup markers(*this);
+    // Map markers given a line, by genome-wide index, to tell how much of the map the panel
+    // covers (a marker listed twice counts once).
+    std::vector<bool> covered(reads != nullptr ? static_cast<std::size_t>(chrStart[23]) : 0);
     std::string_view line;
     while (lines.next(line)) {
         std::size_t i = 0;
@@ -138,7 +144,11 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path)
         MarkerPlace place;
         if (!markers.find(line.substr(i, j - i), place)) continue;
         StoreGenotypes(line.substr(j), panel[place.chr][place.index]);
+        if (reads != nullptr) covered[static_cast<std::size_t>(chrStart[place.chr] + place.index)] = true;
     }
+    FinishRecording(lines, path, reads);
+    if (reads != nullptr)
+        reads->panelMarkers = static_cast<int>(std::count(covered.begin(), covered.end(), true));
     std::cerr << "Total Number of Markers: " << chrStart[23] << "...Done.";
     return panel;
 }

@@ -11,6 +11,7 @@
 #include "containers/vector.h"
 #include "store/genotypes.h"
 #include "store/marker_places.h"
+#include "store/reference_reads.h"
 
 namespace arraycnv {
 
@@ -89,7 +90,8 @@ public:
 
     // Reads the marker map. Throws InputError when the file cannot be opened or keeps no
     // marker. Writes one "Chromosome" line per chromosome to standard error. Returns 0.
-    int readMAPFile(const std::string& path);
+    // The readers record in reads, when given, what the reference checks need.
+    int readMAPFile(const std::string& path, ReferenceReads* reads = nullptr);
 
     // Reads one sample's intensity file into LRR and BAF (every marker starts missing).
     // Returns 1, after its message on standard error, when the file cannot be opened.
@@ -103,15 +105,17 @@ public:
 
     // Reads the training genotype panel straight into per-chromosome matrices. Throws
     // InputError (message "File <path> could not be opened") when the file cannot be opened.
-    ChromosomeGenotypes readTrainingGenotypeFile(const std::string& path) const;
+    ChromosomeGenotypes readTrainingGenotypeFile(const std::string& path,
+                                                 ReferenceReads* reads = nullptr) const;
 
     // Loads the four model tables from configDir. Throws InputError on a missing file, too few
     // numbers or a token that is not a number.
-    void Seg_CNV_Initial(const std::string& configDir = "./configfile");
+    void Seg_CNV_Initial(const std::string& configDir = "./configfile",
+                         ReferenceReads* reads = nullptr);
 
     // Reads a p-value table of any shape. Throws InputError when the file cannot be opened or
     // holds no numeric line.
-    Matrix<float> readFile(const std::string& path) const;
+    Matrix<float> readFile(const std::string& path, ReferenceReads* reads = nullptr) const;
 
     // Normalises LRR and BAF in place; returns (LRR median, robust LRR SD) of the raw LRR.
     Vector<float> Normalization_Single(int c);

@@ -26,10 +26,11 @@ bool HasMarkerPrefix(std::string_view name) {
 
 }  // namespace
 
-int Intensity::readMAPFile(const std::string& path) {
+int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads) {
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("MAP file " + path + " could not be opened", InputError::Placement::InPlace);
+    StartRecording(lines, reads);
 
     std::unordered_map<std::string_view, int> chromosomeOfLabel;
     for (const auto& [label, chr] : chrNumberOfLabel) chromosomeOfLabel.emplace(label, chr);
@@ -62,6 +63,7 @@ int Intensity::readMAPFile(const std::string& path) {
         records[label->second].push_back(
             MapRecord{LeadingDigitsInt(field[2]), kept++, std::string(field[0])});
     }
+    FinishRecording(lines, path, reads);
     if (kept == 0)
         throw InputError("MAP file " + path + " holds no marker of chromosomes 1-22 named cn* or rs*");
 

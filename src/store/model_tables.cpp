@@ -17,10 +17,12 @@ constexpr int kPValueRows = 201;
 
 // Fills out[0..count) with the first count numbers of a file of white-space separated numbers
 // without dimensions (extra numbers are not read). what describes the table for messages.
-void ReadNumbers(const std::string& path, float* out, int count, const std::string& what) {
+void ReadNumbers(const std::string& path, float* out, int count, const std::string& what,
+                 ReferenceReads* reads) {
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("Can't open " + path + " for reading.", InputError::Placement::InPlace);
+    StartRecording(lines, reads);
     TokenScanner tokens(lines);
     std::string_view token;
     for (int i = 0; i < count; ++i) {
@@ -32,37 +34,41 @@ void ReadNumbers(const std::string& path, float* out, int count, const std::stri
                              ": expected a number (" + what + ", " + std::to_string(count) +
                              " numbers), got " + QuoteToken(token));
     }
+    FinishRecording(lines, path, reads);
 }
 
-void ReadVectorTable(Vector<float>& v, const std::string& path, int n) {
+void ReadVectorTable(Vector<float>& v, const std::string& path, int n, ReferenceReads* reads) {
     Vector<float> table(n, 0.0f);
-    ReadNumbers(path, table.data(), n, "a table of " + std::to_string(n) + " values");
+    ReadNumbers(path, table.data(), n, "a table of " + std::to_string(n) + " values", reads);
     v = std::move(table);
 }
 
-void ReadMatrixTable(Matrix<float>& m, const std::string& path, int rows, int columns) {
+void ReadMatrixTable(Matrix<float>& m, const std::string& path, int rows, int columns,
+                     ReferenceReads* reads) {
     Matrix<float> table(rows, columns, 0.0f);
     ReadNumbers(path, table.data(), rows * columns,
-                "a table of " + std::to_string(rows) + " x " + std::to_string(columns));
+                "a table of " + std::to_string(rows) + " x " + std::to_string(columns), reads);
     m = std::move(table);
 }
 
 }  // namespace
 
-void Intensity::Seg_CNV_Initial(const std::string& configDir) {
+void Intensity::Seg_CNV_Initial(const std::string& configDir, ReferenceReads* reads) {
     std::cerr << "\nRead configuration files ...";
     const std::string dir = configDir + "/";
-    ReadVectorTable(corLDStd, dir + "corLD.std.0.05.txt", 1030301);
-    ReadVectorTable(ncpBAFMean, dir + "NCP.BAF.mean.adjusted.txt", 99);
-    ReadMatrixTable(zScoreTable, dir + "z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt", 1001, 99);
-    ReadMatrixTable(pSegmentTable, dir + "p.segment.txt", 1000, 201);
+    ReadVectorTable(corLDStd, dir + "corLD.std.0.05.txt", 1030301, reads);
+    ReadVectorTable(ncpBAFMean, dir + "NCP.BAF.mean.adjusted.txt", 99, reads);
+    ReadMatrixTable(zScoreTable, dir + "z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt", 1001, 99,
+                    reads);
+    ReadMatrixTable(pSegmentTable, dir + "p.segment.txt", 1000, 201, reads);
     std::cerr << "Done.\n";
 }
 
-Matrix<float> Intensity::readFile(const std::string& path) const {
+Matrix<float> Intensity::readFile(const std::string& path, ReferenceReads* reads) const {
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("File " + path + " could not be opened", InputError::Placement::InPlace);
+    StartRecording(lines, reads);
     std::vector<float> values;
     std::vector<std::size_t> rowStart;
     std::size_t columns = 0;
@@ -86,6 +92,7 @@ Matrix<float> Intensity::readFile(const std::string& path) const {
         rowStart.push_back(first);
         columns = values.size() - first;
     }
+    FinishRecording(lines, path, reads);
     if (rowStart.empty()) throw InputError("p-value table " + path + " holds no line of numbers");
     const int rows = static_cast<int>(rowStart.size());
     if (rows < kPValueRows)

@@ -11,42 +11,13 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "store/checksum.h"
+
 namespace arraycnv {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'C', 'N', 'V', 'R', 'E', 'F', '\0'};
 constexpr std::uint32_t kFormatVersion = 2;
-
-// 64-bit content checksum: four interleaved lanes of words mixed by multiply and rotate, so
-// that hashing a large panel file runs at memory speed; not cryptographic, only meant to tell
-// a changed or damaged file from the one the cache was made of.
-std::uint64_t Checksum(const unsigned char* data, std::size_t n, std::uint64_t seed = 0) {
-    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    std::uint64_t lane[4] = {seed ^ kMul ^ n, seed + 1, seed + 2, seed + 3};
-    auto mix = [](std::uint64_t h, std::uint64_t w) {
-        h = (h ^ (w * 0xC2B2AE3D27D4EB4Full)) * kMul;
-        return (h << 31) | (h >> 33);
-    };
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        for (int k = 0; k < 4; ++k) {
-            std::uint64_t w;
-            std::memcpy(&w, data + i + 8 * k, 8);
-            lane[k] = mix(lane[k], w);
-        }
-    }
-    std::uint64_t h = lane[0];
-    for (int k = 1; k < 4; ++k) h = mix(h, lane[k]);
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, data + i, 8);
-        h = mix(h, w);
-    }
-    for (; i < n; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 32);
-}
 
 // A read-only mapping of a whole file.
 class MappedFile {

@@ -1,6 +1,7 @@
 #include "store/text_scanner.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,10 +41,25 @@ bool LineScanner::open(const std::string& path) {
     begin_ = end_ = 0;
     eof_ = false;
     lineNumber_ = 0;
+    checksum_.reset();
+    bytesRead_ = 0;
     countingLines_ = true;
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     openError_ = fd_ >= 0 ? 0 : errno;
     return fd_ >= 0;
+}
+
+void LineScanner::checksumContent() {
+    struct stat st {};
+    const std::uint64_t size = ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    checksum_.emplace(size);
+}
+
+ContentDigest LineScanner::digest() {
+    // The unread bytes go through the block, which the caller no longer needs.
+    begin_ = end_ = 0;
+    while (!eof_) readSome(buffer_.get(), capacity_);
+    return ContentDigest{bytesRead_, checksum_ ? checksum_->finish() : 0};
 }
 
 bool LineScanner::next(std::string_view& line) {
@@ -105,16 +121,21 @@ void LineScanner::refill() {
         std::memmove(buffer_.get(), buffer_.get() + begin_, carried);
     }
     begin_ = 0;
-    end_ = carried;
+    end_ = carried + readSome(buffer_.get() + carried, capacity_ - carried);
+}
+
+std::size_t LineScanner::readSome(char* into, std::size_t room) {
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+        const ssize_t got = ::read(fd_, into, room);
         if (got > 0) {
-            end_ += static_cast<std::size_t>(got);
-            return;
+            const auto n = static_cast<std::size_t>(got);
+            bytesRead_ += n;
+            if (checksum_) checksum_->add(reinterpret_cast<const unsigned char*>(into), n);
+            return n;
         }
         if (got == 0) {
             eof_ = true;
-            return;
+            return 0;
         }
         if (errno != EINTR)
             throw InputError("File " + path_ + " could not be read: " + std::strerror(errno));

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "store/checksum.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -67,8 +69,17 @@ public:
     // Number of lines handed out so far (1-based number of the current line).
     long lineNumber() const { return lineNumber_; }
 
+    // Checksums every byte read from the file; call right after open(). The checksum costs
+    // little more than the read itself, as each block is hashed while it is in the cache.
+    void checksumContent();
+
+    // Size and checksum of the whole file (after checksumContent()): reads what the caller
+    // left unread, after which no line is left. Throws like next().
+    ContentDigest digest();
+
 private:
     void refill();
+    std::size_t readSome(char* into, std::size_t room);
 
     std::string path_;
     std::unique_ptr<char[]> buffer_;
@@ -79,6 +90,8 @@ private:
     int fd_ = -1;
     bool eof_ = false;
     long lineNumber_ = 0;
+    std::optional<ChecksumStream> checksum_;
+    std::uint64_t bytesRead_ = 0;
     bool countingLines_ = true;  // false once nextLines() has handed out lines uncounted
     int openError_ = 0;
 };

@@ -199,6 +199,60 @@ TEST_F(FaultTest, UnusualButReadableReferenceFiles) {
     }
 }
 
+// A folder made by hand has no manifest to check it against: files cut short are warned of
+// (the run goes on, as it always has), and a well-formed folder gets no warning.
+TEST_F(FaultTest, HandMadeReferenceFilesCutShortAreWarnedOf) {
+    const std::string cfg = dir.file("configfile/");
+    const std::string map = ReadFile(cfg + "Illumina.550k.pfb");
+    const std::string panel = ReadFile(cfg + "Illumina.550K.training.genotype");
+    const std::string table = ReadFile(cfg + "Illumina.550.p.Del");
+    auto firstLines = [&](int count) {
+        std::size_t end = 0;
+        for (int line = 0; line < count; ++line) end = panel.find('\n', end) + 1;
+        return panel.substr(0, end);
+    };
+    const struct {
+        const char* fault;
+        std::string file, text;
+        std::string warning;  // empty: none
+        bool fromTextOnly;    // given when the run reads the files, not from the cache
+    } cases[] = {
+        {"none", "Illumina.550k.pfb", map, "", false},
+        {"a training panel of 90% of the markers", "Illumina.550K.training.genotype", firstLines(90), "", false},
+        {"a training panel cut to 2 lines", "Illumina.550K.training.genotype", firstLines(2),
+         "Warning: training genotype file ./configfile/Illumina.550K.training.genotype has lines for 2 "
+         "of the map's 100 markers (2%); the others count as genotype 0 in every panel sample. Is "
+         "the file cut short, or made for another map?\n", true},
+        {"a training panel of 89% of the markers", "Illumina.550K.training.genotype", firstLines(89),
+         "has lines for 89 of the map's 100 markers (89%)", true},
+        {"a marker map cut in the middle of a line", "Illumina.550k.pfb", map.substr(0, map.size() - 3),
+         "Warning: reference file ./configfile/Illumina.550k.pfb ends in the middle of a line (no "
+         "line end after its last record): is it cut short?\n", false},
+        {"a p-value table without its last line end", "Illumina.550.p.Del", table.substr(0, table.size() - 1),
+         "Warning: reference file ./configfile/Illumina.550.p.Del ends in the middle of a line", false},
+    };
+    WriteFile(dir.file("list.txt"), "s2.txt S2\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::string kept = ReadFile(cfg + c.file);
+        WriteFile(cfg + c.file, c.text);
+        // From the text files and from the cache they leave: the cut files are warned of either way.
+        for (const char* cache : {" --no-cache", " --cache cache", " --cache cache"}) {
+            std::filesystem::remove(dir.file("out.txt"));
+            const CommandResult r = Run("--filelist list.txt --outfile out.txt" + std::string(cache));
+            EXPECT_EQ(r.status, 0) << r.err;
+            if (c.warning.empty()) {
+                EXPECT_FALSE(Contains(r.err, "Warning")) << r.err;
+            } else if (!c.fromTextOnly || std::string(cache) == " --no-cache") {
+                EXPECT_TRUE(Contains(r.err, c.warning)) << r.err;
+            }
+            EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+        }
+        std::filesystem::remove_all(dir.file("cache"));
+        WriteFile(cfg + c.file, kept);
+    }
+}
+
 TEST_F(FaultTest, MapWithoutAutosomesStopsTheRunAndLeavesTheResultsAlone) {
     WriteFile(dir.file("configfile/Illumina.550k.pfb"), "rs1\tX\t100\t0.5\nrs2\tY\t200\t0.5\n");
     WriteFile(dir.file("out.txt"), "earlier rows\n");

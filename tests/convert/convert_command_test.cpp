@@ -36,6 +36,7 @@ TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
 }
 
 TEST(ConvertCommandTest, DefaultsFollowTheCommand) {
+    // BED and VCF name chromosomes alike, so that bedtools meets their intervals.
     ConvertOptions split;
     ASSERT_EQ(ParseConvertOptions({"vcf", "-d", "out/", "-q", "in.bcf"}, split), "");
     EXPECT_EQ(split.listPath, "out/sample_list.txt");
@@ -47,7 +48,7 @@ TEST(ConvertCommandTest, DefaultsFollowTheCommand) {
     EXPECT_EQ(bed.output, "-");
     ConvertOptions vcf;
     ASSERT_EQ(ParseConvertOptions({"vcf-out", "--map", "m.pfb", "results.txt"}, vcf), "");
-    EXPECT_EQ(vcf.chrPrefix, "");
+    EXPECT_EQ(vcf.chrPrefix, "chr");
 }
 
 // The executable's exit codes: 0 on success, 1 on bad input and on a malformed command.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "detect/refined_calling.h"
@@ -59,9 +60,36 @@ TEST(PValueTable, ColumnsAreNonIncreasingWithinTheUnitInterval) {
                     EXPECT_LE(table[i][j], table[i - 1][j]);
                 }
             }
-            EXPECT_EQ(table[kPValueRows - 1][j], 1.0f / 38.0f);
+            // Every sample reports a call, so a tail is fitted and the last rows fall below
+            // the one-in-(S + 1) floor of the counts.
+            EXPECT_LT(table[kPValueRows - 1][j], 1.0f / 38.0f);
         }
     }
+}
+
+// 2000 null samples, 500 of them with a best score from an exponential tail of scale 0.25
+// over 4 (evenly spaced quantiles): P(best >= x) = 0.25 exp(-(x - 4) / 0.25). The counts
+// give the rows below the fitted tail; above it the table follows the tail, down to 8.4e-5
+// at score 6, far below the counts' floor of 1/2001.
+TEST(PValueTable, FollowsAnExponentialTailBelowTheFloorOfTheCounts) {
+    std::vector<ReportedMaxima> nulls(2000, Maxima(-1, -1));
+    for (int s = 0; s < 500; ++s) {
+        const double score = 4.0 - 0.25 * std::log((s + 0.5) / 500.0);
+        nulls[s] = Maxima(static_cast<int>(score * 1e6), -1);
+        // At minimum length 10 only three samples report a call: too few for a tail.
+        nulls[s].deletion[kMinLengths - 1] = s < 3 ? 9000000 : -1;
+    }
+    const Matrix<float> table = PValueTable(nulls, false);
+    EXPECT_EQ(table[200][kMinLengths - 1], 4.0f / 2001.0f);
+    EXPECT_EQ(table[0][0], 501.0f / 2001.0f);  // counts: all 500 reach 4.00
+    for (int i : {100, 150, 200}) {
+        const double truth = 0.25 * std::exp(-(i / 100.0) / 0.25);
+        EXPECT_NEAR(table[i][0] / truth, 1.0, 0.15) << "row " << i;
+    }
+    EXPECT_LT(table[200][0], 0.2f / 2001.0f);
+    EXPECT_LT(table[200][0], table[199][0]);  // still falling: rows keep their rank
+    // No sample with a duplication: nothing to fit, the counts' floor stays.
+    EXPECT_EQ(PValueTable(nulls, true)[200][0], 1.0f / 2001.0f);
 }
 
 // Highest stored score the results writer reports in column `column` of table slot `which`

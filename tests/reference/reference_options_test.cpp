@@ -85,5 +85,42 @@ TEST(ReferenceHelpText, ShowsTheDefaults) {
     EXPECT_NE(help.find("[200]"), std::string::npos);
 }
 
+// The manifest records the options as a command line that must build the same files again:
+// read back, it gives the same settings (values that need quoting aside).
+TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
+    const ReferenceSettings s =
+        ParseReferenceArguments({"--platform", "1", "--map", "my.pfb", "--plink", "cohort",
+                                 "--founders", "12", "--switch-scale", "2.5e4", "--flip", "0.1",
+                                 "--lrr-mean", "-3,-0.5,0,0.3,0.6", "--baf-sd", "0.02,0.04,0.05,0.05",
+                                 "--outliers", "0.02", "--null-samples", "7", "--seed", "9",
+                                 "--threads", "4", "-q", "--out", "elsewhere"})
+            .settings;
+    const std::string text = ReferenceOptionsText(s);
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t space = std::min(text.find(' ', at), text.size());
+        words.push_back(text.substr(at, space - at));
+        at = space + 1;
+    }
+    const ReferenceSettings back = ParseReferenceArguments(words).settings;
+    EXPECT_EQ(back.platform, 1);
+    EXPECT_EQ(back.mapFile, "my.pfb");
+    EXPECT_EQ(back.plinkPrefix, "cohort");
+    EXPECT_EQ(back.mosaic.founders, 12);
+    EXPECT_EQ(back.mosaic.switchScaleBp, 25000.0);
+    EXPECT_EQ(back.mosaic.flipProbability, 0.1);
+    EXPECT_EQ(back.model.lrrMean, s.model.lrrMean);
+    EXPECT_EQ(back.model.lrrSd, s.model.lrrSd);
+    EXPECT_EQ(back.model.bafSdThird, 0.05);
+    EXPECT_EQ(back.model.outlierFraction, 0.02);
+    EXPECT_EQ(back.nullSamples, 7);
+    EXPECT_EQ(back.seed, 9u);
+    // What changes no file is not recorded.
+    EXPECT_EQ(text.find("threads"), std::string::npos) << text;
+    EXPECT_EQ(text.find("elsewhere"), std::string::npos) << text;
+    EXPECT_EQ(ReferenceOptionsText(ParseReferenceArguments({"--map", "a b's.pfb"}).settings).find("--map 'a b'\\''s.pfb'"),
+              std::string("--platform 0 ").size());
+}
+
 }  // namespace
 }  // namespace arraycnv

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 #include <sstream>
 
 #include "app/options.h"
@@ -12,6 +13,7 @@
 #include "reference/plink_fixture.h"
 #include "reference/reference_files.h"
 #include "store/gc_model.h"
+#include "store/reference_manifest.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -40,7 +42,8 @@ std::vector<std::string> PlatformFolder(int platform) {
     std::vector<std::string> names = {f.markerMap, f.genotypes, DeletionTableName(f, ""),
                                       DuplicationTableName(f, ""), DeletionTableName(f, ".refine"),
                                       DuplicationTableName(f, ".refine"), kCorLdFile, kNcpFile,
-                                      kZScoreFile, kSegmentFile, GcModelPath(f.markerMap)};
+                                      kZScoreFile, kSegmentFile, kManifestFile,
+                                      GcModelPath(f.markerMap)};
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -308,6 +311,81 @@ TEST(ReferenceTool, FailuresExitOneAndLeaveNoFolder) {
     const auto help = RunCommand(kTool + " --help", work.path());
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: arraycnv-reference"), std::string::npos);
+}
+
+// The faults a folder meets after its build: a copy cut short, a file changed in place, a file
+// of another build (a rebuild killed halfway left one behind), a file removed. The caller
+// refuses each with one message naming the file, and writes nothing.
+TEST(ReferenceTool, CallerRefusesAFolderThatDiffersFromItsManifest) {
+    TempDir work, other;
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild, work.path()).status, 0);
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --seed 7", other.path()).status, 0);
+    const MarkerMap map = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
+    WriteSample(work.file("sample.txt"), map, {});
+    WriteFile(work.file("list.txt"), "sample.txt\tS1\n");
+    const std::string call = kCaller + " --callcnv --filelist list.txt --outfile calls.txt";
+    // The first run also writes the cache, which a changed file must not get past.
+    ASSERT_EQ(RunCommand(call, work.path()).status, 0);
+    fs::remove(work.file("calls.txt"));
+
+    const PlatformFiles f = PlatformFileNames(0);
+    const std::string cfg = work.file("configfile/");
+    const std::string panel = ReadFile(cfg + f.genotypes);
+    const std::string mapText = ReadFile(cfg + f.markerMap);
+    std::string table = ReadFile(cfg + DeletionTableName(f, ""));
+    const std::string original = table;
+    table[table.find_first_of("123456789")] ^= 1;  // another digit, same size
+    const struct {
+        const char* fault;
+        std::string file;
+        std::optional<std::string> text;  // none: the file is removed
+    } cases[] = {
+        {"a training panel cut to 2 lines", f.genotypes, panel.substr(0, panel.find('\n', panel.find('\n') + 1) + 1)},
+        {"a marker map cut in half", f.markerMap, mapText.substr(0, mapText.size() / 2)},
+        {"a p-value table changed in place", DeletionTableName(f, ""), table},
+        {"the training panel of another build", f.genotypes, ReadFile(other.file("configfile/" + f.genotypes))},
+        {"a table the run does not read, removed", DuplicationTableName(f, ".refine"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::string path = cfg + c.file;
+        const std::string kept = ReadFile(path);
+        if (c.text)
+            WriteFile(path, *c.text);
+        else
+            fs::remove(path);
+        const auto r = RunCommand(call, work.path());
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("\nReference file ./configfile/" + c.file + " "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("manifest ./configfile/manifest.tsv describes"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(work.file("calls.txt")));
+        WriteFile(path, kept);
+    }
+    const auto intact = RunCommand(call, work.path());
+    EXPECT_EQ(intact.status, 0) << intact.err;
+}
+
+// Under a memory limit the worker threads cannot all get a stack; the build ends with a
+// message and exit 1, its staging folder removed, instead of aborting.
+TEST(ReferenceTool, WorkerThreadsThatCannotStartEndTheBuildWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+#endif
+    TempDir work;
+    // 64 thread stacks of 8 MiB need more than the whole limit.
+    const auto r = RunCommand("ulimit -s 8192; ulimit -v 300000; " + kTool +
+                                  " --markers 6000 --null-samples 64 --threads 64 -q",
+                              work.path());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("arraycnv-reference: error: could not start worker thread "), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+    EXPECT_TRUE(FolderFiles(work.path()).empty());
 }
 
 }  // namespace

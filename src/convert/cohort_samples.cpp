@@ -1,0 +1,168 @@
+#include "convert/cohort_samples.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
+
+#include "detect/sample_calling.h"
+#include "store/input_error.h"
+#include "store/text_fields.h"
+
+namespace arraycnv {
+namespace {
+
+struct Line {
+    int number;  // 1-based
+    std::string_view text;
+};
+
+std::vector<Line> NonEmptyLines(const std::string& text) {
+    std::vector<Line> lines;
+    int number = 0;
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++number;
+        if (line.find_first_not_of(" \t") != std::string_view::npos) lines.push_back({number, line});
+        begin = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> tokens;
+    for (std::size_t i = 0; i < line.size();) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) tokens.push_back(line.substr(start, i - start));
+    }
+    return tokens;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// Index of the QC table's pass column in header, or -1.
+int PassColumn(const std::vector<std::string_view>& header) {
+    constexpr std::array<std::string_view, 4> kNames = {"pass", "passed", "qc_pass", "qc"};
+    for (std::size_t i = 1; i < header.size(); ++i)
+        if (std::find(kNames.begin(), kNames.end(), Lower(header[i])) != kNames.end())
+            return static_cast<int>(i);
+    return -1;
+}
+
+// A robust SD as the caller writes it; not a number ("nan", "-nan") fails the quality gate.
+bool ParseQuality(std::string_view token, float& value) {
+    if (ParseFloat(token, value)) return true;
+    const std::string lower = Lower(token);
+    if (lower != "nan" && lower != "-nan") return false;
+    value = std::nanf("");
+    return true;
+}
+
+bool IsQualityLine(std::string_view line) {
+    const std::vector<std::string_view> tokens = Tokens(line);
+    float value = 0.0f;
+    return tokens.size() == 3 && ParseQuality(tokens[1], value) && ParseQuality(tokens[2], value);
+}
+
+class CohortBuilder {
+public:
+    explicit CohortBuilder(const std::string& path) : path_(path) { cohort_.path = path; }
+
+    [[noreturn]] void fail(int line, const std::string& what) const {
+        throw InputError("Sample file " + path_ + ", line " + std::to_string(line) + ": " + what);
+    }
+    void add(int line, std::string_view id, bool called) {
+        if (!seen_.emplace(id).second) fail(line, "sample " + std::string(id) + " is listed twice");
+        cohort_.samples.push_back(CohortSample{std::string(id), called});
+    }
+    Cohort take(bool carriesQc) {
+        if (cohort_.samples.empty()) throw InputError("Sample file " + path_ + " lists no sample");
+        cohort_.carriesQc = carriesQc;
+        return std::move(cohort_);
+    }
+
+private:
+    std::string path_;
+    std::unordered_set<std::string> seen_;
+    Cohort cohort_;
+};
+
+Cohort ReadQcTable(const std::vector<Line>& lines, int passColumn, CohortBuilder& builder) {
+    constexpr std::array<std::string_view, 6> kPass = {"pass", "passed", "yes", "true", "ok", "1"};
+    constexpr std::array<std::string_view, 5> kFail = {"fail", "failed", "no", "false", "0"};
+    std::vector<std::string_view> header, fields;
+    SplitTabs(lines[0].text, header);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        SplitTabs(lines[k].text, fields);
+        if (fields.size() != header.size())
+            builder.fail(lines[k].number, "has " + std::to_string(fields.size()) + " fields, the header " +
+                                              std::to_string(header.size()));
+        const std::string value = Lower(fields[passColumn]);
+        const bool passed = std::find(kPass.begin(), kPass.end(), value) != kPass.end();
+        if (!passed && std::find(kFail.begin(), kFail.end(), value) == kFail.end())
+            builder.fail(lines[k].number, "pass value '" + std::string(fields[passColumn]) +
+                                              "' is none of pass/fail, yes/no, true/false, 1/0");
+        builder.add(lines[k].number, fields[0], passed);
+    }
+    return builder.take(true);
+}
+
+Cohort ReadQualityLines(const std::vector<Line>& lines, CohortBuilder& builder) {
+    for (const Line& line : lines) {
+        if (!IsQualityLine(line.text))
+            builder.fail(line.number, "not a quality line (sample ID, LRR median, robust LRR SD) as "
+                                      "the first line is");
+        const std::vector<std::string_view> tokens = Tokens(line.text);
+        float sd = 0.0f;
+        ParseQuality(tokens[2], sd);
+        builder.add(line.number, tokens[0], PassesQualityGate(sd));
+    }
+    return builder.take(true);
+}
+
+Cohort ReadSampleListPairs(const std::vector<Line>& lines, CohortBuilder& builder) {
+    // As the caller reads its list: tokens two at a time, across line ends.
+    std::vector<std::pair<int, std::string_view>> tokens;
+    for (const Line& line : lines)
+        for (std::string_view token : Tokens(line.text)) tokens.emplace_back(line.number, token);
+    if (tokens.size() % 2 != 0)
+        builder.fail(tokens.back().first, "intensity file " + std::string(tokens.back().second) +
+                                              " has no sample ID after it");
+    for (std::size_t k = 0; k < tokens.size(); k += 2)
+        builder.add(tokens[k + 1].first, tokens[k + 1].second, true);
+    return builder.take(false);
+}
+
+}  // namespace
+
+Cohort ReadCohort(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputError("Sample file " + path + " could not be opened: " + std::strerror(errno));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<Line> lines = NonEmptyLines(text);
+    CohortBuilder builder(path);
+    if (lines.empty()) return builder.take(false);
+    std::vector<std::string_view> header;
+    SplitTabs(lines[0].text, header);
+    const int passColumn = PassColumn(header);
+    if (passColumn >= 0) return ReadQcTable(lines, passColumn, builder);
+    if (IsQualityLine(lines[0].text)) return ReadQualityLines(lines, builder);
+    return ReadSampleListPairs(lines, builder);
+}
+
+}  // namespace arraycnv

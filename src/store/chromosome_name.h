@@ -1,0 +1,19 @@
+#ifndef ARRAYCNV_STORE_CHROMOSOME_NAME_H
+#define ARRAYCNV_STORE_CHROMOSOME_NAME_H
+
+#include <string>
+
+namespace arraycnv {
+
+// Text before the chromosome number in every file and picture the companion tools write
+// (BED, VCF contigs, plot titles), so that their intervals meet in bedtools and browsers.
+inline constexpr const char* kDefaultChrPrefix = "chr";
+
+// The name of chromosome chr in the tools' output: prefix followed by the number.
+inline std::string ChromosomeName(int chr, const std::string& prefix = kDefaultChrPrefix) {
+    return prefix + std::to_string(chr);
+}
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,76 @@
+#ifndef ARRAYCNV_STORE_REFERENCE_MANIFEST_H
+#define ARRAYCNV_STORE_REFERENCE_MANIFEST_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/checksum.h"
+
+namespace arraycnv {
+
+// A reference folder's description of itself, written by the builder as the folder's last
+// file: plain text, one "key<TAB>value" line each, in this order:
+//   format       kManifestFormat (always the first line)
+//   names        marker naming rule of the map: classic (names starting rs or cn)
+//   chromosomes  labels of the autosomes that hold markers, in order, comma-separated
+//   markers      markers of the map
+//   platform     the platform number whose file names the folder holds
+//   options      the builder's options, as a command line that rebuilds the same files
+//   file         one line per reference file: name, size in bytes and checksum (16 hex
+//                digits), tab-separated
+// A value's backslash, tab and line end are written \\, \t and \n. Readers skip keys they do
+// not know; a change that a reader must understand raises the format number.
+inline constexpr const char* kManifestFile = "manifest.tsv";
+inline constexpr int kManifestFormat = 1;
+
+struct ManifestFile {
+    std::string name;  // inside the folder
+    ContentDigest digest;
+};
+
+struct ReferenceManifest {
+    int format = kManifestFormat;
+    std::string names = "classic";
+    std::vector<std::string> chromosomes;
+    long long markers = 0;
+    int platform = 0;
+    std::string options;
+    std::vector<ManifestFile> files;
+
+    // The entry of a file name, or nullptr.
+    const ManifestFile* find(std::string_view name) const;
+};
+
+// The manifest's text.
+std::string ManifestText(const ReferenceManifest& manifest);
+
+// Parses a manifest's text; path names it in messages. Throws InputError naming path and the
+// line on a line without a tab, a malformed value, a repeated file, a first line that is not
+// the format, or a format other than kManifestFormat.
+ReferenceManifest ParseManifest(std::string_view text, const std::string& path);
+
+// folder/kManifestFile, or nothing when the folder has none. Throws InputError when it exists
+// but cannot be read, or as ParseManifest.
+std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder);
+
+// Writes folder/kManifestFile. Throws InputError when it cannot be written.
+void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest);
+
+// Size and checksum of a file's whole content. Throws InputError when it cannot be read.
+ContentDigest DigestFile(const std::string& path);
+
+// Compares the size of every file the manifest of folder lists with the file's, by fstat
+// only. Throws InputError naming the first file that is missing or of another size.
+void CheckManifestSizes(const std::string& folder, const ReferenceManifest& manifest);
+
+// Compares the digest of folder's file `name`, taken while it was read, with the manifest's
+// entry; a file the manifest does not list passes. Throws InputError naming the file when
+// they differ.
+void CheckManifestDigest(const std::string& folder, const ReferenceManifest& manifest,
+                         const std::string& name, const ContentDigest& digest);
+
+}  // namespace arraycnv
+
+#endif
