@@ -101,6 +101,12 @@ std::vector<int> ParseWindows(const std::string& option, const std::string& text
     return windows;
 }
 
+std::string WindowsText(const std::vector<int>& windows) {
+    std::string text;
+    for (const int w : windows) text += (text.empty() ? "" : ",") + std::to_string(w);
+    return text;
+}
+
 // A value as a shell word: as it is when it holds only characters no shell treats specially,
 // else in single quotes.
 std::string ShellWord(const std::string& value) {
@@ -120,6 +126,9 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
     std::string text = "--platform " + std::to_string(s.platform);
     text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
     if (!s.plinkPrefix.empty()) text += " --plink " + ShellWord(s.plinkPrefix);
+    if (!s.genomeFasta.empty()) text += " --genome " + ShellWord(s.genomeFasta);
+    if (!s.gcTable.empty()) text += " --gc-model " + ShellWord(s.gcTable);
+    text += " --gc-windows " + WindowsText(s.gcWindows);
     text += " --founders " + std::to_string(s.mosaic.founders);
     text += " --switch-scale " + DoubleText(s.mosaic.switchScaleBp);
     text += " --flip " + DoubleText(s.mosaic.flipProbability);
@@ -243,11 +252,7 @@ std::string ReferenceHelpText() {
            "                          bgzipped; chromosomes named 1 or chr1)\n"
            "  --gc-model FILE         a ready table: Name Chr Position GC (percent)\n"
            "  --gc-windows W1,W2,..   window widths in bp, the first the GC column ["
-        << [&] {
-               std::string w;
-               for (const int v : d.gcWindows) w += (w.empty() ? "" : ",") + std::to_string(v);
-               return w;
-           }()
+        << WindowsText(d.gcWindows)
         << "]\n"
            "                          [a synthesised map gets a synthetic GC landscape]\n"
            "\nTraining panel:\n"

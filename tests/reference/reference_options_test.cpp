@@ -93,6 +93,7 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
                                  "--founders", "12", "--switch-scale", "2.5e4", "--flip", "0.1",
                                  "--lrr-mean", "-3,-0.5,0,0.3,0.6", "--baf-sd", "0.02,0.04,0.05,0.05",
                                  "--outliers", "0.02", "--null-samples", "7", "--seed", "9",
+                                 "--genome", "hg19.fa.gz", "--gc-windows", "500000,5000",
                                  "--threads", "4", "-q", "--out", "elsewhere"})
             .settings;
     const std::string text = ReferenceOptionsText(s);
@@ -115,6 +116,11 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
     EXPECT_EQ(back.model.outlierFraction, 0.02);
     EXPECT_EQ(back.nullSamples, 7);
     EXPECT_EQ(back.seed, 9u);
+    EXPECT_EQ(back.genomeFasta, "hg19.fa.gz");
+    EXPECT_EQ(back.gcWindows, (std::vector<int>{500000, 5000}));
+    EXPECT_NE(ReferenceOptionsText(ParseReferenceArguments({"--gc-model", "gc.txt"}).settings)
+                  .find(" --gc-model gc.txt --gc-windows 1000000,50000 "),
+              std::string::npos);
     // What changes no file is not recorded.
     EXPECT_EQ(text.find("threads"), std::string::npos) << text;
     EXPECT_EQ(text.find("elsewhere"), std::string::npos) << text;
