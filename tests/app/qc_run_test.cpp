@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -161,6 +162,16 @@ TEST_F(QcRun, WithoutTheOptionsNothingChanges) {
     const CommandResult withQc = Run(" --qc q.tsv");
     EXPECT_EQ(withQc.out, classic.out);
     EXPECT_EQ(ReadFile(dir.file("out.txt")), calls);
+}
+
+TEST_F(QcRun, ThreadsWriteTheSameTableInSampleOrder) {
+    WriteFile(dir.file("list.txt"), "s.txt S\ns.txt T\ns.txt U\n");
+    ASSERT_EQ(Run(" --qc one.tsv --gc-adjust").status, 0);
+    ASSERT_EQ(Run(" --qc three.tsv --gc-adjust --threads 3").status, 0);
+    const std::string table = ReadFile(dir.file("one.tsv"));
+    EXPECT_EQ(ReadFile(dir.file("three.tsv")), table);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4);
+    EXPECT_NE(table.find("\nT\t"), std::string::npos);
 }
 
 TEST_F(QcRun, GcAdjustWithoutAGcModelIsRefused) {
