@@ -47,6 +47,11 @@ printf 'chr\tsample\tcopy_number\tfirst_index\tlast_index\tfirst_marker\tlast_ma
 printf 'S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01\nS2\t22\t1\t3\t3\t20\t40\t21\tcn7\trs9\t3\t3.9\t4.5\t2e-05\n' | seed results_fuzzer calls
 printf 'S1\t1\t1\t1\t1\t7\t7\t1\trs1\trs1\t1\t4\t4\t1e-3\r\n\nS1\t1\t5\t2\t1\t7\t7\t1\trs1\trs1\t2\t4\t4\t1\n' | seed results_fuzzer bad
 
+# Pedigrees (PLINK .fam and PED-style) and family tables.
+printf 'F dad 0 0 1 -9\nF mum 0 0 2 -9\nF kid dad mum 2 1\n' | seed pedigree_fuzzer trio
+printf '# comment\r\nF a b 0 1 -9\r\nF b a 0 1 -9\r\nF c a 0 7 -9\r\nG kid x y 1\r\n' | seed pedigree_fuzzer bad
+printf 'child\tfather\tmother\tchr\tfirst_index\tlast_index\ttype\tclass\nkid\tdad\tmum\t3\t10\t14\t1\tde-novo\n#trio\tkid\n' | seed pedigree_fuzzer table
+
 # Vendor reports, tab- and comma-separated.
 printf '[Header]\r\nNum Samples\t2\r\n[Data]\r\nSNP Name\tSample ID\tGType\tLog R Ratio\tB Allele Freq\r\nrs1\tS1\tAA\t-0.1\t0.01\r\nrs1\tS2\tAB\t0.2\t0.5\r\nrs2\tS1\tBB\tNaN\t\r\n' | seed final_report_fuzzer tabs
 printf '[Header],,\n[Data],,\nSample ID,SNP Name,B Allele Freq,Log R Ratio\nP-1,rs7,0.48,-0.03\nP-1,cnvi9,0,-1.25\nP 2,rs7,1,1\n' | seed final_report_fuzzer commas

@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "app/qc_table.h"
-#include "app/sample_list.h"
 #include "app/sample_runner.h"
 #include "normalise/gc_adjustment.h"
 #include "normalise/sample_qc.h"
@@ -16,6 +15,7 @@
 #include "store/intensity.h"
 #include "store/reference_cache.h"
 #include "store/reference_check.h"
+#include "store/sample_list.h"
 
 namespace arraycnv {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sample_list.h"
 #include "detect/sample_calling.h"
 #include "normalise/gc_adjustment.h"
 #include "normalise/sample_qc.h"
+#include "store/sample_list.h"
 
 namespace arraycnv {
 

@@ -85,7 +85,8 @@ const std::vector<OptionGroupUsage>& OptionGroups() {
           {"bed vcf-out", "      --chr-prefix STR text before chromosome numbers [chr]\n"},
           {"vcf-out", "      --samples FILE   the run's samples (its sample list, quality lines or QC\n"
                       "                       table), one column each, 0/0 where called without the call\n"},
-          {"vcf-out", "      --max-p P        FILTER HighP on calls whose p-value is above P\n"}}},
+          {"vcf-out", "      --max-p P        FILTER HighP on calls whose p-value is above P\n"},
+          {"vcf-out", "      --family TABLE   arraycnv-family table: each sample's class in FORMAT FAMILY\n"}}},
     };
     return groups;
 }
@@ -161,6 +162,7 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         else if (arg == "--chr-prefix") value = &options.chrPrefix;
         else if (arg == "--samples") value = &options.samplesPath;
         else if (arg == "--max-p") value = &maxPText;
+        else if (arg == "--family") value = &options.familyPath;
         if (value != nullptr) {
             if (i + 1 == args.size()) {
                 if (problem.empty()) problem = "option " + arg + " needs a value";
@@ -198,6 +200,7 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
     if (!maxPText.empty() &&
         (!ParseDouble(maxPText, options.maxP) || !(options.maxP >= 0.0 && options.maxP <= 1.0)))
         return "option --max-p needs a number in [0, 1], not " + maxPText;
+    if (!options.familyPath.empty() && c != "vcf-out") return "--family is for vcf-out only";
     return "";
 }
 
@@ -215,10 +218,14 @@ int RunConvert(const ConvertOptions& options) {
     if (c == "bed") WriteTextOutput(options.output, BedText(rows, options.chrPrefix));
     else if (c == "rawcnv") WriteTextOutput(options.output, RawcnvText(rows));
     else {
+        // Read before the VCF is opened, so a bad table leaves no half-written file.
+        std::vector<FamilyClass> family;
+        if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
         WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output,
-                      CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP});
+                      CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
+                                        options.familyPath.empty() ? nullptr : &family});
     }
     return 0;
 }

@@ -19,6 +19,7 @@ struct ConvertOptions {
     std::string chrPrefix = kDefaultChrPrefix;  // bed and vcf-out alike
     std::string samplesPath;  // vcf-out --samples: the run's samples, or their quality/QC file
     double maxP = -1.0;       // vcf-out --max-p; negative when not given
+    std::string familyPath;   // vcf-out --family: arraycnv-family table, classes as FORMAT FAMILY
     bool quiet = false;
     bool help = false;
     bool version = false;

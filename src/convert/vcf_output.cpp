@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -187,6 +188,11 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                    const CohortVcfSettings& settings) {
     const VcfErrors errors(path);
     const Cohort* cohort = settings.cohort;
+    const std::vector<FamilyClass>* family = settings.family;
+    std::map<std::tuple<std::string, int, int, int, int>, std::string> classOf;
+    if (family)
+        for (const FamilyClass& f : *family)
+            classOf[{f.sample, f.chr, f.firstIndex, f.lastIndex, f.type}] = f.callClass;
     std::vector<std::string> sampleNames;
     std::unordered_map<std::string, int> sampleNumber;
     std::vector<char> passed;  // passed QC and was called
@@ -218,6 +224,13 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     if (!header) errors.fail("out of memory");
     for (const char* line : kMetaLines)
         errors.check(bcf_hdr_append(header.get(), line), "header line");
+    if (family)
+        errors.check(bcf_hdr_append(header.get(),
+                                    "##FORMAT=<ID=FAMILY,Number=1,Type=String,Description=\"Origin "
+                                    "of the call from the parents' calls and signals: "
+                                    "inherited-father, inherited-mother, inherited-both, de-novo, "
+                                    "inconsistent or untestable (arraycnv-family)\">"),
+                     "header line");
     const bool qcFilter = cohort != nullptr && cohort->carriesQc;
     const bool pFilter = settings.maxP >= 0.0;
     if (cohort != nullptr)
@@ -265,6 +278,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     std::vector<int32_t> genotype(2 * static_cast<std::size_t>(sampleCount));
     std::vector<int32_t> copyNumber(sampleCount);
     std::vector<float> lrrScore(sampleCount), score(sampleCount), pValue(sampleCount);
+    std::vector<const char*> familyClass(sampleCount);
     int pass = bcf_hdr_id2int(header.get(), BCF_DT_ID, "PASS");
     const int failedQc = qcFilter ? bcf_hdr_id2int(header.get(), BCF_DT_ID, "FailedQC") : -1;
     const int highP = pFilter ? bcf_hdr_id2int(header.get(), BCF_DT_ID, "HighP") : -1;
@@ -321,6 +335,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                 bcf_float_set_missing(lrrScore[s]);
                 bcf_float_set_missing(score[s]);
                 bcf_float_set_missing(pValue[s]);
+                familyClass[s] = ".";
                 continue;
             }
             const ResultRow& row = rows[index];
@@ -333,6 +348,8 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
             lrrScore[s] = row.firstScore;
             score[s] = row.secondScore;
             pValue[s] = row.pValue;
+            const auto known = classOf.find({row.sample, row.chr, row.firstIndex, row.lastIndex, row.type});
+            familyClass[s] = known == classOf.end() ? "." : known->second.c_str();
         }
         errors.check(bcf_update_genotypes(header.get(), r, genotype.data(), 2 * sampleCount), "GT");
         errors.check(bcf_update_format_int32(header.get(), r, "CN", copyNumber.data(), sampleCount),
@@ -350,6 +367,10 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
             errors.check(bcf_update_info_int32(header.get(), r, "AN", &alleleNumber, 1), "AN");
             errors.check(bcf_update_info_float(header.get(), r, "AF", &frequency, 1), "AF");
         }
+        if (family)
+            errors.check(bcf_update_format_string(header.get(), r, "FAMILY", familyClass.data(),
+                                                  sampleCount),
+                         "FAMILY");
         r->rlen = first.endPosition - r->pos;
         errors.checkWrite([&] { return bcf_write(file.get(), header.get(), r); }, "record");
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert/cohort_samples.h"
+#include "store/family_classes.h"
 #include "store/results_file.h"
 
 namespace arraycnv {
@@ -19,6 +20,9 @@ struct CohortVcfSettings {
     // --max-p: FILTER HighP on records whose smallest carrier p-value exceeds it; negative
     // for no such filter.
     double maxP = -1.0;
+    // arraycnv-family classes (--family): FORMAT FAMILY, the class of each sample's call
+    // (matched on sample, chromosome, marker indices and type), missing where it has none.
+    const std::vector<FamilyClass>* family = nullptr;
 };
 
 // QUAL of a record: -10 log10 of its smallest carrier p-value (of the carriers that passed

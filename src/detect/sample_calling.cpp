@@ -4,17 +4,11 @@
 #include "normalise/normalization.h"
 
 namespace arraycnv {
-namespace {
-
-// Values beyond this many robust SDs keep their scaled value instead of a normal score.
-constexpr int kOutlierMultiplier = 6;
-
-}  // namespace
 
 SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<float>& baf,
                          int minLen, int chrid, bool refine) {
     SampleOutcome outcome;
-    outcome.quality = NormalizeSample(lrr, baf, kOutlierMultiplier);
+    outcome.quality = NormalizeSample(lrr, baf, kLrrOutlierMultiplier);
     outcome.called = PassesQualityGate(outcome.quality[1]);
     if (!outcome.called) return outcome;
 

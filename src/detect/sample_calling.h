@@ -19,6 +19,9 @@ struct SampleReference {
     const Vector<float>& populationBAF;
 };
 
+// Normalisation's outlier limit: LRR values beyond this many robust SDs are scaled, not ranked.
+inline constexpr int kLrrOutlierMultiplier = 6;
+
 // Quality gate: only samples whose robust LRR SD is below this are called.
 inline constexpr float kQualityLimit = 0.5f;
 

@@ -91,4 +91,18 @@ void SimulateNormalSignals(const MarkerMap& map, const std::vector<std::uint8_t>
         DrawMarker(rng, settings, map.pos[g], 2, bAlleles[g], GcWave(settings, g), lrr[g], baf[g]);
 }
 
+void SimulateHaplotypeSignals(const MarkerMap& map,
+                              const std::array<std::vector<std::uint8_t>, 2>& alleles,
+                              const std::array<std::vector<std::uint8_t>, 2>& copies,
+                              const SampleSettings& settings, Rng& rng, std::vector<float>& lrr,
+                              std::vector<float>& baf) {
+    lrr.assign(map.size(), 0.0f);
+    baf.assign(map.size(), 0.0f);
+    for (int g = 0; g < map.size(); ++g) {
+        const int cn = copies[0][g] + copies[1][g];
+        const int b = copies[0][g] * alleles[0][g] + copies[1][g] * alleles[1][g];
+        DrawMarker(rng, settings, map.pos[g], cn, b, GcWave(settings, g), lrr[g], baf[g]);
+    }
+}
+
 }  // namespace arraycnv

@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_MODEL_SAMPLE_SIGNAL_H
 #define ARRAYCNV_MODEL_SAMPLE_SIGNAL_H
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,15 @@ void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
 void SimulateNormalSignals(const MarkerMap& map, const std::vector<std::uint8_t>& bAlleles,
                            const SampleSettings& settings, Rng& rng, std::vector<float>& lrr,
                            std::vector<float>& baf);
+
+// Simulates a sample from its two haplotypes, genome-wide in map order: at marker g haplotype
+// k carries allele alleles[k][g] (0 = A, 1 = B) in copies[k][g] copies (0..3, together at
+// most 4), with the same noise settings.
+void SimulateHaplotypeSignals(const MarkerMap& map,
+                              const std::array<std::vector<std::uint8_t>, 2>& alleles,
+                              const std::array<std::vector<std::uint8_t>, 2>& copies,
+                              const SampleSettings& settings, Rng& rng, std::vector<float>& lrr,
+                              std::vector<float>& baf);
 
 }  // namespace arraycnv
 

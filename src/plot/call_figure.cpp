@@ -96,8 +96,24 @@ void DrawFigure(cairo_t* cr, const FigureSpec& spec, const SignalPoints& points)
 
 void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points,
                      const std::string& svgPath, const std::string& pngPath) {
-    WriteSvgAndPng(kFigureWidth, kFigureHeight,
-                   [&](cairo_t* cr) { DrawFigure(cr, spec, points); }, svgPath, pngPath);
+    WriteStackedFigures({spec}, {points}, svgPath, pngPath);
+}
+
+void WriteStackedFigures(const std::vector<FigureSpec>& specs, const std::vector<SignalPoints>& points,
+                         const std::string& svgPath, const std::string& pngPath) {
+    const int height = kFigureHeight * static_cast<int>(specs.size());
+    const auto drawAll = [&](cairo_t* cr) {
+        for (std::size_t k = 0; k < specs.size(); ++k) {
+            cairo_save(cr);
+            cairo_translate(cr, 0, static_cast<double>(kFigureHeight) * static_cast<double>(k));
+            // Each picture paints its own background: keep it to its own band.
+            cairo_rectangle(cr, 0, 0, kFigureWidth, kFigureHeight);
+            cairo_clip(cr);
+            DrawFigure(cr, specs[k], points[k]);
+            cairo_restore(cr);
+        }
+    };
+    WriteSvgAndPng(kFigureWidth, height, drawAll, svgPath, pngPath);
 }
 
 void ReleaseDrawingCaches() {

@@ -102,6 +102,71 @@ bool ParseCount(const std::string& text, long long& value) {
     return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
+// "C,F,M" into its three non-empty IDs.
+bool ParseTrio(const std::string& text, std::vector<std::string>& ids) {
+    ids.clear();
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        ids.push_back(text.substr(start, comma - start));
+    ids.push_back(text.substr(start));
+    return ids.size() == 3 && std::none_of(ids.begin(), ids.end(), [](const std::string& id) { return id.empty(); });
+}
+
+// The trio mode of RunPlot; store holds the marker map and receives each sample's signal.
+int RunTrioPlot(const PlotOptions& options, Intensity& store, const std::vector<ListedSample>& listed,
+                const std::vector<ResultRow>& rows) {
+    const bool regionMode = !options.region.empty();
+    const std::string& child = options.trio[0];
+    std::vector<std::vector<const ResultRow*>> callsOf(3);
+    for (const ResultRow& row : rows)
+        for (std::size_t k = 0; k < 3; ++k)
+            if (row.sample == options.trio[k]) callsOf[k].push_back(&row);
+    // Each sample's signal, read once, kept as the points of every window drawn.
+    std::vector<GenomeWindow> shown, windows;
+    if (regionMode) {
+        windows.push_back(ParseRegion(options.region));
+        shown.push_back(windows.back());
+    } else {
+        if (callsOf[0].empty()) throw InputError("Sample " + child + " has no call in " + options.resultsPath);
+        for (const ResultRow* row : callsOf[0]) {
+            shown.push_back(IntervalOf(*row));
+            windows.push_back(ContextWindow(shown.back(), options.minFlank));
+        }
+    }
+    static const char* const kRoles[] = {"child", "father", "mother"};
+    std::vector<std::vector<SignalPoints>> points(windows.size(), std::vector<SignalPoints>(3));
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string& id = options.trio[k];
+        const auto listedSample = std::find_if(listed.begin(), listed.end(),
+                                               [&](const ListedSample& s) { return s.id == id; });
+        if (listedSample == listed.end())
+            throw InputError("Sample " + id + " of --trio is not in the sample list " + options.listPath);
+        if (store.readINTFileAllChr(listedSample->path) != 0)
+            throw InputError("Intensity file " + listedSample->path + " of sample " + id +
+                             " could not be opened");
+        for (std::size_t w = 0; w < windows.size(); ++w) points[w][k] = PointsInWindow(store, windows[w]);
+    }
+    std::unordered_set<std::string> used;
+    const std::string folder = "trio_" + StemOf(child, used);
+    CreateFolder(options.outDir + "/" + folder);
+    for (std::size_t w = 0; w < windows.size(); ++w) {
+        std::vector<FigureSpec> specs;
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::string title = std::string(kRoles[k]) + " " + options.trio[k] + "   " + RegionText(shown[w]);
+            if (!regionMode && k == 0)
+                title += "   CN " + std::to_string(CopyNumber(*callsOf[0][w])) + "   " +
+                         std::to_string(callsOf[0][w]->markerCount) + " markers";
+            specs.push_back(FigureSpec{title, windows[w], CallsIn(callsOf[k], windows[w])});
+        }
+        const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(w + 1)) +
+                                 "_chr" + std::to_string(shown[w].chr) + "_" +
+                                 std::to_string(shown[w].start) + "_" + std::to_string(shown[w].end);
+        const std::string base = options.outDir + "/" + folder + "/" + name;
+        WriteStackedFigures(specs, points[w], base + ".svg", base + ".png");
+    }
+    return static_cast<int>(windows.size());
+}
+
 }  // namespace
 
 std::string PlotUsage() {
@@ -122,6 +187,8 @@ std::string PlotUsage() {
            "      --flank BP       least context on each side of a call [" +
            std::to_string(defaults.minFlank) +
            "]\n"
+           "      --trio C,F,M     stack child C and its parents F and M in each picture of\n"
+           "                       C's calls (or of the region), in DIR/trio_C/\n"
            "      --qc FILE        the caller's QC table (arraycnv --qc), as a sortable page\n"
            "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
            "  -h, --help           this text\n"
@@ -147,6 +214,10 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
         else if (arg == "-o" || arg == "--out-dir") options.outDir = value;
         else if (arg == "--region") options.region = value;
         else if (arg == "--sample") options.samples.push_back(value);
+        else if (arg == "--trio") {
+            if (!ParseTrio(value, options.trio))
+                return "--trio needs three sample IDs: child,father,mother, got '" + value + "'";
+        }
         else if (arg == "--qc") options.qcPath = value;
         else if (arg == "--flank") {
             if (!ParseCount(value, options.minFlank))
@@ -177,6 +248,10 @@ int RunPlot(const PlotOptions& options) {
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
     const std::vector<ResultRow> rows =
         options.resultsPath.empty() ? std::vector<ResultRow>{} : ReadResultsFile(options.resultsPath);
+    if (!options.trio.empty()) {
+        CreateFolder(options.outDir);
+        return RunTrioPlot(options, store, listed, rows);
+    }
     const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTableText(options.qcPath);
 
     // Samples in the order of the results file (calls) or of the sample list (region).

@@ -31,11 +31,18 @@ bool TooClose(const std::vector<PlantedCnv>& placed, const PlantedCnv& cnv, int 
 
 std::vector<PlantedCnv> PlantCnvs(const std::array<int, 24>& starts,
                                   const PlantingSettings& settings, Rng& rng) {
-    const int total = starts[23];
     const std::vector<int> copyNumbers =
         settings.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
-    std::vector<PlantedCnv> placed;
-    for (int k = 0; k < settings.cnvs; ++k) {
+    return PlantCnvsAvoiding(starts, settings, settings.cnvs, copyNumbers, {}, rng);
+}
+
+std::vector<PlantedCnv> PlantCnvsAvoiding(const std::array<int, 24>& starts,
+                                          const PlantingSettings& settings, int count,
+                                          const std::vector<int>& copyNumbers,
+                                          const std::vector<PlantedCnv>& avoid, Rng& rng) {
+    const int total = starts[23];
+    std::vector<PlantedCnv> placed = avoid;
+    for (int k = 0; k < count; ++k) {
         PlantedCnv cnv;
         cnv.cn = copyNumbers[rng.below(copyNumbers.size())];
         const int length = DrawLength(rng, settings.minLength, settings.maxLength);
@@ -50,13 +57,14 @@ std::vector<PlantedCnv> PlantCnvs(const std::array<int, 24>& starts,
                    !TooClose(placed, cnv, settings.minGap);
         }
         if (!done)
-            throw InputError("Could not place " + std::to_string(settings.cnvs) +
+            throw InputError("Could not place " + std::to_string(count) +
                              " CNVs of up to " + std::to_string(settings.maxLength) +
                              " markers, " + std::to_string(settings.minGap) +
                              " markers apart, on " + std::to_string(total) +
                              " markers: plant fewer or shorter CNVs");
         placed.push_back(cnv);
     }
+    placed.erase(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(avoid.size()));
     std::sort(placed.begin(), placed.end(), [](const PlantedCnv& a, const PlantedCnv& b) {
         return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
     });

@@ -26,6 +26,14 @@ struct PlantingSettings {
 std::vector<PlantedCnv> PlantCnvs(const std::array<int, 24>& starts,
                                   const PlantingSettings& settings, Rng& rng);
 
+// As PlantCnvs, but count CNVs drawn from copyNumbers, none of them overlapping or closer
+// than minGap markers to a CNV of avoid (the avoided CNVs are not returned). With no CNV to
+// avoid, settings.cnvs CNVs and PlantCnvs' copy numbers it draws what PlantCnvs draws.
+std::vector<PlantedCnv> PlantCnvsAvoiding(const std::array<int, 24>& starts,
+                                          const PlantingSettings& settings, int count,
+                                          const std::vector<int>& copyNumbers,
+                                          const std::vector<PlantedCnv>& avoid, Rng& rng);
+
 }  // namespace arraycnv
 
 #endif

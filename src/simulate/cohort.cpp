@@ -41,9 +41,7 @@ std::vector<TruthCnv> TruthOfSample(const std::string& id, const MarkerMap& map,
     return truth;
 }
 
-CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
-                           const std::string& outDir,
-                           const std::function<void(int, const std::string&)>& progress) {
+std::filesystem::path MakeOutputFolder(const std::string& outDir) {
     const std::filesystem::path dir = std::filesystem::absolute(outDir);
     // The caller splits its sample list at white space.
     if (dir.string().find_first_of(" \t\n\r") != std::string::npos)
@@ -53,6 +51,13 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::filesystem::create_directories(dir, error);
     if (error)
         throw InputError("Output folder " + outDir + " could not be created: " + error.message());
+    return dir;
+}
+
+CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
+                           const std::string& outDir,
+                           const std::function<void(int, const std::string&)>& progress) {
+    const std::filesystem::path dir = MakeOutputFolder(outDir);
 
     Rng founderRng = ReferenceFounderRng(settings.referenceSeed);
     const HaplotypeMosaic mosaic(map, settings.mosaic, founderRng);

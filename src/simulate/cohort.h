@@ -2,6 +2,7 @@
 #define ARRAYCNV_SIMULATE_COHORT_H
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ double SampleGcWaveAmplitude(const CohortSettings& settings, int k);
 
 // The generator the reference builder draws its founder haplotypes from, for its seed.
 Rng ReferenceFounderRng(std::uint64_t referenceSeed);
+
+// The absolute path of the output folder, made when missing. Throws InputError when the path
+// holds white space (the caller splits its sample list there) or cannot be made.
+std::filesystem::path MakeOutputFolder(const std::string& outDir);
 
 // Sample ID of sample k (0-based): the prefix and k + 1, zero-padded to the width of the count
 // (at least two digits).

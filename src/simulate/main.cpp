@@ -7,6 +7,7 @@
 #include "model/marker_map.h"
 #include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
+#include "simulate/family_cohort.h"
 #include "simulate/simulate_options.h"
 #include "store/gc_model.h"
 #include "store/input_error.h"
@@ -45,6 +46,18 @@ void Run(const SimulateOptions& options) {
     std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath << '\n';
     CohortSettings cohort = options.cohort;
     if (cohort.gcWave != 0.0) cohort.gcWaveShape = LoadGcWaveShape(mapPath, map);
+    if (options.family.trios > 0) {
+        const FamilyFiles files = SimulateFamilies(
+            map, cohort, options.family, options.outDir, [&](int k, const std::string& id) {
+                std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << 3 * options.family.trios
+                          << " " << id << '\n';
+            });
+        std::cerr << "arraycnv-simulate: sample list " << files.cohort.sampleList << "\n"
+                  << "arraycnv-simulate: truth " << files.cohort.truth << "\n"
+                  << "arraycnv-simulate: pedigree " << files.pedigree << "\n"
+                  << "arraycnv-simulate: origins " << files.origins << '\n';
+        return;
+    }
     const CohortFiles files = SimulateCohort(
         map, cohort, options.outDir, [&](int k, const std::string& id) {
             std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << options.cohort.samples

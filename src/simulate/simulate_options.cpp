@@ -29,6 +29,7 @@ void Check(const SimulateOptions& o) {
 SimulateOptions ParseSimulateOptions(int argc, char** argv) {
     SimulateOptions o;
     CohortSettings& c = o.cohort;
+    bool unrelatedCounts = false;  // --samples or --null-samples given
     OptionCursor args(argc, argv);
     while (args.more()) {
         const std::string_view flag = args.take();
@@ -48,8 +49,13 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--platform") o.platform = integer(0, 2);
         else if (flag == "--out") o.outDir = args.value(flag);
         else if (flag == "--prefix") c.idPrefix = args.value(flag);
-        else if (flag == "--samples") c.samples = integer(1, 100000);
-        else if (flag == "--null-samples") c.nullSamples = integer(0, 100000);
+        else if (flag == "--samples") {
+            c.samples = integer(1, 100000);
+            unrelatedCounts = true;
+        } else if (flag == "--null-samples") {
+            c.nullSamples = integer(0, 100000);
+            unrelatedCounts = true;
+        }
         else if (flag == "--cnvs") c.planting.cnvs = integer(0, 100000);
         else if (flag == "--min-length") c.planting.minLength = integer(3, kIntMax);
         else if (flag == "--max-length") c.planting.maxLength = integer(3, kIntMax);
@@ -68,9 +74,15 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--founders") c.mosaic.founders = integer(1, 100000);
         else if (flag == "--switch-scale") c.mosaic.switchScaleBp = real(1e-9, 1e300);
         else if (flag == "--flip") c.mosaic.flipProbability = real(0.0, 1.0);
+        else if (flag == "--trios") o.family.trios = integer(1, 100000);
+        else if (flag == "--de-novo") o.family.deNovoRate = real(0.0, 100.0);
+        else if (flag == "--shared-cnvs") o.family.sharedCnvs = integer(0, 100000);
         else throw UsageError("unknown option '" + std::string(flag) + "'");
     }
     Check(o);
+    if (o.family.trios > 0 && unrelatedCounts)
+        throw UsageError("--trios makes families of 3 samples each; it does not take --samples "
+                         "or --null-samples");
     return o;
 }
 
@@ -108,6 +120,13 @@ void WriteSimulateUsage(std::ostream& out) {
         << c.planting.maxLength << "]\n"
         << "  --min-gap G           markers kept free between CNVs [" << c.planting.minGap << "]\n"
         << "  --cn4                 also plant copy number 4 (besides 0, 1 and 3)\n"
+           "Families (instead of unrelated samples; OUT/pedigree.fam and OUT/origins.tsv too):\n"
+           "  --trios T             T trios of father, mother and child; each parent carries\n"
+           "                        --cnvs CNVs, the child inherits each with probability 1/2\n"
+        << "  --de-novo R           mean de novo CNVs per child (Poisson) [" << d.family.deNovoRate
+        << "]\n"
+        << "  --shared-cnvs K       CNVs both parents carry at the same markers [" << d.family.sharedCnvs
+        << "]\n"
            "Signal:\n"
            "  --noise-scale X       multiplies every LRR sd [" << c.signal.noiseScale << "]\n"
         << "  --wave-amplitude A    genomic wave in LRR: A sin(2 pi position / period) ["

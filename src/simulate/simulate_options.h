@@ -5,6 +5,7 @@
 #include <string>
 
 #include "simulate/cohort.h"
+#include "simulate/family_cohort.h"
 
 namespace arraycnv {
 
@@ -13,6 +14,7 @@ struct SimulateOptions {
     int platform = 0;  // 0, 1, 2: the 550k, 610k, 660k marker map of the reference
     std::string outDir;
     CohortSettings cohort;
+    FamilySettings family;  // trios instead of unrelated samples when family.trios > 0
     bool help = false;
     bool version = false;
 };

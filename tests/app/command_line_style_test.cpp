@@ -1,4 +1,4 @@
-// The six tools answer the same command-line words the same way: --help and -h print the full
+// The seven tools answer the same command-line words the same way: --help and -h print the full
 // usage on standard output with status 0, --version prints the version, a bad command exits 1.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ std::string Tool(const std::string& name) {
 }
 
 const char* const kTools[] = {"arraycnv",          "arraycnv-reference", "arraycnv-simulate",
-                              "arraycnv-evaluate", "arraycnv-convert",   "arraycnv-plot"};
+                              "arraycnv-evaluate", "arraycnv-convert",   "arraycnv-plot",
+                              "arraycnv-family"};
 
 TEST(CommandLineStyle, HelpVersionAndBadCommandsAlikeInEveryTool) {
     TempDir dir;

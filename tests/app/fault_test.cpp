@@ -424,7 +424,7 @@ TEST_F(FaultTest, UnknownPlatformNamesThePlatformsThatExist) {
 TEST(ToolOutputTest, EveryToolFailsWhenStandardOutputCannotBeWritten) {
     TempDir dir;
     for (const char* tool : {"arraycnv-reference", "arraycnv-simulate", "arraycnv-evaluate",
-                             "arraycnv-convert", "arraycnv-plot"}) {
+                             "arraycnv-convert", "arraycnv-plot", "arraycnv-family"}) {
         SCOPED_TRACE(tool);
         const CommandResult ok = RunCommand(Tool(tool) + " --help", dir.path());
         EXPECT_EQ(ok.status, 0) << ok.err;

@@ -28,6 +28,7 @@ TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
         {{"bed", "r", "-o"}, "option -o needs a value"},
         {{"vcf-out", "r"}, "vcf-out needs --map, the marker map the calls were made with"},
         {{"report", "-m", "m", "r"}, "report writes no marker map: drop --map"},
+        {{"bed", "--family", "f", "r"}, "--family is for vcf-out only"},
     };
     for (const auto& c : cases) {
         ConvertOptions options;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -52,6 +53,10 @@ TEST(PlotCommandTest, RefusesIncompleteCommands) {
          "--flank needs a number of base pairs, got '-5'"},
         {{"-s", "list", "--bogus", "x"}, "unknown option --bogus"},
         {{"-s"}, "option -s needs a value"},
+        {{"-s", "list", "-m", "map", "-r", "res", "--trio", "kid,dad"},
+         "--trio needs three sample IDs: child,father,mother, got 'kid,dad'"},
+        {{"-s", "list", "-m", "map", "-r", "res", "--trio", "kid,,mum"},
+         "--trio needs three sample IDs: child,father,mother, got 'kid,,mum'"},
     };
     for (const auto& c : cases) {
         PlotOptions options;
@@ -204,6 +209,24 @@ TEST_F(PlotRunTest, GenomeOverviewAndQcPagesAreLinked) {
                   std::string::npos)
             << error.what();
     }
+}
+
+// A trio picture stacks the child over its father and mother, one per call of the child.
+TEST_F(PlotRunTest, TrioModeStacksTheThreeSamplesInOnePicturePerCallOfTheChild) {
+    WriteFile(dir_.file("list"), ReadFile(dir_.file("list")) + dir_.file("b.txt") + "\tmum\n");
+    options_.trio = {"A&B", "plain", "mum"};
+    EXPECT_EQ(RunPlot(options_), 2);
+    for (const char* name : {"call1_chr2_30000_39000", "call2_chr2_50000_54000"}) {
+        SCOPED_TRACE(name);
+        const std::string base = dir_.file("plots/trio_A_B/") + name;
+        EXPECT_EQ(PngSize(ReadFile(base + ".png")), std::make_pair(960u, 1800u));
+        const std::string svg = ReadFile(base + ".svg");
+        EXPECT_NE(svg.find("<svg"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("plots/index.html")));
+
+    options_.trio = {"A&B", "plain", "nobody"};
+    EXPECT_THROW(RunPlot(options_), InputError);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_APP_SAMPLE_LIST_H
-#define ARRAYCNV_APP_SAMPLE_LIST_H
+#ifndef ARRAYCNV_STORE_SAMPLE_LIST_H
+#define ARRAYCNV_STORE_SAMPLE_LIST_H
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/sample_list.h"
+#include "store/sample_list.h"
 
 #include <gtest/gtest.h>
 

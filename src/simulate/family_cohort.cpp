@@ -1,0 +1,239 @@
+#include "simulate/family_cohort.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "simulate/intensity_writer.h"
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+using Haplotypes = std::array<std::vector<std::uint8_t>, 2>;
+
+// A simulated person: per haplotype, allele and copy count at every marker (map order).
+struct Genome {
+    Haplotypes alleles;
+    Haplotypes copies;
+};
+
+// The number of de novo CNVs of a child: a Poisson deviate by the product of uniforms.
+int PoissonCount(Rng& rng, double mean) {
+    if (mean <= 0.0) return 0;
+    const double limit = std::exp(-mean);
+    int k = 0;
+    for (double product = rng.uniform(); product > limit; product *= rng.uniform()) ++k;
+    return k;
+}
+
+Genome DrawParent(const HaplotypeMosaic& mosaic, const std::vector<PlantedCnv>& cnvs,
+                  std::vector<std::uint8_t>& cnvHaplotype, Rng& rng) {
+    const std::array<int, 24>& starts = mosaic.starts();
+    const std::size_t n = static_cast<std::size_t>(starts[23]);
+    Genome genome;
+    std::vector<std::uint8_t> chromosome;
+    for (int k = 0; k < 2; ++k) {
+        genome.alleles[k].resize(n);
+        genome.copies[k].assign(n, 1);
+    }
+    for (int c = 1; c <= 22; ++c)
+        for (int k = 0; k < 2; ++k) {
+            mosaic.DrawHaplotypeInto(rng, c, chromosome);
+            std::copy(chromosome.begin(), chromosome.end(), genome.alleles[k].begin() + starts[c]);
+        }
+    cnvHaplotype.clear();
+    for (const PlantedCnv& cnv : cnvs) {
+        const auto hap = static_cast<std::uint8_t>(rng.below(2));
+        cnvHaplotype.push_back(hap);
+        for (int i = cnv.first; i <= cnv.last; ++i) {
+            const int g = starts[cnv.chr] + i;
+            if (cnv.cn == 0) genome.copies[0][g] = genome.copies[1][g] = 0;
+            else genome.copies[hap][g] = static_cast<std::uint8_t>(cnv.cn - 1);
+        }
+    }
+    return genome;
+}
+
+// The haplotype a parent passes on, marker by marker: one crossover per chromosome, then over
+// each of its CNVs the haplotype carrying it (with probability 1/2) or the other one.
+std::vector<std::uint8_t> TransmittedHaplotype(const std::array<int, 24>& starts,
+                                               const std::vector<PlantedCnv>& cnvs,
+                                               const std::vector<std::uint8_t>& cnvHaplotype,
+                                               Rng& rng) {
+    std::vector<std::uint8_t> from(static_cast<std::size_t>(starts[23]));
+    for (int c = 1; c <= 22; ++c) {
+        const int n = starts[c + 1] - starts[c];
+        auto first = static_cast<std::uint8_t>(rng.below(2));
+        const int crossover = n > 0 ? static_cast<int>(rng.below(static_cast<std::uint64_t>(n))) : 0;
+        for (int i = 0; i < n; ++i) from[starts[c] + i] = i < crossover ? first : 1 - first;
+    }
+    for (std::size_t k = 0; k < cnvs.size(); ++k) {
+        const bool passed = rng.below(2) == 1;
+        const auto hap = static_cast<std::uint8_t>(passed ? cnvHaplotype[k] : 1 - cnvHaplotype[k]);
+        for (int i = cnvs[k].first; i <= cnvs[k].last; ++i) from[starts[cnvs[k].chr] + i] = hap;
+    }
+    return from;
+}
+
+// The child's CNVs: runs of markers of one copy number other than 2 and one origin.
+std::vector<ChildCnv> ChildCnvs(const std::string& id, const MarkerMap& map, const Genome& child,
+                                const std::vector<std::uint8_t>& deNovo) {
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    std::vector<ChildCnv> found;
+    for (int c = 1; c <= 22; ++c) {
+        const int n = starts[c + 1] - starts[c];
+        auto stateAt = [&](int i) {
+            const int g = starts[c] + i;
+            const int cn = child.copies[0][g] + child.copies[1][g];
+            if (cn == 2) return std::pair<int, std::string>{2, ""};
+            if (deNovo[g]) return std::pair<int, std::string>{cn, "de-novo"};
+            const bool father = child.copies[0][g] != 1, mother = child.copies[1][g] != 1;
+            return std::pair<int, std::string>{cn, father && mother ? "both" : father ? "father" : "mother"};
+        };
+        for (int i = 0; i < n;) {
+            const auto state = stateAt(i);
+            int j = i + 1;
+            while (j < n && stateAt(j) == state) ++j;
+            if (state.first != 2) {
+                const int first = starts[c] + i, last = starts[c] + j - 1;
+                found.push_back({TruthCnv{id, c, map.name[first], map.name[last], map.pos[first],
+                                          map.pos[last], state.first, i + 1, j},
+                                 state.second});
+            }
+            i = j;
+        }
+    }
+    return found;
+}
+
+std::string TrioPrefix(const CohortSettings& cohort, const FamilySettings& settings, int t) {
+    const int width = std::max<int>(2, static_cast<int>(std::to_string(settings.trios).size()));
+    const std::string number = std::to_string(t + 1);
+    return cohort.idPrefix + std::string(width - number.size(), '0') + number;
+}
+
+void WriteText(const std::string& path, const std::string& text, const char* what) {
+    std::ofstream out(path);
+    out << text;
+    out.close();
+    if (!out) throw InputError(std::string(what) + " " + path + " could not be written");
+}
+
+}  // namespace
+
+std::string OriginsHeader() { return std::string(kTruthHeader) + "\torigin"; }
+
+FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
+                             const FamilySettings& settings, const std::string& outDir,
+                             const std::function<void(int, const std::string&)>& progress) {
+    const std::filesystem::path dir = MakeOutputFolder(outDir);
+
+    Rng founderRng = ReferenceFounderRng(cohort.referenceSeed);
+    const HaplotypeMosaic mosaic(map, cohort.mosaic, founderRng);
+    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> parentCopyNumbers =
+        cohort.planting.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
+
+    FamilyFiles files;
+    files.cohort.sampleList = (dir / "samples.list").string();
+    files.cohort.truth = (dir / "truth.tsv").string();
+    files.pedigree = (dir / "pedigree.fam").string();
+    files.origins = (dir / "origins.tsv").string();
+    std::vector<TruthCnv> truth;
+    std::string list, pedigree, origins = OriginsHeader() + "\n";
+    std::vector<float> lrr, baf;
+    int written = 0;
+    auto write = [&](const std::string& id, const Genome& genome, Rng& rng) {
+        SampleSettings signal = cohort.signal;
+        if (cohort.gcWave != 0.0) {
+            signal.gcWaveShape = &cohort.gcWaveShape;
+            signal.gcWaveAmplitude = SampleGcWaveAmplitude(cohort, written);
+        }
+        SimulateHaplotypeSignals(map, genome.alleles, genome.copies, signal, rng, lrr, baf);
+        const std::string path = (dir / (id + ".txt")).string();
+        WriteIntensityFile(path, id, map, baf, lrr);
+        files.cohort.intensityFiles.push_back(path);
+        list += path + "\t" + id + "\n";
+        if (progress) progress(written++, id);
+    };
+    for (int t = 0; t < settings.trios; ++t) {
+        const std::string family = TrioPrefix(cohort, settings, t);
+        const std::string fatherId = family + "_father", motherId = family + "_mother",
+                          childId = family + "_child";
+        Rng rng = Rng::ForStream(cohort.seed, static_cast<std::uint64_t>(t));
+        const auto shared = PlantCnvsAvoiding(starts, cohort.planting, settings.sharedCnvs, {1, 3}, {}, rng);
+        auto fatherCnvs = PlantCnvsAvoiding(starts, cohort.planting, cohort.planting.cnvs,
+                                            parentCopyNumbers, shared, rng);
+        std::vector<PlantedCnv> taken = shared;
+        taken.insert(taken.end(), fatherCnvs.begin(), fatherCnvs.end());
+        auto motherCnvs = PlantCnvsAvoiding(starts, cohort.planting, cohort.planting.cnvs,
+                                            parentCopyNumbers, taken, rng);
+        for (std::vector<PlantedCnv>* own : {&fatherCnvs, &motherCnvs}) {
+            own->insert(own->end(), shared.begin(), shared.end());
+            std::sort(own->begin(), own->end(), [](const PlantedCnv& a, const PlantedCnv& b) {
+                return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
+            });
+        }
+        std::vector<std::uint8_t> fatherCnvHap, motherCnvHap;
+        const Genome father = DrawParent(mosaic, fatherCnvs, fatherCnvHap, rng);
+        const Genome mother = DrawParent(mosaic, motherCnvs, motherCnvHap, rng);
+
+        // Haplotype 0 of the child is the father's, haplotype 1 the mother's.
+        Genome child;
+        const Genome* parents[2] = {&father, &mother};
+        const std::vector<PlantedCnv>* parentCnvs[2] = {&fatherCnvs, &motherCnvs};
+        const std::vector<std::uint8_t>* cnvHaps[2] = {&fatherCnvHap, &motherCnvHap};
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<std::uint8_t> from = TransmittedHaplotype(starts, *parentCnvs[k], *cnvHaps[k], rng);
+            child.alleles[k].resize(from.size());
+            child.copies[k].resize(from.size());
+            for (std::size_t g = 0; g < from.size(); ++g) {
+                child.alleles[k][g] = parents[k]->alleles[from[g]][g];
+                child.copies[k][g] = parents[k]->copies[from[g]][g];
+            }
+        }
+        std::vector<PlantedCnv> parental = fatherCnvs;
+        parental.insert(parental.end(), motherCnvs.begin(), motherCnvs.end());  // shared ones twice: harmless
+        const auto deNovoCnvs = PlantCnvsAvoiding(starts, cohort.planting,
+                                                  PoissonCount(rng, settings.deNovoRate), {1, 3},
+                                                  parental, rng);
+        std::vector<std::uint8_t> deNovo(static_cast<std::size_t>(starts[23]), 0);
+        for (const PlantedCnv& cnv : deNovoCnvs) {
+            const std::size_t hap = rng.below(2);
+            for (int i = cnv.first; i <= cnv.last; ++i) {
+                const int g = starts[cnv.chr] + i;
+                child.copies[hap][g] = static_cast<std::uint8_t>(cnv.cn - 1);
+                deNovo[g] = 1;
+            }
+        }
+        const int childSex = 1 + static_cast<int>(rng.below(2));
+
+        write(fatherId, father, rng);
+        write(motherId, mother, rng);
+        write(childId, child, rng);
+        for (TruthCnv& c : TruthOfSample(fatherId, map, fatherCnvs)) truth.push_back(std::move(c));
+        for (TruthCnv& c : TruthOfSample(motherId, map, motherCnvs)) truth.push_back(std::move(c));
+        for (const ChildCnv& c : ChildCnvs(childId, map, child, deNovo)) {
+            truth.push_back(c.cnv);
+            const TruthCnv& x = c.cnv;
+            origins += x.sample + "\t" + std::to_string(x.chr) + "\t" + x.firstName + "\t" +
+                       x.lastName + "\t" + std::to_string(x.startPosition) + "\t" +
+                       std::to_string(x.endPosition) + "\t" + std::to_string(x.copyNumber) + "\t" +
+                       std::to_string(x.firstIndex) + "\t" + std::to_string(x.lastIndex) + "\t" +
+                       c.origin + "\n";
+        }
+        pedigree += family + "\t" + fatherId + "\t0\t0\t1\t-9\n" + family + "\t" + motherId +
+                    "\t0\t0\t2\t-9\n" + family + "\t" + childId + "\t" + fatherId + "\t" +
+                    motherId + "\t" + std::to_string(childSex) + "\t-9\n";
+    }
+    WriteText(files.cohort.sampleList, list, "Sample list");
+    WriteText(files.pedigree, pedigree, "Pedigree");
+    WriteText(files.origins, origins, "Origins file");
+    WriteTruthFile(files.cohort.truth, truth);
+    return files;
+}
+
+}  // namespace arraycnv
