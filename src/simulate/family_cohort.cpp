@@ -150,7 +150,8 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
         SampleSettings signal = cohort.signal;
         if (cohort.gcWave != 0.0) {
             signal.gcWaveShape = &cohort.gcWaveShape;
-            signal.gcWaveAmplitude = SampleGcWaveAmplitude(cohort, written);
+            signal.gcWaveAmplitude =
+                SampleGcWaveAmplitude(cohort, static_cast<int>(files.cohort.intensityFiles.size()));
         }
         SimulateHaplotypeSignals(map, genome.alleles, genome.copies, signal, rng, lrr, baf);
         const std::string path = (dir / (id + ".txt")).string();
