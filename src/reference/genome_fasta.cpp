@@ -72,7 +72,7 @@ ChromosomeGcBins GenomeFasta::Bins(int chr) const {
             gc[bin] += c == 2;
         }
     }
-    return BinsFromCounts(length, acgt, gc);
+    return BinsFromCounts(length, kGcBinBp, acgt, gc);
 }
 
 }  // namespace arraycnv
