@@ -4,9 +4,13 @@
 #include <fstream>
 #include <optional>
 #include <iostream>
+#include <memory>
 
 #include "app/qc_table.h"
 #include "app/sample_runner.h"
+#include "hmm/hmm_calibration.h"
+#include "hmm/hmm_markers.h"
+#include "hmm/likelihood_caller.h"
 #include "normalise/gc_adjustment.h"
 #include "normalise/sample_qc.h"
 #include "store/append_file.h"
@@ -81,6 +85,12 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
                                          const std::string& listPath, const std::string& outPath,
                                          const RunExtras& extras) {
     const std::time_t loadStart = std::time(nullptr);
+    // Read first, so that a reference without it fails before anything else is loaded.
+    std::unique_ptr<HmmPlan> hmm;
+    if (extras.hmm) {
+        hmm = std::make_unique<HmmPlan>();
+        hmm->calibration = ReadHmmCalibration(extras.hmmCalibrationPath);
+    }
     InitialIntensity();
     const std::string configDir = "./configfile";
     // A folder with a manifest is checked by size here and by checksum as the readers read
@@ -126,6 +136,9 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         if (key) WriteReferenceCache(cachePath, *key, *this, tables);
     }
     const Vector<float>& populationBAF = tables.populationBAF;
+    if (hmm)
+        hmm->reference = std::make_unique<LikelihoodReference>(
+            MakeHmmMarkers(*this, ReadMapFrequencies(mapPath, *this)));
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
 
     // Checked once up front, so that no sample's calls are computed only to be lost.
@@ -154,7 +167,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
-    RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine};
+    RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm.get()};
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras);
     std::optional<GcDesign> gcDesign;
     if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);

@@ -74,6 +74,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
                                                  s.listPath, s.outPath,
                                                  RunExtras{s.THREADS, s.REFINE, !s.NO_CACHE,
                                                            s.cacheDir, StandardErrorIsTerminal(),
+                                                           s.HMM, s.hmmCalibrationPath,
                                                            s.qcPath, qcLimits, s.GC_ADJUST});
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";

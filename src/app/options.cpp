@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "hmm/hmm_calibration.h"
+
 namespace arraycnv {
 namespace {
 
@@ -29,6 +31,7 @@ constexpr OptionSpec kOptions[] = {
     // every argument that begins with it.
     {"--help", 7, ValueKind::None},        {"-h", 3, ValueKind::None},
     {"--version", 10, ValueKind::None},
+    {"--hmm", 5, ValueKind::None},
     // Matched in full too, so that no other word and no shortened form takes them.
     {"--qc", 5, ValueKind::Path},
     {"--qc-max-lrr-sd", 16, ValueKind::Path},
@@ -76,11 +79,12 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
         case 15: s.NO_CACHE = true; break;
         case 16: case 17: parsed.help = true; break;
         case 18: parsed.version = true; break;
-        case 19: s.QC = true; s.qcPath = value; break;
-        case 20: s.qcMaxLrrSd = value; break;
-        case 21: s.qcMaxBafDrift = value; break;
-        case 22: s.qcMaxWf = value; break;
-        case 23: s.GC_ADJUST = true; break;
+        case 19: s.HMM = true; break;
+        case 20: s.QC = true; s.qcPath = value; break;
+        case 21: s.qcMaxLrrSd = value; break;
+        case 22: s.qcMaxBafDrift = value; break;
+        case 23: s.qcMaxWf = value; break;
+        case 24: s.GC_ADJUST = true; break;
     }
 }
 
@@ -184,6 +188,7 @@ std::string ResolvePlatform(RunSettings& s) {
     s.genotypePath = std::string("./configfile/Illumina.") + f.genoTag + ".training.genotype";
     if (!s.PDEL_FILE) s.pDelPath = std::string("./configfile/Illumina.") + f.pTag + ".p.Del";
     if (!s.PDUP_FILE) s.pDupPath = std::string("./configfile/Illumina.") + f.pTag + ".p.Dup";
+    s.hmmCalibrationPath = HmmCalibrationFileName(std::string("./configfile/Illumina.") + f.pTag);
     return message;
 }
 

@@ -27,6 +27,7 @@ struct RunSettings {
     int THREADS = 1;
     bool NO_CACHE = false;
     std::string cacheDir;
+    bool HMM = false;  // the likelihood caller's calls replace the detectors' rows
     bool QC = false;         // --qc FILE: the per-sample QC table
     std::string qcPath;
     std::string qcMaxLrrSd, qcMaxBafDrift, qcMaxWf;  // limit texts; empty: the defaults
@@ -34,6 +35,7 @@ struct RunSettings {
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;
+    std::string hmmCalibrationPath;  // the platform's calibration of the likelihood caller
 };
 
 // Outcome of reading the command line: a request for the usage or the version, settings, or

@@ -14,6 +14,8 @@
 #include "app/captured_streams.h"
 #include "app/qc_table.h"
 #include "app/sample_progress.h"
+#include "hmm/hmm_rows.h"
+#include "hmm/likelihood_caller.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 
@@ -120,11 +122,20 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     }
     if (qc) qc->signal = MeasureSignalFigures(lrr, baf, *plan.qcMarkers);
     const std::size_t linesBefore = lines.size();
-    const SampleOutcome outcome =
-        CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid, plan.refine);
+    // The likelihood caller reads the signals as read (GC-adjusted with --gc-adjust);
+    // normalisation rewrites them.
+    const Vector<float> rawLRR = plan.hmm ? lrr : Vector<float>();
+    const Vector<float> rawBAF = plan.hmm ? baf : Vector<float>();
+    const SampleOutcome outcome = CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid,
+                                             plan.refine || plan.hmm != nullptr);
     WriteQualityLine(out, job.pair.id, outcome.quality);
     err << "\nCalling CNV:... " << outcome.progress;
-    if (outcome.called) {
+    if (outcome.called && plan.hmm) {
+        const std::vector<HmmCall> calls = CallSampleLikelihood(
+            *plan.hmm->reference, rawLRR.data(), rawBAF.data(), plan.chrid, plan.minLength,
+            ReportedSpans(outcome.calls), plan.hmm->calibration);
+        AppendHmmResultLines(lines, calls, job.pair.id, store);
+    } else if (outcome.called) {
         for (int c = 1; c <= 22; ++c) {
             if (plan.chrid != 0 && plan.chrid != c) continue;
             AppendResultLines(lines, outcome.calls[c], job.pair.id, c,

@@ -2,16 +2,25 @@
 #define ARRAYCNV_APP_SAMPLE_RUNNER_H
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "detect/sample_calling.h"
+#include "hmm/hmm_calibration.h"
+#include "hmm/likelihood_caller.h"
 #include "normalise/gc_adjustment.h"
 #include "normalise/sample_qc.h"
 #include "store/sample_list.h"
 
 namespace arraycnv {
+
+// What the likelihood caller of a --hmm run reads besides each sample's signals.
+struct HmmPlan {
+    HmmCalibration calibration;
+    std::unique_ptr<LikelihoodReference> reference;
+};
 
 // What every sample of a run shares: the loaded reference and the calling settings.
 struct RunPlan {
@@ -21,6 +30,7 @@ struct RunPlan {
     const Vector<float>& pDelColumn;
     const Vector<float>& pDupColumn;
     bool refine = false;  // the refine mode's stages after the detectors
+    const HmmPlan* hmm = nullptr;  // set: the likelihood caller's calls replace the rows
     const GcDesign* gcAdjust = nullptr;    // GC regression of the LRR before normalisation
     const QcMarkers* qcMarkers = nullptr;  // set when the QC table is written
     QcLimits qcLimits{};

@@ -27,6 +27,8 @@ constexpr UsageLine kUsageLines[] = {
     {"-pdup FILE", "p-value table of duplications [the platform's, in ./configfile]"},
     {"--refine", "grow or move each call to its best window and drop calls resting on\n"
                  "one extreme LRR value; p-values from the .refine tables"},
+    {"--hmm", "calls of a likelihood (hidden Markov model) caller replace the rows;\n"
+              "p-values from the reference's .hmm.calibration"},
     {"--threads N", "samples called at a time; output as with 1 [1]"},
     {"--cache DIR", "folder of the reference's binary image [the reference's folder]"},
     {"--no-cache", "read the reference's text files; no binary image"},

@@ -35,12 +35,23 @@ void AppendInt(std::string& out, long long value) {
     out.append(buffer, end);
 }
 
-// One line: the ten fields that locate the segment, then type, scores and p-value.
-void AppendLine(std::string& out, const std::string& sampleID, int chr,
-                const ChromosomeMarkers& markers, const int* row, int type, float firstScore,
-                float secondScore, float pValue) {
-    const int first = row[0];
-    const int last = row[1];
+}  // namespace
+
+ChromosomeCalls CallChromosome(const Vector<float>& lrr, const Vector<float>& baf, int minLen,
+                               const ChromosomeReference& ref) {
+    ChromosomeCalls calls;
+    calls.oneCopy = DetectDeletionSingleSubject(lrr, baf, minLen, kDetectorMaxLen);
+    calls.homozygous =
+        DetectHomozygousDeletionSingleSubject(lrr, minLen, kDetectorMaxLen, kHomozygousThreshold);
+    calls.duplication = DetectDuplicationSingleSubjectWithoutHaplotype(
+        lrr, baf, minLen, kDetectorMaxLen, ref.genotypes, ref.popBAF, ref.zScoreTable,
+        ref.ncpBAFMean, ref.corLDStd, kDuplicationLrrShift, kDuplicationSearchThreshold);
+    return calls;
+}
+
+void AppendResultLine(std::string& out, const std::string& sampleID, int chr,
+                      const ChromosomeMarkers& markers, int first, int last, int type,
+                      float firstScore, float secondScore, float pValue) {
     const int firstPosition = markers.positions[first];
     const int lastPosition = markers.positions[last];
     out += sampleID;
@@ -73,20 +84,6 @@ void AppendLine(std::string& out, const std::string& sampleID, int chr,
     out += '\n';
 }
 
-}  // namespace
-
-ChromosomeCalls CallChromosome(const Vector<float>& lrr, const Vector<float>& baf, int minLen,
-                               const ChromosomeReference& ref) {
-    ChromosomeCalls calls;
-    calls.oneCopy = DetectDeletionSingleSubject(lrr, baf, minLen, kDetectorMaxLen);
-    calls.homozygous =
-        DetectHomozygousDeletionSingleSubject(lrr, minLen, kDetectorMaxLen, kHomozygousThreshold);
-    calls.duplication = DetectDuplicationSingleSubjectWithoutHaplotype(
-        lrr, baf, minLen, kDetectorMaxLen, ref.genotypes, ref.popBAF, ref.zScoreTable,
-        ref.ncpBAFMean, ref.corLDStd, kDuplicationLrrShift, kDuplicationSearchThreshold);
-    return calls;
-}
-
 bool ReachesReportLimit(int v) { return StoredScore(v) >= kReportLimit; }
 
 int PValueIndex(int v) {
@@ -103,23 +100,23 @@ void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std
     for (int i = 0; i < homozygous.num_rows(); ++i) {
         const float s = StoredScore(homozygous[i][2]);
         if (s >= kReportLimit)
-            AppendLine(out, sampleID, chr, markers, homozygous[i], kHomozygousDeletionType, s, s,
-                       kHomozygousPValue);
+            AppendResultLine(out, sampleID, chr, markers, homozygous[i][0], homozygous[i][1],
+                             kHomozygousDeletionType, s, s, kHomozygousPValue);
     }
     const Matrix<int>& oneCopy = calls.oneCopy;
     for (int i = 0; i < oneCopy.num_rows(); ++i) {
         const float s = StoredScore(oneCopy[i][2]);
         if (s >= kReportLimit)
-            AppendLine(out, sampleID, chr, markers, oneCopy[i], kDeletionType, s, s,
-                       pDelColumn[PValueIndex(oneCopy[i][2])]);
+            AppendResultLine(out, sampleID, chr, markers, oneCopy[i][0], oneCopy[i][1],
+                             kDeletionType, s, s, pDelColumn[PValueIndex(oneCopy[i][2])]);
     }
     const Matrix<int>& duplication = calls.duplication;
     for (int i = 0; i < duplication.num_rows(); ++i) {
         const float t = StoredScore(duplication[i][3]);
         if (t >= kReportLimit)
-            AppendLine(out, sampleID, chr, markers, duplication[i], kDuplicationType,
-                       StoredScore(duplication[i][2]), t,
-                       pDupColumn[PValueIndex(duplication[i][3])]);
+            AppendResultLine(out, sampleID, chr, markers, duplication[i][0], duplication[i][1],
+                             kDuplicationType, StoredScore(duplication[i][2]), t,
+                             pDupColumn[PValueIndex(duplication[i][3])]);
     }
 }
 

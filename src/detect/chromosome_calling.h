@@ -41,6 +41,12 @@ void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std
                        int chr, const ChromosomeMarkers& markers, const Vector<float>& pDelColumn,
                        const Vector<float>& pDupColumn);
 
+// Appends one results-file line for markers first..last (0-based, inclusive) of chromosome
+// chr: the ten fields that locate them, then type, the two scores and the p-value.
+void AppendResultLine(std::string& out, const std::string& sampleID, int chr,
+                      const ChromosomeMarkers& markers, int first, int last, int type,
+                      float firstScore, float secondScore, float pValue);
+
 // A row whose stored score v (column 2 of a deletion, 3 of a duplication) the results writer
 // reports: StoredScore(v) >= 4 in single precision.
 bool ReachesReportLimit(int v);

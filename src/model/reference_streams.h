@@ -14,7 +14,8 @@ enum class ReferenceStream : std::uint64_t {
     kPanel = 3,
     kPanelChoice = 4,
     kNullSamples = 5,
-    kGcLandscape = 6,
+    kRobustNullSamples = 6,  // the --hmm calibration's null samples of rougher noise
+    kGcLandscape = 7,
 };
 
 // The seed of one part of the build seeded with seed: the first number of the part's stream.

@@ -104,29 +104,19 @@ Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplica
     return table;
 }
 
-std::vector<std::vector<ReportedMaxima>> CallNullSamples(
-    const SampleReference& ref, const MarkerMap& map, const NullGenotypes& nulls,
-    const CalibrationSettings& settings, const std::vector<ChromosomeCaller>& callers,
-    ProgressBar& progress) {
-    std::vector<std::vector<ReportedMaxima>> maxima(
-        callers.size(), std::vector<ReportedMaxima>(static_cast<std::size_t>(settings.nullSamples)));
+void SimulateNullSamples(const MarkerMap& map, const NullGenotypes& nulls,
+                         const CalibrationSettings& settings, ProgressBar& progress,
+                         const RawNullSample& visit) {
     std::atomic<int> next{0};
     std::exception_ptr failure;
     std::mutex failureLock;
     auto work = [&]() {
         std::vector<float> lrr, baf;
-        Vector<float> lrrSignal, bafSignal;
         for (int s = next++; s < settings.nullSamples; s = next++) {
             try {
                 Rng rng = Rng::ForStream(settings.seed, static_cast<std::uint64_t>(s));
                 nulls.Simulate(map, s, settings.signal, rng, lrr, baf);
-                lrrSignal.resize(map.size());
-                bafSignal.resize(map.size());
-                lrrSignal.copy(lrr.data());
-                bafSignal.copy(baf.data());
-                const std::vector<ReportedMaxima> sample =
-                    CallAtEveryMinLength(ref, lrrSignal, bafSignal, callers);
-                for (std::size_t k = 0; k < callers.size(); ++k) maxima[k][s] = sample[k];
+                visit(s, lrr, baf);
                 progress.advance();
             } catch (...) {
                 std::lock_guard<std::mutex> lock(failureLock);
@@ -171,6 +161,26 @@ std::vector<std::vector<ReportedMaxima>> CallNullSamples(
                                      (threads == 1 ? " thread" : " threads; try fewer threads"));
         }
     }
+}
+
+std::vector<std::vector<ReportedMaxima>> CallNullSamples(
+    const SampleReference& ref, const MarkerMap& map, const NullGenotypes& nulls,
+    const CalibrationSettings& settings, const std::vector<ChromosomeCaller>& callers,
+    ProgressBar& progress, const RawNullSample& rawSample) {
+    std::vector<std::vector<ReportedMaxima>> maxima(
+        callers.size(),
+        std::vector<ReportedMaxima>(static_cast<std::size_t>(settings.nullSamples)));
+    SimulateNullSamples(map, nulls, settings, progress,
+                        [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
+                            if (rawSample) rawSample(s, lrr, baf);
+                            Vector<float> lrrSignal(map.size(), 0.0f), bafSignal(map.size(), 0.0f);
+                            lrrSignal.copy(lrr.data());
+                            bafSignal.copy(baf.data());
+                            const std::vector<ReportedMaxima> sample =
+                                CallAtEveryMinLength(ref, lrrSignal, bafSignal, callers);
+                            for (std::size_t k = 0; k < callers.size(); ++k)
+                                maxima[k][s] = sample[k];
+                        });
     return maxima;
 }
 

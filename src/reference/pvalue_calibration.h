@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "containers/matrix.h"
@@ -56,14 +57,28 @@ struct CalibrationSettings {
     SampleSettings signal;
 };
 
+// Sees null sample s's signals as simulated, before normalisation; called from the worker
+// that simulated them, once per sample.
+using RawNullSample =
+    std::function<void(int sample, const std::vector<float>& lrr, const std::vector<float>& baf)>;
+
+// Simulates settings.nullSamples null samples (copy number 2 everywhere, genotypes from
+// nulls, signals in map order) on `threads` workers and hands each to visit, from the worker
+// that simulated it. Null sample s draws from Rng::ForStream(settings.seed, s) whatever the
+// thread count.
+void SimulateNullSamples(const MarkerMap& map, const NullGenotypes& nulls,
+                         const CalibrationSettings& settings, ProgressBar& progress,
+                         const RawNullSample& visit);
+
 // Calls settings.nullSamples simulated null samples (copy number 2 everywhere, genotypes from
 // nulls, signals in map order, which must be the store's marker order) on `threads` workers,
-// each sample with every caller, so all calling modes are calibrated on the same samples.
-// The result does not depend on the thread count: per caller, the maxima in sample order.
+// each sample with every caller, so all calling modes are calibrated on the same samples;
+// rawSample, when set, sees each sample's signals too. The result does not depend on the
+// thread count: per caller, the maxima in sample order.
 std::vector<std::vector<ReportedMaxima>> CallNullSamples(
     const SampleReference& ref, const MarkerMap& map, const NullGenotypes& nulls,
     const CalibrationSettings& settings, const std::vector<ChromosomeCaller>& callers,
-    ProgressBar& progress);
+    ProgressBar& progress, const RawNullSample& rawSample = {});
 
 }  // namespace arraycnv
 

@@ -5,10 +5,14 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "detect/chromosome_calling.h"
 #include "detect/refined_calling.h"
 #include "detect/sample_calling.h"
+#include "hmm/hmm_calibration.h"
+#include "hmm/hmm_markers.h"
+#include "hmm/likelihood_caller.h"
 #include "model/marker_map.h"
 #include "tool/quiet_standard_error.h"
 #include "model/reference_streams.h"
@@ -143,6 +147,63 @@ std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
     return loaded;
 }
 
+// Null samples of rougher noise than the signal model's, as real arrays give: heavy-tailed
+// LRR, genomic waves and more BAF outliers. The likelihood caller is calibrated on these as
+// well as on the model's own null samples, so that its expected null call counts hold for
+// noisy samples too instead of only for the cleanest.
+SampleSettings RobustNullSignal(const SignalModel& model) {
+    SampleSettings signal;
+    signal.model = model;
+    signal.heavyTails = true;
+    signal.waveAmplitude = 0.05;
+    signal.wavePeriodBp = 1200000.0;
+    signal.bafOutlierFraction = 0.02;
+    return signal;
+}
+
+// Fits the likelihood caller's calibration on the segments of the model's null samples
+// (modelNulls) and of as many null samples of rougher noise, and writes it. Returns the file's
+// name in the folder.
+std::string WriteHmmCalibrationStep(const StagingFolder& folder, const PlatformFiles& files,
+                             const ReferenceSettings& settings, const MarkerMap& map,
+                             const NullGenotypes& nulls, const LikelihoodReference& reference,
+                             std::vector<NullGenomeSegments> modelNulls) {
+    Step step("--hmm calibration");
+    CalibrationSettings robust;
+    robust.nullSamples = settings.nullSamples;
+    robust.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kRobustNullSamples);
+    robust.threads = settings.threads;
+    robust.signal = RobustNullSignal(settings.model);
+    std::vector<NullGenomeSegments> robustNulls(static_cast<std::size_t>(settings.nullSamples));
+    ProgressBar bar("rough null samples", settings.nullSamples, settings.progress);
+    SimulateNullSamples(map, nulls, robust, bar,
+                        [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
+                            robustNulls[static_cast<std::size_t>(s)] =
+                                NullGenomeLikelihoods(reference, lrr.data(), baf.data());
+                        });
+    bar.finish();
+    std::vector<NullGenomeSegments>& all = modelNulls;
+    all.insert(all.end(), robustNulls.begin(), robustNulls.end());
+    const HmmCalibration fit = FitHmmCalibration(all);
+    const std::string name = HmmCalibrationFileName(files.pValuePrefix);
+    WriteHmmCalibration(folder.file(name), fit);
+    std::size_t deletions = 0, duplications = 0;
+    for (const NullGenomeSegments& genome : all) {
+        deletions += genome.deletion.size();
+        duplications += genome.duplication.size();
+    }
+    char detail[320];
+    std::snprintf(detail, sizeof detail,
+                  "%d null samples of the signal model and %d with heavy-tailed LRR, waves and BAF "
+                  "outliers, %zu deletion and %zu duplication segments; deletions r = %.4g, "
+                  "beta = %.4g; duplications r = %.4g, beta = %.4g; written to %s",
+                  settings.nullSamples, settings.nullSamples, deletions, duplications,
+                  fit.deletion.rate, fit.deletion.slope, fit.duplication.rate,
+                  fit.duplication.slope, name.c_str());
+    step.done(detail);
+    return name;
+}
+
 // The existing folder's manifest, when it has one that can be read: the entries of the files
 // carried over from it. One that cannot be read only costs those entries.
 std::optional<ReferenceManifest> EarlierManifest(const std::string& outDir) {
@@ -240,9 +301,19 @@ void BuildReference(const ReferenceSettings& settings) {
         callers.push_back(mode.caller);
         modes += std::string(modes.empty() ? "" : " and ") + mode.label;
     }
+    // The likelihood caller is calibrated on the same null samples, from their signals as
+    // simulated, as it reads a sample's signals as read.
+    const LikelihoodReference hmmReference(MakeHmmMarkers(loaded->store, map.pfb),
+                                           kCalibrationEntryScale);
+    std::vector<NullGenomeSegments> hmmNulls(static_cast<std::size_t>(settings.nullSamples));
+    const RawNullSample hmmSample = [&](int s, const std::vector<float>& lrr,
+                                        const std::vector<float>& baf) {
+        hmmNulls[static_cast<std::size_t>(s)] =
+            NullGenomeLikelihoods(hmmReference, lrr.data(), baf.data());
+    };
     ProgressBar bar("null samples", settings.nullSamples, settings.progress);
     const std::vector<std::vector<ReportedMaxima>> maxima =
-        CallNullSamples(reference, map, *nulls, calibration, callers, bar);
+        CallNullSamples(reference, map, *nulls, calibration, callers, bar, hmmSample);
     bar.finish();
     for (std::size_t k = 0; k < callers.size(); ++k) {
         const char* infix = kCalibratedModes[k].infix;
@@ -256,6 +327,8 @@ void BuildReference(const ReferenceSettings& settings) {
     step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
               std::to_string(kFirstMinLength) + "-" +
               std::to_string(kFirstMinLength + kMinLengths - 1));
+    written.push_back(WriteHmmCalibrationStep(folder, files, settings, map, *nulls, hmmReference,
+                                              std::move(hmmNulls)));
     // The manifest comes last, over everything the folder will hold, so a folder with a
     // manifest is one whose build finished.
     const std::optional<ReferenceManifest> earlier = EarlierManifest(settings.outDir);

@@ -29,6 +29,8 @@ struct RunExtras {
     bool useCache = true;   // keep a binary image of the parsed reference for later runs
     std::string cacheDir;   // where that image lives; empty: beside the marker map
     bool progressLine = false;  // one line of progress instead of each sample's messages
+    bool hmm = false;       // the likelihood caller's calls replace the detectors' rows
+    std::string hmmCalibrationPath;  // its calibration, read when hmm is set
     std::string qcPath;     // the QC table to write; empty: none
     QcLimits qcLimits;
     bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation

@@ -87,6 +87,26 @@ TEST(Options, RefineTakesNoValueAndMatchesItsFirstEightCharacters) {
     EXPECT_EQ(p.settings.listPath, "L");
 }
 
+TEST(Options, HmmTakesNoValueAndMatchesItsFirstFiveCharacters) {
+    const std::vector<const char*> base = {"--callcnv", "--filelist", "L", "--outfile", "O"};
+    const struct {
+        const char* arg;
+        bool hmm;
+    } cases[] = {{"--hmm", true}, {"--hmmer", true}, {"--hm", false}, {"--HMM", false}};
+    for (const auto& c : cases) {
+        std::vector<const char*> args = base;
+        args.insert(args.begin() + 1, c.arg);
+        const ParsedCommand p = Parse(args);
+        ASSERT_TRUE(p.ok) << c.arg;
+        EXPECT_EQ(p.settings.HMM, c.hmm) << c.arg;
+        EXPECT_EQ(p.settings.listPath, "L") << c.arg;
+        EXPECT_FALSE(p.settings.REFINE) << c.arg;
+    }
+    ParsedCommand p = Parse({"--callcnv", "--filelist", "L", "--outfile", "O", "--platform", "1"});
+    ResolvePlatform(p.settings);
+    EXPECT_EQ(p.settings.hmmCalibrationPath, "./configfile/Illumina.610.hmm.calibration");
+}
+
 // --help, -h and --version are whole words where an option may stand; words that only begin
 // like them stay ignored, and as values of other options they are values.
 TEST(Options, HelpAndVersionAreWholeWordsAndLeaveOtherArgumentsAlone) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "hmm/hmm_calibration.h"
 #include "model/marker_map.h"
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
@@ -43,6 +44,7 @@ std::vector<std::string> PlatformFolder(int platform) {
                                       DuplicationTableName(f, ""), DeletionTableName(f, ".refine"),
                                       DuplicationTableName(f, ".refine"), kCorLdFile, kNcpFile,
                                       kZScoreFile, kSegmentFile, kManifestFile,
+                                      HmmCalibrationFileName(f.pValuePrefix),
                                       GcModelPath(f.markerMap)};
     std::sort(names.begin(), names.end());
     return names;
@@ -174,6 +176,64 @@ TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {
     ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
     EXPECT_FALSE(std::filesystem::exists(work.file("configfile/Illumina.550k.gcmodel")));
     EXPECT_TRUE(std::filesystem::exists(work.file("configfile/Illumina.550k.pfb")));
+}
+
+// The likelihood caller on a built reference: the builder's calibration is read, the planted
+// deletion is all it calls, with the p-values of strong calls; without the
+// calibration --hmm stops with a message naming the file, and the classic run is unaffected.
+TEST(ReferenceTool, CalibratesTheLikelihoodCallerTheCallerReads) {
+    TempDir work;
+    const auto built = RunCommand(kTool + kSmallBuild + " --threads 2", work.path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string calibration =
+        work.file("configfile/" + HmmCalibrationFileName(PlatformFileNames(0).pValuePrefix));
+    const HmmCalibration fit = ReadHmmCalibration(calibration);
+    EXPECT_GT(fit.deletion.rate, 0.0);
+    EXPECT_GT(fit.duplication.slope, 0.0);
+
+    const MarkerMap map = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
+    WriteSample(work.file("sample.txt"), map, {{2, 100, 139, 1}});
+    WriteFile(work.file("list.txt"), "sample.txt\tS1\n");
+    const auto called = RunCommand(
+        kCaller + " --callcnv --filelist list.txt --outfile calls.txt --hmm", work.path());
+    ASSERT_EQ(called.status, 0) << called.err;
+    const std::string calls = ReadFile(work.file("calls.txt"));
+    // Markers of this small map lie about 500 kb apart, where the chain forgets its state
+    // from one marker to the next: the deletion may come out in pieces, but only within it.
+    const auto rows = ResultRows(calls, "1");
+    ASSERT_FALSE(rows.empty()) << calls;
+    int covered = 0;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[1], "2");
+        EXPECT_GE(std::stoi(row[2]), 101 - 1) << calls;
+        EXPECT_LE(std::stoi(row[3]), 140 + 1) << calls;
+        covered += std::stoi(row[4]);
+        EXPECT_NEAR(std::stod(row[12]), std::stod(row[11]) / std::stoi(row[4]), 1e-3);
+        EXPECT_LE(std::stod(row[13]), 0.03);
+    }
+    EXPECT_GE(covered, 20) << calls;
+    EXPECT_TRUE(ResultRows(calls, "0").empty()) << calls;
+    EXPECT_TRUE(ResultRows(calls, "3").empty()) << calls;
+
+    // A reference built before the calibration existed: neither the file nor its manifest entry.
+    fs::remove(calibration);
+    std::string manifest = ReadFile(work.file("configfile/" + std::string(kManifestFile)));
+    const std::size_t entry = manifest.find("Illumina.550.hmm.calibration");
+    ASSERT_NE(entry, std::string::npos);
+    const std::size_t lineStart = manifest.rfind('\n', entry) + 1;
+    manifest.erase(lineStart, manifest.find('\n', entry) + 1 - lineStart);
+    WriteFile(work.file("configfile/" + std::string(kManifestFile)), manifest);
+    const auto refused = RunCommand(
+        kCaller + " --callcnv --filelist list.txt --outfile again.txt --hmm", work.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Illumina.550.hmm.calibration could not be opened"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(fs::exists(work.file("again.txt")));
+    EXPECT_EQ(
+        RunCommand(kCaller + " --callcnv --filelist list.txt --outfile plain.txt", work.path())
+            .status,
+        0);
 }
 
 // Current arrays put far more than 100,000 markers on a chromosome; the caller's readers

@@ -1,0 +1,34 @@
+#ifndef ARRAYCNV_HMM_HMM_MARKERS_H
+#define ARRAYCNV_HMM_HMM_MARKERS_H
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "store/intensity.h"
+
+namespace arraycnv {
+
+// What the likelihood caller reads of the marker map, genome-wide in the store's marker order
+// (chromosome, then position).
+struct HmmMarkers {
+    std::array<int, 24> chrStart{};  // chromosome c spans [chrStart[c], chrStart[c + 1])
+    std::vector<int> position;       // base pairs
+    // B allele frequency clamped to [0.001, 0.999]; negative for markers whose BAF carries no
+    // genotype (copy-number probes, frequencies above 1 or unknown), which contribute LRR only.
+    std::vector<double> frequency;
+};
+
+// The markers of store with the population B allele frequencies pfb (genome-wide, store order;
+// NaN where the map gave none).
+HmmMarkers MakeHmmMarkers(const Intensity& store, const std::vector<double>& pfb);
+
+// The PFB column of the marker map file at path for the store's markers, genome-wide in store
+// order (NaN for a marker the file gives no number for; a name listed twice takes its last
+// line, as the store's name look-up does). Throws InputError naming the file when it cannot be
+// opened.
+std::vector<double> ReadMapFrequencies(const std::string& path, const Intensity& store);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,173 @@
+#include "hmm/likelihood_caller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hmm/emissions.h"
+#include "hmm/sample_noise.h"
+#include "hmm/viterbi.h"
+#include "store/results_file.h"
+
+namespace arraycnv {
+namespace {
+
+// Segments shorter than this are never candidates.
+constexpr int kShortestSegment = 3;
+// Calls expected more often than this per null genome are dropped.
+constexpr double kMostExpected = 0.03;
+// A gain scored as four copies pays the prior odds of four against three copies.
+const double kFourCopyPenalty = std::log(1.25e-5 / 1e-6);
+
+bool IsDeletionType(int type) { return type != kDuplicationType; }
+
+// One chromosome's emissions summed from its first marker, and its most likely path. The
+// buffers are kept from one chromosome to the next.
+struct ChromosomeFit {
+    std::vector<StateValues> sums;  // sums[i]: markers 0..i-1
+    std::vector<std::uint8_t> path;
+    std::vector<std::uint8_t> from;
+
+    void fit(const LikelihoodReference& reference, const SampleNoise& noise, const float* lrr,
+             const float* baf, int chr) {
+        const HmmMarkers& markers = reference.markers();
+        const int begin = markers.chrStart[chr];
+        const int end = markers.chrStart[chr + 1];
+        const std::size_t n = static_cast<std::size_t>(end - begin);
+        // The emissions go to sums[1..n], which then become the running sums in place.
+        sums.resize(n + 1);
+        sums[0].fill(0.0);
+        LogEmissions(markers, noise, lrr, baf, begin, end, sums.data() + 1);
+        ViterbiPath(sums.data() + 1, begin, n, reference.transitions(), from, path);
+        for (std::size_t i = 1; i <= n; ++i)
+            for (int s = 0; s < kStates; ++s) sums[i][s] += sums[i - 1][s];
+    }
+
+    // Runs of at least kShortestSegment markers in one CNV state class: no copy, one copy,
+    // or three and four copies together.
+    std::vector<MarkerSpan> segments(int chr) const {
+        std::vector<MarkerSpan> out;
+        const int n = static_cast<int>(path.size());
+        for (int i = 0; i < n;) {
+            const int type = SegmentType(path[i]);
+            int j = i + 1;
+            while (j < n && SegmentType(path[j]) == type) ++j;
+            if (type >= 0 && j - i >= kShortestSegment)
+                out.push_back(MarkerSpan{chr, i, j - 1, type});
+            i = j;
+        }
+        return out;
+    }
+
+    // The span's best type of its direction and its LLR against the better two-copy state.
+    void score(MarkerSpan& span, double& llr) const {
+        StateValues l;
+        for (int s = 0; s < kStates; ++s) l[s] = sums[span.last + 1][s] - sums[span.first][s];
+        const double twoCopies = std::max(l[kCN2], l[kLOH]);
+        if (IsDeletionType(span.type)) {
+            span.type = l[kCN0] > l[kCN1] ? kHomozygousDeletionType : kDeletionType;
+            llr = (span.type == kHomozygousDeletionType ? l[kCN0] : l[kCN1]) - twoCopies;
+        } else {
+            llr = std::max(l[kCN3], l[kCN4] - kFourCopyPenalty) - twoCopies;
+        }
+    }
+
+    static int SegmentType(std::uint8_t state) {
+        switch (state) {
+            case kCN0: return kHomozygousDeletionType;
+            case kCN1: return kDeletionType;
+            case kCN3:
+            case kCN4: return kDuplicationType;
+            default: return -1;
+        }
+    }
+};
+
+bool Overlap(const MarkerSpan& a, const MarkerSpan& b) {
+    return a.chr == b.chr && a.first <= b.last && b.first <= a.last;
+}
+
+// Keeps the strongest of overlapping calls; among equals the earlier candidate.
+std::vector<HmmCall> StrongestDisjoint(const std::vector<HmmCall>& candidates) {
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return candidates[a].llr > candidates[b].llr;
+    });
+    std::vector<HmmCall> kept;
+    for (const std::size_t i : order) {
+        bool free = true;
+        for (const HmmCall& k : kept) free = free && !Overlap(k.span, candidates[i].span);
+        if (free) kept.push_back(candidates[i]);
+    }
+    std::sort(kept.begin(), kept.end(), [](const HmmCall& a, const HmmCall& b) {
+        return a.span.chr != b.span.chr ? a.span.chr < b.span.chr : a.span.first < b.span.first;
+    });
+    return kept;
+}
+
+}  // namespace
+
+std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, const float* lrr,
+                                          const float* baf, int chrid, int minMarkers,
+                                          const std::vector<MarkerSpan>& otherCalls,
+                                          const HmmCalibration& calibration) {
+    const HmmMarkers& markers = reference.markers();
+    const SampleNoise noise = MeasureSampleNoise(markers, lrr, baf, chrid);
+    std::vector<HmmCall> kept;
+    if (!noise.callable) return kept;
+    const int shortest = std::max(minMarkers, kShortestSegment);
+    ChromosomeFit fit;
+    for (int c = 1; c <= 22; ++c) {
+        if (!IsCalledChromosome(c, chrid) || markers.chrStart[c + 1] == markers.chrStart[c])
+            continue;
+        fit.fit(reference, noise, lrr, baf, c);
+        std::vector<MarkerSpan> candidates = fit.segments(c);
+        const std::size_t segmentCount = candidates.size();
+        const int n = markers.chrStart[c + 1] - markers.chrStart[c];
+        for (const MarkerSpan& other : otherCalls) {
+            if (other.chr != c || other.first < 0 || other.last >= n || other.first > other.last)
+                continue;
+            bool free = true;
+            for (std::size_t s = 0; s < segmentCount && free; ++s)
+                free = !(IsDeletionType(candidates[s].type) == IsDeletionType(other.type) &&
+                         Overlap(candidates[s], other));
+            if (free) candidates.push_back(other);
+        }
+        std::vector<HmmCall> scored;
+        for (MarkerSpan span : candidates) {
+            if (span.last - span.first + 1 < shortest) continue;
+            double llr = 0.0;
+            fit.score(span, llr);
+            const DirectionCalibration& direction =
+                IsDeletionType(span.type) ? calibration.deletion : calibration.duplication;
+            const double expected = static_cast<double>(noise.finiteMarkers) * direction.rate *
+                                    std::exp(-direction.slope * (llr - kCalibrationFloor));
+            if (expected <= kMostExpected) scored.push_back(HmmCall{span, llr, expected});
+        }
+        for (const HmmCall& call : StrongestDisjoint(scored)) kept.push_back(call);
+    }
+    return kept;
+}
+
+NullGenomeSegments NullGenomeLikelihoods(const LikelihoodReference& reference, const float* lrr,
+                                         const float* baf) {
+    const HmmMarkers& markers = reference.markers();
+    NullGenomeSegments out;
+    const SampleNoise noise = MeasureSampleNoise(markers, lrr, baf, 0);
+    if (!noise.callable) return out;
+    out.markers = noise.finiteMarkers;
+    ChromosomeFit fit;
+    for (int c = 1; c <= 22; ++c) {
+        if (markers.chrStart[c + 1] == markers.chrStart[c]) continue;
+        fit.fit(reference, noise, lrr, baf, c);
+        for (MarkerSpan span : fit.segments(c)) {
+            double llr = 0.0;
+            fit.score(span, llr);
+            if (llr < kCalibrationFloor) continue;
+            (IsDeletionType(span.type) ? out.deletion : out.duplication).push_back(llr);
+        }
+    }
+    return out;
+}
+
+}  // namespace arraycnv

@@ -1,0 +1,122 @@
+#include "hmm/sample_noise.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "detect/sample_calling.h"
+#include "hmm/copy_states.h"
+#include "hmm/noise_model.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr double kMadToSd = 1.4826;
+// Neighbour differences used to choose the noise shape: about this many pairs, of values
+// below this size (after centring).
+constexpr long kShapePairs = 20000;
+constexpr double kShapeValueLimit = 2.0;
+// Outlier mixture of the shape fit: weight and the density of the uniform part.
+constexpr double kOutlierWeight = 0.001;
+constexpr double kOutlierDensity = 0.125;
+// Heterozygous BAF band and the model's heterozygous BAF sd.
+constexpr double kBandLow = 0.25;
+constexpr double kBandHigh = 0.75;
+constexpr std::size_t kFewestBandValues = 100;
+constexpr double kModelHeterozygousSd = 0.035;
+constexpr double kLeastSpread = 0.8;
+constexpr double kMostSpread = 2.0;
+// LRR below this is the missing code the sample reader stores (-1000).
+constexpr float kMissingLrr = -100.0f;
+
+}  // namespace
+
+bool HasLrr(float lrr) { return std::isfinite(lrr) && !(lrr < kMissingLrr); }
+
+bool IsCalledChromosome(int chr, int chrid) { return chrid == 0 || chr == chrid; }
+
+double LowerMedian(std::vector<double>& values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+int FitNoiseShape(const std::vector<double>& differences) {
+    std::vector<double> absolute(differences.size());
+    for (std::size_t i = 0; i < differences.size(); ++i) absolute[i] = std::fabs(differences[i]);
+    const double mad = LowerMedian(absolute);
+    if (!(mad > 0.0)) return kNoiseShapes - 1;
+    int best = 0;
+    double bestLikelihood = -INFINITY;
+    for (int k = 0; k < kNoiseShapes; ++k) {
+        const double scale = mad / kDifferenceMad[k];
+        double likelihood = 0.0;
+        for (const double d : differences)
+            likelihood +=
+                std::log((1.0 - kOutlierWeight) * DifferenceDensity(k, d / scale) / scale +
+                         kOutlierWeight * kOutlierDensity);
+        if (likelihood > bestLikelihood) {
+            bestLikelihood = likelihood;
+            best = k;
+        }
+    }
+    return best;
+}
+
+SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, const float* baf,
+                               int chrid) {
+    SampleNoise noise;
+    std::vector<double> values;
+    for (int c = 1; c <= 22; ++c) {
+        if (!IsCalledChromosome(c, chrid)) continue;
+        for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
+            if (HasLrr(lrr[g])) values.push_back(lrr[g]);
+    }
+    noise.finiteMarkers = static_cast<long>(values.size());
+    if (values.empty()) return noise;
+    noise.lrrMedian = LowerMedian(values);
+    for (double& v : values) v = std::fabs(v - noise.lrrMedian);
+    noise.robustSd = kMadToSd * LowerMedian(values);
+    noise.callable = noise.robustSd > 0.0 && PassesQualityGate(static_cast<float>(noise.robustSd));
+    if (!noise.callable) return noise;
+
+    // Differences of neighbours (first and second, third and fourth, ... of each chromosome)
+    // cancel a CNV's mean and a wave, leaving the noise's shape.
+    long pairs = 0;
+    for (int c = 1; c <= 22; ++c)
+        if (IsCalledChromosome(c, chrid))
+            pairs += (markers.chrStart[c + 1] - markers.chrStart[c]) / 2;
+    const long step = std::max(1L, pairs / kShapePairs);
+    std::vector<double> differences;
+    long pair = 0;
+    for (int c = 1; c <= 22; ++c) {
+        if (!IsCalledChromosome(c, chrid)) continue;
+        for (int g = markers.chrStart[c]; g + 1 < markers.chrStart[c + 1]; g += 2, ++pair) {
+            if (pair % step != 0 || !HasLrr(lrr[g]) || !HasLrr(lrr[g + 1])) continue;
+            const double a = lrr[g] - noise.lrrMedian;
+            const double b = lrr[g + 1] - noise.lrrMedian;
+            if (std::fabs(a) < kShapeValueLimit && std::fabs(b) < kShapeValueLimit)
+                differences.push_back(a - b);
+        }
+    }
+    noise.shape = FitNoiseShape(differences);
+    const double twoCopyScale = noise.robustSd / (kMadToSd * kUpperQuartile[noise.shape]);
+    for (int k = 0; k < 5; ++k) noise.lrrScale[k] = twoCopyScale * kLrrSd[k] / kLrrSd[2];
+
+    std::vector<double> band;
+    for (int c = 1; c <= 22; ++c) {
+        if (!IsCalledChromosome(c, chrid)) continue;
+        for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
+            if (HasLrr(lrr[g]) && baf[g] > kBandLow && baf[g] < kBandHigh) band.push_back(baf[g]);
+    }
+    if (band.size() > kFewestBandValues) {
+        const double centre = LowerMedian(band);
+        for (double& b : band) b = std::fabs(b - centre);
+        noise.bafShift = centre - 0.5;
+        noise.bafSpread = std::clamp(kMadToSd * LowerMedian(band) / kModelHeterozygousSd,
+                                     kLeastSpread, kMostSpread);
+    }
+    return noise;
+}
+
+}  // namespace arraycnv

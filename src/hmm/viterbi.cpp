@@ -1,0 +1,151 @@
+#include "hmm/viterbi.h"
+
+#include <cmath>
+#include <unordered_map>
+
+namespace arraycnv {
+namespace {
+
+// The chance of a change grows with the distance: 1 - exp(-d / scale), relative to its value
+// at this distance, where the rates below hold.
+constexpr double kRateDistance = 5000.0;
+constexpr double kShortScale = 1e5;
+constexpr double kLongScale = 1e8;
+// A row's chance of leaving its state never exceeds this.
+constexpr double kMostLeaving = 0.999;
+
+constexpr double kInitial[kStates] = {1e-5, 1e-4, 0.998, 1e-3, 1e-4, 1e-5};
+
+// Rates at kRateDistance: from copy number 2 into each state, back to copy number 2, between
+// the two deletion or the two gain states, into any other state; LOH back to 2 copies.
+constexpr double kFromTwo[kStates] = {1e-6, 2.5e-5, 0.0, 1e-3, 1.25e-5, 1e-6};
+constexpr double kBackToTwo = 0.0488;
+constexpr double kSameDirection = 1e-3;
+constexpr double kOther = 1e-7;
+constexpr double kLohBack = 5e-5;
+
+double DistanceFactor(double d, double scale) {
+    return -std::expm1(-d / scale) / -std::expm1(-kRateDistance / scale);
+}
+
+bool IsCnv(int s) { return s == kCN0 || s == kCN1 || s == kCN3 || s == kCN4; }
+bool SameDirection(int a, int b) {
+    return (a == kCN0 && b == kCN1) || (a == kCN1 && b == kCN0) || (a == kCN3 && b == kCN4) ||
+           (a == kCN4 && b == kCN3);
+}
+
+}  // namespace
+
+Transitions::Transitions(double entryScale) {
+    for (int from = 0; from < kStates; ++from) {
+        for (int to = 0; to < kStates; ++to) {
+            double rate = 0.0, longRate = 0.0;
+            if (from == to) {
+            } else if (from == kCN2) {
+                rate = kFromTwo[to] * (IsCnv(to) ? entryScale : 1.0);
+            } else if (from == kLOH) {
+                if (to == kCN2)
+                    longRate = kLohBack;
+                else
+                    rate = kOther;
+            } else if (to == kCN2) {
+                rate = kBackToTwo;
+            } else {
+                rate = SameDirection(from, to) ? kSameDirection : kOther;
+            }
+            shortRange_[from][to] = rate;
+            longRange_[from][to] = longRate;
+            logShortRange_[from][to] = std::log(rate);
+            logLongRange_[from][to] = std::log(longRate);
+        }
+    }
+}
+
+void Transitions::logMatrix(long d, double* logP) const {
+    const double distance = d < 1 ? 1.0 : static_cast<double>(d);
+    const double f = DistanceFactor(distance, kShortScale);
+    const double fLong = DistanceFactor(distance, kLongScale);
+    // Every rate of a row is one constant times f (or fLong), so its log is the constant's
+    // log plus log f, and a row scaled down adds the log of its scale.
+    const double logF = std::log(f);
+    const double logFLong = std::log(fLong);
+    double lastLeaving = -1.0, logStaying = 0.0;
+    for (int from = 0; from < kStates; ++from) {
+        double leaving = 0.0;
+        for (int to = 0; to < kStates; ++to)
+            leaving += shortRange_[from][to] * f + longRange_[from][to] * fLong;
+        double logScale = 0.0;
+        if (leaving > kMostLeaving) {
+            logScale = std::log(kMostLeaving / leaving);
+            leaving = kMostLeaving;
+        }
+        double* row = logP + from * kStates;
+        for (int to = 0; to < kStates; ++to) {
+            if (to == from) continue;
+            row[to] = (longRange_[from][to] > 0.0 ? logLongRange_[from][to] + logFLong
+                                                  : logShortRange_[from][to] + logF) +
+                      logScale;
+        }
+        // Rows that leave alike (the four CNV states do) share the log of what stays.
+        if (leaving != lastLeaving) {
+            lastLeaving = leaving;
+            logStaying = std::log(1.0 - leaving);
+        }
+        row[from] = logStaying;
+    }
+}
+
+TransitionTable::TransitionTable(const HmmMarkers& markers, const Transitions& transitions)
+    : matrixOf_(markers.position.size(), 0) {
+    std::unordered_map<long, int> matrixAt;
+    for (int c = 1; c <= 22; ++c) {
+        for (int g = markers.chrStart[c] + 1; g < markers.chrStart[c + 1]; ++g) {
+            const std::size_t i = static_cast<std::size_t>(g);
+            long d = static_cast<long>(markers.position[i]) - markers.position[i - 1];
+            if (d < 1) d = 1;
+            const auto [at, added] = matrixAt.try_emplace(d, static_cast<int>(matrices_.size()));
+            if (added) {
+                matrices_.emplace_back();
+                transitions.logMatrix(d, matrices_.back().data());
+            }
+            matrixOf_[i] = at->second;
+        }
+    }
+    if (matrices_.empty()) matrices_.emplace_back();
+}
+
+void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
+                 const TransitionTable& transitions, std::vector<std::uint8_t>& from,
+                 std::vector<std::uint8_t>& path) {
+    path.resize(n);
+    if (n == 0) return;
+    from.resize(n * kStates);
+    double score[kStates], next[kStates];
+    for (int s = 0; s < kStates; ++s) score[s] = std::log(kInitial[s]) + emissions[0][s];
+    for (std::size_t i = 1; i < n; ++i) {
+        const double* logP = transitions.into(first + static_cast<int>(i));
+        for (int to = 0; to < kStates; ++to) {
+            int best = 0;
+            double bestScore = score[0] + logP[to];
+            for (int s = 1; s < kStates; ++s) {
+                const double v = score[s] + logP[s * kStates + to];
+                if (v > bestScore) {
+                    bestScore = v;
+                    best = s;
+                }
+            }
+            next[to] = bestScore + emissions[i][to];
+            from[i * kStates + to] = static_cast<std::uint8_t>(best);
+        }
+        for (int s = 0; s < kStates; ++s) score[s] = next[s];
+    }
+    int state = 0;
+    for (int s = 1; s < kStates; ++s)
+        if (score[s] > score[state]) state = s;
+    for (std::size_t i = n; i-- > 0;) {
+        path[i] = static_cast<std::uint8_t>(state);
+        if (i > 0) state = from[i * kStates + state];
+    }
+}
+
+}  // namespace arraycnv
