@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/qc_table.h"
+#include "hmm/hmm_calibration.h"
+#include "normalise/gc_adjustment.h"
 #include "support/test_files.h"
 #include "support/tiny_reference.h"
 
@@ -172,6 +175,52 @@ TEST_F(QcRun, ThreadsWriteTheSameTableInSampleOrder) {
     EXPECT_EQ(ReadFile(dir.file("three.tsv")), table);
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4);
     EXPECT_NE(table.find("\nT\t"), std::string::npos);
+}
+
+// --hmm with --gc-adjust reads the adjusted LRR: its calls and quality line are those of
+// --hmm on a file that holds that adjusted LRR.
+TEST_F(QcRun, TheLikelihoodCallerReadsTheAdjustedLrr) {
+    WriteHmmCalibration(dir.file("configfile/Illumina.550.hmm.calibration"),
+                        HmmCalibration{{1.369e-6, 0.5694}, {4.223e-6, 0.4453}});
+    std::istringstream lines(TinySampleFile(markers, {{1, 3000, 3039, -0.66f}}, 3));
+    std::string header, line;
+    std::getline(lines, header);
+    std::vector<std::string> names, bafs;
+    Vector<float> lrr(markers[0], 0.0f);
+    GcCovariates gc;
+    gc.names = {"GC"};
+    gc.percent.assign(1, std::vector<float>(static_cast<std::size_t>(markers[0])));
+    for (int i = 0; std::getline(lines, line); ++i) {
+        const std::vector<std::string> f = TabFields(line);
+        names.push_back(f[0]);
+        bafs.push_back(f[1]);
+        lrr[i] = static_cast<float>(std::stod(f[2]) + 0.3 * Wave(i));
+        gc.percent[0][static_cast<std::size_t>(i)] = std::stof(Percent(i));
+    }
+    const Vector<float> adjusted = GcAdjustedLrr(lrr, GcDesign(gc));
+    auto write = [&](const std::string& path, const Vector<float>& values) {
+        std::string text = header + "\n";
+        char number[32];
+        for (int i = 0; i < values.dim(); ++i) {
+            std::snprintf(number, sizeof number, "%.9g", static_cast<double>(values[i]));
+            text += names[static_cast<std::size_t>(i)] + "\t" + bafs[static_cast<std::size_t>(i)] + "\t" + number + "\n";
+        }
+        WriteFile(path, text);
+    };
+    write(dir.file("wavy.txt"), lrr);
+    write(dir.file("adjusted.txt"), adjusted);
+
+    WriteFile(dir.file("list.txt"), "wavy.txt S\n");
+    const CommandResult withAdjustment = Run(" --hmm --gc-adjust");
+    ASSERT_EQ(withAdjustment.status, 0) << withAdjustment.err;
+    const std::string calls = ReadFile(dir.file("out.txt"));
+    std::remove(dir.file("out.txt").c_str());
+    WriteFile(dir.file("list.txt"), "adjusted.txt S\n");
+    const CommandResult onAdjusted = Run(" --hmm");
+    ASSERT_EQ(onAdjusted.status, 0) << onAdjusted.err;
+    EXPECT_EQ(ReadFile(dir.file("out.txt")), calls);
+    EXPECT_EQ(withAdjustment.out, onAdjusted.out);
+    EXPECT_NE(calls.find("\t1\t"), std::string::npos) << calls;  // the deletion is called
 }
 
 TEST_F(QcRun, GcAdjustWithoutAGcModelIsRefused) {
