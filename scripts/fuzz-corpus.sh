@@ -85,4 +85,8 @@ plink() {  # plink NAME BIM FAM BED-HEX
 plink two-variants '1\trs1\t0\t100\tA\tG\n1\trs2\t0\t200\tC\tT\n' \
     'F1 I1 0 0 1 -9\nF1 I2 0 0 2 -9\nF2 I3 0 0 1 -9\n' '\x6c\x1b\x01\x1b\x39'
 plink individual-major '1\trs1\t0\t100\tA\tG\n' 'F I 0 0 1 -9\n' '\x6c\x1b\x00\x03'
+# GC tables: the reference's layout, the common four columns with NA and repeats, near misses.
+printf 'Name\tChr\tPosition\tGC\tGC50000\nrs1\t1\t1000\t41.250\t38.000\nrs2\t1\t2000\tNA\t40.5\ncn1\t2\t10\t55\t60\n' | seed gc_model_fuzzer reference
+printf 'Name Chr Position GC\r\nrs3 1 5 40\r\nrs3 1 5 41\r\nrs99 9 1 50\r\nrs4 2 7 .\r\n' | seed gc_model_fuzzer four-columns
+printf 'rs1 1 10 4x\nrs2 1 20 140\nrs5 1 1e3 40 41\n' | seed gc_model_fuzzer bad
 echo "Seed corpus in $out"

@@ -1,13 +1,20 @@
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <iostream>
 #include <memory>
 
+#include "app/qc_table.h"
 #include "app/sample_runner.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
 #include "hmm/likelihood_caller.h"
+#include "normalise/gc_adjustment.h"
+#include "normalise/sample_qc.h"
 #include "store/append_file.h"
+#include "store/gc_model.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/reference_cache.h"
@@ -57,6 +64,31 @@ void UseFolderLabels(Intensity& store, const RunExtras& extras) {
                              " does not list");
         if (!extras.labels[c].empty()) store.chrLabel[c] = extras.labels[c];
     }
+}
+
+// The reference's GC model, when --gc-adjust needs it or --qc can use it.
+std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::string& mapPath,
+                                        const RunExtras& extras) {
+    const std::string path = GcModelPath(mapPath);
+    if (!extras.gcAdjust && (extras.qcPath.empty() || !std::filesystem::exists(path)))
+        return std::nullopt;
+    if (extras.gcAdjust && !std::filesystem::exists(path))
+        throw InputError("GC model " + path + " could not be opened: --gc-adjust needs a reference "
+                         "with a GC model (arraycnv-reference --genome, --gc-model or a "
+                         "synthesised marker map)");
+    GcTableCounts counts;
+    GcCovariates gc = ReadGcModel(path, store, &counts);
+    std::cerr << "\nGC model: " << path << ", " << gc.columns() << " GC columns, "
+              << counts.matched << " of " << store.chrStart[23] << " markers";
+    return gc;
+}
+
+// Starts the QC table with its header, replacing an older file.
+void StartQcTable(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << QcHeader();
+    out.close();
+    if (!out) throw InputError("QC table " + path + " could not be written");
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -181,8 +213,17 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
-    const RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine,
-                       hmm.get()};
+    RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm.get()};
+    const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras);
+    std::optional<GcDesign> gcDesign;
+    if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
+    std::optional<QcMarkers> qcMarkers;
+    if (!extras.qcPath.empty()) {
+        plan.qcMarkers = &qcMarkers.emplace(QcMarkersOf(*this, gc ? &*gc : nullptr));
+        plan.qcLimits = extras.qcLimits;
+        plan.qcPath = extras.qcPath;
+        StartQcTable(extras.qcPath);
+    }
     samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
     return 0;
 }

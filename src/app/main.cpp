@@ -1,8 +1,10 @@
 #include <unistd.h>
 
+#include <cmath>
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/options.h"
@@ -11,8 +13,22 @@
 #include "app/usage.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/text_fields.h"
 #include "tool/standard_streams.h"
 #include "tool/tool_version.h"
+
+// Reads a QC limit given as text (empty: keep the default); false after a message when the
+// text is not a number of at least 0.
+static bool ReadQcLimit(const char* option, const std::string& text, double& limit) {
+    if (text.empty()) return true;
+    double value;
+    if (arraycnv::ParseDouble(text, value) && std::isfinite(value) && value >= 0.0) {
+        limit = value;
+        return true;
+    }
+    std::cerr << option << " " << text << ": expected a number of at least 0" << std::endl;
+    return false;
+}
 
 // Progress on a terminal is one line redrawn in place; a log keeps every message.
 static bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
@@ -55,6 +71,15 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
             s.Platform = folder->manifest.platform;
         }
     }
+    arraycnv::QcLimits qcLimits;
+    if (!ReadQcLimit("--qc-max-lrr-sd", s.qcMaxLrrSd, qcLimits.maxLrrSd) ||
+        !ReadQcLimit("--qc-max-baf-drift", s.qcMaxBafDrift, qcLimits.maxBafDrift) ||
+        !ReadQcLimit("--qc-max-wf", s.qcMaxWf, qcLimits.maxWf))
+        return 1;
+    if (s.QC && s.qcPath.empty()) {
+        std::cerr << "--qc needs a file name" << std::endl;
+        return 1;
+    }
     const std::string message = ResolvePlatform(s);
     if (!message.empty()) std::cerr << message << std::endl;
     const std::string refineWarning = ResolveRefinePValueTables(s);
@@ -81,6 +106,9 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         extras.labels = folder->labels;
         extras.manifestMarkers = folder->manifest.markers;
     }
+    extras.qcPath = s.qcPath;
+    extras.qcLimits = qcLimits;
+    extras.gcAdjust = s.GC_ADJUST;
     if (!s.SUBJECT_STA) s.StartSubject = 1;
     if (!s.SUBJECT_END) s.EndSubject = 1000000;
 

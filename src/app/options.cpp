@@ -33,6 +33,12 @@ constexpr OptionSpec kOptions[] = {
     {"--version", 10, ValueKind::None},
     {"--hmm", 5, ValueKind::None},
     {"--reference", 11, ValueKind::Path},
+    // Matched in full too, so that no other word and no shortened form takes them.
+    {"--qc", 5, ValueKind::Path},
+    {"--qc-max-lrr-sd", 16, ValueKind::Path},
+    {"--qc-max-baf-drift", 19, ValueKind::Path},
+    {"--qc-max-wf", 12, ValueKind::Path},
+    {"--gc-adjust", 12, ValueKind::None},
 };
 
 // Decimal integer as the command line reads it: leading white space, optional sign, digits;
@@ -76,6 +82,11 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
         case 18: parsed.version = true; break;
         case 19: s.HMM = true; break;
         case 20: s.REFERENCE = true; s.referenceDir = value; break;
+        case 21: s.QC = true; s.qcPath = value; break;
+        case 22: s.qcMaxLrrSd = value; break;
+        case 23: s.qcMaxBafDrift = value; break;
+        case 24: s.qcMaxWf = value; break;
+        case 25: s.GC_ADJUST = true; break;
     }
 }
 

@@ -31,6 +31,10 @@ struct RunSettings {
     bool REFERENCE = false;
     std::string referenceDir;  // --reference DIR; ./configfile without it
     std::string chridText;     // -chrid's value as given, for a reference's own labels
+    bool QC = false;         // --qc FILE: the per-sample QC table
+    std::string qcPath;
+    std::string qcMaxLrrSd, qcMaxBafDrift, qcMaxWf;  // limit texts; empty: the defaults
+    bool GC_ADJUST = false;  // --gc-adjust: GC regression of the LRR before normalisation
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;

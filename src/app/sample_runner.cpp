@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/captured_streams.h"
+#include "app/qc_table.h"
 #include "app/sample_progress.h"
 #include "hmm/hmm_rows.h"
 #include "hmm/likelihood_caller.h"
@@ -30,14 +31,21 @@ bool IsLowCoverage(long found, long mapMarkers) { return found * 10 < mapMarkers
 struct SampleReport {
     std::vector<StreamPiece> messages;  // standard error and output, interleaved
     std::string lines;
+    std::string qcRow;
     bool read = false;
 };
 
+void AppendQcRow(const RunPlan& plan, const std::string& row) {
+    if (!plan.qcPath.empty() && !row.empty()) AppendToFile(plan.qcPath, row);
+}
+
 // Writes a finished report in place of a single-threaded run's direct output, or shows it
 // on the progress line.
-void Emit(const SampleReport& report, const std::string& outPath, SampleProgress* progress) {
+void Emit(const SampleReport& report, const RunPlan& plan, const std::string& outPath,
+          SampleProgress* progress) {
     if (progress == nullptr) WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
+    AppendQcRow(plan, report.qcRow);
     if (progress != nullptr) progress->sampleDone(report.messages, report.read);
 }
 
@@ -49,14 +57,16 @@ int RunInThisThread(const RunPlan& plan, const std::vector<SampleJob>& jobs,
     for (const SampleJob& job : jobs) {
         SampleReport report;
         if (progress == nullptr) {
-            report.read = RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, report.lines);
+            report.read = RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, report.lines,
+                                       &report.qcRow);
             AppendToFile(outPath, report.lines);
+            AppendQcRow(plan, report.qcRow);
         } else {
             CapturedStreams streams;
-            report.read =
-                RunOneSample(plan, job, lrr, baf, streams.err(), streams.out(), report.lines);
+            report.read = RunOneSample(plan, job, lrr, baf, streams.err(), streams.out(),
+                                       report.lines, &report.qcRow);
             report.messages = streams.take();
-            Emit(report, outPath, progress);
+            Emit(report, plan, outPath, progress);
         }
         if (!report.read) ++notRead;
     }
@@ -70,7 +80,8 @@ void WriteQualityLine(std::ostream& out, const std::string& id, const Vector<flo
 }
 
 bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
-                  Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines) {
+                  Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines,
+                  std::string* qcRow) {
     const std::time_t start = std::time(nullptr);
     err << "\nReading File:... " << job.number << " ... " << job.pair.path << std::flush;
     const Intensity& store = plan.reference.store;
@@ -99,7 +110,20 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         err << "\nIntensity file " << job.pair.path << ": " << read.markersFound << " of "
             << mapMarkers << " map markers found (fewer than 90%); the others are missing";
     err << "\nNormalizing:... " << std::flush;
-    // The likelihood caller reads the signals as read; normalisation rewrites them.
+    std::optional<QcRow> qc;
+    if (plan.qcMarkers && qcRow) {
+        qc.emplace();
+        qc->sample = job.pair.id;
+        qc->read = MeasureWaviness(lrr, *plan.qcMarkers);
+    }
+    if (plan.gcAdjust) {
+        AdjustLrrForGc(lrr, *plan.gcAdjust);
+        if (qc) qc->adjusted = MeasureWaviness(lrr, *plan.qcMarkers);
+    }
+    if (qc) qc->signal = MeasureSignalFigures(lrr, baf, *plan.qcMarkers);
+    const std::size_t linesBefore = lines.size();
+    // The likelihood caller reads the signals as read (GC-adjusted with --gc-adjust);
+    // normalisation rewrites them.
     const Vector<float> rawLRR = plan.hmm ? lrr : Vector<float>();
     const Vector<float> rawBAF = plan.hmm ? baf : Vector<float>();
     const SampleOutcome outcome = CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid,
@@ -120,6 +144,13 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         }
     }
     err << "...Done. Time: " << SecondsSince(start);
+    if (qc) {
+        qc->quality = outcome.quality;
+        qc->called = outcome.called;
+        qc->calls = static_cast<int>(
+            std::count(lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lines.end(), '\n'));
+        *qcRow = QcLine(*qc, plan.qcLimits);
+    }
     return true;
 }
 
@@ -158,7 +189,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
             try {
                 CapturedStreams streams;
                 report.read = RunOneSample(plan, jobs[index], lrr, baf, streams.err(),
-                                           streams.out(), report.lines);
+                                           streams.out(), report.lines, &report.qcRow);
                 report.messages = streams.take();
             } catch (...) {
                 std::lock_guard lock(mutex);
@@ -195,7 +226,7 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
                 report = std::move(it->second);
                 finished.erase(it);
             }
-            Emit(report, outPath, progress);
+            Emit(report, plan, outPath, progress);
             if (!report.read) ++notRead;
             std::lock_guard lock(mutex);
             ++nextToWrite;

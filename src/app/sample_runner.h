@@ -10,6 +10,8 @@
 #include "detect/sample_calling.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/likelihood_caller.h"
+#include "normalise/gc_adjustment.h"
+#include "normalise/sample_qc.h"
 #include "store/sample_list.h"
 
 namespace arraycnv {
@@ -29,6 +31,10 @@ struct RunPlan {
     const Vector<float>& pDupColumn;
     bool refine = false;  // the refine mode's stages after the detectors
     const HmmPlan* hmm = nullptr;  // set: the likelihood caller's calls replace the rows
+    const GcDesign* gcAdjust = nullptr;    // GC regression of the LRR before normalisation
+    const QcMarkers* qcMarkers = nullptr;  // set when the QC table is written
+    QcLimits qcLimits{};
+    std::string qcPath{};                  // the QC table; empty: none
 };
 
 // A selected pair of the sample list with its 1-based pair number.
@@ -42,18 +48,21 @@ struct SampleJob {
 void WriteQualityLine(std::ostream& out, const std::string& id, const Vector<float>& quality);
 
 // Reads, normalises and calls one sample, writing its messages to err, its quality line to out
-// and its result lines to lines, exactly as a run writes them. lrr and baf are the caller's
-// scratch vectors. Returns false when the sample file could not be read: it cannot be opened,
-// is unusable (a bad header, a line of kMaxSampleLineLength bytes or more) or names no marker
-// of the map. A file that names fewer than 90% of the map's markers is called, with a line on
-// err that says so.
+// and its result lines to lines, exactly as a run writes them; with plan.gcAdjust the LRR is
+// GC-adjusted first. lrr and baf are the caller's scratch vectors. When plan.qcMarkers and
+// qcRow are given, qcRow receives the sample's QC table row. Returns false when the sample
+// file could not be read: it cannot be opened, is unusable (a bad header, a line of
+// kMaxSampleLineLength bytes or more) or names no marker of the map. A file that names fewer
+// than 90% of the map's markers is called, with a line on err that says so.
 bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
-                  Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines);
+                  Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines,
+                  std::string* qcRow = nullptr);
 
 // Runs every job on `threads` workers (1: in this thread, writing as it goes). Standard error,
 // standard output and the results file receive exactly the bytes of a single-threaded run, in
-// sample order; with progressLine, standard error gets one line of progress (SampleProgress)
-// instead of each sample's messages. Returns the number of samples that could not be read.
+// sample order; each sample's QC row is appended to plan.qcPath after its results; with
+// progressLine, standard error gets one line of progress (SampleProgress) instead of each
+// sample's messages. Returns the number of samples that could not be read.
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,
                const std::string& outPath, bool progressLine = false);
 

@@ -35,6 +35,12 @@ constexpr UsageLine kUsageLines[] = {
     {"--threads N", "samples called at a time; output as with 1 [1]"},
     {"--cache DIR", "folder of the reference's binary image [the reference's folder]"},
     {"--no-cache", "read the reference's text files; no binary image"},
+    {"--qc FILE", "write the per-sample QC table to FILE (replaced)"},
+    {"--qc-max-lrr-sd X", "QC fails a sample whose LRR SD is above X [0.30]"},
+    {"--qc-max-baf-drift X", "QC fails a sample whose BAF drift is above X [0.01]"},
+    {"--qc-max-wf X", "QC fails a sample whose |WF| is above X [0.05]"},
+    {"--gc-adjust", "remove the GC-driven wave from each sample's LRR before normalising\n"
+                    "(needs the reference's GC model)"},
     {"-max N", "accepted and passed on; no step reads it [20]"},
     {"-NOnormal", "accepted; changes nothing"},
     {"-h, --help", "show this text"},

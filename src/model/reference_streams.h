@@ -15,6 +15,7 @@ enum class ReferenceStream : std::uint64_t {
     kPanelChoice = 4,
     kNullSamples = 5,
     kRobustNullSamples = 6,  // the --hmm calibration's null samples of rougher noise
+    kGcLandscape = 7,
 };
 
 // The seed of one part of the build seeded with seed: the first number of the part's stream.

@@ -18,14 +18,22 @@ double LrrDeviate(Rng& rng, bool heavyTails) {
     return rng.student_t(kHeavyTailDof) * scale;
 }
 
-// LRR and BAF of one marker at position pos with cn copies, b of them carrying B.
-void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b, float& lrr,
-                float& baf) {
+// The GC wave's part of marker g's LRR.
+double GcWave(const SampleSettings& settings, int g) {
+    if (settings.gcWaveAmplitude == 0.0 || settings.gcWaveShape == nullptr) return 0.0;
+    return settings.gcWaveAmplitude * (*settings.gcWaveShape)[static_cast<std::size_t>(g)];
+}
+
+// LRR and BAF of one marker at position pos with cn copies, b of them carrying B, and gcWave
+// added to the LRR.
+void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b, double gcWave,
+                float& lrr, float& baf) {
     const SignalModel& model = settings.model;
     double value =
         model.lrrMean[cn] + settings.noiseScale * model.lrrSd[cn] * LrrDeviate(rng, settings.heavyTails);
     if (settings.waveAmplitude != 0.0)
         value += settings.waveAmplitude * std::sin(2.0 * std::numbers::pi * pos / settings.wavePeriodBp);
+    if (gcWave != 0.0) value += gcWave;
     lrr = static_cast<float>(value);
     if (cn == 0 || rng.uniform() < settings.bafOutlierFraction) {
         baf = static_cast<float>(rng.uniform());
@@ -69,7 +77,7 @@ void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
             int b = 0;
             if (cn == 1) b = kept;
             else if (cn >= 2) b = h[0][i] + h[1][i] + (cn - 2) * kept;
-            DrawMarker(rng, settings, map.pos[g], cn, b, lrr[g], baf[g]);
+            DrawMarker(rng, settings, map.pos[g], cn, b, GcWave(settings, g), lrr[g], baf[g]);
         }
     }
 }
@@ -80,7 +88,7 @@ void SimulateNormalSignals(const MarkerMap& map, const std::vector<std::uint8_t>
     lrr.assign(map.size(), 0.0f);
     baf.assign(map.size(), 0.0f);
     for (int g = 0; g < map.size(); ++g)
-        DrawMarker(rng, settings, map.pos[g], 2, bAlleles[g], lrr[g], baf[g]);
+        DrawMarker(rng, settings, map.pos[g], 2, bAlleles[g], GcWave(settings, g), lrr[g], baf[g]);
 }
 
 void SimulateHaplotypeSignals(const MarkerMap& map,
@@ -93,7 +101,7 @@ void SimulateHaplotypeSignals(const MarkerMap& map,
     for (int g = 0; g < map.size(); ++g) {
         const int cn = copies[0][g] + copies[1][g];
         const int b = copies[0][g] * alleles[0][g] + copies[1][g] * alleles[1][g];
-        DrawMarker(rng, settings, map.pos[g], cn, b, lrr[g], baf[g]);
+        DrawMarker(rng, settings, map.pos[g], cn, b, GcWave(settings, g), lrr[g], baf[g]);
     }
 }
 

@@ -22,6 +22,9 @@ struct SampleSettings {
     double nanFraction = 0.0;          // markers whose LRR and BAF are both NaN
     bool heavyTails = false;           // LRR noise Student t (4 dof) scaled to the same sd
     double bafOutlierFraction = 0.01;  // used instead of model.outlierFraction
+    // GC-driven wave: LRR += gcWaveAmplitude * (*gcWaveShape)[g] at genome-wide marker g.
+    const std::vector<float>* gcWaveShape = nullptr;
+    double gcWaveAmplitude = 0.0;
 };
 
 // A planted copy-number change: chromosome (1-22), first and last marker index within the

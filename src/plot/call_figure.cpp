@@ -1,45 +1,19 @@
 #include "plot/call_figure.h"
 
-#include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
-#include "store/input_error.h"
+#include "plot/drawing.h"
 
 namespace arraycnv {
 namespace {
 
 constexpr double kLeft = 70, kRight = 20, kTop = 44, kBottom = 46, kPanelGap = 34;
-constexpr double kLrrMin = -2.5, kLrrMax = 1.5;
-// Homozygous markers sit at exactly 0 and 1: a margin keeps them off the frame.
-constexpr double kBafMin = -0.03, kBafMax = 1.03;
 constexpr double kPointRadius = 1.6;
-constexpr const char* kFont = "DejaVu Sans";
-
-struct SurfaceFree {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextFree {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-
-// A value axis of one panel: maps values in [low, high] to pixel rows [top, top + height].
-struct Panel {
-    double top;
-    double height;
-    double low;
-    double high;
-
-    double y(double value) const {
-        const double clipped = std::clamp(value, low, high);
-        return top + height * (high - clipped) / (high - low);
-    }
-};
 
 struct XAxis {
     double left;
@@ -60,43 +34,6 @@ double TickStep(double span, int wanted) {
     for (double factor : {1.0, 2.0, 5.0})
         if (factor * power >= raw) return factor * power;
     return 10.0 * power;
-}
-
-void Text(cairo_t* cr, double x, double y, const std::string& text, double size, double align) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_move_to(cr, x - align * extents.x_advance, y);
-    cairo_show_text(cr, text.c_str());
-}
-
-void Colour(cairo_t* cr, int rgb, double alpha = 1.0) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
-                          (rgb & 255) / 255.0, alpha);
-}
-
-void DrawPanelFrame(cairo_t* cr, const Panel& panel, const XAxis& axis, const char* label,
-                    std::initializer_list<double> grid) {
-    cairo_set_line_width(cr, 1.0);
-    Colour(cr, 0xdddddd);
-    for (double value : grid) {
-        cairo_move_to(cr, axis.left, panel.y(value));
-        cairo_line_to(cr, axis.left + axis.width, panel.y(value));
-    }
-    cairo_stroke(cr);
-    Colour(cr, 0x333333);
-    cairo_rectangle(cr, axis.left, panel.top, axis.width, panel.height);
-    cairo_stroke(cr);
-    for (double value : grid) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%g", value);
-        Text(cr, axis.left - 6, panel.y(value) + 4, text, 11, 1.0);
-    }
-    cairo_save(cr);
-    cairo_translate(cr, 18, panel.top + panel.height / 2);
-    cairo_rotate(cr, -M_PI / 2);
-    Text(cr, 0, 0, label, 13, 0.5);
-    cairo_restore(cr);
 }
 
 void DrawPoints(cairo_t* cr, const Panel& panel, const XAxis& axis,
@@ -146,17 +83,13 @@ void DrawFigure(cairo_t* cr, const FigureSpec& spec, const SignalPoints& points)
             cairo_rectangle(cr, x0, panel->top, std::max(1.0, x1 - x0), panel->height);
         cairo_fill(cr);
     }
-    DrawPanelFrame(cr, lrr, axis, "Log R Ratio", {-2.0, -1.0, 0.0, 1.0});
-    DrawPanelFrame(cr, baf, axis, "B Allele Freq", {0.0, 0.25, 0.5, 0.75, 1.0});
+    DrawPanelFrame(cr, lrr, axis.left, axis.width, "Log R Ratio", {-2.0, -1.0, 0.0, 1.0});
+    DrawPanelFrame(cr, baf, axis.left, axis.width, "B Allele Freq", {0.0, 0.25, 0.5, 0.75, 1.0});
     DrawPoints(cr, lrr, axis, points.position, points.lrr, 0x7b241c);
     DrawPoints(cr, baf, axis, points.position, points.baf, 0x1b4f72);
     DrawPositionAxis(cr, axis, baf.top + baf.height, spec.window.chr);
     Colour(cr, 0x111111);
     Text(cr, kLeft, 26, spec.title, 15, 0.0);
-}
-
-[[noreturn]] void FailWrite(const std::string& path, cairo_status_t status) {
-    throw InputError("Cannot write picture " + path + ": " + cairo_status_to_string(status));
 }
 
 }  // namespace
@@ -180,24 +113,7 @@ void WriteStackedFigures(const std::vector<FigureSpec>& specs, const std::vector
             cairo_restore(cr);
         }
     };
-    {
-        std::unique_ptr<cairo_surface_t, SurfaceFree> svg(
-            cairo_svg_surface_create(svgPath.c_str(), kFigureWidth, height));
-        // In pixels, so viewers show the SVG at the PNG's size rather than scaled as points.
-        cairo_svg_surface_set_document_unit(svg.get(), CAIRO_SVG_UNIT_PX);
-        std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(svg.get()));
-        drawAll(cr.get());
-        cr.reset();
-        cairo_surface_finish(svg.get());
-        if (cairo_surface_status(svg.get()) != CAIRO_STATUS_SUCCESS)
-            FailWrite(svgPath, cairo_surface_status(svg.get()));
-    }
-    std::unique_ptr<cairo_surface_t, SurfaceFree> png(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kFigureWidth, height));
-    std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(png.get()));
-    drawAll(cr.get());
-    const cairo_status_t status = cairo_surface_write_to_png(png.get(), pngPath.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) FailWrite(pngPath, status);
+    WriteSvgAndPng(kFigureWidth, height, drawAll, svgPath, pngPath);
 }
 
 void ReleaseDrawingCaches() {

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "plot/call_figure.h"
+#include "plot/genome_overview.h"
 #include "plot/plot_inputs.h"
+#include "plot/qc_page.h"
 #include "plot/sample_page.h"
 #include "store/chromosome_name.h"
 #include "store/input_error.h"
@@ -187,6 +190,7 @@ std::string PlotUsage() {
            "]\n"
            "      --trio C,F,M     stack child C and its parents F and M in each picture of\n"
            "                       C's calls (or of the region), in DIR/trio_C/\n"
+           "      --qc FILE        the caller's QC table (arraycnv --qc), as a sortable page\n"
            "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
            "  -h, --help           this text\n"
            "      --version        the version\n";
@@ -215,6 +219,7 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
             if (!ParseTrio(value, options.trio))
                 return "--trio needs three sample IDs: child,father,mother, got '" + value + "'";
         }
+        else if (arg == "--qc") options.qcPath = value;
         else if (arg == "--flank") {
             if (!ParseCount(value, options.minFlank))
                 return "--flank needs a number of base pairs, got '" + value + "'";
@@ -248,6 +253,7 @@ int RunPlot(const PlotOptions& options) {
         CreateFolder(options.outDir);
         return RunTrioPlot(options, store, listed, rows);
     }
+    const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTableText(options.qcPath);
 
     // Samples in the order of the results file (calls) or of the sample list (region).
     std::vector<std::string> order;
@@ -333,12 +339,28 @@ int RunPlot(const PlotOptions& options) {
             page.rows.push_back(std::move(pageRow));
             ++pictures;
         }
+        std::vector<ShadedCall> allCalls;
+        for (const ResultRow* row : calls) allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumber(*row)});
+        WriteGenomeOverview(store, allCalls, id + "   chromosomes 1-22   " +
+                                                 std::to_string(calls.size()) + " calls",
+                            options.outDir + "/" + stem + "/genome.svg",
+                            options.outDir + "/" + stem + "/genome.png");
+        WriteText(options.outDir + "/" + stem + "/genome.html",
+                  OverviewPageHtml(id, "genome.png", "genome.svg", "../" + stem + ".html"));
+        page.overviewPage = stem + "/genome.html";
         pageFiles.push_back(stem + ".html");
         WriteText(options.outDir + "/" + pageFiles.back(), SamplePageHtml(page));
         std::cerr << "Sample " << id << ": " << page.rows.size() << " pictures" << std::endl;
         pages.push_back(std::move(page));
     }
-    WriteText(options.outDir + "/index.html", IndexPageHtml(pages, pageFiles));
+    std::string qcPage;
+    if (!options.qcPath.empty()) {
+        std::map<std::string, std::string> pageOfSample;
+        for (std::size_t i = 0; i < pages.size(); ++i) pageOfSample.emplace(pages[i].sample, pageFiles[i]);
+        qcPage = "qc.html";
+        WriteText(options.outDir + "/" + qcPage, QcPageHtml(qc, pageOfSample));
+    }
+    WriteText(options.outDir + "/index.html", IndexPageHtml(pages, pageFiles, qcPage));
     return pictures;
 }
 

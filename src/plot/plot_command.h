@@ -16,6 +16,7 @@ struct PlotOptions {
     std::vector<std::string> samples;  // empty: every sample
     long long minFlank = 100000;
     std::vector<std::string> trio;     // child, father, mother: stacked trio pictures instead
+    std::string qcPath;                // the caller's QC table, shown as a page of the index
     bool help = false;
     bool version = false;
 };
@@ -27,11 +28,12 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
 // The usage text, with the defaults.
 std::string PlotUsage();
 
-// Draws the pictures and writes one page per sample plus index.html into outDir. Returns the
-// number of pictures. Throws InputError on unreadable input or an unwritable output. With a
-// trio, draws instead one picture per call of the child (or one of the region) in which the
-// child, its father and its mother are stacked over the same window, each with its own calls
-// shaded, into outDir/trio_<child>/, without pages.
+// Draws the pictures and writes one page per sample, each with a genome overview page, plus
+// index.html (and qc.html from qcPath) into outDir. Returns the number of call or region
+// pictures. Throws InputError on unreadable input or an unwritable output. With a trio, draws
+// instead one picture per call of the child (or one of the region) in which the child, its
+// father and its mother are stacked over the same window, each with its own calls shaded,
+// into outDir/trio_<child>/, without pages.
 int RunPlot(const PlotOptions& options);
 
 }  // namespace arraycnv

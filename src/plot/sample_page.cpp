@@ -1,6 +1,7 @@
 #include "plot/sample_page.h"
 
 #include "plot/call_figure.h"
+#include "plot/genome_overview.h"
 
 namespace arraycnv {
 namespace {
@@ -38,6 +39,8 @@ std::string EscapeHtml(const std::string& text) {
 std::string SamplePageHtml(const SamplePage& page) {
     std::string html = Head("Sample " + page.sample);
     html += "<h1>Sample " + EscapeHtml(page.sample) + "</h1>\n";
+    if (!page.overviewPage.empty())
+        html += "<p><a href=\"" + EscapeHtml(page.overviewPage) + "\">Genome overview</a></p>\n";
     if (page.rows.empty()) return html + "<p>No calls.</p>\n</body>\n</html>\n";
     html += "<table>\n<tr><th>#</th>";
     for (const std::string& column : page.columns) html += "<th>" + EscapeHtml(column) + "</th>";
@@ -64,14 +67,28 @@ std::string SamplePageHtml(const SamplePage& page) {
 }
 
 std::string IndexPageHtml(const std::vector<SamplePage>& pages,
-                          const std::vector<std::string>& pageFiles) {
+                          const std::vector<std::string>& pageFiles, const std::string& qcPage) {
     std::string html = Head("Samples");
-    html += "<h1>Samples</h1>\n<table>\n<tr><th>Sample</th><th>Pictures</th></tr>\n";
+    html += "<h1>Samples</h1>\n";
+    if (!qcPage.empty()) html += "<p><a href=\"" + EscapeHtml(qcPage) + "\">QC table</a></p>\n";
+    html += "<table>\n<tr><th>Sample</th><th>Pictures</th></tr>\n";
     for (std::size_t i = 0; i < pages.size(); ++i)
         html += "<tr><td><a href=\"" + EscapeHtml(pageFiles[i]) + "\">" +
                 EscapeHtml(pages[i].sample) + "</a></td><td>" +
                 std::to_string(pages[i].rows.size()) + "</td></tr>\n";
     return html + "</table>\n</body>\n</html>\n";
+}
+
+std::string OverviewPageHtml(const std::string& sample, const std::string& pngFile,
+                             const std::string& svgFile, const std::string& samplePage) {
+    std::string html = Head("Sample " + sample + ": genome");
+    html += "<h1>Sample " + EscapeHtml(sample) + ": genome</h1>\n<p><a href=\"" +
+            EscapeHtml(samplePage) + "\">Calls of " + EscapeHtml(sample) + "</a></p>\n";
+    html += "<a href=\"" + EscapeHtml(svgFile) + "\"><img src=\"" + EscapeHtml(pngFile) +
+            "\" width=\"" + std::to_string(kOverviewWidth) + "\" height=\"" +
+            std::to_string(kOverviewHeight) + "\" alt=\"LRR and BAF of " + EscapeHtml(sample) +
+            " along chromosomes 1-22\"></a>\n";
+    return html + "</body>\n</html>\n";
 }
 
 }  // namespace arraycnv

@@ -17,6 +17,7 @@
 #include "tool/quiet_standard_error.h"
 #include "model/reference_streams.h"
 #include "model/rng.h"
+#include "reference/gc_model_builder.h"
 #include "reference/model_tables.h"
 #include "reference/null_genotypes.h"
 #include "reference/plink_set.h"
@@ -26,6 +27,7 @@
 #include "reference/staging_folder.h"
 #include "reference/table_files.h"
 #include "reference/training_panel.h"
+#include "store/gc_model.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/reference_manifest.h"
@@ -95,6 +97,24 @@ MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings) {
             std::cerr << " (every name of the map starts with rs or cn)\n";
     }
     return map;
+}
+
+// The GC model beside the marker map, when the settings give one; true when it was written.
+bool WriteGcModel(const StagingFolder& folder, const PlatformFiles& files,
+                  const ReferenceSettings& settings, const MarkerMap& map) {
+    GcModelSettings gc;
+    gc.genomeFasta = settings.genomeFasta;
+    gc.gcTable = settings.gcTable;
+    gc.synthetic = settings.mapFile.empty();
+    gc.windows = settings.gcWindows;
+    gc.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kGcLandscape);
+    Step step("GC model");
+    std::string detail;
+    const std::optional<GcCovariates> covariates = BuildGcModel(gc, map, detail);
+    if (!covariates) return false;
+    WriteGcTable(folder.file(GcModelPath(files.markerMap)), map.name, map.chr, map.pos, *covariates);
+    step.done(detail);
+    return true;
 }
 
 void WriteModelTables(const StagingFolder& folder, const SignalModel& model) {
@@ -247,6 +267,7 @@ void BuildReference(const ReferenceSettings& asked) {
 
     const MarkerMap map = LoadOrSynthesizeMap(settings);
     WriteMarkerMapFile(folder.file(files.markerMap), map);
+    const bool gcModel = WriteGcModel(folder, files, settings, map);
 
     std::optional<HaplotypeMosaic> mosaic;
     std::unique_ptr<NullGenotypes> nulls;
@@ -290,6 +311,8 @@ void BuildReference(const ReferenceSettings& asked) {
     std::vector<ChromosomeCaller> callers;
     std::vector<std::string> written = {files.markerMap, files.genotypes, kZScoreFile, kNcpFile,
                                         kCorLdFile,      kSegmentFile};
+    const std::string gcModelName = GcModelPath(files.markerMap);
+    if (gcModel) written.push_back(gcModelName);
     std::string modes;
     for (const CallingMode& mode : kCalibratedModes) {
         callers.push_back(mode.caller);
@@ -326,7 +349,10 @@ void BuildReference(const ReferenceSettings& asked) {
     // The manifest comes last, over everything the folder will hold, so a folder with a
     // manifest is one whose build finished.
     const std::optional<ReferenceManifest> earlier = EarlierManifest(settings.outDir);
-    const std::vector<std::string> carried = folder.carryOver({kManifestFile});
+    // A GC model an earlier build left belongs to the marker map this one replaces.
+    std::vector<std::string> skipped = {kManifestFile};
+    if (!gcModel) skipped.push_back(gcModelName);
+    const std::vector<std::string> carried = folder.carryOver(skipped);
     WriteManifest(settings, map, folder, written, carried, earlier);
     folder.commit();
     std::cerr << "arraycnv-reference: reference written to " << settings.outDir << '\n';

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/mosaic.h"
 #include "model/signal_model.h"
@@ -20,6 +21,9 @@ struct ReferenceSettings {
     // Which names of the map are markers; unset: `all` when the map has names outside the
     // classic rule, else `classic`.
     std::optional<MarkerNamingRule> names;
+    std::string genomeFasta;         // GC model from this genome (plain or bgzipped FASTA)
+    std::string gcTable;             // GC model from this table (Name, Chr, Position, GC)
+    std::vector<int> gcWindows = {1000000, 50000};  // GC window widths in bp
     std::string plinkPrefix;         // cohort PREFIX.bed/.bim/.fam; simulated panel when empty
     MosaicSettings mosaic;           // simulated panel and null-sample genotypes
     SignalModel model;               // model tables and null-sample signals
@@ -30,7 +34,8 @@ struct ReferenceSettings {
 };
 
 // Builds a complete configfile folder for settings.platform: marker map, training genotypes,
-// the four model tables and the p-value tables of every calibrated calling mode. Reports its
+// the four model tables and the p-value tables of every calibrated calling mode, and a GC
+// model from the genome, the GC table or (for a synthesised map) a synthetic landscape. Reports its
 // steps on standard error. Throws InputError on unreadable inputs or unwritable output; the
 // target folder is then left as it was.
 void BuildReference(const ReferenceSettings& settings);

@@ -81,6 +81,30 @@ void Validate(const ReferenceSettings& s, bool markersGiven) {
     RequireRange("--null-samples", s.nullSamples, 1, 1000000, "between 1 and 1000000");
     RequireRange("--threads", s.threads, 1, kMaxThreads, "between 1 and " + std::to_string(kMaxThreads));
     if (s.outDir.empty()) Fail("--out", "needs a folder name");
+    if (!s.genomeFasta.empty() && !s.gcTable.empty())
+        throw UsageError("options --genome and --gc-model exclude each other");
+}
+
+// Window widths: 1 to 8 comma-separated integers from 100 bp to 100 Mb.
+std::vector<int> ParseWindows(const std::string& option, const std::string& text) {
+    std::vector<int> windows;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', begin);
+        const int w = ParseNumber<int>(option, text.substr(begin, comma - begin));
+        RequireRange(option, w, 100, 100000000, "widths from 100 to 100000000 bp");
+        windows.push_back(w);
+        if (comma == std::string::npos) break;
+        begin = comma + 1;
+    }
+    if (windows.size() > 8) Fail(option, "takes at most 8 widths");
+    return windows;
+}
+
+std::string WindowsText(const std::vector<int>& windows) {
+    std::string text;
+    for (const int w : windows) text += (text.empty() ? "" : ",") + std::to_string(w);
+    return text;
 }
 
 // A value as a shell word: as it is when it holds only characters no shell treats specially,
@@ -103,6 +127,9 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
     text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
     if (s.names) text += std::string(" --names ") + MarkerNamingRuleText(*s.names);
     if (!s.plinkPrefix.empty()) text += " --plink " + ShellWord(s.plinkPrefix);
+    if (!s.genomeFasta.empty()) text += " --genome " + ShellWord(s.genomeFasta);
+    if (!s.gcTable.empty()) text += " --gc-model " + ShellWord(s.gcTable);
+    text += " --gc-windows " + WindowsText(s.gcWindows);
     text += " --founders " + std::to_string(s.mosaic.founders);
     text += " --switch-scale " + DoubleText(s.mosaic.switchScaleBp);
     text += " --flip " + DoubleText(s.mosaic.flipProbability);
@@ -156,6 +183,14 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
         } else if (option == "--names") {
             s.names = ParseMarkerNamingRule(next());
             if (!s.names) Fail(option, "must be all or classic, got '" + value + "'");
+        } else if (option == "--genome") {
+            s.genomeFasta = next();
+            if (s.genomeFasta.empty()) Fail(option, "needs a file name");
+        } else if (option == "--gc-model") {
+            s.gcTable = next();
+            if (s.gcTable.empty()) Fail(option, "needs a file name");
+        } else if (option == "--gc-windows") {
+            s.gcWindows = ParseWindows(option, next());
         } else if (option == "--plink") {
             s.plinkPrefix = next();
             if (s.plinkPrefix.empty()) Fail(option, "needs a file prefix");
@@ -218,6 +253,14 @@ std::string ReferenceHelpText() {
         << "]\n"
            "  --names all|classic     markers of the map: every name, or only rs* and cn*\n"
            "                          [all when the map has other names, else classic]\n"
+           "\nGC model (Illumina.<n>k.gcmodel, read by arraycnv --gc-adjust and --qc):\n"
+           "  --genome FASTA          window GC of every marker from this genome (plain or\n"
+           "                          bgzipped; chromosomes named 1 or chr1)\n"
+           "  --gc-model FILE         a ready table: Name Chr Position GC (percent)\n"
+           "  --gc-windows W1,W2,..   window widths in bp, the first the GC column ["
+        << WindowsText(d.gcWindows)
+        << "]\n"
+           "                          [a synthesised map gets a synthetic GC landscape]\n"
            "\nTraining panel:\n"
            "  --plink PREFIX          cohort PREFIX.bed/.bim/.fam (SNP-major), up to "
         << kPanelSize

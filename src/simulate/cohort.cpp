@@ -14,6 +14,14 @@ Rng ReferenceFounderRng(std::uint64_t referenceSeed) {
     return Rng(ReferenceStreamSeed(referenceSeed, ReferenceStream::kFounders));
 }
 
+double SampleGcWaveAmplitude(const CohortSettings& settings, int k) {
+    if (settings.gcWave == 0.0) return 0.0;
+    // Far above any sample number, so that it shares no stream with the samples' own.
+    constexpr std::uint64_t kWaveStreams = std::uint64_t{1} << 40;
+    Rng rng = Rng::ForStream(settings.seed, kWaveStreams + static_cast<std::uint64_t>(k));
+    return settings.gcWave * (0.75 + 0.5 * rng.uniform());
+}
+
 std::string SampleId(const CohortSettings& settings, int k) {
     const int width = std::max<int>(2, static_cast<int>(std::to_string(settings.samples).size()));
     std::string number = std::to_string(k + 1);
@@ -68,7 +76,15 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         std::vector<PlantedCnv> cnvs;
         if (k < settings.samples - settings.nullSamples)
             cnvs = PlantCnvs(starts, settings.planting, rng);
-        SimulateSampleSignals(map, mosaic, cnvs, settings.signal, rng, lrr, baf);
+        SampleSettings signal = settings.signal;
+        if (settings.gcWave != 0.0) {
+            if (settings.gcWaveShape.size() != static_cast<std::size_t>(map.size()))
+                throw InputError("GC wave shape has " + std::to_string(settings.gcWaveShape.size()) +
+                                 " markers, the map " + std::to_string(map.size()));
+            signal.gcWaveShape = &settings.gcWaveShape;
+            signal.gcWaveAmplitude = SampleGcWaveAmplitude(settings, k);
+        }
+        SimulateSampleSignals(map, mosaic, cnvs, signal, rng, lrr, baf);
         const std::string path = (dir / (id + ".txt")).string();
         WriteIntensityFile(path, id, map, baf, lrr);
         for (TruthCnv& t : TruthOfSample(id, map, cnvs)) truth.push_back(std::move(t));

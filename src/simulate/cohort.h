@@ -27,7 +27,15 @@ struct CohortSettings {
     // from the same founders as the training panel share its linkage disequilibrium.
     MosaicSettings mosaic;
     std::uint64_t referenceSeed = 1;
+    // GC-driven waves: sample k's LRR gains gcWave x (0.75 + 0.5 u) x gcWaveShape, u uniform
+    // on [0, 1) from a stream of its own, so that the rest of the sample is the same as
+    // without waves.
+    double gcWave = 0.0;
+    std::vector<float> gcWaveShape;
 };
+
+// The amplitude of sample k's GC wave.
+double SampleGcWaveAmplitude(const CohortSettings& settings, int k);
 
 // The generator the reference builder draws its founder haplotypes from, for its seed.
 Rng ReferenceFounderRng(std::uint64_t referenceSeed);

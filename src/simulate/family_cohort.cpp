@@ -147,7 +147,13 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
     std::vector<float> lrr, baf;
     int written = 0;
     auto write = [&](const std::string& id, const Genome& genome, Rng& rng) {
-        SimulateHaplotypeSignals(map, genome.alleles, genome.copies, cohort.signal, rng, lrr, baf);
+        SampleSettings signal = cohort.signal;
+        if (cohort.gcWave != 0.0) {
+            signal.gcWaveShape = &cohort.gcWaveShape;
+            signal.gcWaveAmplitude =
+                SampleGcWaveAmplitude(cohort, static_cast<int>(files.cohort.intensityFiles.size()));
+        }
+        SimulateHaplotypeSignals(map, genome.alleles, genome.copies, signal, rng, lrr, baf);
         const std::string path = (dir / (id + ".txt")).string();
         WriteIntensityFile(path, id, map, baf, lrr);
         files.cohort.intensityFiles.push_back(path);

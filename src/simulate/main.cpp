@@ -1,16 +1,44 @@
 #include <iostream>
 
+#include <filesystem>
+#include <unordered_map>
+
+#include "model/gc_wave.h"
 #include "model/marker_map.h"
 #include "simulate/caller_markers.h"
 #include "simulate/cohort.h"
 #include "simulate/family_cohort.h"
 #include "simulate/simulate_options.h"
 #include "store/reference_manifest.h"
+#include "store/gc_model.h"
+#include "store/input_error.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 
 namespace arraycnv {
 namespace {
+
+// The wave shape from the GC model beside the marker map.
+std::vector<float> LoadGcWaveShape(const std::string& mapPath, const MarkerMap& map) {
+    const std::string path = GcModelPath(mapPath);
+    if (!std::filesystem::exists(path))
+        throw InputError("--gc-wave needs the reference's GC model " + path +
+                         ", which does not exist (build the reference with --genome or --gc-model, "
+                         "or with a synthesised marker map)");
+    std::unordered_map<std::string_view, int> index;
+    for (int g = 0; g < map.size(); ++g) index.emplace(map.name[static_cast<std::size_t>(g)], g);
+    GcTableCounts counts;
+    const GcCovariates gc = ReadGcTable(
+        path, map.size(),
+        [&](std::string_view name) {
+            const auto it = index.find(name);
+            return it == index.end() ? -1 : it->second;
+        },
+        &counts);
+    std::cerr << "arraycnv-simulate: GC model " << path << ", " << counts.matched << " of "
+              << map.size() << " markers\n";
+    return GcWaveShape(gc);
+}
 
 void Run(const SimulateOptions& options) {
     const std::string mapPath = MarkerMapPath(options);
@@ -21,9 +49,11 @@ void Run(const SimulateOptions& options) {
     CheckCallerReadsMapAlike(mapPath, map, names);
     std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath
               << (names == MarkerNamingRule::All ? " (every marker name)" : "") << '\n';
+    CohortSettings cohort = options.cohort;
+    if (cohort.gcWave != 0.0) cohort.gcWaveShape = LoadGcWaveShape(mapPath, map);
     if (options.family.trios > 0) {
         const FamilyFiles files = SimulateFamilies(
-            map, options.cohort, options.family, options.outDir, [&](int k, const std::string& id) {
+            map, cohort, options.family, options.outDir, [&](int k, const std::string& id) {
                 std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << 3 * options.family.trios
                           << " " << id << '\n';
             });
@@ -34,7 +64,7 @@ void Run(const SimulateOptions& options) {
         return;
     }
     const CohortFiles files = SimulateCohort(
-        map, options.cohort, options.outDir, [&](int k, const std::string& id) {
+        map, cohort, options.outDir, [&](int k, const std::string& id) {
             std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << options.cohort.samples
                       << " " << id << '\n';
         });

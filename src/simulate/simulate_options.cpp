@@ -64,6 +64,7 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--noise-scale") c.signal.noiseScale = real(0.0, 100.0);
         else if (flag == "--wave-amplitude") c.signal.waveAmplitude = real(-10.0, 10.0);
         else if (flag == "--wave-period") c.signal.wavePeriodBp = real(1.0, 1e12);
+        else if (flag == "--gc-wave") c.gcWave = real(-10.0, 10.0);
         else if (flag == "--baf-drift") c.signal.bafDrift = real(-0.5, 0.5);
         else if (flag == "--nan-fraction") c.signal.nanFraction = real(0.0, 1.0);
         else if (flag == "--heavy-tails") c.signal.heavyTails = true;
@@ -131,6 +132,9 @@ void WriteSimulateUsage(std::ostream& out) {
         << "  --wave-amplitude A    genomic wave in LRR: A sin(2 pi position / period) ["
         << c.signal.waveAmplitude << "]\n"
         << "  --wave-period BP      wave period in base pairs [" << c.signal.wavePeriodBp << "]\n"
+        << "  --gc-wave A           GC-driven wave: LRR += a tanh(0.8 z1 + 0.6 z2) on the GC\n"
+           "                        columns of the reference's Illumina.<n>k.gcmodel, a drawn\n"
+           "                        per sample uniform on [0.75 A, 1.25 A] [" << c.gcWave << "]\n"
         << "  --baf-drift D         added to heterozygous BAF centres [" << c.signal.bafDrift << "]\n"
         << "  --nan-fraction F      markers written as NaN [" << c.signal.nanFraction << "]\n"
         << "  --heavy-tails         LRR noise Student t (4 dof) with the same sd\n"

@@ -18,6 +18,13 @@
 
 namespace arraycnv {
 
+// Limits of the QC table's pass/fail: a sample fails a criterion whose figure is above it.
+struct QcLimits {
+    double maxLrrSd = 0.30;
+    double maxBafDrift = 0.01;
+    double maxWf = 0.05;  // on |WF| of the LRR that was called
+};
+
 // Settings of a run beyond the classic command line.
 struct RunExtras {
     int threads = 1;        // samples processed side by side
@@ -34,6 +41,9 @@ struct RunExtras {
     MarkerNamingRule names = MarkerNamingRule::Classic;
     std::array<std::string, 23> labels;
     long long manifestMarkers = 0;
+    std::string qcPath;     // the QC table to write; empty: none
+    QcLimits qcLimits;
+    bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation
 };
 
 // What reading one sample's intensity file found.

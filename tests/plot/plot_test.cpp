@@ -116,9 +116,11 @@ TEST_F(PlotRunTest, WritesWellFormedPicturesAndPagesThatLinkThem) {
     EXPECT_EQ(files, (std::set<std::string>{"A_B/call1_chr2_30000_39000.png",
                                             "A_B/call1_chr2_30000_39000.svg",
                                             "A_B/call2_chr2_50000_54000.png",
-                                            "A_B/call2_chr2_50000_54000.svg"}));
+                                            "A_B/call2_chr2_50000_54000.svg",
+                                            "A_B/genome.html"}));
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
+        if (file.ends_with(".html")) continue;
         const std::string bytes = ReadFile(dir_.file("plots/" + file));
         if (file.ends_with(".png")) {
             EXPECT_EQ(PngSize(bytes), std::make_pair(960u, 600u));
@@ -176,6 +178,37 @@ TEST_F(PlotRunTest, SamplesWhoseFileNamesCollideKeepTheirOwnPages) {
 TEST_F(PlotRunTest, RefusesACallOfASampleMissingFromTheList) {
     WriteFile(dir_.file("list"), dir_.file("b.txt") + "\tplain\n");
     EXPECT_THROW(RunPlot(options_), InputError);
+}
+
+// Each sample page links its genome overview page, whose picture shows every chromosome;
+// with --qc the index links a sortable page of the QC table whose IDs link the sample pages.
+TEST_F(PlotRunTest, GenomeOverviewAndQcPagesAreLinked) {
+    WriteFile(dir_.file("qc.tsv"),
+              "sample\tLRR_SD\tQC\tfailed\nA&B\t0.31\tfail\tLRR_SD\nother\t0.2\tpass\tnone\n");
+    options_.qcPath = dir_.file("qc.tsv");
+    RunPlot(options_);
+    const std::string overview = ReadFile(dir_.file("plots/A_B/genome.html"));
+    EXPECT_NE(overview.find("<img src=\"genome.png\" width=\"1400\" height=\"520\""), std::string::npos);
+    EXPECT_NE(overview.find("href=\"../A_B.html\""), std::string::npos);
+    EXPECT_EQ(PngSize(ReadFile(dir_.file("plots/A_B/genome.png"))), std::make_pair(1400u, 520u));
+    EXPECT_NE(ReadFile(dir_.file("plots/A_B/genome.svg")).find("<svg"), std::string::npos);
+
+    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"qc.html\""), std::string::npos);
+    const std::string qc = ReadFile(dir_.file("plots/qc.html"));
+    EXPECT_NE(qc.find("<tr class=\"fail\"><td><a href=\"A_B.html\">A&amp;B</a></td><td>0.31</td>"),
+              std::string::npos);
+    EXPECT_NE(qc.find("<tr><td>other</td>"), std::string::npos);  // no page: no link
+    EXPECT_NE(qc.find("onclick=\"sortBy(this)\""), std::string::npos);
+
+    WriteFile(dir_.file("qc.tsv"), "sample\tLRR_SD\nA&B\t0.31\textra\n");
+    try {
+        RunPlot(options_);
+        ADD_FAILURE() << "a malformed QC table was accepted";
+    } catch (const InputError& error) {
+        EXPECT_NE(std::string(error.what()).find("qc.tsv:2: 3 fields where the header has 2"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 // A trio picture stacks the child over its father and mother, one per call of the child.

@@ -28,10 +28,19 @@ TEST(ParseReferenceArguments, ReadsEveryOption) {
     EXPECT_EQ(s.nullSamples, 7);
     EXPECT_EQ(s.seed, 18446744073709551615ull);
     EXPECT_EQ(s.threads, 3);
+    EXPECT_EQ(s.gcWindows, (std::vector<int>{1000000, 50000}));
     EXPECT_FALSE(s.progress);
     EXPECT_TRUE(ParseReferenceArguments({"--help"}).help);
     // Maps of current arrays: millions of markers.
     EXPECT_EQ(ParseReferenceArguments({"--markers", "5000000"}).settings.markers, 5000000);
+}
+
+TEST(ParseReferenceArguments, ReadsTheGcModelOptions) {
+    const ReferenceSettings genome =
+        ParseReferenceArguments({"--genome", "hg19.fa.gz", "--gc-windows", "500000,5000,100"}).settings;
+    EXPECT_EQ(genome.genomeFasta, "hg19.fa.gz");
+    EXPECT_EQ(genome.gcWindows, (std::vector<int>{500000, 5000, 100}));
+    EXPECT_EQ(ParseReferenceArguments({"--gc-model=gc.txt"}).settings.gcTable, "gc.txt");
 }
 
 TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
@@ -54,6 +63,11 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         {{"--quiet=yes"}, "option --quiet: takes no value"},
         {{"--out", ""}, "option --out: needs a folder name"},
         {{"--names", "rs"}, "option --names: must be all or classic, got 'rs'"},
+        {{"--genome", "g.fa", "--gc-model", "gc.txt"}, "--genome and --gc-model exclude each other"},
+        {{"--gc-windows", "1000000,50"}, "option --gc-windows: must be widths from 100 to 100000000 bp, got 50"},
+        {{"--gc-windows", "1000000,"}, "option --gc-windows: expected a number, got ''"},
+        {{"--gc-windows", "1,2,3,4,5,6,7,8,9"}, "option --gc-windows: must be widths from 100"},
+        {{"--gc-windows", "100,200,300,400,500,600,700,800,900"}, "option --gc-windows: takes at most 8 widths"},
     };
     for (const Case& c : cases) {
         try {
@@ -81,6 +95,7 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
                                  "--lrr-mean", "-3,-0.5,0,0.3,0.6", "--baf-sd", "0.02,0.04,0.05,0.05",
                                  "--outliers", "0.02", "--null-samples", "7", "--seed", "9",
                                  "--names", "all",
+                                 "--genome", "hg19.fa.gz", "--gc-windows", "500000,5000",
                                  "--threads", "4", "-q", "--out", "elsewhere"})
             .settings;
     const std::string text = ReferenceOptionsText(s);
@@ -104,6 +119,11 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
     EXPECT_EQ(back.nullSamples, 7);
     EXPECT_EQ(back.seed, 9u);
     EXPECT_EQ(back.names, MarkerNamingRule::All);
+    EXPECT_EQ(back.genomeFasta, "hg19.fa.gz");
+    EXPECT_EQ(back.gcWindows, (std::vector<int>{500000, 5000}));
+    EXPECT_NE(ReferenceOptionsText(ParseReferenceArguments({"--gc-model", "gc.txt"}).settings)
+                  .find(" --gc-model gc.txt --gc-windows 1000000,50000 "),
+              std::string::npos);
     // What changes no file is not recorded.
     EXPECT_EQ(text.find("threads"), std::string::npos) << text;
     EXPECT_EQ(text.find("elsewhere"), std::string::npos) << text;

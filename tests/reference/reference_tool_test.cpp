@@ -13,6 +13,7 @@
 #include "model/sample_signal.h"
 #include "reference/plink_fixture.h"
 #include "reference/reference_files.h"
+#include "store/gc_model.h"
 #include "store/reference_manifest.h"
 #include "support/test_files.h"
 
@@ -43,7 +44,8 @@ std::vector<std::string> PlatformFolder(int platform) {
                                       DuplicationTableName(f, ""), DeletionTableName(f, ".refine"),
                                       DuplicationTableName(f, ".refine"), kCorLdFile, kNcpFile,
                                       kZScoreFile, kSegmentFile, kManifestFile,
-                                      HmmCalibrationFileName(f.pValuePrefix)};
+                                      HmmCalibrationFileName(f.pValuePrefix),
+                                      GcModelPath(f.markerMap)};
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -348,6 +350,14 @@ TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {
     ASSERT_EQ(map.size(), 6000);
     ExpectPValueTables(work.file("configfile"));
     ExpectCallerFindsPlantedDeletion(work, map);
+
+    // A rebuild from a given map without a GC source leaves no GC model of the old map behind.
+    std::filesystem::copy_file(work.file("configfile/Illumina.550k.pfb"), work.file("map.pfb"));
+    const auto rebuilt =
+        RunCommand(kTool + " --map map.pfb --null-samples 6 -q --threads 2", work.path());
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_FALSE(std::filesystem::exists(work.file("configfile/Illumina.550k.gcmodel")));
+    EXPECT_TRUE(std::filesystem::exists(work.file("configfile/Illumina.550k.pfb")));
 }
 
 // The likelihood caller on a built reference: the builder's calibration is read, the planted

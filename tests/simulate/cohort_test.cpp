@@ -1,4 +1,5 @@
 #include "simulate/cohort.h"
+#include "model/gc_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,52 @@ TEST(SampleId, PadsToTheWidthOfTheCount) {
     s.samples = 120;
     EXPECT_EQ(SampleId(s, 6), "sim007");
     EXPECT_EQ(SampleId(s, 119), "sim120");
+}
+
+}  // namespace
+}  // namespace arraycnv
+
+namespace arraycnv {
+namespace {
+
+// A GC wave adds its amplitude times the shape to the LRR and changes nothing else: the
+// samples are those simulated without it, so accuracy with and without waves compares alike.
+TEST_F(CohortTest, GcWaveAddsItsShapeAndLeavesTheRestOfTheSample) {
+    const CohortFiles plain = simulate("plain");
+    GcCovariates gc;
+    gc.names = {"GC"};
+    gc.percent.assign(1, std::vector<float>(static_cast<std::size_t>(map_.size())));
+    for (int g = 0; g < map_.size(); ++g)
+        gc.percent[0][static_cast<std::size_t>(g)] = static_cast<float>(40.0 + 5.0 * std::sin(g / 500.0));
+    settings_.gcWave = 0.1;
+    settings_.gcWaveShape = GcWaveShape(gc);
+    const CohortFiles wavy = simulate("wavy");
+    EXPECT_EQ(testing::ReadFile(wavy.truth), testing::ReadFile(plain.truth));
+    for (int k = 0; k < settings_.samples; ++k) {
+        const double a = SampleGcWaveAmplitude(settings_, k);
+        EXPECT_GE(a, 0.075);
+        EXPECT_LT(a, 0.125);
+        const IntensityValues before = ReadIntensity(plain.intensityFiles[static_cast<std::size_t>(k)]);
+        const IntensityValues after = ReadIntensity(wavy.intensityFiles[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(after.baf, before.baf);
+        for (int g = 0; g < map_.size(); ++g)
+            ASSERT_NEAR(after.lrr[static_cast<std::size_t>(g)] - before.lrr[static_cast<std::size_t>(g)],
+                        a * settings_.gcWaveShape[static_cast<std::size_t>(g)], 2e-4)
+                << "sample " << k << " marker " << g;
+    }
+    EXPECT_NE(SampleGcWaveAmplitude(settings_, 0), SampleGcWaveAmplitude(settings_, 1));
+}
+
+TEST(GcWaveShape, IsTanhOfTheStandardisedColumnsAndZeroWithoutGc) {
+    GcCovariates gc;
+    gc.names = {"GC", "GC50000"};
+    gc.percent = {{30.0f, 40.0f, 50.0f, NAN}, {45.0f, 45.0f, 45.0f, 45.0f}};
+    // The second column has no spread and is left out: the shape is tanh(z1).
+    const std::vector<float> one = GcWaveShape(gc);
+    EXPECT_FLOAT_EQ(one[0], static_cast<float>(std::tanh(-1.0)));
+    EXPECT_FLOAT_EQ(one[1], 0.0f);
+    EXPECT_FLOAT_EQ(one[2], static_cast<float>(std::tanh(1.0)));
+    EXPECT_EQ(one[3], 0.0f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -81,6 +82,43 @@ TEST(FamilyCohort, ChildrenInheritHalfTheParentalCnvsAndCarryTheirDeNovoOnes) {
     EXPECT_EQ(testing::ReadFile(again.origins), testing::ReadFile(files.origins));
     EXPECT_EQ(testing::ReadFile(again.cohort.intensityFiles[17]),
               testing::ReadFile(files.cohort.intensityFiles[17]));
+}
+
+}  // namespace
+}  // namespace arraycnv
+
+namespace arraycnv {
+namespace {
+
+// A trio with GC waves is the trio without them plus each member's own wave.
+TEST(FamilyCohort, GcWavesAddEachMembersOwnAmplitudeTimesTheShape) {
+    const MarkerMap map = SynthesizeMarkerMap(5000, 5);
+    CohortSettings cohort;
+    cohort.planting.cnvs = 3;
+    FamilySettings family;
+    family.trios = 1;
+    const testing::TempDir root;
+    const FamilyFiles plain = SimulateFamilies(map, cohort, family, root.file("plain"), nullptr);
+    cohort.gcWave = 0.1;
+    cohort.gcWaveShape.resize(static_cast<std::size_t>(map.size()));
+    for (int g = 0; g < map.size(); ++g)
+        cohort.gcWaveShape[static_cast<std::size_t>(g)] = static_cast<float>(std::sin(g / 100.0));
+    const FamilyFiles wavy = SimulateFamilies(map, cohort, family, root.file("wavy"), nullptr);
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::istringstream before(testing::ReadFile(plain.cohort.intensityFiles[k]));
+        std::istringstream after(testing::ReadFile(wavy.cohort.intensityFiles[k]));
+        std::string a, b;
+        std::getline(before, a);
+        std::getline(after, b);
+        const double amplitude = SampleGcWaveAmplitude(cohort, static_cast<int>(k));
+        for (int g = 0; std::getline(before, a) && std::getline(after, b); ++g) {
+            const std::vector<std::string> x = testing::TabFields(a), y = testing::TabFields(b);
+            ASSERT_EQ(x[1], y[1]) << "BAF of marker " << g;
+            ASSERT_NEAR(std::stod(y[2]) - std::stod(x[2]),
+                        amplitude * cohort.gcWaveShape[static_cast<std::size_t>(g)], 2e-4)
+                << "sample " << k << " marker " << g;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "plot/drawing.h"
+
+#include <cairo-svg.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+struct SurfaceFree {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextFree {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+[[noreturn]] void FailWrite(const std::string& path, cairo_status_t status) {
+    throw InputError("Cannot write picture " + path + ": " + cairo_status_to_string(status));
+}
+
+}  // namespace
+
+void Text(cairo_t* cr, double x, double y, const std::string& text, double size, double align) {
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_move_to(cr, x - align * extents.x_advance, y);
+    cairo_show_text(cr, text.c_str());
+}
+
+void Colour(cairo_t* cr, int rgb, double alpha) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
+                          (rgb & 255) / 255.0, alpha);
+}
+
+void DrawPanelFrame(cairo_t* cr, const Panel& panel, double left, double width, const char* label,
+                    std::initializer_list<double> grid) {
+    cairo_set_line_width(cr, 1.0);
+    Colour(cr, 0xdddddd);
+    for (double value : grid) {
+        cairo_move_to(cr, left, panel.y(value));
+        cairo_line_to(cr, left + width, panel.y(value));
+    }
+    cairo_stroke(cr);
+    Colour(cr, 0x333333);
+    cairo_rectangle(cr, left, panel.top, width, panel.height);
+    cairo_stroke(cr);
+    for (double value : grid) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", value);
+        Text(cr, left - 6, panel.y(value) + 4, text, 11, 1.0);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, 18, panel.top + panel.height / 2);
+    cairo_rotate(cr, -M_PI / 2);
+    Text(cr, 0, 0, label, 13, 0.5);
+    cairo_restore(cr);
+}
+
+void WriteSvgAndPng(int width, int height, const std::function<void(cairo_t*)>& draw,
+                    const std::string& svgPath, const std::string& pngPath) {
+    {
+        std::unique_ptr<cairo_surface_t, SurfaceFree> svg(
+            cairo_svg_surface_create(svgPath.c_str(), width, height));
+        // In pixels, so viewers show the SVG at the PNG's size rather than scaled as points.
+        cairo_svg_surface_set_document_unit(svg.get(), CAIRO_SVG_UNIT_PX);
+        std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(svg.get()));
+        draw(cr.get());
+        cr.reset();
+        cairo_surface_finish(svg.get());
+        if (cairo_surface_status(svg.get()) != CAIRO_STATUS_SUCCESS)
+            FailWrite(svgPath, cairo_surface_status(svg.get()));
+    }
+    std::unique_ptr<cairo_surface_t, SurfaceFree> png(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(png.get()));
+    draw(cr.get());
+    const cairo_status_t status = cairo_surface_write_to_png(png.get(), pngPath.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) FailWrite(pngPath, status);
+}
+
+}  // namespace arraycnv

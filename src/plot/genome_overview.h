@@ -1,0 +1,27 @@
+#ifndef ARRAYCNV_PLOT_GENOME_OVERVIEW_H
+#define ARRAYCNV_PLOT_GENOME_OVERVIEW_H
+
+#include <string>
+#include <vector>
+
+#include "plot/call_figure.h"
+#include "store/intensity.h"
+
+namespace arraycnv {
+
+inline constexpr int kOverviewWidth = 1400;
+inline constexpr int kOverviewHeight = 520;
+// Markers drawn at most, so that the SVG stays near a megabyte whatever the chip.
+inline constexpr int kOverviewMostPoints = 10000;
+
+// Draws the store's current sample along chromosomes 1-22 side by side, each as wide as its
+// span of markers: LRR above BAF, every k-th marker that has a signal (k the smallest that
+// leaves at most kOverviewMostPoints), with the calls shaded as in the call pictures. Written
+// as SVG and PNG; throws InputError naming a file that cannot be written.
+void WriteGenomeOverview(const Intensity& store, const std::vector<ShadedCall>& calls,
+                         const std::string& title, const std::string& svgPath,
+                         const std::string& pngPath);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,107 @@
+#include "plot/qc_page.h"
+
+#include <fstream>
+
+#include "plot/sample_page.h"
+#include "store/input_error.h"
+
+namespace arraycnv {
+namespace {
+
+std::vector<std::string> SplitTabsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', begin);
+        fields.push_back(line.substr(begin, tab - begin));
+        if (tab == std::string::npos) return fields;
+        begin = tab + 1;
+    }
+}
+
+// Sorts the table body by the clicked column: numbers by value before other texts, a second
+// click on the same column reverses the order.
+constexpr const char* kSortScript = R"(<script>
+function sortBy(th) {
+  const table = th.closest('table'), body = table.tBodies[0];
+  const column = th.cellIndex, up = th.dataset.order !== 'up';
+  for (const other of table.tHead.rows[0].cells) delete other.dataset.order;
+  th.dataset.order = up ? 'up' : 'down';
+  const key = row => { const t = row.cells[column].textContent, v = Number(t);
+                       return t === '' || isNaN(v) ? [1, t] : [0, v]; };
+  const rows = Array.from(body.rows);
+  rows.sort((a, b) => { const x = key(a), y = key(b);
+    const order = x[0] !== y[0] ? x[0] - y[0]
+                : typeof x[1] === 'number' ? x[1] - y[1] : x[1].localeCompare(y[1]);
+    return x[0] === y[0] && !up ? -order : order; });
+  for (const row of rows) body.appendChild(row);
+}
+</script>
+)";
+
+}  // namespace
+
+QcTableText ReadQcTableText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputError("QC table " + path + " could not be opened");
+    QcTableText table;
+    std::string line;
+    long number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::vector<std::string> fields = SplitTabsOf(line);
+        if (table.header.empty()) {
+            if (fields.front() != "sample")
+                throw InputError("QC table " + path + ":" + std::to_string(number) +
+                                 ": the header's first column must be 'sample'");
+            table.header = std::move(fields);
+            continue;
+        }
+        if (fields.size() != table.header.size())
+            throw InputError("QC table " + path + ":" + std::to_string(number) + ": " +
+                             std::to_string(fields.size()) + " fields where the header has " +
+                             std::to_string(table.header.size()));
+        table.rows.push_back(std::move(fields));
+    }
+    if (table.header.empty()) throw InputError("QC table " + path + " is empty");
+    return table;
+}
+
+std::string QcPageHtml(const QcTableText& table, const std::map<std::string, std::string>& pageOfSample) {
+    std::size_t verdict = table.header.size();
+    for (std::size_t k = 0; k < table.header.size(); ++k)
+        if (table.header[k] == "QC") verdict = k;
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>QC "
+        "table</title>\n<style>\nbody { font-family: sans-serif; margin: 1.5em; }\n"
+        "table { border-collapse: collapse; }\n"
+        "th, td { border: 1px solid #ccc; padding: 0.2em 0.6em; text-align: right; }\n"
+        "th { background: #f2f2f2; cursor: pointer; }\n"
+        "th[data-order=up]::after { content: ' \\25B2'; }\n"
+        "th[data-order=down]::after { content: ' \\25BC'; }\n"
+        "tr.fail td { background: #fdecea; }\n</style>\n" +
+        std::string(kSortScript) + "</head>\n<body>\n<h1>QC table</h1>\n" +
+        "<p>" + std::to_string(table.rows.size()) +
+        " samples; click a column's name to sort by it.</p>\n<table>\n<thead><tr>";
+    for (const std::string& name : table.header)
+        html += "<th onclick=\"sortBy(this)\">" + EscapeHtml(name) + "</th>";
+    html += "</tr></thead>\n<tbody>\n";
+    for (const std::vector<std::string>& row : table.rows) {
+        const bool failed = verdict < row.size() && row[verdict] == "fail";
+        html += failed ? "<tr class=\"fail\">" : "<tr>";
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const auto page = k == 0 ? pageOfSample.find(row[0]) : pageOfSample.end();
+            html += "<td>" +
+                    (page != pageOfSample.end()
+                         ? "<a href=\"" + EscapeHtml(page->second) + "\">" + EscapeHtml(row[k]) + "</a>"
+                         : EscapeHtml(row[k])) +
+                    "</td>";
+        }
+        html += "</tr>\n";
+    }
+    return html + "</tbody>\n</table>\n</body>\n</html>\n";
+}
+
+}  // namespace arraycnv

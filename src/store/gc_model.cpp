@@ -1,0 +1,174 @@
+#include "store/gc_model.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+#include "store/input_error.h"
+#include "store/intensity.h"
+#include "store/marker_lookup.h"
+#include "store/text_fields.h"
+#include "store/text_scanner.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr int kFirstGcField = 3;
+
+// Fields of a line separated by runs of spaces and tabs (both occur in GC tables).
+void SplitWhiteSpace(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsSpace(line[i])) ++i;
+        if (i == line.size()) break;
+        std::size_t j = i + 1;
+        while (j < line.size() && !IsSpace(line[j])) ++j;
+        fields.push_back(line.substr(i, j - i));
+        i = j;
+    }
+}
+
+bool IsMissingToken(std::string_view token) {
+    return token == "NA" || token == "NaN" || token == "nan" || token == ".";
+}
+
+std::string Where(const std::string& path, long line, std::string_view column) {
+    return "GC table " + path + ":" + std::to_string(line) + ": column '" + std::string(column) + "'";
+}
+
+}  // namespace
+
+std::string GcModelPath(const std::string& markerMapPath) {
+    constexpr std::string_view kMapSuffix = ".pfb";
+    const std::string_view path = markerMapPath;
+    const std::string stem(path.ends_with(kMapSuffix) ? path.substr(0, path.size() - kMapSuffix.size())
+                                                      : path);
+    return stem + ".gcmodel";
+}
+
+GcCovariates ReadGcTable(const std::string& path, int markers,
+                         const std::function<int(std::string_view)>& indexOf,
+                         GcTableCounts* counts) {
+    LineScanner lines;
+    if (!lines.open(path)) throw InputError("GC table " + path + " could not be opened");
+    GcTableCounts seen;
+    GcCovariates gc;
+    std::vector<std::string_view> fields;
+    std::vector<float> values;
+    std::vector<std::uint8_t> filled(static_cast<std::size_t>(markers), 0);
+    std::size_t width = 0;
+    std::string_view line;
+    while (lines.next(line)) {
+        SplitWhiteSpace(line, fields);
+        if (fields.empty()) continue;
+        if (width == 0) {
+            width = fields.size();
+            if (width <= kFirstGcField)
+                throw InputError("GC table " + path + ":" + std::to_string(lines.lineNumber()) +
+                                 ": expected Name, Chr, Position and GC columns, found " +
+                                 std::to_string(width) + " fields");
+            const int columns = static_cast<int>(width) - kFirstGcField;
+            gc.percent.assign(static_cast<std::size_t>(columns),
+                              std::vector<float>(static_cast<std::size_t>(markers),
+                                                 std::numeric_limits<float>::quiet_NaN()));
+            int position;
+            const bool header = !ParseInt(fields[2], position);
+            for (int k = 0; k < columns; ++k)
+                gc.names.push_back(header ? std::string(fields[kFirstGcField + k])
+                                          : k == 0 ? "GC" : "GC" + std::to_string(k + 1));
+            if (header) continue;
+        }
+        if (fields.size() != width)
+            throw InputError("GC table " + path + ":" + std::to_string(lines.lineNumber()) + ": " +
+                             std::to_string(fields.size()) + " fields where the first line has " +
+                             std::to_string(width));
+        ++seen.rows;
+        int position;
+        if (!ParseInt(fields[2], position))
+            throw InputError(Where(path, lines.lineNumber(), "Position") +
+                             ": expected an integer, got " + QuoteToken(fields[2]));
+        const int columns = gc.columns();
+        values.resize(static_cast<std::size_t>(columns));
+        for (int k = 0; k < columns; ++k) {
+            const std::string_view token = fields[static_cast<std::size_t>(kFirstGcField + k)];
+            float value = std::numeric_limits<float>::quiet_NaN();
+            if (!IsMissingToken(token) && !(ParseFloat(token, value) && value >= 0.0f && value <= 100.0f))
+                throw InputError(Where(path, lines.lineNumber(), gc.names[static_cast<std::size_t>(k)]) +
+                                 ": expected a GC percent from 0 to 100 or NA, got " + QuoteToken(token));
+            values[static_cast<std::size_t>(k)] = value;
+        }
+        const int g = indexOf(fields[0]);
+        if (g < 0) {
+            ++seen.unknown;
+            continue;
+        }
+        if (filled[static_cast<std::size_t>(g)]) {
+            ++seen.repeated;
+            continue;
+        }
+        filled[static_cast<std::size_t>(g)] = 1;
+        ++seen.matched;
+        for (int k = 0; k < columns; ++k) {
+            const float value = values[static_cast<std::size_t>(k)];
+            if (std::isnan(value)) ++seen.missingValues;
+            gc.percent[static_cast<std::size_t>(k)][static_cast<std::size_t>(g)] = value;
+        }
+    }
+    if (width == 0) throw InputError("GC table " + path + " is empty");
+    if (seen.matched == 0)
+        throw InputError("GC table " + path + " shares no marker name with the marker map (" +
+                         std::to_string(seen.rows) + " rows read)");
+    if (counts) *counts = seen;
+    return gc;
+}
+
+GcCovariates ReadGcModel(const std::string& path, const Intensity& store, GcTableCounts* counts) {
+    MarkerLookup lookup(store);
+    return ReadGcTable(
+        path, store.chrStart[23],
+        [&](std::string_view name) {
+            MarkerPlace place;
+            if (!lookup.find(name, place)) return -1;
+            return store.chrStart[place.chr] + place.index;
+        },
+        counts);
+}
+
+void WriteGcTable(const std::string& path, const std::vector<std::string>& name,
+                  const std::vector<int>& chr, const std::vector<int>& pos,
+                  const GcCovariates& gc) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) throw InputError("GC table " + path + " could not be written");
+    std::string text = "Name\tChr\tPosition";
+    for (const std::string& column : gc.names) text += "\t" + column;
+    text += '\n';
+    char number[32];
+    for (std::size_t g = 0; g < name.size(); ++g) {
+        text += name[g];
+        text += '\t';
+        text += std::to_string(chr[g]);
+        text += '\t';
+        text += std::to_string(pos[g]);
+        for (const std::vector<float>& column : gc.percent) {
+            const float v = column[g];
+            if (std::isnan(v)) {
+                text += "\tNA";
+            } else {
+                std::snprintf(number, sizeof number, "\t%.3f", static_cast<double>(v));
+                text += number;
+            }
+        }
+        text += '\n';
+        if (text.size() > (std::size_t{1} << 20)) {
+            out << text;
+            text.clear();
+        }
+    }
+    out << text;
+    out.close();
+    if (!out) throw InputError("GC table " + path + " could not be written");
+}
+
+}  // namespace arraycnv
