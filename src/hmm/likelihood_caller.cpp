@@ -27,7 +27,7 @@ struct ChromosomeFit {
     std::vector<std::uint8_t> path;
     std::vector<std::uint8_t> from;
 
-    void fit(const LikelihoodReference& reference, const SampleNoise& noise, const float* lrr,
+    void fit(const LikelihoodReference& reference, SampleEmissions& emissions, const float* lrr,
              const float* baf, int chr) {
         const HmmMarkers& markers = reference.markers();
         const int begin = markers.chrStart[chr];
@@ -36,7 +36,7 @@ struct ChromosomeFit {
         // The emissions go to sums[1..n], which then become the running sums in place.
         sums.resize(n + 1);
         sums[0].fill(0.0);
-        LogEmissions(markers, noise, lrr, baf, begin, end, sums.data() + 1);
+        emissions.write(lrr, baf, begin, end, sums.data() + 1);
         ViterbiPath(sums.data() + 1, begin, n, reference.transitions(), from, path);
         for (std::size_t i = 1; i <= n; ++i)
             for (int s = 0; s < kStates; ++s) sums[i][s] += sums[i - 1][s];
@@ -117,10 +117,11 @@ std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, 
     if (!noise.callable) return kept;
     const int shortest = std::max(minMarkers, kShortestSegment);
     ChromosomeFit fit;
+    SampleEmissions emissions(markers, reference.frequencies(), noise);
     for (int c = 1; c <= 22; ++c) {
         if (!IsCalledChromosome(c, chrid) || markers.chrStart[c + 1] == markers.chrStart[c])
             continue;
-        fit.fit(reference, noise, lrr, baf, c);
+        fit.fit(reference, emissions, lrr, baf, c);
         std::vector<MarkerSpan> candidates = fit.segments(c);
         const std::size_t segmentCount = candidates.size();
         const int n = markers.chrStart[c + 1] - markers.chrStart[c];
@@ -157,9 +158,10 @@ NullGenomeSegments NullGenomeLikelihoods(const LikelihoodReference& reference, c
     if (!noise.callable) return out;
     out.markers = noise.finiteMarkers;
     ChromosomeFit fit;
+    SampleEmissions emissions(markers, reference.frequencies(), noise);
     for (int c = 1; c <= 22; ++c) {
         if (markers.chrStart[c + 1] == markers.chrStart[c]) continue;
-        fit.fit(reference, noise, lrr, baf, c);
+        fit.fit(reference, emissions, lrr, baf, c);
         for (MarkerSpan span : fit.segments(c)) {
             double llr = 0.0;
             fit.score(span, llr);

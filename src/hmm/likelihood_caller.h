@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "hmm/frequency_classes.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
 #include "hmm/viterbi.h"
@@ -30,19 +31,23 @@ struct HmmCall {
 // The calibration's null genomes are searched with the chances of entering a CNV raised so.
 inline constexpr double kCalibrationEntryScale = 100.0;
 
-// What the likelihood caller reads of a run's reference besides the calibration: the markers
-// and the transition matrices between them (with the chances of entering a CNV multiplied by
-// entryScale), worked out once per run and shared by its samples.
+// What the likelihood caller reads of a run's reference besides the calibration: the markers,
+// their frequency classes and the transition matrices between them (with the chances of
+// entering a CNV multiplied by entryScale), worked out once per run and shared by its samples.
 class LikelihoodReference {
 public:
     explicit LikelihoodReference(HmmMarkers markers, double entryScale = 1.0)
-        : markers_(std::move(markers)), transitions_(markers_, Transitions(entryScale)) {}
+        : markers_(std::move(markers)),
+          frequencies_(markers_),
+          transitions_(markers_, Transitions(entryScale)) {}
 
     const HmmMarkers& markers() const { return markers_; }
+    const FrequencyClasses& frequencies() const { return frequencies_; }
     const TransitionTable& transitions() const { return transitions_; }
 
 private:
     HmmMarkers markers_;
+    FrequencyClasses frequencies_;
     TransitionTable transitions_;
 };
 

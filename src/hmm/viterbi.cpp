@@ -14,6 +14,9 @@ constexpr double kLongScale = 1e8;
 // A row's chance of leaving its state never exceeds this.
 constexpr double kMostLeaving = 0.999;
 
+// Markers ahead of the one in hand whose transition matrix is fetched into cache.
+constexpr std::size_t kPrefetchAhead = 12;
+
 constexpr double kInitial[kStates] = {1e-5, 1e-4, 0.998, 1e-3, 1e-4, 1e-5};
 
 // Rates at kRateDistance: from copy number 2 into each state, back to copy number 2, between
@@ -123,6 +126,10 @@ void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
     double score[kStates], next[kStates];
     for (int s = 0; s < kStates; ++s) score[s] = std::log(kInitial[s]) + emissions[0][s];
     for (std::size_t i = 1; i < n; ++i) {
+        // The matrices of a run's many distances do not stay in cache, and which one a marker
+        // takes cannot be guessed by the hardware: fetch a later marker's ahead of time.
+        if (i + kPrefetchAhead < n)
+            transitions.prefetch(first + static_cast<int>(i + kPrefetchAhead));
         const double* logP = transitions.into(first + static_cast<int>(i));
         for (int to = 0; to < kStates; ++to) {
             int best = 0;

@@ -9,6 +9,16 @@
 
 namespace arraycnv {
 
+// Starts loading the cache line of at. Written in assembly on x86-64, where the compiler
+// otherwise drops hints whose address it works out from other loads.
+inline void CacheHint(const char* at) {
+#if defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*at));
+#else
+    __builtin_prefetch(at);
+#endif
+}
+
 // Log transition probabilities between neighbouring markers d base pairs apart. entryScale
 // multiplies the chances of entering a CNV state (copy numbers 0, 1, 3, 4) from copy number 2.
 class Transitions {
@@ -36,8 +46,17 @@ public:
         return matrices_[static_cast<std::size_t>(matrixOf_[static_cast<std::size_t>(g)])].data();
     }
 
+    // Asks the processor to start loading into(g)'s matrix, the cache lines of its 288 bytes
+    // (a hint: it changes no value).
+    void prefetch(int g) const {
+        const char* at = reinterpret_cast<const char*>(into(g));
+        for (const int offset : {0, 64, 128, 192, 256, 287}) CacheHint(at + offset);
+    }
+
 private:
-    std::vector<std::array<double, kStates * kStates>> matrices_;
+    using Matrix = std::array<double, kStates * kStates>;
+    static_assert(sizeof(Matrix) == 288);
+    std::vector<Matrix> matrices_;
     std::vector<int> matrixOf_;  // by genome-wide marker index; 0 at a chromosome's first marker
 };
 
