@@ -1,12 +1,16 @@
 // Times the likelihood caller (--hmm) on one full-chip sample: a synthesised map of 560,000
-// markers, LRR with Gaussian noise and BAF from genotypes drawn at the map's frequencies, one
-// thread. Prints the fastest and the median of five runs, and how many calls were made.
+// markers, BAF from genotypes drawn at the map's frequencies, LRR with Gaussian noise and,
+// second, with Student t noise of 4 degrees of freedom (the caller then picks a t shape), one
+// thread. Prints the thread CPU time of the once-per-run set-up (the run's transition matrices
+// and frequency classes, the process's difference-density tables) and, per sample, the fastest
+// and the median of ten runs, and how many calls were made.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
 #include "hmm/likelihood_caller.h"
+#include "hmm/noise_model.h"
 #include "model/marker_map.h"
 #include "run_times.h"
 
@@ -24,23 +28,34 @@ int main() {
     }
     std::mt19937 rng(3);
     std::normal_distribution<float> noise(0.0f, 1.0f);
+    std::student_t_distribution<float> heavyNoise(4.0f);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<float> lrr(map.pos.size()), baf(map.pos.size());
+    std::vector<float> lrr(map.pos.size()), heavyLrr(map.pos.size()), baf(map.pos.size());
     for (std::size_t g = 0; g < lrr.size(); ++g) {
         lrr[g] = 0.18f * noise(rng);
+        heavyLrr[g] = 0.13f * heavyNoise(rng);
         const double p = markers.frequency[g] < 0.0 ? 0.0 : markers.frequency[g];
         const int b = (unit(rng) < p) + (unit(rng) < p);
         baf[g] = std::clamp(0.5f * static_cast<float>(b) + 0.03f * noise(rng), 0.0f, 1.0f);
     }
+    std::vector<double> setup = arraycnv::bench::CpuTimesMs(1, [&] {
+        for (int shape = 0; shape < arraycnv::kNoiseShapes; ++shape)
+            arraycnv::DifferenceDensity(shape, 0.0);
+        const arraycnv::LikelihoodReference once(markers);
+    });
+    std::printf("likelihood caller, %d markers: once per run %.1f ms CPU\n", map.size(),
+                setup[0]);
     const arraycnv::LikelihoodReference reference(std::move(markers));
     const arraycnv::HmmCalibration calibration{{1.369e-6, 0.5694}, {4.223e-6, 0.4453}};
-    std::size_t calls = 0;
-    const std::vector<double> times = arraycnv::bench::RunTimesMs(5, [&] {
-        calls =
-            arraycnv::CallSampleLikelihood(reference, lrr.data(), baf.data(), 0, 3, {}, calibration)
-                .size();
-    });
-    std::printf("likelihood caller, %d markers: fastest %.1f ms, median %.1f ms, %zu calls\n",
-                map.size(), arraycnv::bench::Fastest(times), arraycnv::bench::Median(times), calls);
+    for (const auto& [name, sample] : {std::pair{"Gaussian LRR", &lrr}, {"t4 LRR", &heavyLrr}}) {
+        std::size_t calls = 0;
+        const std::vector<double> times = arraycnv::bench::CpuTimesMs(10, [&] {
+            calls = arraycnv::CallSampleLikelihood(reference, sample->data(), baf.data(), 0, 3, {},
+                                                   calibration)
+                        .size();
+        });
+        std::printf("  per sample, %s: fastest %.1f ms CPU, median %.1f ms, %zu calls\n", name,
+                    arraycnv::bench::Fastest(times), arraycnv::bench::Median(times), calls);
+    }
     return 0;
 }

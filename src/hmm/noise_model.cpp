@@ -55,16 +55,6 @@ ShapeDensity::ShapeDensity(int shape) : dof_(kDegreesOfFreedom[shape]) {
     halfPower_ = (dof_ + 1) % 2 != 0;
 }
 
-double ShapeDensity::operator()(double z) const {
-    if (dof_ == 0) return constant_ * std::exp(-0.5 * z * z);
-    // (1 + z^2 / nu)^(-(nu + 1) / 2) by repeated products: the powers are whole or half.
-    const double y = 1.0 / (1.0 + z * z / dof_);
-    double power = 1.0;
-    for (int i = 0; i < wholePower_; ++i) power *= y;
-    if (halfPower_) power *= std::sqrt(y);
-    return constant_ * power;
-}
-
 double DifferenceDensity(int shape, double z) {
     z = std::fabs(z);
     if (kDegreesOfFreedom[shape] == 0)

@@ -2,6 +2,7 @@
 #define ARRAYCNV_HMM_NOISE_MODEL_H
 
 #include <array>
+#include <cmath>
 
 namespace arraycnv {
 
@@ -23,8 +24,16 @@ class ShapeDensity {
 public:
     explicit ShapeDensity(int shape);
 
-    // Density at z.
-    double operator()(double z) const;
+    // Density at z (here, to be inlined into the emission loop).
+    double operator()(double z) const {
+        if (dof_ == 0) return constant_ * std::exp(-0.5 * z * z);
+        // (1 + z^2 / nu)^(-(nu + 1) / 2) by repeated products: the powers are whole or half.
+        const double y = 1.0 / (1.0 + z * z / dof_);
+        double power = 1.0;
+        for (int i = 0; i < wholePower_; ++i) power *= y;
+        if (halfPower_) power *= std::sqrt(y);
+        return constant_ * power;
+    }
 
 private:
     int dof_;          // 0: Gaussian

@@ -123,7 +123,7 @@ void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
     path.resize(n);
     if (n == 0) return;
     from.resize(n * kStates);
-    double score[kStates], next[kStates];
+    double score[kStates];
     for (int s = 0; s < kStates; ++s) score[s] = std::log(kInitial[s]) + emissions[0][s];
     for (std::size_t i = 1; i < n; ++i) {
         // The matrices of a run's many distances do not stay in cache, and which one a marker
@@ -131,20 +131,26 @@ void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
         if (i + kPrefetchAhead < n)
             transitions.prefetch(first + static_cast<int>(i + kPrefetchAhead));
         const double* logP = transitions.into(first + static_cast<int>(i));
+        // Each state's best predecessor, the states tried in index order and replaced only by
+        // a strictly better one; all states' searches side by side, row by row of logP.
+        double best[kStates];
+        int bestFrom[kStates];
         for (int to = 0; to < kStates; ++to) {
-            int best = 0;
-            double bestScore = score[0] + logP[to];
-            for (int s = 1; s < kStates; ++s) {
-                const double v = score[s] + logP[s * kStates + to];
-                if (v > bestScore) {
-                    bestScore = v;
-                    best = s;
-                }
-            }
-            next[to] = bestScore + emissions[i][to];
-            from[i * kStates + to] = static_cast<std::uint8_t>(best);
+            best[to] = score[0] + logP[to];
+            bestFrom[to] = 0;
         }
-        for (int s = 0; s < kStates; ++s) score[s] = next[s];
+        for (int s = 1; s < kStates; ++s) {
+            for (int to = 0; to < kStates; ++to) {
+                const double v = score[s] + logP[s * kStates + to];
+                const bool better = v > best[to];
+                best[to] = better ? v : best[to];
+                bestFrom[to] = better ? s : bestFrom[to];
+            }
+        }
+        for (int to = 0; to < kStates; ++to) {
+            score[to] = best[to] + emissions[i][to];
+            from[i * kStates + to] = static_cast<std::uint8_t>(bestFrom[to]);
+        }
     }
     int state = 0;
     for (int s = 1; s < kStates; ++s)
