@@ -1,9 +1,9 @@
 // Times the likelihood caller (--hmm) on one full-chip sample: a synthesised map of 560,000
 // markers, BAF from genotypes drawn at the map's frequencies, LRR with Gaussian noise and,
 // second, with Student t noise of 4 degrees of freedom (the caller then picks a t shape), one
-// thread. Prints the thread CPU time of the once-per-run set-up (the run's transition matrices
-// and frequency classes, the process's difference-density tables) and, per sample, the fastest
-// and the median of ten runs, and how many calls were made.
+// thread. Prints the thread CPU time of the set-up (the process's difference-density tables;
+// the run's transition matrices and frequency classes) and, per sample, the fastest and the
+// median of ten runs, and how many calls were made.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,13 +38,15 @@ int main() {
         const int b = (unit(rng) < p) + (unit(rng) < p);
         baf[g] = std::clamp(0.5f * static_cast<float>(b) + 0.03f * noise(rng), 0.0f, 1.0f);
     }
-    std::vector<double> setup = arraycnv::bench::CpuTimesMs(1, [&] {
+    const std::vector<double> tables = arraycnv::bench::CpuTimesMs(1, [&] {
         for (int shape = 0; shape < arraycnv::kNoiseShapes; ++shape)
             arraycnv::DifferenceDensity(shape, 0.0);
-        const arraycnv::LikelihoodReference once(markers);
     });
-    std::printf("likelihood caller, %d markers: once per run %.1f ms CPU\n", map.size(),
-                setup[0]);
+    const std::vector<double> setup =
+        arraycnv::bench::CpuTimesMs(1, [&] { const arraycnv::LikelihoodReference once(markers); });
+    std::printf("likelihood caller, %d markers: once per process %.1f ms CPU (difference "
+                "densities), once per run %.1f ms (map tables)\n",
+                map.size(), tables[0], setup[0]);
     const arraycnv::LikelihoodReference reference(std::move(markers));
     const arraycnv::HmmCalibration calibration{{1.369e-6, 0.5694}, {4.223e-6, 0.4453}};
     for (const auto& [name, sample] : {std::pair{"Gaussian LRR", &lrr}, {"t4 LRR", &heavyLrr}}) {

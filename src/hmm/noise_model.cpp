@@ -1,5 +1,6 @@
 #include "hmm/noise_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -17,11 +18,23 @@ std::vector<double> TabulateDifference(int shape) {
     const ShapeDensity density(shape);
     std::vector<double> f(2 * kReachSteps + 1);
     for (int i = -kReachSteps; i <= kReachSteps; ++i) f[i + kReachSteps] = density(i * kStep);
+    // table[j] = kStep x the sum over i = j, j + 1, ... of f[i] f[i - j], added in that order.
+    // kLanes consecutive j are summed side by side (each its own sum, in its own order, so the
+    // same doubles), which keeps the processor busy instead of waiting on one chain of
+    // additions. A lane starts before its first term: it adds the products with the zeros
+    // padded below f, and +0 plus +0 leaves its sum at the +0 it starts from.
+    constexpr int kLanes = 8;
+    std::vector<double> padded(kLanes + f.size(), 0.0);
+    std::copy(f.begin(), f.end(), padded.begin() + kLanes);
     std::vector<double> table(kTableSteps + 1);
-    for (int j = 0; j <= kTableSteps; ++j) {
-        double sum = 0.0;
-        for (int i = j; i < static_cast<int>(f.size()); ++i) sum += f[i] * f[i - j];
-        table[j] = sum * kStep;
+    const int n = static_cast<int>(f.size());
+    for (int j0 = 0; j0 <= kTableSteps; j0 += kLanes) {
+        double sum[kLanes] = {};
+        for (int i = j0; i < n; ++i) {
+            const double* back = padded.data() + kLanes + (i - j0);  // back[-k]: f[i - j0 - k]
+            for (int k = 0; k < kLanes; ++k) sum[k] += f[i] * back[-k];
+        }
+        for (int k = 0; k < kLanes && j0 + k <= kTableSteps; ++k) table[j0 + k] = sum[k] * kStep;
     }
     return table;
 }

@@ -139,7 +139,10 @@ void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
             best[to] = score[0] + logP[to];
             bestFrom[to] = 0;
         }
+        // Unrolled, so that the searches live in registers.
+#pragma GCC unroll 6
         for (int s = 1; s < kStates; ++s) {
+#pragma GCC unroll 6
             for (int to = 0; to < kStates; ++to) {
                 const double v = score[s] + logP[s * kStates + to];
                 const bool better = v > best[to];
