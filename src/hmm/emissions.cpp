@@ -30,9 +30,16 @@ int Place(float b) { return b <= 0.0f ? 1 : (b >= 1.0f ? 2 : 0); }
 
 double NormalCdf(double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); }
 
+const double kLogInsideOutlier = std::log(kBafOutlierWeight * 1.0);
+
 double BafTerm(double mixture, int place) {
     const double outlier = place == 0 ? 1.0 : 0.5;
-    return std::log((1.0 - kBafOutlierWeight) * mixture + kBafOutlierWeight * outlier);
+    const double share = (1.0 - kBafOutlierWeight) * mixture + kBafOutlierWeight * outlier;
+    // A mixture too small to move the outlier share's double (one copy's alleles at a
+    // heterozygous value, some 1e-200) leaves the outlier share alone, whose log is known:
+    // the same argument, so the same double std::log returns.
+    if (place == 0 && share == kBafOutlierWeight * 1.0) return kLogInsideOutlier;
+    return std::log(share);
 }
 
 }  // namespace

@@ -34,12 +34,26 @@ bool HasLrr(float lrr) { return std::isfinite(lrr) && !(lrr < kMissingLrr); }
 
 bool IsCalledChromosome(int chr, int chrid) { return chrid == 0 || chr == chrid; }
 
-double LowerMedian(std::vector<double>& values) {
-    if (values.empty()) return 0.0;
+namespace {
+
+template <typename Value>
+Value LowerMedianOf(std::vector<Value>& values) {
+    if (values.empty()) return 0;
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
 }
+
+// |v - centre| of each value, in double.
+std::vector<double> Deviations(const std::vector<float>& values, double centre) {
+    std::vector<double> out(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) out[i] = std::fabs(values[i] - centre);
+    return out;
+}
+
+}  // namespace
+
+double LowerMedian(std::vector<double>& values) { return LowerMedianOf(values); }
 
 int FitNoiseShape(const std::vector<double>& differences) {
     std::vector<double> absolute(differences.size());
@@ -66,7 +80,9 @@ int FitNoiseShape(const std::vector<double>& differences) {
 SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, const float* baf,
                                int chrid) {
     SampleNoise noise;
-    std::vector<double> values;
+    // The medians of the values themselves are taken in float, as read: float to double keeps
+    // order and value, so it is the same number at half the memory to reorder.
+    std::vector<float> values;
     for (int c = 1; c <= 22; ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
@@ -74,9 +90,9 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     }
     noise.finiteMarkers = static_cast<long>(values.size());
     if (values.empty()) return noise;
-    noise.lrrMedian = LowerMedian(values);
-    for (double& v : values) v = std::fabs(v - noise.lrrMedian);
-    noise.robustSd = kMadToSd * LowerMedian(values);
+    noise.lrrMedian = LowerMedianOf(values);
+    std::vector<double> deviations = Deviations(values, noise.lrrMedian);
+    noise.robustSd = kMadToSd * LowerMedian(deviations);
     noise.callable = noise.robustSd > 0.0 && PassesQualityGate(static_cast<float>(noise.robustSd));
     if (!noise.callable) return noise;
 
@@ -103,17 +119,17 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     const double twoCopyScale = noise.robustSd / (kMadToSd * kUpperQuartile[noise.shape]);
     for (int k = 0; k < 5; ++k) noise.lrrScale[k] = twoCopyScale * kLrrSd[k] / kLrrSd[2];
 
-    std::vector<double> band;
+    std::vector<float> band;
     for (int c = 1; c <= 22; ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
             if (HasLrr(lrr[g]) && baf[g] > kBandLow && baf[g] < kBandHigh) band.push_back(baf[g]);
     }
     if (band.size() > kFewestBandValues) {
-        const double centre = LowerMedian(band);
-        for (double& b : band) b = std::fabs(b - centre);
+        const double centre = LowerMedianOf(band);
+        std::vector<double> deviations = Deviations(band, centre);
         noise.bafShift = centre - 0.5;
-        noise.bafSpread = std::clamp(kMadToSd * LowerMedian(band) / kModelHeterozygousSd,
+        noise.bafSpread = std::clamp(kMadToSd * LowerMedian(deviations) / kModelHeterozygousSd,
                                      kLeastSpread, kMostSpread);
     }
     return noise;
