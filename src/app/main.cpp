@@ -109,6 +109,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     extras.qcPath = s.qcPath;
     extras.qcLimits = qcLimits;
     extras.gcAdjust = s.GC_ADJUST;
+    extras.tailPValues = s.TAIL_PVALUES;
     if (!s.SUBJECT_STA) s.StartSubject = 1;
     if (!s.SUBJECT_END) s.EndSubject = 1000000;
 

@@ -35,6 +35,7 @@ struct RunSettings {
     std::string qcPath;
     std::string qcMaxLrrSd, qcMaxBafDrift, qcMaxWf;  // limit texts; empty: the defaults
     bool GC_ADJUST = false;  // --gc-adjust: GC regression of the LRR before normalisation
+    bool TAIL_PVALUES = false;  // --tail-pvalues: p-values from the tables' fitted tails
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;

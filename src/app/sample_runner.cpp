@@ -140,7 +140,7 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
             if (plan.chrid != 0 && plan.chrid != c) continue;
             AppendResultLines(lines, outcome.calls[c], job.pair.id, store.chrLabel[c],
                               ChromosomeMarkers{store.markerName[c], store.markerPosition[c]},
-                              plan.pDelColumn, plan.pDupColumn);
+                              plan.pDelColumn, plan.pDupColumn, plan.tails);
         }
     }
     err << "...Done. Time: " << SecondsSince(start);

@@ -35,6 +35,7 @@ struct RunPlan {
     const QcMarkers* qcMarkers = nullptr;  // set when the QC table is written
     QcLimits qcLimits{};
     std::string qcPath{};                  // the QC table; empty: none
+    PValueTails tails{};                   // --tail-pvalues: the chosen columns' tails
 };
 
 // A selected pair of the sample list with its 1-based pair number.

@@ -31,6 +31,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/reference_manifest.h"
+#include "store/score_tail.h"
 
 namespace arraycnv {
 
@@ -340,6 +341,13 @@ void BuildReference(const ReferenceSettings& asked) {
         WriteTableFile(folder.file(duplications), PValueTable(maxima[k], true));
         written.push_back(deletions);
         written.push_back(duplications);
+        // The tables' fitted tails, for the caller's --tail-pvalues.
+        for (const bool duplication : {false, true}) {
+            const std::string tailFile = (duplication ? duplications : deletions) + kScoreTailSuffix;
+            WriteScoreTailFile(folder.file(tailFile), PValueTails(maxima[k], duplication),
+                               kFirstMinLength);
+            written.push_back(tailFile);
+        }
     }
     step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
               std::to_string(kFirstMinLength) + "-" +

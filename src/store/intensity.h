@@ -44,6 +44,7 @@ struct RunExtras {
     std::string qcPath;     // the QC table to write; empty: none
     QcLimits qcLimits;
     bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation
+    bool tailPValues = false;  // p-values from the tail files beside the p-value tables
 };
 
 // What reading one sample's intensity file found.

@@ -46,6 +46,10 @@ std::vector<std::string> PlatformFolder(int platform) {
                                       kZScoreFile, kSegmentFile, kManifestFile,
                                       HmmCalibrationFileName(f.pValuePrefix),
                                       GcModelPath(f.markerMap)};
+    for (const std::string infix : {"", ".refine"}) {
+        names.push_back(DeletionTableName(f, infix) + kScoreTailSuffix);
+        names.push_back(DuplicationTableName(f, infix) + kScoreTailSuffix);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
