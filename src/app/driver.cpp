@@ -19,6 +19,7 @@
 #include "store/intensity.h"
 #include "store/reference_cache.h"
 #include "store/reference_check.h"
+#include "store/reference_manifest.h"
 #include "store/score_tail.h"
 #include "store/sample_list.h"
 
@@ -167,6 +168,10 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     LoadedTables tables;
     ReferenceReads reads;
     reads.digests = folderCheck.hasManifest();
+    // The tail files are checked against the manifest with the files the readers read.
+    if (reads.digests && !deletionTails.empty())
+        for (const std::string& table : {pDelPath, pDupPath})
+            reads.files.emplace_back(table + kScoreTailSuffix, DigestFile(table + kScoreTailSuffix));
     if (key && LoadReferenceCache(cachePath, *key, *this, tables)) {
         ReplayLoadingMessages(*this);
         // What the image recorded of its sources stands for what the readers would have seen.
