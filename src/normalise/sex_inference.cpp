@@ -18,12 +18,6 @@ double Median(std::vector<float>& values) {
     return (static_cast<double>(*std::max_element(values.begin(), middle)) + upper) / 2.0;
 }
 
-// 'M', 'F' or 0 by a figure and its two limits (male below the first, female above the second).
-char Vote(double figure, double maleBelow, double femaleAbove) {
-    if (figure < maleBelow) return 'M';
-    if (figure > femaleAbove) return 'F';
-    return 0;
-}
 
 }  // namespace
 
@@ -58,9 +52,12 @@ SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
     if (informative >= kMinSexMarkers) figures.hetShare = static_cast<double>(heterozygous) / informative;
     if (static_cast<int>(lrr.size()) >= kMinSexMarkers && !autosomes.empty())
         figures.lrrShift = Median(lrr) - Median(autosomes);
-    const char byHet = std::isnan(figures.hetShare) ? 0 : Vote(figures.hetShare, kMaleHetShare, kFemaleHetShare);
-    const char byLrr = std::isnan(figures.lrrShift) ? 0 : Vote(figures.lrrShift, kMaleLrrShift, kFemaleLrrShift);
-    figures.sex = byHet != 0 && byHet == byLrr ? byHet : 'U';
+    if (std::isnan(figures.hetShare) || std::isnan(figures.lrrShift)) return figures;
+    const char byHet = figures.hetShare < kMaleHetShare    ? 'M'
+                       : figures.hetShare > kFemaleHetShare ? 'F'
+                                                            : 0;
+    const char byLrr = figures.lrrShift < kMaleLrrShift ? 'M' : 'F';
+    figures.sex = byHet == byLrr ? byHet : 'U';
     return figures;
 }
 
