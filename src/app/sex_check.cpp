@@ -30,7 +30,10 @@ SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath
     const std::vector<PositionRange> ranges = manifest && !manifest->pseudoautosomal.empty()
                                                   ? manifest->pseudoautosomal
                                                   : kDefaultPseudoautosomalRanges;
-    plan.markers = SexCheckMarkersOf(ReadSexChromosomeMap(path), ranges);
+    ContentDigest digest;
+    plan.markers = SexCheckMarkersOf(ReadSexChromosomeMap(path, &digest), ranges);
+    if (manifest)
+        CheckManifestDigest(DirectoryOf(mapPath), *manifest, path.substr(path.find_last_of('/') + 1), digest);
     plan.table = ExtraMarkerTable(plan.markers.names);
     plan.hasX = !plan.markers.names.empty();
     std::cerr << "\nSex check: " << plan.markers.names.size() << " chromosome X markers of " << path

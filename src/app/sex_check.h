@@ -24,7 +24,8 @@ struct SexCheckPlan {
 // The plan for the marker map at mapPath: its X markers from the file beside it, the
 // pseudo-autosomal ranges from its folder's manifest (GRCh37's without one), and the sexes of
 // sexPath when given (read first, checked against samples). Says on standard error what it
-// checks with. Throws InputError as ReadSexFile, or when the X marker file cannot be read.
+// checks with. Throws InputError as ReadSexFile, or when the X marker file cannot be read or
+// is not the one the manifest lists.
 SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath,
                           const std::vector<SamplePair>& samples);
 

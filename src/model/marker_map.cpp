@@ -242,6 +242,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
             ++dropped.duplicateName;
             continue;
         }
+        if (!classicName) ++dropped.otherNameKept;
         if (sexChromosome != 0) {
             ++dropped.sexChromosomeKept;
             sexMarkers->name.emplace_back(name);
@@ -250,7 +251,6 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
             sexMarkers->pfb.push_back(std::isnan(pfb) ? kUnknownPfb : pfb);
             continue;
         }
-        if (!classicName) ++dropped.otherNameKept;
         if (map.label[c].empty()) map.label[c] = fields[1];
         map.name.emplace_back(name);
         map.chr.push_back(c);

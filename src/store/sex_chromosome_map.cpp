@@ -73,9 +73,10 @@ void WriteSexChromosomeMap(const std::string& path, const SexChromosomeMarkers& 
         throw InputError("Marker map file " + path + " could not be written");
 }
 
-SexChromosomeMarkers ReadSexChromosomeMap(const std::string& path) {
+SexChromosomeMarkers ReadSexChromosomeMap(const std::string& path, ContentDigest* digest) {
     LineScanner lines;
     if (!lines.open(path)) throw InputError("Marker map file " + path + " could not be opened");
+    if (digest) lines.checksumContent();
     SexChromosomeMarkers markers;
     std::vector<std::string_view> fields;
     std::string_view line;
@@ -95,6 +96,7 @@ SexChromosomeMarkers ReadSexChromosomeMap(const std::string& path) {
         markers.pos.push_back(position);
         markers.pfb.push_back(pfb);
     }
+    if (digest) *digest = lines.digest();
     return markers;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/checksum.h"
+
 namespace arraycnv {
 
 // A base-pair range of chromosome X, both ends included.
@@ -54,9 +56,10 @@ std::string SexChromosomeMapPath(const std::string& mapPath);
 // InputError naming the file when it cannot be written.
 void WriteSexChromosomeMap(const std::string& path, const SexChromosomeMarkers& markers);
 
-// Reads a file WriteSexChromosomeMap wrote. Throws InputError naming file and line when it
-// cannot be opened or a line is not a marker of X or Y with a position and a frequency.
-SexChromosomeMarkers ReadSexChromosomeMap(const std::string& path);
+// Reads a file WriteSexChromosomeMap wrote, and its size and checksum into digest when given.
+// Throws InputError naming file and line when it cannot be opened or a line is not a marker
+// of X or Y with a position and a frequency.
+SexChromosomeMarkers ReadSexChromosomeMap(const std::string& path, ContentDigest* digest = nullptr);
 
 }  // namespace arraycnv
 

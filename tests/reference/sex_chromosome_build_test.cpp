@@ -108,5 +108,43 @@ TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
     EXPECT_FALSE(std::filesystem::exists(work.file("bad")));
 }
 
+// The whole road: a built folder with X markers, a simulated cohort of both sexes and the
+// caller's --reference mode, whose QC table gives every sample its true sex.
+TEST(SexChromosomeBuild, SimulatedSexesAreInferredFromABuiltReference) {
+    TempDir work;
+    WriteMapWithSexChromosomes(work.file("map.pfb"), "chrX", "chrY", 400, 30);
+    ASSERT_EQ(RunCommand(kBuild + " --out ref", work.path()).status, 0);
+    const std::string bin = std::string(ARRAYCNV_BIN_DIR);
+    const auto simulated = RunCommand(bin + "/simulate/arraycnv-simulate --reference ref --out sim "
+                                            "--samples 4 --null-samples 4",
+                                      work.path());
+    ASSERT_EQ(simulated.status, 0) << simulated.err;
+    EXPECT_EQ(ReadFile(work.file("sim/sexes.tsv")), "sim01\tF\nsim02\tM\nsim03\tF\nsim04\tM\n");
+    const auto called = RunCommand(bin + "/arraycnv --callcnv --reference ref --filelist sim/samples.list "
+                                         "--outfile calls.txt --qc qc.tsv --sex sim/sexes.tsv",
+                                   work.path());
+    ASSERT_EQ(called.status, 0) << called.err;
+    EXPECT_NE(called.err.find("Sex check: 380 chromosome X markers"), std::string::npos) << called.err;
+    const std::string qc = ReadFile(work.file("qc.tsv"));
+    std::size_t agrees = 0;
+    for (std::size_t at = qc.find("\tagrees\t"); at != std::string::npos; at = qc.find("\tagrees\t", at + 1))
+        ++agrees;
+    EXPECT_EQ(agrees, 4u) << qc;
+
+    // The X/Y file is checked against the manifest like the other files.
+    WriteFile(work.file("ref/Illumina.550k.sexchr.pfb"),
+              [&] {
+                  std::string text = ReadFile(work.file("ref/Illumina.550k.sexchr.pfb"));
+                  text[text.size() - 2] = text[text.size() - 2] == '5' ? '6' : '5';
+                  return text;
+              }());
+    const auto changed = RunCommand(bin + "/arraycnv --callcnv --reference ref --filelist sim/samples.list "
+                                          "--outfile calls2.txt --qc qc2.tsv",
+                                    work.path());
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_NE(changed.err.find("Illumina.550k.sexchr.pfb has other content than recorded"), std::string::npos)
+        << changed.err;
+}
+
 }  // namespace
 }  // namespace arraycnv
