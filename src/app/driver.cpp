@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/qc_table.h"
+#include "app/sex_check.h"
 #include "app/sample_runner.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
@@ -220,6 +221,13 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
     if (ownFolder) UseFolderLabels(*this, extras);
 
+    // Before the results file is first opened, so that a bad sex file leaves nothing written;
+    // a sample list that cannot be read is left to its own message below.
+    std::optional<SexCheckPlan> sexCheck;
+    if (!extras.qcPath.empty() || !extras.sexPath.empty())
+        if (const auto samples = ReadSampleList(listPath))
+            sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, samples->pairs));
+
     // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))
         throw InputError("Results file " + outPath + " could not be opened for appending");
@@ -253,6 +261,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras);
     std::optional<GcDesign> gcDesign;
     if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
+    if (sexCheck) plan.sexCheck = &*sexCheck;
     std::optional<QcMarkers> qcMarkers;
     if (!extras.qcPath.empty()) {
         plan.qcMarkers = &qcMarkers.emplace(QcMarkersOf(*this, gc ? &*gc : nullptr));

@@ -45,6 +45,7 @@ struct RunExtras {
     QcLimits qcLimits;
     bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation
     bool tailPValues = false;  // p-values from the tail files beside the p-value tables
+    std::string sexPath;    // --sex: given sexes; with it or qcPath, the sex check runs
 };
 
 // What reading one sample's intensity file found.
