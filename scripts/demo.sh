@@ -55,6 +55,16 @@ awk '/^class/ { print; next }
      /^[^ ]/ { name = substr($0, 1, 23) }
      $1 == "all" { print name substr($0, 24) }' "$out/accuracy.refine.txt"
 
+step "The same samples with --hmm (the likelihood caller), with a per-sample QC table"
+"$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" --hmm --qc "$out/qc.tsv" \
+    --outfile "$out/calls.hmm.txt" --threads "$jobs" > /dev/null 2> "$out/caller.hmm.log"
+"$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
+    --results "$out/calls.hmm.txt" --samples "$out/samples/samples.list" \
+    --tsv "$out/accuracy.hmm.tsv" > "$out/accuracy.hmm.txt"
+awk '/^class/ { print; next }
+     /^[^ ]/ { name = substr($0, 1, 23) }
+     $1 == "all" { print name substr($0, 24) }' "$out/accuracy.hmm.txt"
+
 cat <<DONE
 
 Done in $((SECONDS - start)) s. Outputs in $out:
@@ -64,5 +74,7 @@ Done in $((SECONDS - start)) s. Outputs in $out:
   calls.txt            the caller's results (14 tab-separated fields per CNV)
   accuracy.txt, .tsv   the first table, for people and for scripts
   calls.refine.txt     the results with --refine; accuracy.refine.txt, .tsv its whole table
+  calls.hmm.txt        the results with --hmm; accuracy.hmm.txt, .tsv its whole table
+  qc.tsv               the per-sample QC table
   *.log                what each step wrote to standard error
 DONE

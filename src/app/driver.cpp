@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/qc_table.h"
+#include "app/sex_check.h"
 #include "app/sample_runner.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
@@ -19,6 +20,8 @@
 #include "store/intensity.h"
 #include "store/reference_cache.h"
 #include "store/reference_check.h"
+#include "store/reference_manifest.h"
+#include "store/score_tail.h"
 #include "store/sample_list.h"
 
 namespace arraycnv {
@@ -91,6 +94,27 @@ void StartQcTable(const std::string& path) {
     if (!out) throw InputError("QC table " + path + " could not be written");
 }
 
+// Tail files number their lines from the tables' first column, minimum length 3.
+constexpr int kFirstTailMinLength = 3;
+
+// The tails of the p-value table at tablePath, from the tail file beside it, which must hold
+// one for minLength.
+std::vector<ScoreTail> ReadTableTails(const std::string& tablePath, int minLength) {
+    const std::string path = tablePath + kScoreTailSuffix;
+    if (!std::filesystem::exists(path))
+        throw InputError("Score tail file " + path + " could not be opened: --tail-pvalues reads "
+                         "the fitted tails of " + tablePath + " there (arraycnv-reference writes "
+                         "them beside its tables)");
+    std::vector<ScoreTail> tails = ReadScoreTailFile(path, kFirstTailMinLength);
+    if (minLength < kFirstTailMinLength ||
+        minLength - kFirstTailMinLength >= static_cast<int>(tails.size()))
+        throw InputError("Score tail file " + path + " has no tail for -min " +
+                         std::to_string(minLength) + ": it holds minimum lengths " +
+                         std::to_string(kFirstTailMinLength) + " to " +
+                         std::to_string(kFirstTailMinLength + static_cast<int>(tails.size()) - 1));
+    return tails;
+}
+
 std::string DirectoryOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -111,6 +135,12 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     if (extras.hmm) {
         hmm = std::make_unique<HmmPlan>();
         hmm->calibration = ReadHmmCalibration(extras.hmmCalibrationPath);
+    }
+    // Read up front too; the likelihood caller's rows carry p-values of their own.
+    std::vector<ScoreTail> deletionTails, duplicationTails;
+    if (extras.tailPValues && !hmm) {
+        deletionTails = ReadTableTails(pDelPath, minLength);
+        duplicationTails = ReadTableTails(pDupPath, minLength);
     }
     InitialIntensity();
     const bool ownFolder = !extras.referenceDir.empty();
@@ -139,6 +169,10 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     LoadedTables tables;
     ReferenceReads reads;
     reads.digests = folderCheck.hasManifest();
+    // The tail files are checked against the manifest with the files the readers read.
+    if (reads.digests && !deletionTails.empty())
+        for (const std::string& table : {pDelPath, pDupPath})
+            reads.files.emplace_back(table + kScoreTailSuffix, DigestFile(table + kScoreTailSuffix));
     if (key && LoadReferenceCache(cachePath, *key, *this, tables)) {
         ReplayLoadingMessages(*this);
         // What the image recorded of its sources stands for what the readers would have seen.
@@ -187,6 +221,13 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
     if (ownFolder) UseFolderLabels(*this, extras);
 
+    // Before the results file is first opened, so that a bad sex file leaves nothing written;
+    // a sample list that cannot be read is left to its own message below.
+    std::optional<SexCheckPlan> sexCheck;
+    if (!extras.qcPath.empty() || !extras.sexPath.empty())
+        if (const auto samples = ReadSampleList(listPath))
+            sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, samples->pairs));
+
     // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))
         throw InputError("Results file " + outPath + " could not be opened for appending");
@@ -214,9 +255,13 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
     RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm.get()};
+    if (!deletionTails.empty())
+        plan.tails = {&deletionTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)],
+                      &duplicationTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)]};
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras);
     std::optional<GcDesign> gcDesign;
     if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
+    if (sexCheck) plan.sexCheck = &*sexCheck;
     std::optional<QcMarkers> qcMarkers;
     if (!extras.qcPath.empty()) {
         plan.qcMarkers = &qcMarkers.emplace(QcMarkersOf(*this, gc ? &*gc : nullptr));

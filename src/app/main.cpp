@@ -80,6 +80,10 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         std::cerr << "--qc needs a file name" << std::endl;
         return 1;
     }
+    if (s.SEX && s.sexPath.empty()) {
+        std::cerr << "--sex needs a file name" << std::endl;
+        return 1;
+    }
     const std::string message = ResolvePlatform(s);
     if (!message.empty()) std::cerr << message << std::endl;
     const std::string refineWarning = ResolveRefinePValueTables(s);
@@ -109,6 +113,8 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     extras.qcPath = s.qcPath;
     extras.qcLimits = qcLimits;
     extras.gcAdjust = s.GC_ADJUST;
+    extras.tailPValues = s.TAIL_PVALUES;
+    extras.sexPath = s.sexPath;
     if (!s.SUBJECT_STA) s.StartSubject = 1;
     if (!s.SUBJECT_END) s.EndSubject = 1000000;
 

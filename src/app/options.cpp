@@ -39,6 +39,8 @@ constexpr OptionSpec kOptions[] = {
     {"--qc-max-baf-drift", 19, ValueKind::Path},
     {"--qc-max-wf", 12, ValueKind::Path},
     {"--gc-adjust", 12, ValueKind::None},
+    {"--tail-pvalues", 16, ValueKind::None},
+    {"--sex", 6, ValueKind::Path},
 };
 
 // Decimal integer as the command line reads it: leading white space, optional sign, digits;
@@ -87,6 +89,8 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
         case 23: s.qcMaxBafDrift = value; break;
         case 24: s.qcMaxWf = value; break;
         case 25: s.GC_ADJUST = true; break;
+        case 26: s.TAIL_PVALUES = true; break;
+        case 27: s.SEX = true; s.sexPath = value; break;
     }
 }
 

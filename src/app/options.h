@@ -35,6 +35,9 @@ struct RunSettings {
     std::string qcPath;
     std::string qcMaxLrrSd, qcMaxBafDrift, qcMaxWf;  // limit texts; empty: the defaults
     bool GC_ADJUST = false;  // --gc-adjust: GC regression of the LRR before normalisation
+    bool TAIL_PVALUES = false;  // --tail-pvalues: p-values from the tables' fitted tails
+    bool SEX = false;        // --sex FILE: given sexes, checked against chromosome X
+    std::string sexPath;
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;

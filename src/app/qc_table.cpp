@@ -51,6 +51,9 @@ const QcColumn kColumns[] = {
      [](const QcRow& r, const QcLimits&) { return r.adjusted ? Fixed(r.adjusted->gcwf, 4) : kMissing; }},
     {"het_BAF_share", [](const QcRow& r, const QcLimits&) { return Fixed(r.signal.hetShare, 4); }},
     {"sex", [](const QcRow& r, const QcLimits&) { return r.sex; }},
+    {"X_het_share", [](const QcRow& r, const QcLimits&) { return Fixed(r.xHetShare, 4); }},
+    {"X_LRR_shift", [](const QcRow& r, const QcLimits&) { return Fixed(r.xLrrShift, 4); }},
+    {"sex_check", [](const QcRow& r, const QcLimits&) { return r.sexCheck; }},
     {"calls", [](const QcRow& r, const QcLimits&) { return std::to_string(r.calls); }},
     {"QC",
      [](const QcRow& r, const QcLimits& l) {
@@ -68,6 +71,7 @@ std::vector<std::string> FailedCriteria(const QcRow& row, const QcLimits& limits
     if (row.signal.bafDrift > limits.maxBafDrift) failed.push_back("BAF_drift");
     const double wf = row.adjusted ? row.adjusted->wf : row.read.wf;
     if (std::fabs(wf) > limits.maxWf) failed.push_back("WF");
+    if (row.sexCheck == "contradicts") failed.push_back("sex");
     return failed;
 }
 

@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_APP_QC_TABLE_H
 #define ARRAYCNV_APP_QC_TABLE_H
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,13 +19,18 @@ struct QcRow {
     SignalFigures signal;              // of the LRR that was called (after --gc-adjust)
     Waviness read;                     // of the LRR as read
     std::optional<Waviness> adjusted;  // after --gc-adjust, when it ran
-    std::string sex = "NA";            // no sex inference yet
+    // The sex check (with X markers in the reference): the given or inferred sex, the two
+    // figures it rests on, and how a given sex compares with the signal.
+    std::string sex = "NA";
+    double xHetShare = std::numeric_limits<double>::quiet_NaN();
+    double xLrrShift = std::numeric_limits<double>::quiet_NaN();
+    std::string sexCheck = "NA";
     bool called = false;               // passed the robust-SD gate
     int calls = 0;                     // result rows written
 };
 
 // The criteria the sample fails, by column name, in column order: "robust_SD" (the calling
-// gate), "LRR_SD", "BAF_drift", "WF". A figure that is not a number fails nothing.
+// gate), "LRR_SD", "BAF_drift", "WF", "sex" (a given sex the signal contradicts). A figure that is not a number fails nothing.
 std::vector<std::string> FailedCriteria(const QcRow& row, const QcLimits& limits);
 
 // The header line of the QC table, with its line end.

@@ -18,6 +18,7 @@
 #include "hmm/likelihood_caller.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
+#include "store/intensity_reader.h"
 
 namespace arraycnv {
 namespace {
@@ -87,8 +88,12 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     const Intensity& store = plan.reference.store;
     const int mapMarkers = store.chrStart[23];
     IntensityFileRead read;
+    ExtraSignals x;
     try {
-        read = store.ReadIntensityFile(job.pair.path, lrr, baf);
+        read = plan.sexCheck && plan.sexCheck->hasX
+                   ? ReadIntensityFileWithExtraMarkers(store, job.pair.path, lrr, baf,
+                                                       plan.sexCheck->table, x)
+                   : store.ReadIntensityFile(job.pair.path, lrr, baf);
         if (!read.opened) {
             err << IntensityFileNotOpened(job.pair.path, read.openError) << std::endl;
             return false;
@@ -109,12 +114,28 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     if (IsLowCoverage(read.markersFound, mapMarkers))
         err << "\nIntensity file " << job.pair.path << ": " << read.markersFound << " of "
             << mapMarkers << " map markers found (fewer than 90%); the others are missing";
+    // Against the autosomes' LRR as read, before any adjustment.
+    std::optional<SampleSex> sex;
+    if (plan.sexCheck) {
+        sex = CheckSampleSex(*plan.sexCheck, job.pair.id, x, lrr);
+        if (sex->check == "contradicts")
+            err << "\nSex check: sample " << job.pair.id << " is given as " << sex->sex
+                << ", its chromosome X signal says " << sex->figures->sex;
+    }
     err << "\nNormalizing:... " << std::flush;
     std::optional<QcRow> qc;
     if (plan.qcMarkers && qcRow) {
         qc.emplace();
         qc->sample = job.pair.id;
         qc->read = MeasureWaviness(lrr, *plan.qcMarkers);
+        if (sex) {
+            qc->sex = sex->sex;
+            qc->sexCheck = sex->check;
+            if (sex->figures) {
+                qc->xHetShare = sex->figures->hetShare;
+                qc->xLrrShift = sex->figures->lrrShift;
+            }
+        }
     }
     if (plan.gcAdjust) {
         AdjustLrrForGc(lrr, *plan.gcAdjust);
@@ -140,7 +161,7 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
             if (plan.chrid != 0 && plan.chrid != c) continue;
             AppendResultLines(lines, outcome.calls[c], job.pair.id, store.chrLabel[c],
                               ChromosomeMarkers{store.markerName[c], store.markerPosition[c]},
-                              plan.pDelColumn, plan.pDupColumn);
+                              plan.pDelColumn, plan.pDupColumn, plan.tails);
         }
     }
     err << "...Done. Time: " << SecondsSince(start);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sex_check.h"
 #include "detect/sample_calling.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/likelihood_caller.h"
@@ -35,6 +36,8 @@ struct RunPlan {
     const QcMarkers* qcMarkers = nullptr;  // set when the QC table is written
     QcLimits qcLimits{};
     std::string qcPath{};                  // the QC table; empty: none
+    PValueTails tails{};                   // --tail-pvalues: the chosen columns' tails
+    const SexCheckPlan* sexCheck = nullptr;  // set with --qc or --sex
 };
 
 // A selected pair of the sample list with its 1-based pair number.

@@ -41,6 +41,10 @@ constexpr UsageLine kUsageLines[] = {
     {"--qc-max-wf X", "QC fails a sample whose |WF| is above X [0.05]"},
     {"--gc-adjust", "remove the GC-driven wave from each sample's LRR before normalising\n"
                     "(needs the reference's GC model)"},
+    {"--tail-pvalues", "deletion and duplication p-values from the fitted tails beside the\n"
+                       "tables (TABLE.tail), by each call's own score; not with --hmm"},
+    {"--sex FILE", "sexes of the samples (ID and M or F per line), checked against\n"
+                   "chromosome X and reported in the QC table"},
     {"-max N", "accepted and passed on; no step reads it [20]"},
     {"-NOnormal", "accepted; changes nothing"},
     {"-h, --help", "show this text"},

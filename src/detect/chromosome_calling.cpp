@@ -93,9 +93,23 @@ int PValueIndex(int v) {
     return index;
 }
 
+namespace {
+
+// The p-value of a row of stored score v: from the tail where it is fitted and the score
+// (the single-precision value the row shows) lies above its threshold, else column's entry.
+float RowPValue(const Vector<float>& column, int v, const ScoreTail* tail) {
+    const double score = StoredScore(v);
+    if (tail != nullptr && tail->fitted && score > tail->threshold)
+        return static_cast<float>(TailP(*tail, score));
+    return column[PValueIndex(v)];
+}
+
+}  // namespace
+
 void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std::string& sampleID,
                        std::string_view chromosome, const ChromosomeMarkers& markers,
-                       const Vector<float>& pDelColumn, const Vector<float>& pDupColumn) {
+                       const Vector<float>& pDelColumn, const Vector<float>& pDupColumn,
+                       const PValueTails& tails) {
     const Matrix<int>& homozygous = calls.homozygous;
     for (int i = 0; i < homozygous.num_rows(); ++i) {
         const float s = StoredScore(homozygous[i][2]);
@@ -108,7 +122,7 @@ void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std
         const float s = StoredScore(oneCopy[i][2]);
         if (s >= kReportLimit)
             AppendResultLine(out, sampleID, chromosome, markers, oneCopy[i][0], oneCopy[i][1],
-                             kDeletionType, s, s, pDelColumn[PValueIndex(oneCopy[i][2])]);
+                             kDeletionType, s, s, RowPValue(pDelColumn, oneCopy[i][2], tails.deletion));
     }
     const Matrix<int>& duplication = calls.duplication;
     for (int i = 0; i < duplication.num_rows(); ++i) {
@@ -116,7 +130,7 @@ void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std
         if (t >= kReportLimit)
             AppendResultLine(out, sampleID, chromosome, markers, duplication[i][0], duplication[i][1],
                              kDuplicationType, StoredScore(duplication[i][2]), t,
-                             pDupColumn[PValueIndex(duplication[i][3])]);
+                             RowPValue(pDupColumn, duplication[i][3], tails.duplication));
     }
 }
 

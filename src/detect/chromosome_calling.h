@@ -8,6 +8,7 @@
 #include "containers/vector.h"
 #include "store/genotypes.h"
 #include "store/marker_names.h"
+#include "store/score_tail.h"
 
 namespace arraycnv {
 
@@ -37,12 +38,21 @@ struct ChromosomeMarkers {
     const Vector<int>& positions;
 };
 
+// The fitted tails of the p-value columns a run reads; a null one: the column alone.
+struct PValueTails {
+    const ScoreTail* deletion = nullptr;
+    const ScoreTail* duplication = nullptr;
+};
+
 // Appends the results-file lines of calls (homozygous, then one-copy, then duplications; only
 // rows scoring at least 4) to out, each line ending with '\n'; chromosome is the label the
-// rows carry ("7", or the map's own, "chr7").
+// rows carry ("7", or the map's own, "chr7"). A deletion or duplication row whose score (as
+// the row shows it) is above a fitted tail's threshold gets TailP of that score, so distinct
+// scores get distinct p-values; every other row its column's entry at PValueIndex.
 void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std::string& sampleID,
                        std::string_view chromosome, const ChromosomeMarkers& markers,
-                       const Vector<float>& pDelColumn, const Vector<float>& pDupColumn);
+                       const Vector<float>& pDelColumn, const Vector<float>& pDupColumn,
+                       const PValueTails& tails = {});
 
 // Appends one results-file line for markers first..last (0-based, inclusive) of the
 // chromosome labelled chromosome: the ten fields that locate them, then type, the two scores

@@ -58,6 +58,24 @@ int AutosomeOfLabel(std::string_view label) {
     return c >= 1 && c <= 22 ? c : 0;
 }
 
+// Sorts X before Y, each by position, keeping input order on ties.
+void SortSexChromosomeMarkers(SexChromosomeMarkers& markers) {
+    std::vector<int> order(markers.name.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (markers.chr[a] != markers.chr[b]) return markers.chr[a] < markers.chr[b];
+        return markers.pos[a] < markers.pos[b];
+    });
+    SexChromosomeMarkers sorted;
+    for (int i : order) {
+        sorted.name.push_back(std::move(markers.name[i]));
+        sorted.chr.push_back(markers.chr[i]);
+        sorted.pos.push_back(markers.pos[i]);
+        sorted.pfb.push_back(markers.pfb[i]);
+    }
+    markers = std::move(sorted);
+}
+
 std::string Clip(std::string_view token) {
     return std::string(token.substr(0, 40)) + (token.size() > 40 ? "..." : "");
 }
@@ -174,7 +192,8 @@ std::string ChromosomeLabel(const MarkerMap& map, int c) {
     return map.label[c].empty() ? std::to_string(c) : map.label[c];
 }
 
-MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, MarkerNamingRule names) {
+MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, MarkerNamingRule names,
+                            SexChromosomeMarkers* sexMarkers) {
     std::ifstream in(path);
     if (!in) throw InputError("Marker map file " + path + " could not be opened");
     MarkerMapDrops dropped;
@@ -202,9 +221,10 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
                              Clip(fields[2]) + "'");
         }
         const int c = AutosomeOfLabel(fields[1]);
+        const char sexChromosome = c == 0 && sexMarkers ? SexChromosomeOfLabel(fields[1]) : 0;
         if (c == 0) {
             ++dropped.otherChromosome;
-            continue;
+            if (sexChromosome == 0) continue;
         }
         const std::string_view name = fields[0];
         const bool classicName = IsClassicMarkerName(name);
@@ -223,6 +243,14 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
             continue;
         }
         if (!classicName) ++dropped.otherNameKept;
+        if (sexChromosome != 0) {
+            ++dropped.sexChromosomeKept;
+            sexMarkers->name.emplace_back(name);
+            sexMarkers->chr.push_back(sexChromosome);
+            sexMarkers->pos.push_back(position);
+            sexMarkers->pfb.push_back(std::isnan(pfb) ? kUnknownPfb : pfb);
+            continue;
+        }
         if (map.label[c].empty()) map.label[c] = fields[1];
         map.name.emplace_back(name);
         map.chr.push_back(c);
@@ -233,6 +261,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
     if (map.name.empty()) throw InputError("Marker map file " + path + " holds no marker of "
                                            "chromosomes 1-22");
     SortByPlace(map);
+    if (sexMarkers) SortSexChromosomeMarkers(*sexMarkers);
     if (drops) *drops = dropped;
     return map;
 }

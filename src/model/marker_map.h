@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/marker_naming_rule.h"
+#include "store/sex_chromosome_map.h"
 
 namespace arraycnv {
 
@@ -52,6 +53,7 @@ struct MarkerMapDrops {
     int otherName = 0;        // name starting neither "rs" nor "cn", under the classic rule
     int duplicateName = 0;    // a name already kept; the first record wins
     int otherNameKept = 0;    // names outside the classic rule that the rule `all` kept
+    int sexChromosomeKept = 0;  // X and Y markers kept apart (counted in otherChromosome too)
 };
 
 // Reads a map file: Name, Chr, Position, PFB, whitespace separated, one marker per line, a
@@ -59,9 +61,11 @@ struct MarkerMapDrops {
 // or "chr1".."chr22" are kept, with the names that `names` keeps; a PFB of NA, NaN or "." is
 // unknown (-1). Returns the markers sorted by chromosome, then position (stable). Throws
 // InputError naming file and line on an unopenable file, a line of fewer than 4 fields, a bad
-// number, or when no marker is kept.
+// number, or when no marker is kept. With sexMarkers, the markers of X (X, chrX, 23) and Y
+// (Y, chrY, 24) that the same rules keep go there, X before Y, each in position order.
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr,
-                            MarkerNamingRule names = MarkerNamingRule::Classic);
+                            MarkerNamingRule names = MarkerNamingRule::Classic,
+                            SexChromosomeMarkers* sexMarkers = nullptr);
 
 // The label of chromosome c (1-22): the map's, or the number when the map holds none.
 std::string ChromosomeLabel(const MarkerMap& map, int c);

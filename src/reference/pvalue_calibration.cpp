@@ -70,24 +70,33 @@ std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vec
     return maxima;
 }
 
-Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplication) {
-    const double samples = static_cast<double>(nulls.size());
-    // reaching[j][i]: samples whose best call at minimum length j + 3 falls in p-value row i
-    // or beyond.
-    std::vector<std::vector<int>> reaching(kMinLengths, std::vector<int>(kPValueRows + 1, 0));
+std::vector<ScoreTail> PValueTails(const std::vector<ReportedMaxima>& nulls, bool duplication) {
     std::vector<ScoreTail> tails;
     for (int j = 0; j < kMinLengths; ++j) {
         std::vector<double> best;
         for (const ReportedMaxima& m : nulls) {
             const int v = duplication ? m.duplication[j] : m.deletion[j];
-            if (v < 0) continue;
-            ++reaching[j][PValueIndex(v)];
-            best.push_back(ScoreOf(v));
+            if (v >= 0) best.push_back(ScoreOf(v));
         }
-        for (int i = kPValueRows - 1; i >= 0; --i) reaching[j][i] += reaching[j][i + 1];
         tails.push_back(FitScoreTail(std::move(best), static_cast<int>(nulls.size())));
     }
     PoolScoreTailScale(tails);
+    return tails;
+}
+
+Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplication) {
+    const double samples = static_cast<double>(nulls.size());
+    // reaching[j][i]: samples whose best call at minimum length j + 3 falls in p-value row i
+    // or beyond.
+    std::vector<std::vector<int>> reaching(kMinLengths, std::vector<int>(kPValueRows + 1, 0));
+    for (int j = 0; j < kMinLengths; ++j) {
+        for (const ReportedMaxima& m : nulls) {
+            const int v = duplication ? m.duplication[j] : m.deletion[j];
+            if (v >= 0) ++reaching[j][PValueIndex(v)];
+        }
+        for (int i = kPValueRows - 1; i >= 0; --i) reaching[j][i] += reaching[j][i + 1];
+    }
+    const std::vector<ScoreTail> tails = PValueTails(nulls, duplication);
     Matrix<float> table(kPValueRows, kMinLengths, 0.0f);
     for (int j = 0; j < kMinLengths; ++j) {
         const ScoreTail& tail = tails[j];

@@ -13,6 +13,7 @@
 #include "tool/progress_bar.h"
 #include "model/sample_signal.h"
 #include "reference/null_genotypes.h"
+#include "store/score_tail.h"
 
 namespace arraycnv {
 
@@ -48,6 +49,11 @@ std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vec
 // it is the tail's P(best >= 4 + i/100) instead, so that small p-values go on falling below
 // 1 / (S + 1). Each column is then made non-increasing down the rows.
 Matrix<float> PValueTable(const std::vector<ReportedMaxima>& nulls, bool duplication);
+
+// The upper tails PValueTable fits, one per column (minimum length j + 3), the scale pooled:
+// what the tail file beside the table holds, so that a caller can give a p-value from a
+// call's own score rather than from its table row.
+std::vector<ScoreTail> PValueTails(const std::vector<ReportedMaxima>& nulls, bool duplication);
 
 // Null-sample settings of a calibration.
 struct CalibrationSettings {

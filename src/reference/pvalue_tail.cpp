@@ -1,7 +1,6 @@
 #include "reference/pvalue_tail.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace arraycnv {
@@ -33,11 +32,6 @@ void PoolScoreTailScale(std::vector<ScoreTail>& tails) {
         tail.fitted = tail.excesses > 0 && excessSum > 0.0;
         if (tail.fitted) tail.scale = excessSum / excesses;
     }
-}
-
-double TailP(const ScoreTail& tail, double score) {
-    return std::max(kTailPFloor,
-                    tail.thresholdP * std::exp(-(score - tail.threshold) / tail.scale));
 }
 
 }  // namespace arraycnv

@@ -31,6 +31,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/reference_manifest.h"
+#include "store/score_tail.h"
 
 namespace arraycnv {
 
@@ -69,7 +70,7 @@ private:
 
 // The map, and the naming rule the folder records: the one asked for, else `all` exactly
 // when the map has names outside the classic rule (so a classic map builds as it always did).
-MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings) {
+MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, SexChromosomeMarkers& sexMarkers) {
     Step step("marker map");
     MarkerMap map;
     if (settings.mapFile.empty()) {
@@ -79,13 +80,17 @@ MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings) {
         step.done(std::to_string(map.size()) + " markers synthesised");
     } else {
         MarkerMapDrops drops;
-        map = ReadMarkerMapFile(settings.mapFile, &drops, settings.names.value_or(MarkerNamingRule::All));
+        map = ReadMarkerMapFile(settings.mapFile, &drops, settings.names.value_or(MarkerNamingRule::All),
+                                &sexMarkers);
         const bool chosen = settings.names.has_value();
         if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All : MarkerNamingRule::Classic;
         step.done(std::to_string(map.size()) + " markers read from " + settings.mapFile + " (" +
                   std::to_string(drops.otherChromosome) + " off chromosomes 1-22, " +
                   std::to_string(drops.otherName) + " not named rs* or cn*, " +
-                  std::to_string(drops.duplicateName) + " repeated names left out)");
+                  std::to_string(drops.duplicateName) + " repeated names left out)" +
+                  (drops.sexChromosomeKept > 0
+                       ? "; " + std::to_string(drops.sexChromosomeKept) + " of chromosomes X and Y kept apart"
+                       : std::string()));
         std::cerr << "arraycnv-reference: marker names: " << MarkerNamingRuleText(*settings.names);
         if (chosen)
             std::cerr << " (as --names asked)\n";
@@ -97,6 +102,34 @@ MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings) {
             std::cerr << " (every name of the map starts with rs or cn)\n";
     }
     return map;
+}
+
+// The pseudo-autosomal ranges the folder records: --par's, each of which must hold an X
+// marker of the map (a range that holds none is a typing error, or of another assembly), or
+// GRCh37's.
+std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settings,
+                                                 const SexChromosomeMarkers& markers) {
+    if (!settings.pseudoautosomal) return kDefaultPseudoautosomalRanges;
+    for (const PositionRange& range : *settings.pseudoautosomal) {
+        bool held = false;
+        for (int i = 0; i < markers.size() && !held; ++i)
+            held = markers.chr[i] == 'X' && range.holds(markers.pos[i]);
+        if (!held)
+            throw InputError("Marker map file " + settings.mapFile + ": --par range " +
+                             RangesText({range}) + " holds no position of a chromosome X marker" +
+                             (markers.has('X') ? "" : " (the map has no X marker)") +
+                             "; give the ranges of the map's assembly");
+    }
+    return *settings.pseudoautosomal;
+}
+
+// The file of the map's X and Y markers beside the autosomes' map; empty when it has none.
+std::string WriteSexChromosomeMarkers(const StagingFolder& folder, const PlatformFiles& files,
+                                      const SexChromosomeMarkers& markers) {
+    if (markers.size() == 0) return "";
+    const std::string name = SexChromosomeMapPath(files.markerMap);
+    WriteSexChromosomeMap(folder.file(name), markers);
+    return name;
 }
 
 // The GC model beside the marker map, when the settings give one; true when it was written.
@@ -235,7 +268,8 @@ std::optional<ReferenceManifest> EarlierManifest(const std::string& outDir) {
 // entries the earlier manifest had for files carried over from the existing folder (another
 // platform's build into the same folder, say), so those stay checked.
 void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
-                   const StagingFolder& folder, const std::vector<std::string>& written,
+                   const SexChromosomeMarkers& sexMarkers,
+                   const std::vector<PositionRange>& pseudoautosomal, const StagingFolder& folder, const std::vector<std::string>& written,
                    const std::vector<std::string>& carried,
                    const std::optional<ReferenceManifest>& earlier) {
     Step step("manifest");
@@ -246,6 +280,9 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
     const std::array<int, 24> starts = ChromosomeStarts(map);
     for (int c = 1; c <= 22; ++c)
         if (starts[c + 1] > starts[c]) manifest.chromosomes.push_back(ChromosomeLabel(map, c));
+    if (sexMarkers.has('X')) manifest.sexChromosomes = "X";
+    if (sexMarkers.has('Y')) manifest.sexChromosomes += manifest.sexChromosomes.empty() ? "Y" : ",Y";
+    if (!manifest.sexChromosomes.empty()) manifest.pseudoautosomal = pseudoautosomal;
     manifest.options = ReferenceOptionsText(settings);
     for (const std::string& name : written) manifest.files.push_back({name, DigestFile(folder.file(name))});
     for (const std::string& name : carried)
@@ -265,8 +302,11 @@ void BuildReference(const ReferenceSettings& asked) {
     for (const std::string& leftover : folder.removedLeftovers())
         std::cerr << "arraycnv-reference: removed " << leftover << '\n';
 
-    const MarkerMap map = LoadOrSynthesizeMap(settings);
+    SexChromosomeMarkers sexMarkers;
+    const MarkerMap map = LoadOrSynthesizeMap(settings, sexMarkers);
+    const std::vector<PositionRange> pseudoautosomal = PseudoautosomalRanges(settings, sexMarkers);
     WriteMarkerMapFile(folder.file(files.markerMap), map);
+    const std::string sexMarkerFile = WriteSexChromosomeMarkers(folder, files, sexMarkers);
     const bool gcModel = WriteGcModel(folder, files, settings, map);
 
     std::optional<HaplotypeMosaic> mosaic;
@@ -313,6 +353,7 @@ void BuildReference(const ReferenceSettings& asked) {
                                         kCorLdFile,      kSegmentFile};
     const std::string gcModelName = GcModelPath(files.markerMap);
     if (gcModel) written.push_back(gcModelName);
+    if (!sexMarkerFile.empty()) written.push_back(sexMarkerFile);
     std::string modes;
     for (const CallingMode& mode : kCalibratedModes) {
         callers.push_back(mode.caller);
@@ -340,6 +381,13 @@ void BuildReference(const ReferenceSettings& asked) {
         WriteTableFile(folder.file(duplications), PValueTable(maxima[k], true));
         written.push_back(deletions);
         written.push_back(duplications);
+        // The tables' fitted tails, for the caller's --tail-pvalues.
+        for (const bool duplication : {false, true}) {
+            const std::string tailFile = (duplication ? duplications : deletions) + kScoreTailSuffix;
+            WriteScoreTailFile(folder.file(tailFile), PValueTails(maxima[k], duplication),
+                               kFirstMinLength);
+            written.push_back(tailFile);
+        }
     }
     step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
               std::to_string(kFirstMinLength) + "-" +
@@ -349,11 +397,12 @@ void BuildReference(const ReferenceSettings& asked) {
     // The manifest comes last, over everything the folder will hold, so a folder with a
     // manifest is one whose build finished.
     const std::optional<ReferenceManifest> earlier = EarlierManifest(settings.outDir);
-    // A GC model an earlier build left belongs to the marker map this one replaces.
+    // A GC model or X/Y map an earlier build left belongs to the marker map this one replaces.
     std::vector<std::string> skipped = {kManifestFile};
     if (!gcModel) skipped.push_back(gcModelName);
+    if (sexMarkerFile.empty()) skipped.push_back(SexChromosomeMapPath(files.markerMap));
     const std::vector<std::string> carried = folder.carryOver(skipped);
-    WriteManifest(settings, map, folder, written, carried, earlier);
+    WriteManifest(settings, map, sexMarkers, pseudoautosomal, folder, written, carried, earlier);
     folder.commit();
     std::cerr << "arraycnv-reference: reference written to " << settings.outDir << '\n';
 }

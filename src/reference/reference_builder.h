@@ -9,6 +9,7 @@
 #include "model/mosaic.h"
 #include "model/signal_model.h"
 #include "store/marker_naming_rule.h"
+#include "store/sex_chromosome_map.h"
 
 namespace arraycnv {
 
@@ -21,6 +22,9 @@ struct ReferenceSettings {
     // Which names of the map are markers; unset: `all` when the map has names outside the
     // classic rule, else `classic`.
     std::optional<MarkerNamingRule> names;
+    // --par: the pseudo-autosomal ranges of X, each of which must hold an X marker of the
+    // map; unset: those of GRCh37.
+    std::optional<std::vector<PositionRange>> pseudoautosomal;
     std::string genomeFasta;         // GC model from this genome (plain or bgzipped FASTA)
     std::string gcTable;             // GC model from this table (Name, Chr, Position, GC)
     std::vector<int> gcWindows = {1000000, 50000};  // GC window widths in bp
@@ -33,7 +37,8 @@ struct ReferenceSettings {
     bool progress = true;            // progress bars on standard error
 };
 
-// Builds a complete configfile folder for settings.platform: marker map, training genotypes,
+// Builds a complete configfile folder for settings.platform: marker map (and, when the map
+// has X or Y markers, their own map file beside it), training genotypes,
 // the four model tables and the p-value tables of every calibrated calling mode, and a GC
 // model from the genome, the GC table or (for a synthesised map) a synthetic landscape. Reports its
 // steps on standard error. Throws InputError on unreadable inputs or unwritable output; the

@@ -126,6 +126,7 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
     std::string text = "--platform " + std::to_string(s.platform);
     text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
     if (s.names) text += std::string(" --names ") + MarkerNamingRuleText(*s.names);
+    if (s.pseudoautosomal) text += " --par " + RangesText(*s.pseudoautosomal);
     if (!s.plinkPrefix.empty()) text += " --plink " + ShellWord(s.plinkPrefix);
     if (!s.genomeFasta.empty()) text += " --genome " + ShellWord(s.genomeFasta);
     if (!s.gcTable.empty()) text += " --gc-model " + ShellWord(s.gcTable);
@@ -183,6 +184,12 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
         } else if (option == "--names") {
             s.names = ParseMarkerNamingRule(next());
             if (!s.names) Fail(option, "must be all or classic, got '" + value + "'");
+        } else if (option == "--par") {
+            std::vector<PositionRange> ranges;
+            if (!ParseRanges(next(), ranges))
+                Fail(option, "expected X ranges FIRST-LAST in base pairs, comma-separated, got '" +
+                                 value + "'");
+            s.pseudoautosomal = std::move(ranges);
         } else if (option == "--genome") {
             s.genomeFasta = next();
             if (s.genomeFasta.empty()) Fail(option, "needs a file name");
@@ -253,6 +260,10 @@ std::string ReferenceHelpText() {
         << "]\n"
            "  --names all|classic     markers of the map: every name, or only rs* and cn*\n"
            "                          [all when the map has other names, else classic]\n"
+           "  --par A-B,C-D           pseudo-autosomal ranges of X (bp), each holding an X\n"
+           "                          marker of the map [GRCh37: "
+        << RangesText(kDefaultPseudoautosomalRanges)
+        << "]\n"
            "\nGC model (Illumina.<n>k.gcmodel, read by arraycnv --gc-adjust and --qc):\n"
            "  --genome FASTA          window GC of every marker from this genome (plain or\n"
            "                          bgzipped; chromosomes named 1 or chr1)\n"

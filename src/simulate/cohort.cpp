@@ -14,6 +14,12 @@ Rng ReferenceFounderRng(std::uint64_t referenceSeed) {
     return Rng(ReferenceStreamSeed(referenceSeed, ReferenceStream::kFounders));
 }
 
+// Sample k's stream for its X and Y markers: far above the samples' own and the waves'.
+Rng SexChromosomeRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kSexChromosomeStreams = std::uint64_t{1} << 41;
+    return Rng::ForStream(settings.seed, kSexChromosomeStreams + static_cast<std::uint64_t>(k));
+}
+
 double SampleGcWaveAmplitude(const CohortSettings& settings, int k) {
     if (settings.gcWave == 0.0) return 0.0;
     // Far above any sample number, so that it shares no stream with the samples' own.
@@ -68,8 +74,10 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     files.truth = (dir / "truth.tsv").string();
     std::vector<TruthCnv> truth;
     std::string list;
+    std::string sexes;
     std::vector<float> lrr;
     std::vector<float> baf;
+    std::vector<float> sexLrr, sexBaf;
     for (int k = 0; k < settings.samples; ++k) {
         const std::string id = SampleId(settings, k);
         Rng rng = Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k));
@@ -86,7 +94,17 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         }
         SimulateSampleSignals(map, mosaic, cnvs, signal, rng, lrr, baf);
         const std::string path = (dir / (id + ".txt")).string();
-        WriteIntensityFile(path, id, map, baf, lrr);
+        if (settings.sexChromosomes) {
+            const bool male = IsMaleSample(k, settings.maleShare);
+            Rng sexRng = SexChromosomeRng(settings, k);
+            SimulateSexChromosomeSignals(*settings.sexChromosomes, male, settings.signal.model, sexRng,
+                                         sexLrr, sexBaf);
+            const SexChromosomeSignals signals{settings.sexChromosomes->markers.name, sexBaf, sexLrr};
+            WriteIntensityFile(path, id, map, baf, lrr, &signals);
+            sexes += id + (male ? "\tM\n" : "\tF\n");
+        } else {
+            WriteIntensityFile(path, id, map, baf, lrr);
+        }
         for (TruthCnv& t : TruthOfSample(id, map, cnvs)) truth.push_back(std::move(t));
         files.intensityFiles.push_back(path);
         list += path + "\t" + id + "\n";
@@ -97,6 +115,13 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     out.close();
     if (!out) throw InputError("Sample list " + files.sampleList + " could not be written");
     WriteTruthFile(files.truth, truth);
+    if (settings.sexChromosomes) {
+        files.sexes = (dir / "sexes.tsv").string();
+        std::ofstream sexOut(files.sexes);
+        sexOut << sexes;
+        sexOut.close();
+        if (!sexOut) throw InputError("Sex file " + files.sexes + " could not be written");
+    }
     return files;
 }
 

@@ -11,6 +11,7 @@
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
 #include "simulate/cnv_planting.h"
+#include "simulate/sex_chromosomes.h"
 #include "store/truth_file.h"
 
 namespace arraycnv {
@@ -32,6 +33,11 @@ struct CohortSettings {
     // without waves.
     double gcWave = 0.0;
     std::vector<float> gcWaveShape;
+    // Share of male samples (IsMaleSample), and the reference's X and Y markers, which the
+    // samples carry when set; each sample's come from a stream of its own, so that the rest
+    // of the sample is the same as without them.
+    double maleShare = 0.5;
+    const SexChromosomeReference* sexChromosomes = nullptr;
 };
 
 // The amplitude of sample k's GC wave.
@@ -58,10 +64,11 @@ struct CohortFiles {
     std::vector<std::string> intensityFiles;
     std::string sampleList;  // "<path>\t<id>" per sample, absolute paths
     std::string truth;
+    std::string sexes;  // "<id>\t<M or F>" per sample; written only with sexChromosomes
 };
 
 // Writes into outDir (created if needed) one intensity file "<id>.txt" per sample,
-// "samples.list" and "truth.tsv". Sample k draws from its own random stream of the seed, so
+// "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv". Sample k draws from its own random stream of the seed, so
 // each sample is the same whatever the sample count. progress(k, id) is called after sample k
 // is written. Throws InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,

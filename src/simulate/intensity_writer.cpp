@@ -20,17 +20,17 @@ char* PutFloat(char* at, char* end, float value) {
 
 }  // namespace
 
-void WriteIntensityFile(const std::string& path, const std::string& id, const MarkerMap& map,
-                        const std::vector<float>& baf, const std::vector<float>& lrr) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw InputError("Intensity file " + path + " could not be created");
-    const std::string header = "Name\t" + id + ".B Allele Freq\t" + id + ".Log R Ratio\n";
-    bool ok = std::fputs(header.c_str(), file) >= 0;
-    // One buffer for many lines: a line holds a name and two floats of at most 16 characters.
-    std::vector<char> buffer(1 << 20);
+namespace {
+
+// Writes the lines of n markers, names[i] with baf[i] and lrr[i], through one buffer for
+// many lines (a line holds a name and two floats of at most 16 characters); false when a
+// write fails.
+bool WriteLines(std::FILE* file, const std::vector<std::string>& names, const std::vector<float>& baf,
+                const std::vector<float>& lrr, std::vector<char>& buffer) {
+    bool ok = true;
     std::size_t used = 0;
-    for (int i = 0; i < map.size() && ok; ++i) {
-        const std::string& name = map.name[i];
+    for (std::size_t i = 0; i < names.size() && ok; ++i) {
+        const std::string& name = names[i];
         if (used + name.size() + 40 > buffer.size()) {
             ok = std::fwrite(buffer.data(), 1, used, file) == used;
             used = 0;
@@ -46,7 +46,22 @@ void WriteIntensityFile(const std::string& path, const std::string& id, const Ma
         *at++ = '\n';
         used = static_cast<std::size_t>(at - buffer.data());
     }
-    if (ok) ok = std::fwrite(buffer.data(), 1, used, file) == used;
+    return ok && std::fwrite(buffer.data(), 1, used, file) == used;
+}
+
+}  // namespace
+
+void WriteIntensityFile(const std::string& path, const std::string& id, const MarkerMap& map,
+                        const std::vector<float>& baf, const std::vector<float>& lrr,
+                        const SexChromosomeSignals* sexChromosomes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw InputError("Intensity file " + path + " could not be created");
+    const std::string header = "Name\t" + id + ".B Allele Freq\t" + id + ".Log R Ratio\n";
+    bool ok = std::fputs(header.c_str(), file) >= 0;
+    std::vector<char> buffer(1 << 20);
+    ok = ok && WriteLines(file, map.name, baf, lrr, buffer);
+    if (sexChromosomes)
+        ok = ok && WriteLines(file, sexChromosomes->names, sexChromosomes->baf, sexChromosomes->lrr, buffer);
     ok = std::fclose(file) == 0 && ok;
     if (!ok) throw InputError("Intensity file " + path + " could not be written");
 }

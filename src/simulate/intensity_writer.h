@@ -8,12 +8,21 @@
 
 namespace arraycnv {
 
+// A sample's X and Y markers: names and values, parallel.
+struct SexChromosomeSignals {
+    const std::vector<std::string>& names;
+    const std::vector<float>& baf;
+    const std::vector<float>& lrr;
+};
+
 // Writes a sample intensity file: a header line "Name\t<id>.B Allele Freq\t<id>.Log R Ratio",
-// then one tab-separated line per map marker, in map order. Values are written with the
+// then one tab-separated line per map marker, in map order, and after them one per X and Y
+// marker when sexChromosomes is given. Values are written with the
 // fewest digits that read back to the same float; NaN as "NaN". Throws InputError naming the
 // file when it cannot be written.
 void WriteIntensityFile(const std::string& path, const std::string& id, const MarkerMap& map,
-                        const std::vector<float>& baf, const std::vector<float>& lrr);
+                        const std::vector<float>& baf, const std::vector<float>& lrr,
+                        const SexChromosomeSignals* sexChromosomes = nullptr);
 
 }  // namespace arraycnv
 

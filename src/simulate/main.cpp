@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 
 #include "model/gc_wave.h"
@@ -40,6 +41,22 @@ std::vector<float> LoadGcWaveShape(const std::string& mapPath, const MarkerMap& 
     return GcWaveShape(gc);
 }
 
+// The X and Y markers beside the map, with the pseudo-autosomal ranges its folder's manifest
+// records (GRCh37's without them); nothing when the reference has none.
+std::optional<SexChromosomeReference> LoadSexChromosomes(const std::string& mapPath) {
+    const std::string path = SexChromosomeMapPath(mapPath);
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    SexChromosomeReference reference;
+    reference.markers = ReadSexChromosomeMap(path);
+    const std::size_t slash = mapPath.find_last_of('/');
+    const std::optional<ReferenceManifest> manifest =
+        ReadReferenceManifest(slash == std::string::npos ? "." : mapPath.substr(0, slash));
+    reference.pseudoautosomal = manifest && !manifest->pseudoautosomal.empty()
+                                    ? manifest->pseudoautosomal
+                                    : kDefaultPseudoautosomalRanges;
+    return reference;
+}
+
 void Run(const SimulateOptions& options) {
     const std::string mapPath = MarkerMapPath(options);
     // A folder built for an array's own names reads its map by the rule its manifest records,
@@ -51,6 +68,12 @@ void Run(const SimulateOptions& options) {
               << (names == MarkerNamingRule::All ? " (every marker name)" : "") << '\n';
     CohortSettings cohort = options.cohort;
     if (cohort.gcWave != 0.0) cohort.gcWaveShape = LoadGcWaveShape(mapPath, map);
+    const std::optional<SexChromosomeReference> sexChromosomes = LoadSexChromosomes(mapPath);
+    if (sexChromosomes && options.family.trios == 0) {
+        cohort.sexChromosomes = &*sexChromosomes;
+        std::cerr << "arraycnv-simulate: " << sexChromosomes->markers.size()
+                  << " chromosome X and Y markers from " << SexChromosomeMapPath(mapPath) << '\n';
+    }
     if (options.family.trios > 0) {
         const FamilyFiles files = SimulateFamilies(
             map, cohort, options.family, options.outDir, [&](int k, const std::string& id) {
@@ -70,6 +93,7 @@ void Run(const SimulateOptions& options) {
         });
     std::cerr << "arraycnv-simulate: sample list " << files.sampleList << "\n"
               << "arraycnv-simulate: truth " << files.truth << '\n';
+    if (!files.sexes.empty()) std::cerr << "arraycnv-simulate: sexes " << files.sexes << '\n';
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--founders") c.mosaic.founders = integer(1, 100000);
         else if (flag == "--switch-scale") c.mosaic.switchScaleBp = real(1e-9, 1e300);
         else if (flag == "--flip") c.mosaic.flipProbability = real(0.0, 1.0);
+        else if (flag == "--male-share") c.maleShare = real(0.0, 1.0);
         else if (flag == "--trios") o.family.trios = integer(1, 100000);
         else if (flag == "--de-novo") o.family.deNovoRate = real(0.0, 100.0);
         else if (flag == "--shared-cnvs") o.family.sharedCnvs = integer(0, 100000);
@@ -120,6 +121,9 @@ void WriteSimulateUsage(std::ostream& out) {
         << c.planting.maxLength << "]\n"
         << "  --min-gap G           markers kept free between CNVs [" << c.planting.minGap << "]\n"
         << "  --cn4                 also plant copy number 4 (besides 0, 1 and 3)\n"
+        << "  --male-share F        share of male samples, spread evenly (their X and Y, and\n"
+           "                        sexes.tsv, when the reference has X or Y markers) ["
+        << c.maleShare << "]\n"
            "Families (instead of unrelated samples; OUT/pedigree.fam and OUT/origins.tsv too):\n"
            "  --trios T             T trios of father, mother and child; each parent carries\n"
            "                        --cnvs CNVs, the child inherits each with probability 1/2\n"

@@ -44,6 +44,8 @@ struct RunExtras {
     std::string qcPath;     // the QC table to write; empty: none
     QcLimits qcLimits;
     bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation
+    bool tailPValues = false;  // p-values from the tail files beside the p-value tables
+    std::string sexPath;    // --sex: given sexes; with it or qcPath, the sex check runs
 };
 
 // What reading one sample's intensity file found.

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "store/extra_markers.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/intensity_reader.h"
@@ -95,9 +97,11 @@ ARRAYCNV_ALWAYS_INLINE bool SignalValue(std::string_view field, float& value) {
 class SignalWriter {
 public:
     // seen: one byte per genome-wide marker, all 0, set for each marker a record names.
-    SignalWriter(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF, unsigned char* seen)
+    // extra, when given, receives the records of the names extraTable holds and the map not.
+    SignalWriter(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF, unsigned char* seen,
+                 const ExtraMarkerTable* extraTable = nullptr, ExtraSignals* extra = nullptr)
         : store_(store), places_(store.markerPlace), chrStart_(store.chrStart.data()), lrr_(LRR.data()),
-          baf_(BAF.data()), seen_(seen) {
+          baf_(BAF.data()), seen_(seen), extraTable_(extraTable), extra_(extra) {
         if (store.markerCount.dim() < 23) return;
         long markers = 0;
         for (int c = 1; c <= 22; ++c) markers += store.markerCount[c];
@@ -145,7 +149,10 @@ public:
             Pending& pending = pending_[i];
             if (pending.place.chr != 0) continue;
             const MarkerPlace* found = places_.find(pending.name, pending.hash);
-            if (found == nullptr) continue;
+            if (found == nullptr) {
+                if (extraTable_ != nullptr) writeExtra(pending);
+                continue;
+            }
             pending.place = *found;
             const int g = chrStart_[pending.place.chr] + pending.place.index;
             PrefetchLine(&lrr_[g]);
@@ -209,12 +216,23 @@ private:
         }
     }
 
+    void writeExtra(const Pending& pending) {
+        const int k = extraTable_->find(pending.name);
+        if (k < 0) return;
+        float b, l;
+        const bool values = SignalValue(pending.baf, b) && SignalValue(pending.lrr, l);
+        extra_->baf[static_cast<std::size_t>(k)] = values ? b : std::numeric_limits<float>::quiet_NaN();
+        extra_->lrr[static_cast<std::size_t>(k)] = values ? l : std::numeric_limits<float>::quiet_NaN();
+    }
+
     const Intensity& store_;
     const MarkerPlaces& places_;
     const int* chrStart_;
     float* lrr_;
     float* baf_;
     unsigned char* seen_;
+    const ExtraMarkerTable* extraTable_;
+    ExtraSignals* extra_;
     int found_ = 0;
     bool guessing_ = false;
     MarkerPlace expected_{0, 0};  // chr 0: no guess
@@ -429,9 +447,17 @@ IntensityFileRead Intensity::ReadIntensityFile(const std::string& path, Vector<f
     return ReadIntensityFileInBlocks(*this, path, LRR, BAF, LineScanner::kDefaultBlockSize);
 }
 
+IntensityFileRead ReadIntensityFileWithExtraMarkers(const Intensity& store, const std::string& path,
+                                                   Vector<float>& LRR, Vector<float>& BAF,
+                                                   const ExtraMarkerTable& table, ExtraSignals& extra) {
+    return ReadIntensityFileInBlocks(store, path, LRR, BAF, LineScanner::kDefaultBlockSize,
+                                     kMaxSampleLineLength, &table, &extra);
+}
+
 IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::string& path,
                                             Vector<float>& LRR, Vector<float>& BAF,
-                                            std::size_t blockSize, std::size_t maxLineLength) {
+                                            std::size_t blockSize, std::size_t maxLineLength,
+                                            const ExtraMarkerTable* extraTable, ExtraSignals* extra) {
     const int total = store.chrStart[23];
     IntensityFileRead read;
     LineScanner lines(blockSize, maxLineLength);
@@ -449,11 +475,16 @@ IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::s
         BAF.resize(total, kMissingBAF);
     }
     std::vector<unsigned char> seen(static_cast<std::size_t>(total), 0);
+    if (extraTable != nullptr) {
+        const auto n = static_cast<std::size_t>(extraTable->size());
+        extra->lrr.assign(n, std::numeric_limits<float>::quiet_NaN());
+        extra->baf.assign(n, std::numeric_limits<float>::quiet_NaN());
+    }
     try {
         std::string_view header;
         if (!lines.next(header)) return read;
         const ExportColumns columns = FindExportColumns(header, path);
-        SignalWriter writer(store, LRR, BAF, seen.data());
+        SignalWriter writer(store, LRR, BAF, seen.data(), extraTable, extra);
         std::string_view chunk;
         if (columns.name >= 0) {
             ExportLines layout(columns);

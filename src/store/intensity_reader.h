@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "store/extra_markers.h"
 #include "store/intensity.h"
 
 namespace arraycnv {
@@ -15,7 +16,15 @@ namespace arraycnv {
 IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::string& path,
                                             Vector<float>& LRR, Vector<float>& BAF,
                                             std::size_t blockSize,
-                                            std::size_t maxLineLength = kMaxSampleLineLength);
+                                            std::size_t maxLineLength = kMaxSampleLineLength,
+                                            const ExtraMarkerTable* extraTable = nullptr,
+                                            ExtraSignals* extra = nullptr);
+
+// Intensity::ReadIntensityFile that also stores, in extra, the records of the names table
+// holds and the map does not (a marker named twice keeps its last record).
+IntensityFileRead ReadIntensityFileWithExtraMarkers(const Intensity& store, const std::string& path,
+                                                   Vector<float>& LRR, Vector<float>& BAF,
+                                                   const ExtraMarkerTable& table, ExtraSignals& extra);
 
 }  // namespace arraycnv
 

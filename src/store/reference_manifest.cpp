@@ -100,6 +100,10 @@ std::string ManifestText(const ReferenceManifest& m) {
     std::string text = "format\t" + std::to_string(m.format) + "\n";
     text += "names\t" + Escaped(m.names) + "\n";
     text += "chromosomes\t" + Escaped(chromosomes) + "\n";
+    if (!m.sexChromosomes.empty()) {
+        text += "sex_chromosomes\t" + Escaped(m.sexChromosomes) + "\n";
+        text += "pseudoautosomal\t" + RangesText(m.pseudoautosomal) + "\n";
+    }
     text += "markers\t" + std::to_string(m.markers) + "\n";
     text += "platform\t" + std::to_string(m.platform) + "\n";
     text += "options\t" + Escaped(m.options) + "\n";
@@ -160,6 +164,13 @@ ReferenceManifest ParseManifest(std::string_view text, const std::string& path) 
                 m.chromosomes.push_back(value.substr(begin, comma - begin));
                 begin = comma + 1;
             }
+        } else if (key == "sex_chromosomes") {
+            if (value != "X" && value != "Y" && value != "X,Y")
+                fail("sex_chromosomes must be X, Y or X,Y");
+            m.sexChromosomes = value;
+        } else if (key == "pseudoautosomal") {
+            if (!ParseRanges(value, m.pseudoautosomal))
+                fail("pseudoautosomal must be ranges FIRST-LAST, comma-separated");
         } else if (key == "markers") {
             std::uint64_t markers = 0;
             if (!ParseUint64(value, markers)) fail("markers must be a count");

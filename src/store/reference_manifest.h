@@ -8,6 +8,7 @@
 
 #include "store/checksum.h"
 #include "store/marker_naming_rule.h"
+#include "store/sex_chromosome_map.h"
 
 namespace arraycnv {
 
@@ -16,6 +17,9 @@ namespace arraycnv {
 //   format       kManifestFormat (always the first line)
 //   names        marker naming rule of the map: classic (names starting rs or cn)
 //   chromosomes  labels of the autosomes that hold markers, in order, comma-separated
+//   sex_chromosomes  (only for a map with X or Y markers) which of them it holds: X, Y or X,Y
+//   pseudoautosomal  (with sex_chromosomes) the X ranges taken as pseudo-autosomal,
+//                    FIRST-LAST in base pairs, comma-separated
 //   markers      markers of the map
 //   platform     the platform number whose file names the folder holds
 //   options      the builder's options, as a command line that rebuilds the same files
@@ -35,6 +39,8 @@ struct ReferenceManifest {
     int format = kManifestFormat;
     std::string names = "classic";
     std::vector<std::string> chromosomes;
+    std::string sexChromosomes;  // "X", "Y", "X,Y", or empty for a map of autosomes only
+    std::vector<PositionRange> pseudoautosomal;
     long long markers = 0;
     int platform = 0;
     std::string options;

@@ -34,6 +34,8 @@ TEST(QcOptions, MatchOnlyInFullAndTakeTheirValues) {
     EXPECT_EQ(s.qcMaxLrrSd, "0.4");
     EXPECT_EQ(s.qcMaxBafDrift, "0.02");
     EXPECT_TRUE(s.GC_ADJUST);
+    EXPECT_EQ(Parse({"--sex", "sexes.txt"}).settings.sexPath, "sexes.txt");
+    EXPECT_TRUE(Parse({"--sexes", "x"}).settings.sexPath.empty());
     // Longer or shorter words are not these options: they stay ignored, as before.
     const RunSettings other = Parse({"--qcx", "--gc-adjusted", "--gc-adj", "--qc-max"}).settings;
     EXPECT_FALSE(other.QC);
@@ -79,7 +81,7 @@ TEST(QcTable, PassFailNamesEveryFailedCriterion) {
 TEST(QcTable, HeaderAndFormats) {
     EXPECT_EQ(QcHeader(),
               "sample\tLRR_median\tLRR_robust_SD\tLRR_SD\tBAF_drift\tWF\tGCWF\tWF_adjusted\t"
-              "GCWF_adjusted\thet_BAF_share\tsex\tcalls\tQC\tfailed\n");
+              "GCWF_adjusted\thet_BAF_share\tsex\tX_het_share\tX_LRR_shift\tsex_check\tcalls\tQC\tfailed\n");
     QcRow row;
     row.sample = "S7";
     row.quality = Vector<float>(2, 0.0f);
@@ -90,7 +92,15 @@ TEST(QcTable, HeaderAndFormats) {
     row.signal = {0.16789, 0.001234, 0.33333};
     row.read = {0.0123456, NAN, 12};
     EXPECT_EQ(QcLine(row, QcLimits{}),
-              "S7\t-0.125\t0.2\t0.1679\t0.00123\t0.0123\tNA\tNA\tNA\t0.3333\tNA\t3\tpass\tnone\n");
+              "S7\t-0.125\t0.2\t0.1679\t0.00123\t0.0123\tNA\tNA\tNA\t0.3333\tNA\tNA\tNA\tNA\t3\tpass\tnone\n");
+    // A given sex the signal contradicts is kept, and fails the sample.
+    row.sex = "M";
+    row.xHetShare = 0.41234;
+    row.xLrrShift = -0.012345;
+    row.sexCheck = "contradicts";
+    EXPECT_EQ(QcLine(row, QcLimits{}),
+              "S7\t-0.125\t0.2\t0.1679\t0.00123\t0.0123\tNA\tNA\tNA\t0.3333\tM\t0.4123\t-0.0123\t"
+              "contradicts\t3\tfail\tsex\n");
 }
 
 // The caller on the tiny reference, with a GC model whose GC follows a wave in the sample.
@@ -142,7 +152,9 @@ TEST_F(QcRun, WritesTheTableAndGcAdjustmentLowersTheWaviness) {
     const CommandResult plain = Run(" --qc plain.tsv");
     ASSERT_EQ(plain.status, 0) << plain.err;
     const std::vector<std::string> before = QcFields("plain.tsv");
-    ASSERT_EQ(before.size(), 14u);
+    ASSERT_EQ(before.size(), 17u);
+    EXPECT_EQ(before[10], "NA");  // a reference without X markers: no sex check
+    EXPECT_NE(plain.err.find("the reference has no chromosome X markers"), std::string::npos);
     EXPECT_EQ(before[0], "S");
     EXPECT_EQ(before[7], "NA");  // no adjustment ran
     const double wf = std::stod(before[5]), gcwf = std::stod(before[6]);

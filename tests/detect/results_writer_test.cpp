@@ -124,6 +124,50 @@ TEST(AppendResultLines, WritesReportedRowsByKindWithLimitIndexAndFormat) {
               "S1\t7\t1\t10\t10\t1000\t3250\t2251\trs100\trs109\t3\t4.5\t7\t1e-06\n");
 }
 
+// With tails, a deletion or duplication row above its fitted tail's threshold takes the
+// tail's p-value of the score it shows, past the table's last row too (6 and 7.5 differ);
+// rows at or below the threshold, rows of an unfitted tail and homozygous rows keep the
+// column's entries.
+TEST(AppendResultLines, RowsAboveAFittedTailTakeThePValueOfTheirOwnScore) {
+    const Markers markers;
+    ChromosomeCalls calls;
+    calls.homozygous = Table<3>({{2, 4, 9000000}});
+    calls.oneCopy = Table<4>({{0, 2, 4500000, 0}, {3, 5, 6000000, 0}, {6, 9, 7500000, 0},
+                              {1, 1, 4250000, 0}});
+    calls.duplication = Table<4>({{0, 9, 4500000, 7000000}});
+    const Vector<float> pDel = PColumn(0.5f, {{200, 2e-05f}});
+    const Vector<float> pDup = PColumn(0.5f, {{200, 1e-06f}});
+    ScoreTail deletion;
+    deletion.fitted = true;
+    deletion.threshold = 4.25;
+    deletion.thresholdP = 0.25;
+    deletion.scale = 0.5;
+    ScoreTail duplication;  // unfitted
+
+    std::string out;
+    AppendResultLines(out, calls, "S1", "7", ChromosomeMarkers{markers.names, markers.positions},
+                      pDel, pDup, PValueTails{&deletion, &duplication});
+    std::vector<std::string> pValues;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) pValues.push_back(line.substr(line.rfind('\t') + 1));
+    auto tailText = [&](double score) { return FloatText(static_cast<float>(TailP(deletion, score))); };
+    const std::vector<std::string> expected = {"0.01", tailText(4.5), tailText(6.0), tailText(7.5),
+                                               "0.5", "1e-06"};
+    EXPECT_EQ(pValues, expected) << out;
+    EXPECT_EQ(tailText(4.5), FloatText(0.25f * std::exp(-0.5f)));
+    EXPECT_NE(pValues[2], pValues[3]);
+
+    // No tails: the classic lines.
+    std::string classic, plain;
+    AppendResultLines(classic, calls, "S1", "7", ChromosomeMarkers{markers.names, markers.positions},
+                      pDel, pDup, PValueTails{});
+    AppendResultLines(plain, calls, "S1", "7", ChromosomeMarkers{markers.names, markers.positions},
+                      pDel, pDup);
+    EXPECT_EQ(classic, plain);
+    EXPECT_NE(classic.find("\t1\t6\t6\t2e-05\n"), std::string::npos) << classic;
+    EXPECT_NE(classic.find("\t1\t7.5\t7.5\t2e-05\n"), std::string::npos) << classic;
+}
+
 TEST(AppendResultLines, NothingReportedAddsNothing) {
     const Markers markers;
     ChromosomeCalls calls;

@@ -63,6 +63,8 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         {{"--quiet=yes"}, "option --quiet: takes no value"},
         {{"--out", ""}, "option --out: needs a folder name"},
         {{"--names", "rs"}, "option --names: must be all or classic, got 'rs'"},
+        {{"--par", "60001-2699520,9-3"}, "option --par: expected X ranges FIRST-LAST in base pairs"},
+        {{"--par", "60001"}, "option --par: expected X ranges FIRST-LAST in base pairs"},
         {{"--genome", "g.fa", "--gc-model", "gc.txt"}, "--genome and --gc-model exclude each other"},
         {{"--gc-windows", "1000000,50"}, "option --gc-windows: must be widths from 100 to 100000000 bp, got 50"},
         {{"--gc-windows", "1000000,"}, "option --gc-windows: expected a number, got ''"},
@@ -94,7 +96,7 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
                                  "--founders", "12", "--switch-scale", "2.5e4", "--flip", "0.1",
                                  "--lrr-mean", "-3,-0.5,0,0.3,0.6", "--baf-sd", "0.02,0.04,0.05,0.05",
                                  "--outliers", "0.02", "--null-samples", "7", "--seed", "9",
-                                 "--names", "all",
+                                 "--names", "all", "--par", "1-100,200-300",
                                  "--genome", "hg19.fa.gz", "--gc-windows", "500000,5000",
                                  "--threads", "4", "-q", "--out", "elsewhere"})
             .settings;
@@ -118,6 +120,8 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
     EXPECT_EQ(back.model.outlierFraction, 0.02);
     EXPECT_EQ(back.nullSamples, 7);
     EXPECT_EQ(back.seed, 9u);
+    const std::vector<PositionRange> ranges = {{1, 100}, {200, 300}};
+    EXPECT_EQ(back.pseudoautosomal, ranges);
     EXPECT_EQ(back.names, MarkerNamingRule::All);
     EXPECT_EQ(back.genomeFasta, "hg19.fa.gz");
     EXPECT_EQ(back.gcWindows, (std::vector<int>{500000, 5000}));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "app/options.h"
@@ -15,6 +16,7 @@
 #include "reference/reference_files.h"
 #include "store/gc_model.h"
 #include "store/reference_manifest.h"
+#include "store/score_tail.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -46,6 +48,10 @@ std::vector<std::string> PlatformFolder(int platform) {
                                       kZScoreFile, kSegmentFile, kManifestFile,
                                       HmmCalibrationFileName(f.pValuePrefix),
                                       GcModelPath(f.markerMap)};
+    for (const std::string infix : {"", ".refine"}) {
+        names.push_back(DeletionTableName(f, infix) + kScoreTailSuffix);
+        names.push_back(DuplicationTableName(f, infix) + kScoreTailSuffix);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -416,6 +422,98 @@ TEST(ReferenceTool, CalibratesTheLikelihoodCallerTheCallerReads) {
         RunCommand(kCaller + " --callcnv --filelist list.txt --outfile plain.txt", work.path())
             .status,
         0);
+}
+
+// --tail-pvalues on a built reference: the builder's tail files (one per table, listed in
+// the manifest) read back; with a tail fitted from score 4 (tables given by -pdel/-pdup,
+// their tails beside them) two deletions of different scores get the tail's distinct
+// p-values and everything else stays as without the option; a missing tail file, or one
+// that differs from the manifest, stops the run with a message naming it.
+TEST(ReferenceTool, TailPValuesRankCallsByTheirOwnScores) {
+    TempDir work;
+    const auto built = RunCommand(kTool + kSmallBuild + " --threads 2", work.path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    const PlatformFiles f = PlatformFileNames(0);
+    const std::string manifest = ReadFile(work.file("configfile/" + std::string(kManifestFile)));
+    for (const std::string infix : {"", ".refine"})
+        for (const std::string& table : {DeletionTableName(f, infix), DuplicationTableName(f, infix)}) {
+            const std::string tail = table + kScoreTailSuffix;
+            EXPECT_EQ(ReadScoreTailFile(work.file("configfile/" + tail), 3).size(), 8u) << tail;
+            EXPECT_NE(manifest.find(tail + "\t"), std::string::npos) << tail;
+        }
+
+    fs::copy_file(work.file("configfile/" + DeletionTableName(f, "")), work.file("del.table"));
+    fs::copy_file(work.file("configfile/" + DuplicationTableName(f, "")), work.file("dup.table"));
+    ScoreTail tail;
+    tail.fitted = true;
+    tail.threshold = 4.0;
+    tail.thresholdP = 0.5;
+    tail.scale = 1.0;
+    WriteScoreTailFile(work.file("del.table.tail"), std::vector<ScoreTail>(8, tail), 3);
+    WriteScoreTailFile(work.file("dup.table.tail"), std::vector<ScoreTail>(8, ScoreTail{}), 3);
+    const MarkerMap map = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
+    WriteSample(work.file("sample.txt"), map, {{2, 100, 139, 1}, {4, 50, 59, 1}});
+    WriteFile(work.file("list.txt"), "sample.txt\tS1\n");
+    const std::string run = kCaller + " --callcnv --filelist list.txt -pdel del.table -pdup dup.table";
+    ASSERT_EQ(RunCommand(run + " --outfile classic.txt", work.path()).status, 0);
+    const auto tailed = RunCommand(run + " --outfile tail.txt --tail-pvalues", work.path());
+    ASSERT_EQ(tailed.status, 0) << tailed.err;
+
+    const std::string classicText = ReadFile(work.file("classic.txt"));
+    const std::string tailText = ReadFile(work.file("tail.txt"));
+    auto rows = [](const std::string& text) {
+        std::vector<std::vector<std::string>> all;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) all.push_back(testing::TabFields(line));
+        return all;
+    };
+    const auto classic = rows(classicText), tailRows = rows(tailText);
+    ASSERT_EQ(classic.size(), tailRows.size()) << classicText << tailText;
+    std::vector<std::string> deletionPValues, deletionScores;
+    for (std::size_t i = 0; i < classic.size(); ++i) {
+        ASSERT_EQ(tailRows[i].size(), 14u);
+        std::vector<std::string> a = classic[i], b = tailRows[i];
+        if (b[10] == "1") {
+            // The score is shown to 6 digits: the p-value of the shown score agrees to about
+            // 5e-5 relative (scale 1).
+            const double expected = TailP(tail, std::stod(b[12]));
+            EXPECT_NEAR(std::stod(b[13]), expected, expected * 1e-4) << b[12];
+            deletionScores.push_back(b[12]);
+            deletionPValues.push_back(b[13]);
+            a.pop_back();
+            b.pop_back();
+        }
+        EXPECT_EQ(a, b) << "row " << i;
+    }
+    ASSERT_GE(deletionScores.size(), 2u) << tailText;
+    for (std::size_t i = 0; i < deletionScores.size(); ++i)
+        for (std::size_t j = i + 1; j < deletionScores.size(); ++j)
+            if (deletionScores[i] != deletionScores[j]) {
+                EXPECT_NE(deletionPValues[i], deletionPValues[j]) << deletionScores[i];
+            }
+    std::set<std::string> distinctScores(deletionScores.begin(), deletionScores.end());
+    EXPECT_GE(distinctScores.size(), 2u) << tailText;
+
+    // The built folder's own tails, plain and refine mode.
+    for (const std::string mode : {"", " --refine"})
+        EXPECT_EQ(RunCommand(kCaller + " --callcnv --filelist list.txt --outfile own.txt "
+                                       "--tail-pvalues" + mode, work.path()).status, 0) << mode;
+
+    fs::remove(work.file("dup.table.tail"));
+    const auto missing = RunCommand(run + " --outfile missing.txt --tail-pvalues", work.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Score tail file dup.table.tail could not be opened"),
+              std::string::npos) << missing.err;
+    EXPECT_FALSE(fs::exists(work.file("missing.txt")));
+    EXPECT_EQ(RunCommand(run + " --outfile missing.txt", work.path()).status, 0);
+
+    const std::string folderTail = work.file("configfile/" + DeletionTableName(f, "") + kScoreTailSuffix);
+    WriteScoreTailFile(folderTail, std::vector<ScoreTail>(8, tail), 3);
+    const auto changed = RunCommand(kCaller + " --callcnv --filelist list.txt --outfile changed.txt "
+                                              "--tail-pvalues", work.path());
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_NE(changed.err.find(DeletionTableName(f, "") + kScoreTailSuffix), std::string::npos)
+        << changed.err;
 }
 
 // Current arrays put far more than 100,000 markers on a chromosome; the caller's readers

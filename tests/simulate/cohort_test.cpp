@@ -191,3 +191,82 @@ TEST(GcWaveShape, IsTanhOfTheStandardisedColumnsAndZeroWithoutGc) {
 
 }  // namespace
 }  // namespace arraycnv
+
+namespace arraycnv {
+namespace {
+
+TEST(IsMaleSample, SpreadsTheShareEvenly) {
+    int males = 0;
+    std::string pattern;
+    for (int k = 0; k < 20; ++k) {
+        males += IsMaleSample(k, 0.5);
+        if (k < 6) pattern += IsMaleSample(k, 0.5) ? 'M' : 'F';
+    }
+    EXPECT_EQ(males, 10);
+    EXPECT_EQ(pattern, "FMFMFM");
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_FALSE(IsMaleSample(k, 0.0));
+        EXPECT_TRUE(IsMaleSample(k, 1.0));
+    }
+}
+
+// With the reference's X and Y markers, each sample file carries them after the map's, by
+// its sex; the map's lines, the truth and the sample list are those of a run without them.
+TEST_F(CohortTest, SamplesCarryXAndYByTheirSex) {
+    SexChromosomeReference sexChromosomes;
+    sexChromosomes.pseudoautosomal = kDefaultPseudoautosomalRanges;
+    SexChromosomeMarkers& m = sexChromosomes.markers;
+    for (int i = 0; i < 1200; ++i) {
+        const bool y = i >= 1000;
+        m.name.push_back((y ? "rsY" : "rsX") + std::to_string(i));
+        m.chr.push_back(y ? 'Y' : 'X');
+        m.pos.push_back(y ? 3000000 + i : i < 100 ? 100000 + i : 3000000 + 100000 * i);
+        m.pfb.push_back(0.5);
+    }
+    settings_.samples = 4;
+    const CohortFiles plain = simulate("plain");
+    settings_.sexChromosomes = &sexChromosomes;
+    const CohortFiles sexed = simulate("sexed");
+    EXPECT_EQ(testing::ReadFile(sexed.truth), testing::ReadFile(plain.truth));
+    EXPECT_TRUE(plain.sexes.empty());
+    EXPECT_EQ(testing::ReadFile(sexed.sexes), "sim01\tF\nsim02\tM\nsim03\tF\nsim04\tM\n");
+    for (int k = 0; k < 4; ++k) {
+        const IntensityValues without = ReadIntensity(plain.intensityFiles[k]);
+        const IntensityValues with = ReadIntensity(sexed.intensityFiles[k]);
+        ASSERT_EQ(with.name.size(), without.name.size() + 1200);
+        for (std::size_t g = 0; g < without.name.size(); ++g) {
+            ASSERT_EQ(with.name[g], without.name[g]);
+            ASSERT_EQ(with.lrr[g], without.lrr[g]);
+        }
+        const bool male = k % 2 == 1;
+        // Heterozygous BAF and mean LRR of: PAR1, X outside the PARs, Y.
+        double het[3] = {}, lrr[3] = {}, count[3] = {};
+        for (int i = 0; i < 1200; ++i) {
+            const std::size_t g = without.name.size() + static_cast<std::size_t>(i);
+            EXPECT_EQ(with.name[g], m.name[static_cast<std::size_t>(i)]);
+            const int part = i < 100 ? 0 : i < 1000 ? 1 : 2;
+            het[part] += with.baf[g] > 0.2f && with.baf[g] < 0.8f;
+            lrr[part] += with.lrr[g];
+            ++count[part];
+        }
+        for (int part = 0; part < 3; ++part) {
+            het[part] /= count[part];
+            lrr[part] /= count[part];
+        }
+        EXPECT_GT(het[0], 0.35) << k;  // two copies in both sexes
+        EXPECT_NEAR(lrr[0], 0.0, 0.05) << k;
+        if (male) {
+            EXPECT_LT(het[1], 0.02) << k;
+            EXPECT_NEAR(lrr[1], -0.66, 0.05) << k;
+            EXPECT_LT(het[2], 0.02) << k;
+            EXPECT_NEAR(lrr[2], -0.66, 0.05) << k;
+        } else {
+            EXPECT_GT(het[1], 0.35) << k;
+            EXPECT_NEAR(lrr[1], 0.0, 0.05) << k;
+            EXPECT_LT(lrr[2], -3.0) << k;  // no Y: noise of no copy
+        }
+    }
+}
+
+}  // namespace
+}  // namespace arraycnv

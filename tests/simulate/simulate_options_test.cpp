@@ -17,7 +17,8 @@ SimulateOptions Parse(std::vector<std::string> args) {
 TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
     const SimulateOptions o = Parse({"--reference", "ref", "--out", "sim", "--samples", "20",
                                      "--null-samples", "4", "--heavy-tails", "--baf-outliers",
-                                     "0.05", "--seed", "18446744073709551615", "--cn4"});
+                                     "0.05", "--seed", "18446744073709551615", "--cn4",
+                                     "--male-share", "0.25"});
     EXPECT_EQ(o.referenceDir, "ref");
     EXPECT_EQ(o.cohort.samples, 20);
     EXPECT_EQ(o.cohort.nullSamples, 4);
@@ -25,6 +26,8 @@ TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
     EXPECT_EQ(o.cohort.signal.bafOutlierFraction, 0.05);
     EXPECT_EQ(o.cohort.seed, 18446744073709551615ull);
     EXPECT_TRUE(o.cohort.planting.copyNumber4);
+    EXPECT_EQ(o.cohort.maleShare, 0.25);
+    EXPECT_EQ(Parse({"--reference", "ref", "--out", "sim"}).cohort.maleShare, 0.5);
 }
 
 TEST(SimulateOptions, BadCommandLinesNameTheOption) {
@@ -36,6 +39,7 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
         {{"--reference", "ref", "--out", "sim", "--samples", "3", "--null-samples", "4"},
          "--null-samples"},
         {{"--reference", "ref", "--out", "sim", "--min-length", "2"}, "--min-length"},
+        {{"--reference", "ref", "--out", "sim", "--male-share", "1.5"}, "--male-share"},
         {{"--reference", "ref", "--out", "sim", "--min-length", "50", "--max-length", "40"},
          "--max-length"},
         {{"--reference", "ref", "--out", "sim", "--nan-fraction", "nan"}, "--nan-fraction"},

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/intensity_reader.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -123,6 +125,37 @@ TEST_F(ReadINTFileAllChr, ExportLayoutReadsTheNamedColumns) {
         EXPECT_EQ(store_.BAF[at("rs5")], static_cast<float>(0.99)) << c.note;
         expectMissing("rs3");
         expectMissing("rs1");
+    }
+}
+
+// Records of names the map lacks go to the extra table's markers when it holds them, in
+// either layout, while the map's markers read as without it; a marker the file lacks or
+// whose record holds no number is NaN.
+TEST_F(ReadINTFileAllChr, ExtraMarkersTakeTheRecordsTheirTableNames) {
+    const ExtraMarkerTable table({"rsX1", "rsX2", "rsX3", "rsX4"});
+    const char* texts[] = {
+        "Name\tChr\tS1.Log R Ratio\tS1.B Allele Freq\n"
+        "rs2\t1\t0.25\t0.5\nrsX2\tX\t-0.4\t0.02\nrsX3\tX\tNaN\t0.5\nrs5\t3\t-0.5\t0.99\n"
+        "rsZ\tX\t1\t1\nrsX1\tX\t0.1\t0.49\n",
+        "Name\tB Allele Freq\tLog R Ratio\nrs2 0.5 0.25\nrsX2 0.02 -0.4\nrsX3 0.5 NA\nrs5 0.99 -0.5\n"
+        "rsZ 1 1\nrsX1 0.49 0.1\n",
+    };
+    for (const char* text : texts) {
+        WriteFile(dir_.file("sample.txt"), text);
+        Vector<float> lrr, baf;
+        ExtraSignals extra;
+        const IntensityFileRead read =
+            ReadIntensityFileWithExtraMarkers(store_, dir_.file("sample.txt"), lrr, baf, table, extra);
+        EXPECT_EQ(read.markersFound, 2);
+        EXPECT_EQ(lrr[at("rs2")], 0.25f);
+        EXPECT_EQ(baf[at("rs5")], static_cast<float>(0.99));
+        ASSERT_EQ(extra.lrr.size(), 4u);
+        EXPECT_EQ(extra.lrr[0], 0.1f);
+        EXPECT_EQ(extra.baf[0], static_cast<float>(0.49));
+        EXPECT_EQ(extra.lrr[1], static_cast<float>(-0.4));
+        EXPECT_EQ(extra.baf[1], static_cast<float>(0.02));
+        EXPECT_TRUE(std::isnan(extra.lrr[2]) && std::isnan(extra.baf[2]));
+        EXPECT_TRUE(std::isnan(extra.lrr[3]) && std::isnan(extra.baf[3]));
     }
 }
 

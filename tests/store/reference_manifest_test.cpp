@@ -98,6 +98,19 @@ TEST(ReferenceManifest, ReadsBackWhatItWrote) {
     EXPECT_EQ(back.files[1].digest, m.files[1].digest);
     ASSERT_NE(back.find("a.pfb"), nullptr);
     EXPECT_EQ(back.find("c.txt"), nullptr);
+    EXPECT_EQ(back.sexChromosomes, "");
+    EXPECT_EQ(text.find("sex_chromosomes"), std::string::npos) << "a map of autosomes only";
+
+    ReferenceManifest sexed = m;
+    sexed.sexChromosomes = "X,Y";
+    sexed.pseudoautosomal = {{60001, 2699520}, {154931044, 155260560}};
+    const std::string sexedText = ManifestText(sexed);
+    EXPECT_NE(sexedText.find("\nsex_chromosomes\tX,Y\npseudoautosomal\t60001-2699520,154931044-155260560\n"),
+              std::string::npos)
+        << sexedText;
+    const ReferenceManifest sexedBack = ParseManifest(sexedText, "m.tsv");
+    EXPECT_EQ(sexedBack.sexChromosomes, "X,Y");
+    EXPECT_EQ(sexedBack.pseudoautosomal, sexed.pseudoautosomal);
 }
 
 TEST(ReferenceManifest, RefusesMalformedManifestsNamingTheLine) {
@@ -117,6 +130,8 @@ TEST(ReferenceManifest, RefusesMalformedManifestsNamingTheLine) {
          "m.tsv line 3: file a is listed twice"},
         {head + "options\t--map a\\qb\n", "m.tsv line 2: the value of 'options' is malformed"},
         {head + "chromosomes\t1,,3\n", "m.tsv line 2: an empty chromosome label"},
+        {head + "sex_chromosomes\tZ\n", "m.tsv line 2: sex_chromosomes must be X, Y or X,Y"},
+        {head + "pseudoautosomal\t60001-2699520,5-4\n", "m.tsv line 2: pseudoautosomal must be ranges"},
     };
     for (const auto& c : cases) {
         try {

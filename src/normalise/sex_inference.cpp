@@ -1,0 +1,64 @@
+#include "normalise/sex_inference.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace arraycnv {
+namespace {
+
+constexpr float kMissingLrr = -1000.0f;
+
+// Median of values (reordered); the mean of the two middle ones for an even count.
+double Median(std::vector<float>& values) {
+    const std::size_t n = values.size();
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    const double upper = *middle;
+    if (n % 2 == 1) return upper;
+    return (static_cast<double>(*std::max_element(values.begin(), middle)) + upper) / 2.0;
+}
+
+
+}  // namespace
+
+SexCheckMarkers SexCheckMarkersOf(const SexChromosomeMarkers& markers,
+                                  const std::vector<PositionRange>& pseudoautosomal) {
+    SexCheckMarkers check;
+    for (int i = 0; i < markers.size(); ++i) {
+        if (markers.chr[i] != 'X' || InRanges(pseudoautosomal, markers.pos[i])) continue;
+        check.names.push_back(markers.name[i]);
+        const double p = markers.pfb[i];
+        check.informative.push_back(p >= kHetFrequencyLow && p <= kHetFrequencyHigh);
+    }
+    return check;
+}
+
+SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
+                    const Vector<float>& autosomeLrr) {
+    SexFigures figures;
+    int informative = 0, heterozygous = 0;
+    std::vector<float> lrr;
+    for (std::size_t i = 0; i < markers.names.size(); ++i) {
+        if (std::isnan(x.lrr[i])) continue;
+        lrr.push_back(x.lrr[i]);
+        if (!markers.informative[i]) continue;
+        ++informative;
+        heterozygous += x.baf[i] >= kHetBafLow && x.baf[i] <= kHetBafHigh;
+    }
+    std::vector<float> autosomes;
+    autosomes.reserve(static_cast<std::size_t>(autosomeLrr.dim()));
+    for (int g = 0; g < autosomeLrr.dim(); ++g)
+        if (autosomeLrr[g] != kMissingLrr && std::isfinite(autosomeLrr[g])) autosomes.push_back(autosomeLrr[g]);
+    if (informative >= kMinSexMarkers) figures.hetShare = static_cast<double>(heterozygous) / informative;
+    if (static_cast<int>(lrr.size()) >= kMinSexMarkers && !autosomes.empty())
+        figures.lrrShift = Median(lrr) - Median(autosomes);
+    if (std::isnan(figures.hetShare) || std::isnan(figures.lrrShift)) return figures;
+    const char byHet = figures.hetShare < kMaleHetShare    ? 'M'
+                       : figures.hetShare > kFemaleHetShare ? 'F'
+                                                            : 0;
+    const char byLrr = figures.lrrShift < kMaleLrrShift ? 'M' : 'F';
+    figures.sex = byHet == byLrr ? byHet : 'U';
+    return figures;
+}
+
+}  // namespace arraycnv
