@@ -89,4 +89,22 @@ plink individual-major '1\trs1\t0\t100\tA\tG\n' 'F I 0 0 1 -9\n' '\x6c\x1b\x00\x
 printf 'Name\tChr\tPosition\tGC\tGC50000\nrs1\t1\t1000\t41.250\t38.000\nrs2\t1\t2000\tNA\t40.5\ncn1\t2\t10\t55\t60\n' | seed gc_model_fuzzer reference
 printf 'Name Chr Position GC\r\nrs3 1 5 40\r\nrs3 1 5 41\r\nrs99 9 1 50\r\nrs4 2 7 .\r\n' | seed gc_model_fuzzer four-columns
 printf 'rs1 1 10 4x\nrs2 1 20 140\nrs5 1 1e3 40 41\n' | seed gc_model_fuzzer bad
+# --sex files: pairs of a listed sample and M or F, and near misses.
+printf 'S1 M\nS2\tF\n\n  kid F  \r\n' | seed sex_file_fuzzer pairs
+printf 'S1 M\nS1 F\nS2 X\nnobody M\nkid F extra\n' | seed sex_file_fuzzer bad
+# p-value tail files: fitted and unfitted tails from minimum length 3, and near misses.
+printf '# min_length\tfitted\tthreshold\tthreshold_p\tscale\n3\t1\t12.5\t0.019607843137254902\t1.75\n4\t0\t9\t1\t0\n5\t1\t3e1\t1\t0.5\n' | seed score_tail_fuzzer tails
+printf '3\t1\t12\t0\t1\r\n4\t1\t1\t2\t-1\n6\t0\tnan\t1\t0\n3\t1\t1\t1\n' | seed score_tail_fuzzer bad
+# vcf-out --samples: a QC table, the caller's quality lines, a sample list.
+printf 'sample\tlrr_sd\tqc\nS1\t0.2\tpass\nS2\t0.7\tFAIL\nS3\t0.1\t1\n' | seed cohort_samples_fuzzer qc-table
+printf 'S1 0.01 0.21\nS2 -0.03 0.62\nS3 nan -nan\n' | seed cohort_samples_fuzzer quality-lines
+printf 'a.txt S1\nb.txt\nS2 c.txt S3\n\n' | seed cohort_samples_fuzzer list
+printf 'id\tPassed\nS1\tmaybe\nS1\tyes\textra\n' | seed cohort_samples_fuzzer bad
+# --hmm calibration files, and near misses.
+printf '# --hmm calls per null genome at LLR >= x: rate x markers x exp(-slope (x - 8))\ndeletion\t2.5e-06\t0.75\nduplication\t1e-05\t1.25\n' | seed hmm_calibration_fuzzer calibration
+printf 'duplication 1 1\ndeletion 0 1\ndeletion inf 1\ndeletion 1\n' | seed hmm_calibration_fuzzer bad
+# Maps with X and Y markers as the reference builder reads them, and sex-chromosome map files.
+printf 'Name\tChr\tPosition\tPFB\nrs1\t1\t100\t0.5\nrs2\tY\t50\t0.1\nrs3\tX\t900\tNA\nrs4\tchrX\t60001\t0.25\nrs5\t23\t5\t2\nrs6\t24\t7\t1e-3\n' | seed sex_chromosome_map_fuzzer map
+printf 'Name\tChr\tPosition\tPFB\nrs2\tX\t60001\t0.5\nrs3\tY\t9\t-1\n' | seed sex_chromosome_map_fuzzer sexchr
+printf '60001-2699520,154931044-155260560' | seed sex_chromosome_map_fuzzer ranges
 echo "Seed corpus in $out"
