@@ -112,6 +112,7 @@ Cohort ReadQcTable(const std::vector<Line>& lines, int passColumn, CohortBuilder
         if (fields.size() != header.size())
             builder.fail(lines[k].number, "has " + std::to_string(fields.size()) + " fields, the header " +
                                               std::to_string(header.size()));
+        if (fields[0].empty()) builder.fail(lines[k].number, "has no sample ID in its first field");
         const std::string value = Lower(fields[passColumn]);
         const bool passed = std::find(kPass.begin(), kPass.end(), value) != kPass.end();
         if (!passed && std::find(kFail.begin(), kFail.end(), value) == kFail.end())

@@ -65,8 +65,10 @@ void WriteSexChromosomeMap(const std::string& path, const SexChromosomeMarkers& 
     char number[32];
     for (int i = 0; i < markers.size(); ++i) {
         const auto end = std::to_chars(number, number + sizeof number, markers.pfb[i]).ptr;
-        std::fprintf(f, "%s\t%c\t%d\t%.*s\n", markers.name[i].c_str(), markers.chr[i], markers.pos[i],
-                     static_cast<int>(end - number), number);
+        // The name goes out byte for byte: printf's %s would stop at a NUL it holds.
+        std::fwrite(markers.name[i].data(), 1, markers.name[i].size(), f);
+        std::fprintf(f, "\t%c\t%d\t%.*s\n", markers.chr[i], markers.pos[i], static_cast<int>(end - number),
+                     number);
     }
     const bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed)

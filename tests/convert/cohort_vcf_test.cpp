@@ -55,6 +55,7 @@ TEST(ReadCohort, RefusesWhatItCannotTrustNamingFileAndLine) {
         {"a.txt A\nb.txt A\n", "line 2: sample A is listed twice"},
         {"id\tpass\nA\tmaybe\n", "line 2: pass value 'maybe' is none of"},
         {"id\tpass\nA\n", "line 2: has 1 fields, the header 2"},
+        {"id\tpass\n\tpass\n", "line 2: has no sample ID in its first field"},
         {"A\t0.01\t0.2\nB\t0.3\n", "line 2: not a quality line"},
     };
     TempDir dir;

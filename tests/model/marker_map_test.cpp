@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "store/input_error.h"
+#include "store/sex_chromosome_map.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -104,6 +107,21 @@ TEST(MarkerMapFile, WrittenMapReadsBackUnchanged) {
     EXPECT_EQ(back.chr, map.chr);
     EXPECT_EQ(back.pos, map.pos);
     EXPECT_EQ(back.pfb, map.pfb);
+}
+
+TEST(MarkerMapFile, WrittenMapsKeepEveryByteOfTheNamesTheyRead) {
+    using namespace std::string_literals;
+    // Names are white-space separated, so a NUL is part of one and must survive the writers.
+    TempDir dir;
+    WriteFile(dir.file("in.pfb"), "rs1\0a\t1\t5\t0.5\nrs2\0b\tX\t7\t0.25\n"s);
+    SexChromosomeMarkers sex;
+    const MarkerMap map = ReadMarkerMapFile(dir.file("in.pfb"), nullptr, MarkerNamingRule::Classic, &sex);
+    ASSERT_EQ(map.name, std::vector<std::string>{"rs1\0a"s});
+    ASSERT_EQ(sex.name, std::vector<std::string>{"rs2\0b"s});
+    WriteMarkerMapFile(dir.file("map.pfb"), map);
+    WriteSexChromosomeMap(dir.file("map.sexchr.pfb"), sex);
+    EXPECT_EQ(ReadMarkerMapFile(dir.file("map.pfb")).name, map.name);
+    EXPECT_EQ(ReadSexChromosomeMap(dir.file("map.sexchr.pfb")).name, sex.name);
 }
 
 TEST(SynthesizeMarkerMap, FollowsTheGenomeLayoutAndFrequencyRule) {
