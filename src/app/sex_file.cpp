@@ -3,25 +3,10 @@
 #include <unordered_set>
 
 #include "store/input_error.h"
+#include "store/text_fields.h"
 #include "store/text_scanner.h"
 
 namespace arraycnv {
-namespace {
-
-// The white-space separated words of a line.
-void Words(std::string_view line, std::vector<std::string_view>& words) {
-    words.clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsSpace(line[i])) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !IsSpace(line[i])) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-}
-
-}  // namespace
-
 std::unordered_map<std::string, char> ReadSexFile(const std::string& path,
                                                   const std::vector<SamplePair>& samples) {
     LineScanner lines;
@@ -32,7 +17,7 @@ std::unordered_map<std::string, char> ReadSexFile(const std::string& path,
     std::vector<std::string_view> words;
     std::string_view line;
     while (lines.next(line)) {
-        Words(line, words);
+        SplitWords(line, words);
         if (words.empty()) continue;
         const std::string where = "Sex file " + path + " line " + std::to_string(lines.lineNumber()) + ": ";
         if (words.size() != 2)

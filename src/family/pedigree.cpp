@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "store/input_error.h"
+#include "store/text_fields.h"
 #include "store/text_scanner.h"
 
 namespace arraycnv {
@@ -11,17 +12,6 @@ namespace {
 
 constexpr int kColumns = 6;
 
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsSpace(line[i])) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !IsSpace(line[i])) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
 
 // A parent column: "0" is an unknown parent.
 std::string ParentOf(std::string_view word) { return word == "0" ? std::string() : std::string(word); }
@@ -119,8 +109,9 @@ Pedigree ReadPedigree(const std::string& path, const std::set<std::string>& samp
     std::vector<Candidate> candidates;
     std::map<std::string, std::size_t> at;  // individual -> its first line's candidate
     std::string_view line;
+    std::vector<std::string_view> words;
     while (lines.next(line)) {
-        const std::vector<std::string_view> words = SplitWords(line);
+        SplitWords(line, words);
         if (words.empty() || words[0].starts_with('#')) continue;
         Candidate c;
         c.member.line = lines.lineNumber();

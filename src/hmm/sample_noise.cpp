@@ -6,6 +6,7 @@
 #include "detect/sample_calling.h"
 #include "hmm/copy_states.h"
 #include "hmm/noise_model.h"
+#include "normalise/lrr_gap_fill.h"
 
 namespace arraycnv {
 namespace {
@@ -25,12 +26,10 @@ constexpr std::size_t kFewestBandValues = 100;
 constexpr double kModelHeterozygousSd = 0.035;
 constexpr double kLeastSpread = 0.8;
 constexpr double kMostSpread = 2.0;
-// LRR below this is the missing code the sample reader stores (-1000).
-constexpr float kMissingLrr = -100.0f;
 
 }  // namespace
 
-bool HasLrr(float lrr) { return std::isfinite(lrr) && !(lrr < kMissingLrr); }
+bool HasLrr(float lrr) { return std::isfinite(lrr) && !(lrr < kMissingLrrBound); }
 
 bool IsCalledChromosome(int chr, int chrid) { return chrid == 0 || chr == chrid; }
 

@@ -15,20 +15,8 @@ std::vector<float> GcWaveShape(const GcCovariates& gc) {
     std::vector<Column> used;
     for (std::size_t k = 0; k < gc.percent.size() && used.size() < 2; ++k) {
         const std::vector<float>& column = gc.percent[k];
-        double total = 0.0;
-        long count = 0;
-        for (const float v : column)
-            if (std::isfinite(v)) {
-                total += v;
-                ++count;
-            }
-        if (count < 2) continue;
-        const double mean = total / static_cast<double>(count);
-        double squares = 0.0;
-        for (const float v : column)
-            if (std::isfinite(v)) squares += (v - mean) * (v - mean);
-        const double sd = std::sqrt(squares / static_cast<double>(count - 1));
-        if (sd > 1e-6) used.push_back({&column, mean, sd});
+        const auto spread = FiniteSpread(column);
+        if (spread && spread->sd > 1e-6) used.push_back({&column, spread->mean, spread->sd});
     }
     const double weights[2] = {used.size() == 1 ? 1.0 : 0.8, 0.6};
     std::vector<float> shape(n, 0.0f);

@@ -23,7 +23,6 @@ constexpr int kShapeBins = 40;
 constexpr int kMarkersPerBin = 250;
 constexpr int kFewestBins = 4;
 
-bool GoodLrr(float v) { return v > kMissingLrrBound && std::isfinite(v); }
 
 // Solves the p x p symmetric system a b = r in place by Cholesky; false when a is not
 // positive definite.
@@ -173,23 +172,11 @@ GcDesign::GcDesign(const GcCovariates& gc) {
     std::vector<std::size_t> usable;
     std::vector<double> mean, sd;
     for (std::size_t k = 0; k < gc.percent.size() && usable.size() < kMostColumns; ++k) {
-        double sum = 0.0;
-        long count = 0;
-        for (const float v : gc.percent[k])
-            if (std::isfinite(v)) {
-                sum += v;
-                ++count;
-            }
-        if (count < 2) continue;
-        const double m = sum / static_cast<double>(count);
-        double squares = 0.0;
-        for (const float v : gc.percent[k])
-            if (std::isfinite(v)) squares += (v - m) * (v - m);
-        const double s = std::sqrt(squares / static_cast<double>(count - 1));
-        if (!(s > 1e-6)) continue;
+        const auto spread = FiniteSpread(gc.percent[k]);
+        if (!spread || !(spread->sd > 1e-6)) continue;
         usable.push_back(k);
-        mean.push_back(m);
-        sd.push_back(s);
+        mean.push_back(spread->mean);
+        sd.push_back(spread->sd);
     }
     columns_ = static_cast<int>(usable.size());
     complete_.assign(n, columns_ > 0 ? 1 : 0);
@@ -217,7 +204,7 @@ void AdjustLrrForGc(Vector<float>& lrr, const GcDesign& design, GcFit* fit) {
     float* y = lrr.data();
     std::vector<int> usable;
     for (int g = 0; g < n; ++g)
-        if (design.complete(g) && GoodLrr(y[g])) usable.push_back(g);
+        if (design.complete(g) && IsUsableLrr(y[g])) usable.push_back(g);
     const std::size_t stride = std::max<std::size_t>(1, (usable.size() + kMostFitMarkers - 1) / kMostFitMarkers);
     std::vector<int> used;
     for (std::size_t i = 0; i < usable.size(); i += stride) used.push_back(usable[i]);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool GoodLrr(float v) { return v > kMissingLrrBound && std::isfinite(v); }
 
 // The LRR SD counts the values in [-2, 2].
 constexpr float kSdLrrRange = 2.0f;
@@ -85,7 +84,7 @@ Waviness MeasureWaviness(const Vector<float>& lrr, const QcMarkers& markers) {
     for (std::size_t t = 0; t + 1 < markers.tileStart.size(); ++t) {
         values.clear();
         for (int g = markers.tileStart[t]; g < markers.tileStart[t + 1]; ++g)
-            if (GoodLrr(v[g])) values.push_back(v[g]);
+            if (IsUsableLrr(v[g])) values.push_back(v[g]);
         if (static_cast<int>(values.size()) < kWaveTileMinMarkers) continue;
         medians.push_back(Median(values));
         tileGc.push_back(markers.hasGc ? markers.tileGc[t] : kNaN);
@@ -131,7 +130,7 @@ SignalFigures MeasureSignalFigures(const Vector<float>& lrr, const Vector<float>
     long counted = 0, drifting = 0, heterozygous = 0;
     for (int g = 0; g < n; ++g) {
         const float b = baf[g];
-        if (!markers.snp[static_cast<std::size_t>(g)] || !GoodLrr(lrr[g]) || !(b >= 0.0f && b <= 1.0f))
+        if (!markers.snp[static_cast<std::size_t>(g)] || !IsUsableLrr(lrr[g]) || !(b >= 0.0f && b <= 1.0f))
             continue;
         ++counted;
         const double wide = b;

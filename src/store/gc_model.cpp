@@ -40,6 +40,22 @@ std::string Where(const std::string& path, long line, std::string_view column) {
 
 }  // namespace
 
+std::optional<GcColumnSpread> FiniteSpread(const std::vector<float>& column) {
+    double total = 0.0;
+    long count = 0;
+    for (const float v : column)
+        if (std::isfinite(v)) {
+            total += v;
+            ++count;
+        }
+    if (count < 2) return std::nullopt;
+    const double mean = total / static_cast<double>(count);
+    double squares = 0.0;
+    for (const float v : column)
+        if (std::isfinite(v)) squares += (v - mean) * (v - mean);
+    return GcColumnSpread{mean, std::sqrt(squares / static_cast<double>(count - 1))};
+}
+
 std::string GcModelPath(const std::string& markerMapPath) {
     constexpr std::string_view kMapSuffix = ".pfb";
     const std::string_view path = markerMapPath;

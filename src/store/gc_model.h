@@ -2,6 +2,7 @@
 #define ARRAYCNV_STORE_GC_MODEL_H
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,14 @@ struct GcCovariates {
     int columns() const { return static_cast<int>(percent.size()); }
     bool empty() const { return percent.empty(); }
 };
+
+// Mean and sample standard deviation of a GC column's finite values, summed in double in
+// marker order; nothing when fewer than two are finite.
+struct GcColumnSpread {
+    double mean = 0.0;
+    double sd = 0.0;
+};
+std::optional<GcColumnSpread> FiniteSpread(const std::vector<float>& column);
 
 // What ReadGcTable met besides the rows it used.
 struct GcTableCounts {

@@ -1,4 +1,5 @@
 #include "store/text_fields.h"
+#include "store/text_scanner.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,6 +27,17 @@ bool ParseInt(std::string_view token, int& value) { return ParseWhole(token, val
 bool ParseUint64(std::string_view token, std::uint64_t& value) { return ParseWhole(token, value); }
 bool ParseFloat(std::string_view token, float& value) { return ParseWhole(token, value); }
 bool ParseDouble(std::string_view token, double& value) { return ParseWhole(token, value); }
+
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsSpace(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsSpace(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+}
 
 void SplitTabs(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();

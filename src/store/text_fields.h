@@ -14,6 +14,9 @@ bool ParseUint64(std::string_view token, std::uint64_t& value);
 bool ParseFloat(std::string_view token, float& value);
 bool ParseDouble(std::string_view token, double& value);
 
+// Splits line into its white-space separated words (cleared first; views into line).
+void SplitWords(std::string_view line, std::vector<std::string_view>& words);
+
 // Splits line on single tabs into fields (cleared first; views into line).
 void SplitTabs(std::string_view line, std::vector<std::string_view>& fields);
 
