@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <numeric>
+#include <type_traits>
 #include <unordered_set>
 
 #include "model/rng.h"
@@ -59,44 +60,29 @@ int AutosomeOfLabel(std::string_view label) {
 }
 
 // Sorts X before Y, each by position, keeping input order on ties.
-void SortSexChromosomeMarkers(SexChromosomeMarkers& markers) {
-    std::vector<int> order(markers.name.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (markers.chr[a] != markers.chr[b]) return markers.chr[a] < markers.chr[b];
-        return markers.pos[a] < markers.pos[b];
-    });
-    SexChromosomeMarkers sorted;
-    for (int i : order) {
-        sorted.name.push_back(std::move(markers.name[i]));
-        sorted.chr.push_back(markers.chr[i]);
-        sorted.pos.push_back(markers.pos[i]);
-        sorted.pfb.push_back(markers.pfb[i]);
-    }
-    markers = std::move(sorted);
-}
-
 std::string Clip(std::string_view token) {
     return std::string(token.substr(0, 40)) + (token.size() > 40 ? "..." : "");
 }
 
-// Sorts the map's rows by chromosome, then position, keeping input order on ties.
-void SortByPlace(MarkerMap& map) {
-    std::vector<int> order(map.name.size());
+// Sorts rows held as name, chr, pos and pfb columns (the map's autosomes, or its X and Y
+// markers) by chromosome, then position, keeping input order on ties.
+template <typename Rows>
+void SortByPlace(Rows& rows) {
+    std::vector<int> order(rows.name.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return map.chr[a] != map.chr[b] ? map.chr[a] < map.chr[b] : map.pos[a] < map.pos[b];
+        return rows.chr[a] != rows.chr[b] ? rows.chr[a] < rows.chr[b] : rows.pos[a] < rows.pos[b];
     });
-    MarkerMap sorted;
-    sorted.label = std::move(map.label);
-    sorted.name.reserve(order.size());
-    for (int i : order) {
-        sorted.name.push_back(std::move(map.name[i]));
-        sorted.chr.push_back(map.chr[i]);
-        sorted.pos.push_back(map.pos[i]);
-        sorted.pfb.push_back(map.pfb[i]);
-    }
-    map = std::move(sorted);
+    auto permute = [&](auto& column) {
+        std::remove_reference_t<decltype(column)> sorted;
+        sorted.reserve(order.size());
+        for (int i : order) sorted.push_back(std::move(column[i]));
+        column = std::move(sorted);
+    };
+    permute(rows.name);
+    permute(rows.chr);
+    permute(rows.pos);
+    permute(rows.pfb);
 }
 
 // Markers per chromosome in proportion to length, summing to total (largest remainders).
@@ -261,7 +247,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
     if (map.name.empty()) throw InputError("Marker map file " + path + " holds no marker of "
                                            "chromosomes 1-22");
     SortByPlace(map);
-    if (sexMarkers) SortSexChromosomeMarkers(*sexMarkers);
+    if (sexMarkers) SortByPlace(*sexMarkers);
     if (drops) *drops = dropped;
     return map;
 }
