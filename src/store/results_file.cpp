@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 #include "store/text_fields.h"
 #include "store/text_scanner.h"
@@ -53,10 +54,8 @@ public:
         if (f[0].empty()) failField(0, "a sample ID");
         row.sample = f[0];
         // A reference built from a chr-labelled map names its chromosomes so in the results.
-        std::string_view chromosome = f[1];
-        if (chromosome.starts_with("chr")) chromosome.remove_prefix(3);
-        if (!ParseInt(chromosome, row.chr) || row.chr < 1 || row.chr > 22)
-            failField(1, "a chromosome number 1-22 (or chr1-chr22)");
+        row.chr = ChromosomeNumberOfLabel(f[1]);
+        if (row.chr == 0) failField(1, "a chromosome N, chrN (1-99), X, chrX, Y or chrY");
         row.firstIndex = integer(2);
         if (row.firstIndex < 1) failField(2, "a 1-based index");
         row.lastIndex = integer(3);
@@ -74,8 +73,9 @@ public:
         row.lastName = f[9];
         row.type = integer(10);
         if (row.type != kHomozygousDeletionType && row.type != kDeletionType &&
-            row.type != kDuplicationType)
-            failField(10, "a type code 0, 1 or 3");
+            row.type != kDuplicationType && !(row.type == kHaploidGainType && IsSexChromosome(row.chr)))
+            failField(10, IsSexChromosome(row.chr) ? "a type code 0, 1, 2 or 3"
+                                                   : "a type code 0, 1 or 3");
         row.firstScore = real(11);
         row.secondScore = real(12);
         row.pValue = real(13);

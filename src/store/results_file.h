@@ -10,11 +10,14 @@ namespace arraycnv {
 inline constexpr int kHomozygousDeletionType = 0;
 inline constexpr int kDeletionType = 1;
 inline constexpr int kDuplicationType = 3;
+// On X and Y the type is the call's copy number: 0, 1, 2 or 3 (three or more). 2 is a gain
+// against a male's one copy (outside the pseudo-autosomal ranges, and on Y).
+inline constexpr int kHaploidGainType = 2;
 
 // One line of the caller's results file: 14 tab-separated fields, in file order.
 struct ResultRow {
     std::string sample;
-    int chr = 0;  // written N, or chrN by a reference from a chr-labelled map
+    int chr = 0;  // written N, X or Y, or chrN, chrX, chrY (store/chromosome_number.h)
     int firstIndex = 0;  // 1-based marker index within the chromosome
     int lastIndex = 0;   // 1-based, inclusive
     int markerCount = 0;
@@ -23,7 +26,7 @@ struct ResultRow {
     int lengthBp = 0;
     std::string firstName;
     std::string lastName;
-    int type = 0;  // kHomozygousDeletionType, kDeletionType or kDuplicationType
+    int type = 0;  // kHomozygousDeletionType, kDeletionType, kDuplicationType (kHaploidGainType)
     float firstScore = 0.0f;
     float secondScore = 0.0f;
     std::string pValueText;  // as written ("0.01" on homozygous deletion lines)
@@ -32,8 +35,8 @@ struct ResultRow {
 
 // Reads a whole results file (no header; empty lines are skipped, a trailing carriage return
 // is dropped). Throws InputError naming file and line when the file cannot be opened or a
-// line is malformed: not 14 fields, a number that does not parse (the chromosome may be
-// written N or chrN), an unknown type code, or
+// line is malformed: not 14 fields, a number that does not parse, a chromosome that
+// ChromosomeNumberOfLabel does not know, an unknown type code (2 only on X and Y), or
 // count/length fields that disagree with the indices and positions.
 std::vector<ResultRow> ReadResultsFile(const std::string& path);
 

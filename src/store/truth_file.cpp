@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 #include "store/text_fields.h"
 #include "store/text_scanner.h"
@@ -63,15 +64,18 @@ TruthCnv ParseCnv(const std::string& path, long line, const std::vector<std::str
     TruthCnv cnv;
     cnv.sample = fields[at[kSample]];
     if (cnv.sample.empty()) fail(kSample, "a sample ID");
-    cnv.chr = integer(kChr);
-    if (cnv.chr < 1 || cnv.chr > 22) fail(kChr, "a chromosome number 1-22");
+    cnv.chr = ChromosomeNumberOfLabel(fields[at[kChr]]);
+    if (cnv.chr == 0) fail(kChr, "a chromosome N (1-99), X or Y");
     cnv.firstName = fields[at[kFirstName]];
     cnv.lastName = fields[at[kLastName]];
     cnv.startPosition = integer(kStart);
     cnv.endPosition = integer(kEnd);
     if (cnv.endPosition < cnv.startPosition) fail(kEnd, "a position >= the start");
     cnv.copyNumber = integer(kCopyNumber);
-    if (cnv.copyNumber < 0 || cnv.copyNumber == 2) fail(kCopyNumber, "a copy number 0, 1 or >= 3");
+    // Two copies is a CNV only against a male's one copy of X or Y.
+    if (cnv.copyNumber < 0 || (cnv.copyNumber == 2 && !IsSexChromosome(cnv.chr)))
+        fail(kCopyNumber, IsSexChromosome(cnv.chr) ? "a copy number >= 0"
+                                                   : "a copy number 0, 1 or >= 3");
     cnv.firstIndex = integer(kFirst);
     if (cnv.firstIndex < 1) fail(kFirst, "a 1-based index");
     cnv.lastIndex = integer(kLast);
@@ -86,7 +90,7 @@ void WriteTruthFile(const std::string& path, const std::vector<TruthCnv>& cnvs) 
     if (!out) throw InputError("Truth file " + path + " could not be created: " + std::strerror(errno));
     out << kTruthHeader << '\n';
     for (const TruthCnv& c : cnvs)
-        out << c.sample << '\t' << c.chr << '\t' << c.firstName << '\t' << c.lastName << '\t'
+        out << c.sample << '\t' << ChromosomeText(c.chr) << '\t' << c.firstName << '\t' << c.lastName << '\t'
             << c.startPosition << '\t' << c.endPosition << '\t' << c.copyNumber << '\t'
             << c.firstIndex << '\t' << c.lastIndex << '\n';
     out.close();

@@ -10,7 +10,7 @@ namespace arraycnv {
 // as in the results file, so calls and truth compare without the marker map.
 struct TruthCnv {
     std::string sample;
-    int chr = 0;
+    int chr = 0;  // store/chromosome_number.h: X and Y written as X and Y
     std::string firstName;
     std::string lastName;
     int startPosition = 0;  // base pairs
@@ -31,8 +31,9 @@ void WriteTruthFile(const std::string& path, const std::vector<TruthCnv>& cnvs);
 
 // Reads a truth file: a header naming at least the columns of kTruthHeader (in any order,
 // other columns ignored), then tab-separated lines; empty lines are skipped. Throws InputError
-// naming file and line for a missing column, a wrong field count, a bad number, a copy
-// number of 2 or below 0, or indices/positions out of order.
+// naming file and line for a missing column, a wrong field count, a bad number, an unknown
+// chromosome, a copy number below 0 (or of 2 on an autosome), or indices/positions out of
+// order.
 std::vector<TruthCnv> ReadTruthFile(const std::string& path);
 
 }  // namespace arraycnv

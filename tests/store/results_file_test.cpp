@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 #include "support/test_files.h"
 
@@ -41,6 +42,16 @@ TEST(ResultsFileTest, ReadsEveryFieldOfWellFormedLines) {
     rows = ReadResultsFile(file.write("S1\tchr3" + std::string(kHomozygous).substr(4) + "\n"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].chr, 3);
+
+    // Any species' autosomes, and X and Y, whose type is the copy number (2: a male's gain).
+    rows = ReadResultsFile(file.write("S1\tchr38" + std::string(kHomozygous).substr(4) + "\n" +
+                                      "S1\tchrX\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t2\t7.25\t1.45\t0.001\n" +
+                                      "S1\tY\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t1.45\t0.001\n"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].chr, 38);
+    EXPECT_EQ(rows[1].chr, kChromosomeX);
+    EXPECT_EQ(rows[1].type, kHaploidGainType);
+    EXPECT_EQ(rows[2].chr, kChromosomeY);
 }
 
 TEST(ResultsFileTest, EmptyFileHasNoRows) {
@@ -58,10 +69,11 @@ TEST(ResultsFileTest, MalformedLineNamesFileLineAndFault) {
         {"S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25", "found 13"},
         {std::string(kHomozygous) + "\textra", "found 15"},
         {"S1 3 10 14 5 1000 5000 4001 rs1 rs5 0 7.25 7.25 0.01", "found 1"},
-        {"S1\tchrX\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "chromosome"},
+        {"S1\tchrW\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "chromosome"},
         {"S1\tchr\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "chromosome"},
-        {"S1\tchr23\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "1-22"},
-        {"S1\t23\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "1-22"},
+        {"S1\tchr100\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "1-99"},
+        {"S1\t03\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "1-99"},
+        {"S1\t0\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "1-99"},
         {"S1\t3\t10\t14\t6\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "markers"},
         {"S1\t3\t14\t10\t-3\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01", "last index"},
         {"S1\t3\t10\t14\t5\t1000\t5000\t4000\trs1\trs5\t0\t7.25\t7.25\t0.01", "length"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 #include "support/test_files.h"
 
@@ -12,11 +13,13 @@ TEST(TruthFileTest, WrittenFileReadsBack) {
     const testing::TempFile file("truth.tsv");
     TruthCnv a{"sim01", 3, "rs10", "cn22", 1500, 90000, 0, 10, 22};
     TruthCnv b{"sim02", 22, "rs1", "rs1", 7, 7, 4, 1, 1};
-    WriteTruthFile(file.path(), {a, b});
+    // A male's X gain: two copies against his one, X written as X.
+    TruthCnv c{"sim02", kChromosomeX, "rs5", "rs9", 70, 90, 2, 5, 9};
+    WriteTruthFile(file.path(), {a, b, c});
     std::vector<TruthCnv> back = ReadTruthFile(file.path());
-    ASSERT_EQ(back.size(), 2u);
-    for (int k = 0; k < 2; ++k) {
-        const TruthCnv& w = k == 0 ? a : b;
+    ASSERT_EQ(back.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        const TruthCnv& w = k == 0 ? a : (k == 1 ? b : c);
         const TruthCnv& r = back[k];
         EXPECT_EQ(r.sample, w.sample);
         EXPECT_EQ(r.chr, w.chr);
@@ -58,7 +61,9 @@ TEST(TruthFileTest, BadFilesNameTheLineAndFault) {
         {header + "S1\t3\trs1\trs2\t10\t20\t2\t1\t2\n", ":2: column 'copy_number'"},
         {header + "S1\t3\trs1\trs2\t10\t20\t1\t5\t2\n", ":2: column 'last_index'"},
         {header + "S1\t3\trs1\trs2\t30\t20\t1\t1\t2\n", ":2: column 'end'"},
-        {header + "\nS1\tX\trs1\trs2\t10\t20\t1\t1\t2\n", ":3: column 'chr'"},
+        {header + "\nS1\tW\trs1\trs2\t10\t20\t1\t1\t2\n", ":3: column 'chr'"},
+        {header + "S1\t23a\trs1\trs2\t10\t20\t1\t1\t2\n", ":2: column 'chr'"},
+        {header + "S1\tX\trs1\trs2\t10\t20\t-1\t1\t2\n", ":2: column 'copy_number'"},
     };
     for (const auto& [text, message] : cases) {
         try {
