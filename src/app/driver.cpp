@@ -42,7 +42,7 @@ void CheckMinimumLength(int minLength, const Matrix<float>& pDel, const Matrix<f
 // The messages the readers write while they load a reference, for a reference taken from
 // the cache instead, so that a run reads the same whether or not it found one.
 void ReplayLoadingMessages(const Intensity& store) {
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= store.autosomes; ++c)
         if (store.markerCount[c] != 0)
             std::cerr << std::endl << "Chromosome " << c << "\t" << store.markerCount[c] << " SNPs\t ";
     std::cerr << "\nRead configuration files ...Done.\n";
@@ -53,14 +53,14 @@ void ReplayLoadingMessages(const Intensity& store) {
 // another map), and results name its chromosomes by its own labels. Set after the cache is
 // written, whose image keeps the numbers.
 void UseFolderLabels(Intensity& store, const RunExtras& extras) {
-    std::cerr << "\nMarkers read from " << extras.referenceDir << ": " << store.chrStart[23]
+    std::cerr << "\nMarkers read from " << extras.referenceDir << ": " << store.markerTotal()
               << " (marker names: " << MarkerNamingRuleText(extras.names) << ")";
-    if (store.chrStart[23] != extras.manifestMarkers)
+    if (store.markerTotal() != extras.manifestMarkers)
         throw InputError("Reference folder " + extras.referenceDir + ": its map holds " +
-                         std::to_string(store.chrStart[23]) + " markers, its manifest " +
+                         std::to_string(store.markerTotal()) + " markers, its manifest " +
                          std::string(kManifestFile) + " lists " +
                          std::to_string(extras.manifestMarkers));
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= store.autosomes; ++c) {
         if (store.markerCount[c] != 0 && extras.labels[c].empty())
             throw InputError("Reference folder " + extras.referenceDir + ": its map holds chromosome " +
                              std::to_string(c) + ", which its manifest " + std::string(kManifestFile) +
@@ -82,7 +82,7 @@ std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::strin
     GcTableCounts counts;
     GcCovariates gc = ReadGcModel(path, store, &counts);
     std::cerr << "\nGC model: " << path << ", " << gc.columns() << " GC columns, "
-              << counts.matched << " of " << store.chrStart[23] << " markers";
+              << counts.matched << " of " << store.markerTotal() << " markers";
     return gc;
 }
 
@@ -142,7 +142,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         deletionTails = ReadTableTails(pDelPath, minLength);
         duplicationTails = ReadTableTails(pDupPath, minLength);
     }
-    InitialIntensity();
+    InitialIntensity(extras.referenceDir.empty() ? kClassicAutosomes : extras.autosomes);
     const bool ownFolder = !extras.referenceDir.empty();
     const std::string configDir = ownFolder ? extras.referenceDir : "./configfile";
     // A folder with a manifest is checked by size here, and by checksum as the readers read
@@ -184,7 +184,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         tables.pDelTable = readFile(pDelPath, &reads);
         tables.pDupTable = readFile(pDupPath, &reads);
         CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
-        std::cerr << "\nReading Training Genotype File... Total Number of Markers: " << chrStart[23]
+        std::cerr << "\nReading Training Genotype File... Total Number of Markers: " << markerTotal()
                   << "...Done.";
         recorded(5);
         reads.panelMarkers = tables.panelMarkers;
@@ -197,7 +197,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         tables.genotypes = readTrainingGenotypeFile(genotypePath, &reads);
         tables.panelMarkers = reads.panelMarkers;
     }
-    for (std::string& w : folderCheck.afterReading(reads, chrStart[23], genotypePath))
+    for (std::string& w : folderCheck.afterReading(reads, markerTotal(), genotypePath))
         warnings.push_back(std::move(w));
     if (!warnings.empty()) {
         std::cerr << '\n';

@@ -90,7 +90,9 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     if (!refineWarning.empty()) std::cerr << refineWarning << std::endl;
 
     Intensity store;
-    if (!s.CHRID || s.chrid > 23 || s.chrid < 1) s.chrid = 0;
+    // The classic caller takes -chrid 23 for a run that calls no chromosome.
+    const int lastChrid = folder ? folder->autosomes : kClassicAutosomes + 1;
+    if (!s.CHRID || s.chrid > lastChrid || s.chrid < 1) s.chrid = 0;
     if (s.chrid == 0)
         std::cerr << "\nCalling CNV on all chromosomes." << std::endl;
     else
@@ -108,6 +110,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         extras.referenceDir = folder->dir;
         extras.names = folder->names;
         extras.labels = folder->labels;
+        extras.autosomes = folder->autosomes;
         extras.manifestMarkers = folder->manifest.markers;
     }
     extras.qcPath = s.qcPath;

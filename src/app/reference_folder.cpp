@@ -1,6 +1,5 @@
 #include "app/reference_folder.h"
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -12,16 +11,6 @@ namespace {
 std::string_view WithoutChrPrefix(std::string_view label) {
     if (label.starts_with("chr")) label.remove_prefix(3);
     return label;
-}
-
-// Autosome number 1-22 of a label "7" or "chr7", else 0.
-int AutosomeOfLabel(std::string_view label) {
-    label = WithoutChrPrefix(label);
-    int c = 0;
-    const auto [end, ec] = std::from_chars(label.data(), label.data() + label.size(), c);
-    if (label.empty() || label[0] == '0' || ec != std::errc() || end != label.data() + label.size())
-        return 0;
-    return c >= 1 && c <= 22 ? c : 0;
 }
 
 }  // namespace
@@ -46,23 +35,13 @@ ReferenceFolder OpenReferenceFolder(const std::string& dir) {
         throw InputError("Reference manifest " + path + ": marker naming rule '" +
                          folder.manifest.names + "' is not one this arraycnv reads (all, classic)");
     folder.names = *names;
-    for (const std::string& label : folder.manifest.chromosomes) {
-        const int c = AutosomeOfLabel(label);
-        if (c == 0)
-            throw InputError("Reference manifest " + path + ": chromosome '" + label +
-                             "' is not one this arraycnv calls (autosomes 1-22, labelled N or chrN)");
-        if (!folder.labels[c].empty())
-            throw InputError("Reference manifest " + path + ": chromosome " + std::to_string(c) +
-                             " is listed twice ('" + folder.labels[c] + "', '" + label + "')");
-        folder.labels[c] = label;
-    }
-    if (folder.manifest.chromosomes.empty())
-        throw InputError("Reference manifest " + path + " lists no chromosome");
+    folder.labels = AutosomeLabelsOfManifest(folder.manifest, path);
+    folder.autosomes = static_cast<int>(folder.labels.size()) - 1;
     return folder;
 }
 
 int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text) {
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= folder.autosomes; ++c) {
         const std::string& label = folder.labels[c];
         if (!label.empty() && (label == text || WithoutChrPrefix(label) == WithoutChrPrefix(text)))
             return c;

@@ -1,9 +1,9 @@
 #ifndef ARRAYCNV_APP_REFERENCE_FOLDER_H
 #define ARRAYCNV_APP_REFERENCE_FOLDER_H
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/marker_naming_rule.h"
 #include "store/reference_manifest.h"
@@ -16,17 +16,18 @@ struct ReferenceFolder {
     std::string dir;
     ReferenceManifest manifest;
     MarkerNamingRule names = MarkerNamingRule::Classic;
-    // The map's label of chromosome c (slot c, 1-22), as the manifest lists it; empty for a
-    // chromosome the map holds no marker of.
-    std::array<std::string, 23> labels;
+    // The map's label of autosome c (slot c, 1..autosomes), as the manifest lists it; empty
+    // for a chromosome the map holds no marker of.
+    std::vector<std::string> labels;
+    int autosomes = 0;  // the highest autosome number the manifest lists
 };
 
 // Reads dir's manifest. Throws InputError naming the manifest when there is none, when it
-// cannot be read or parsed (an unknown format among them), or when its naming rule or a
-// chromosome label is not one this version calls (autosomes 1-22, labelled N or chrN).
+// cannot be read or parsed (an unknown format among them), or when its naming rule or its
+// chromosome list is not one this version calls (as AutosomeLabelsOfManifest).
 ReferenceFolder OpenReferenceFolder(const std::string& dir);
 
-// The chromosome (1-22) that a -chrid value names: one of the folder's labels as listed
+// The autosome (1..autosomes) that a -chrid value names: one of the folder's labels as listed
 // ("chr3"), or with the "chr" prefix added or left out ("3" on a chr-labelled map). Throws
 // InputError listing the labels when it names none.
 int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text);

@@ -86,7 +86,7 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     const std::time_t start = std::time(nullptr);
     err << "\nReading File:... " << job.number << " ... " << job.pair.path << std::flush;
     const Intensity& store = plan.reference.store;
-    const int mapMarkers = store.chrStart[23];
+    const int mapMarkers = store.markerTotal();
     IntensityFileRead read;
     ExtraSignals x;
     try {
@@ -157,7 +157,7 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
             ReportedSpans(outcome.calls), plan.hmm->calibration);
         AppendHmmResultLines(lines, calls, job.pair.id, store);
     } else if (outcome.called) {
-        for (int c = 1; c <= 22; ++c) {
+        for (int c = 1; c <= store.autosomes; ++c) {
             if (plan.chrid != 0 && plan.chrid != c) continue;
             AppendResultLines(lines, outcome.calls[c], job.pair.id, store.chrLabel[c],
                               ChromosomeMarkers{store.markerName[c], store.markerPosition[c]},

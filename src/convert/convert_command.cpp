@@ -28,14 +28,14 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// Chromosomes 1-22 that hold markers in the map, as the caller reads it.
+// Autosomes that hold markers in the map, as the caller reads it.
 std::vector<int> MapChromosomes(const std::string& mapPath) {
     Intensity store;
-    store.InitialIntensity();
+    store.InitialIntensity(AutosomeCountOfMap(mapPath));
     store.readMAPFile(mapPath, nullptr, MarkerNamingRuleOfMap(mapPath));
     std::cerr << std::endl;
     std::vector<int> chromosomes;
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= store.autosomes; ++c)
         if (store.markerCount[c] > 0) chromosomes.push_back(c);
     return chromosomes;
 }

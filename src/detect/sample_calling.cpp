@@ -8,12 +8,13 @@ namespace arraycnv {
 SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<float>& baf,
                          int minLen, int chrid, bool refine) {
     SampleOutcome outcome;
+    outcome.calls.resize(static_cast<std::size_t>(ref.store.autosomes) + 1);
     outcome.quality = NormalizeSample(lrr, baf, kLrrOutlierMultiplier);
     outcome.called = PassesQualityGate(outcome.quality[1]);
     if (!outcome.called) return outcome;
 
     const Intensity& store = ref.store;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= store.autosomes; ++c) {
         if (chrid != 0 && chrid != c) continue;
         outcome.progress += ' ';
         outcome.progress += std::to_string(c);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "containers/vector.h"
 #include "detect/chromosome_calling.h"
@@ -33,12 +34,12 @@ inline bool PassesQualityGate(float robustSD) { return robustSD < kQualityLimit;
 struct SampleOutcome {
     Vector<float> quality;                  // (LRR median, robust LRR SD) of the raw LRR
     bool called = false;                    // passed the quality gate
-    std::array<ChromosomeCalls, 23> calls;  // slot c: chromosome c, when it was called
+    std::vector<ChromosomeCalls> calls;     // slot c: autosome c, when it was called
     std::string progress;                   // " 1 2 ... 22": the chromosome numbers called
 };
 
 // Normalises the sample's genome-wide lrr and baf in place, then, when it passes the quality
-// gate, calls every chromosome 1-22 (or only chrid when it is 1-22; 23 calls none), with the
+// gate, calls every autosome of the store (or only chrid when it is one; another calls none), with the
 // refine mode's stages when refine is set (CallChromosomeRefined).
 SampleOutcome CallSample(const SampleReference& ref, Vector<float>& lrr, Vector<float>& baf,
                          int minLen, int chrid, bool refine = false);

@@ -25,8 +25,8 @@ struct FamilyReference {
 };
 
 void LoadReference(const FamilyOptions& options, FamilyReference& ref) {
-    ref.store.InitialIntensity();
     const std::string mapPath = FamilyMapPath(options);
+    ref.store.InitialIntensity(AutosomeCountOfMap(mapPath));
     ref.store.readMAPFile(mapPath, nullptr, MarkerNamingRuleOfMap(mapPath));
     std::cerr << '\n';
     const ChromosomeGenotypes genotypes = ref.store.readTrainingGenotypeFile(FamilyGenotypePath(options));
@@ -36,7 +36,7 @@ void LoadReference(const FamilyOptions& options, FamilyReference& ref) {
 
 // A call must name the markers of the map it is tested on.
 void CheckCallFitsMap(const ResultRow& call, const Intensity& store, const std::string& resultsPath) {
-    const bool fits = call.chr >= 1 && call.chr <= 22 && call.firstIndex >= 1 &&
+    const bool fits = call.chr >= 1 && call.chr <= store.autosomes && call.firstIndex >= 1 &&
                       call.lastIndex <= store.markerCount[call.chr] &&
                       store.markerName[call.chr][call.firstIndex - 1] == call.firstName &&
                       store.markerName[call.chr][call.lastIndex - 1] == call.lastName;

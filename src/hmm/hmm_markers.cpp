@@ -19,11 +19,11 @@ constexpr double kHighestFrequency = 0.999;
 
 HmmMarkers MakeHmmMarkers(const Intensity& store, const std::vector<double>& pfb) {
     HmmMarkers markers;
-    for (int c = 0; c < 24; ++c) markers.chrStart[c] = store.chrStart[c];
-    const int total = store.chrStart[23];
+    markers.chrStart.assign(store.chrStart.data(), store.chrStart.data() + store.autosomes + 2);
+    const int total = store.markerTotal();
     markers.position.resize(static_cast<std::size_t>(total));
     markers.frequency.resize(static_cast<std::size_t>(total));
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= store.autosomes; ++c) {
         for (int i = 0; i < store.markerCount[c]; ++i) {
             const std::size_t g = static_cast<std::size_t>(store.chrStart[c] + i);
             markers.position[g] = store.markerPosition[c][i];
@@ -38,7 +38,7 @@ HmmMarkers MakeHmmMarkers(const Intensity& store, const std::vector<double>& pfb
 }
 
 std::vector<double> ReadMapFrequencies(const std::string& path, const Intensity& store) {
-    std::vector<double> pfb(static_cast<std::size_t>(store.chrStart[23]),
+    std::vector<double> pfb(static_cast<std::size_t>(store.markerTotal()),
                             std::numeric_limits<double>::quiet_NaN());
     LineScanner lines;
     if (!lines.open(path)) throw InputError("MAP file " + path + " could not be opened");

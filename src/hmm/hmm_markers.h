@@ -1,7 +1,6 @@
 #ifndef ARRAYCNV_HMM_HMM_MARKERS_H
 #define ARRAYCNV_HMM_HMM_MARKERS_H
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,13 @@ namespace arraycnv {
 // What the likelihood caller reads of the marker map, genome-wide in the store's marker order
 // (chromosome, then position).
 struct HmmMarkers {
-    std::array<int, 24> chrStart{};  // chromosome c spans [chrStart[c], chrStart[c + 1])
+    std::vector<int> chrStart;  // autosome c spans [chrStart[c], chrStart[c + 1]); A + 2 slots
     std::vector<int> position;       // base pairs
     // B allele frequency clamped to [0.001, 0.999]; negative for markers whose BAF carries no
     // genotype (copy-number probes, frequencies above 1 or unknown), which contribute LRR only.
     std::vector<double> frequency;
+
+    int autosomes() const { return static_cast<int>(chrStart.size()) - 2; }
 };
 
 // The markers of store with the population B allele frequencies pfb (genome-wide, store order;

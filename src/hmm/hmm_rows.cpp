@@ -6,9 +6,9 @@
 
 namespace arraycnv {
 
-std::vector<MarkerSpan> ReportedSpans(const std::array<ChromosomeCalls, 23>& calls) {
+std::vector<MarkerSpan> ReportedSpans(const std::vector<ChromosomeCalls>& calls) {
     std::vector<MarkerSpan> spans;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c < static_cast<int>(calls.size()); ++c) {
         const ChromosomeCalls& chromosome = calls[static_cast<std::size_t>(c)];
         const auto add = [&](const Matrix<int>& table, int scoreColumn, int type) {
             for (int i = 0; i < table.num_rows(); ++i)

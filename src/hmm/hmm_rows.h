@@ -14,7 +14,7 @@ namespace arraycnv {
 // The rows the results writer reports of a sample's chromosome calls (slot c: chromosome c;
 // homozygous, then one-copy deletions, then duplications), as candidates for the likelihood
 // caller.
-std::vector<MarkerSpan> ReportedSpans(const std::array<ChromosomeCalls, 23>& calls);
+std::vector<MarkerSpan> ReportedSpans(const std::vector<ChromosomeCalls>& calls);
 
 // Appends the results-file lines of the likelihood caller's calls: score 1 the LLR, score 2
 // the LLR per marker, the p-value 1 - exp(-expected null calls per genome).

@@ -118,7 +118,7 @@ std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, 
     const int shortest = std::max(minMarkers, kShortestSegment);
     ChromosomeFit fit;
     SampleEmissions emissions(markers, reference.frequencies(), noise);
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid) || markers.chrStart[c + 1] == markers.chrStart[c])
             continue;
         fit.fit(reference, emissions, lrr, baf, c);
@@ -159,7 +159,7 @@ NullGenomeSegments NullGenomeLikelihoods(const LikelihoodReference& reference, c
     out.markers = noise.finiteMarkers;
     ChromosomeFit fit;
     SampleEmissions emissions(markers, reference.frequencies(), noise);
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= markers.autosomes(); ++c) {
         if (markers.chrStart[c + 1] == markers.chrStart[c]) continue;
         fit.fit(reference, emissions, lrr, baf, c);
         for (MarkerSpan span : fit.segments(c)) {

@@ -82,7 +82,7 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     // The medians of the values themselves are taken in float, as read: float to double keeps
     // order and value, so it is the same number at half the memory to reorder.
     std::vector<float> values;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
             if (HasLrr(lrr[g])) values.push_back(lrr[g]);
@@ -98,13 +98,13 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     // Differences of neighbours (first and second, third and fourth, ... of each chromosome)
     // cancel a CNV's mean and a wave, leaving the noise's shape.
     long pairs = 0;
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= markers.autosomes(); ++c)
         if (IsCalledChromosome(c, chrid))
             pairs += (markers.chrStart[c + 1] - markers.chrStart[c]) / 2;
     const long step = std::max(1L, pairs / kShapePairs);
     std::vector<double> differences;
     long pair = 0;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g + 1 < markers.chrStart[c + 1]; g += 2, ++pair) {
             if (pair % step != 0 || !HasLrr(lrr[g]) || !HasLrr(lrr[g + 1])) continue;
@@ -119,7 +119,7 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     for (int k = 0; k < 5; ++k) noise.lrrScale[k] = twoCopyScale * kLrrSd[k] / kLrrSd[2];
 
     std::vector<float> band;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
             if (HasLrr(lrr[g]) && baf[g] > kBandLow && baf[g] < kBandHigh) band.push_back(baf[g]);

@@ -22,8 +22,8 @@ struct SampleNoise {
     double bafSpread = 1.0;   // heterozygous BAF spread relative to the model's
 };
 
-// The chromosomes a sample is called on: all of 1-22 when chrid is 0, else only chrid (23:
-// none, as the detectors have it).
+// The chromosomes a sample is called on: every autosome when chrid is 0, else only chrid (a
+// number past the last autosome: none, as the detectors have it).
 bool IsCalledChromosome(int chr, int chrid);
 
 // Measures lrr and baf (genome-wide, store order) on the called chromosomes.

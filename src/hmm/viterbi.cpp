@@ -101,7 +101,7 @@ void Transitions::logMatrix(long d, double* logP) const {
 TransitionTable::TransitionTable(const HmmMarkers& markers, const Transitions& transitions)
     : matrixOf_(markers.position.size(), 0) {
     std::unordered_map<long, int> matrixAt;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= markers.autosomes(); ++c) {
         for (int g = markers.chrStart[c] + 1; g < markers.chrStart[c + 1]; ++g) {
             const std::size_t i = static_cast<std::size_t>(g);
             long d = static_cast<long>(markers.position[i]) - markers.position[i - 1];

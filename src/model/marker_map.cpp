@@ -1,6 +1,7 @@
 #include "model/marker_map.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -51,12 +52,32 @@ bool IsMissingToken(std::string_view s) {
     return s == "NA" || s == "NaN" || s == "nan" || s == ".";
 }
 
-// Chromosome number 1-22 of a label "7" or "chr7", else 0.
-int AutosomeOfLabel(std::string_view label) {
+// Number 1..kMostAutosomes of a label "7" or "chr7", else 0.
+int NumberOfLabel(std::string_view label) {
     if (label.starts_with("chr")) label.remove_prefix(3);
     int c = 0;
     if (label.empty() || label[0] == '0' || !ParseInt(label, c)) return 0;
-    return c >= 1 && c <= 22 ? c : 0;
+    return c >= 1 && c <= kMostAutosomes ? c : 0;
+}
+
+// Highest numeric chromosome of the human numeric convention: 23 X, 24 Y, 25 the
+// pseudo-autosomal X/Y, 26 mitochondria.
+constexpr int kLastHumanNumericCode = 26;
+
+// Whether the map at in holds its X and Y under the human numeric codes: it names no number
+// above kLastHumanNumericCode and no X or Y by letter. Reads the stream to its end.
+bool UsesHumanNumericCodes(std::istream& in) {
+    std::vector<std::string_view> fields;
+    std::string line;
+    while (std::getline(in, line)) {
+        SplitWhitespace(line, fields);
+        if (fields.size() < 2) continue;
+        std::string_view label = fields[1];
+        if (NumberOfLabel(label) > kLastHumanNumericCode) return false;
+        if (label.starts_with("chr")) label.remove_prefix(3);
+        if (label == "X" || label == "Y") return false;
+    }
+    return true;
 }
 
 // Sorts X before Y, each by position, keeping input order on ties.
@@ -135,11 +156,12 @@ double DrawPfb(Rng& rng) {
 
 bool IsCopyNumberProbe(std::string_view name) { return name.starts_with("cn"); }
 
-std::array<int, 24> ChromosomeStarts(const MarkerMap& map) {
-    std::array<int, 24> starts{};
-    std::array<int, 23> count{};
+std::vector<int> ChromosomeStarts(const MarkerMap& map) {
+    const int autosomes = map.autosomes();
+    std::vector<int> starts(static_cast<std::size_t>(autosomes) + 2, 0);
+    std::vector<int> count(static_cast<std::size_t>(autosomes) + 1, 0);
     for (int c : map.chr) ++count[c];
-    for (int c = 2; c <= 23; ++c) starts[c] = starts[c - 1] + count[c - 1];
+    for (int c = 2; c <= autosomes + 1; ++c) starts[c] = starts[c - 1] + count[c - 1];
     return starts;
 }
 
@@ -182,6 +204,10 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
                             SexChromosomeMarkers* sexMarkers) {
     std::ifstream in(path);
     if (!in) throw InputError("Marker map file " + path + " could not be opened");
+    // Which numbers are autosomes depends on the whole map: a first pass reads its labels.
+    const bool humanCodes = UsesHumanNumericCodes(in);
+    in.clear();
+    in.seekg(0);
     MarkerMapDrops dropped;
     MarkerMap map;
     std::unordered_set<std::string> seen;
@@ -206,7 +232,8 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
             throw InputError(where + "column 'Position': expected an integer, got '" +
                              Clip(fields[2]) + "'");
         }
-        const int c = AutosomeOfLabel(fields[1]);
+        const int number = NumberOfLabel(fields[1]);
+        const int c = humanCodes && number > kClassicAutosomes ? 0 : number;
         const char sexChromosome = c == 0 && sexMarkers ? SexChromosomeOfLabel(fields[1]) : 0;
         if (c == 0) {
             ++dropped.otherChromosome;
@@ -237,6 +264,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
             sexMarkers->pfb.push_back(std::isnan(pfb) ? kUnknownPfb : pfb);
             continue;
         }
+        if (c >= static_cast<int>(map.label.size())) map.label.resize(static_cast<std::size_t>(c) + 1);
         if (map.label[c].empty()) map.label[c] = fields[1];
         map.name.emplace_back(name);
         map.chr.push_back(c);
@@ -245,7 +273,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
     }
     if (in.bad()) throw InputError("Marker map file " + path + " could not be read");
     if (map.name.empty()) throw InputError("Marker map file " + path + " holds no marker of "
-                                           "chromosomes 1-22");
+                                           "an autosome (labelled N or chrN)");
     SortByPlace(map);
     if (sexMarkers) SortByPlace(*sexMarkers);
     if (drops) *drops = dropped;

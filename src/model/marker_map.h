@@ -1,12 +1,12 @@
 #ifndef ARRAYCNV_MODEL_MARKER_MAP_H
 #define ARRAYCNV_MODEL_MARKER_MAP_H
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/chromosome_number.h"
 #include "store/marker_naming_rule.h"
 #include "store/sex_chromosome_map.h"
 
@@ -20,27 +20,33 @@ inline constexpr double kUnknownPfb = -1.0;
 // True when pfb is a frequency (in [0, 1]) rather than a probe or unknown marker code.
 inline bool HasFrequency(double pfb) { return pfb >= 0.0 && pfb <= 1.0; }
 
-// An array's markers on autosomes 1-22, ordered by chromosome, then position (ties keep
-// their input order). Columns are parallel: name, chromosome (1-22), base-pair position and
-// population B-allele frequency.
+// An array's markers on its autosomes, ordered by chromosome, then position (ties keep their
+// input order). Columns are parallel: name, chromosome (1..autosomes()), base-pair position
+// and population B-allele frequency.
 struct MarkerMap {
     std::vector<std::string> name;
     std::vector<int> chr;
     std::vector<int> pos;
     std::vector<double> pfb;
-    // The map file's label of each chromosome ("7" or "chr7"; the first record's), empty for
-    // a chromosome without markers. A synthesised map labels its chromosomes 1..22.
-    std::array<std::string, 23> label;
+    // The map file's label of each autosome ("7" or "chr7"; the first record's), empty for a
+    // chromosome without markers; slot 0 unused. A synthesised map labels its chromosomes
+    // 1..22. There are at least kClassicAutosomes + 1 slots, so that a human map has the
+    // classic 22 whichever of them hold markers, and one more for each autosome above 22.
+    std::vector<std::string> label = std::vector<std::string>(kClassicAutosomes + 1);
 
     int size() const { return static_cast<int>(name.size()); }
+    int autosomes() const { return static_cast<int>(label.size()) - 1; }
 };
 
 // True for a copy-number probe, whose name starts with "cn"; such probes are never genotyped.
 bool IsCopyNumberProbe(std::string_view name);
 
-// First map index of each chromosome 1..22; slot 23 holds the number of markers, and
-// chromosome c spans [starts[c], starts[c + 1]). Slot 0 is 0.
-std::array<int, 24> ChromosomeStarts(const MarkerMap& map);
+// First map index of each autosome 1..A (A = map.autosomes()); slot A + 1 holds the number
+// of markers, and chromosome c spans [starts[c], starts[c + 1]). Slot 0 is 0.
+std::vector<int> ChromosomeStarts(const MarkerMap& map);
+
+// The number of autosomes A of a ChromosomeStarts list.
+inline int AutosomesOf(const std::vector<int>& starts) { return static_cast<int>(starts.size()) - 2; }
 
 // A synthetic map of `total` markers: autosome lengths of GRCh37, markers in proportion to
 // length at unique sorted positions, names "rs<n>" and about 2% "cn<n>" probes, and SNP
@@ -49,7 +55,7 @@ MarkerMap SynthesizeMarkerMap(int total, std::uint64_t seed);
 
 // What ReadMarkerMapFile left out.
 struct MarkerMapDrops {
-    int otherChromosome = 0;  // chromosome not 1-22 (X, Y, MT, 0, ...)
+    int otherChromosome = 0;  // not an autosome (X, Y, MT, 0, chrUn_..., ...)
     int otherName = 0;        // name starting neither "rs" nor "cn", under the classic rule
     int duplicateName = 0;    // a name already kept; the first record wins
     int otherNameKept = 0;    // names outside the classic rule that the rule `all` kept
@@ -57,17 +63,21 @@ struct MarkerMapDrops {
 };
 
 // Reads a map file: Name, Chr, Position, PFB, whitespace separated, one marker per line, a
-// header line allowed (a first line whose Position and PFB are not numbers). Chromosomes "1".."22"
-// or "chr1".."chr22" are kept, with the names that `names` keeps; a PFB of NA, NaN or "." is
+// header line allowed (a first line whose Position and PFB are not numbers). Autosomes "N" or
+// "chrN" (1 <= N <= kMostAutosomes) are kept, with the names that `names` keeps. On a map that
+// names no chromosome above 26 and neither X nor Y by letter, numbers 23-26 follow the human
+// numeric convention (23 X, 24 Y, 25 the pseudo-autosomal X/Y, 26 mitochondria; 25 and 26 are
+// left out); on any other map every number is an autosome (a dog map's chr23..chr38); a PFB of NA, NaN or "." is
 // unknown (-1). Returns the markers sorted by chromosome, then position (stable). Throws
 // InputError naming file and line on an unopenable file, a line of fewer than 4 fields, a bad
-// number, or when no marker is kept. With sexMarkers, the markers of X (X, chrX, 23) and Y
-// (Y, chrY, 24) that the same rules keep go there, X before Y, each in position order.
+// number, or when no marker is kept. With sexMarkers, the markers of X (X, chrX, and 23 as
+// above) and Y (Y, chrY, 24) that the same rules keep go there, X before Y, each in position
+// order.
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr,
                             MarkerNamingRule names = MarkerNamingRule::Classic,
                             SexChromosomeMarkers* sexMarkers = nullptr);
 
-// The label of chromosome c (1-22): the map's, or the number when the map holds none.
+// The label of autosome c: the map's, or the number when the map holds none.
 std::string ChromosomeLabel(const MarkerMap& map, int c);
 
 // Writes the map with a header "Name\tChr\tPosition\tPFB", one tab-separated line per marker,

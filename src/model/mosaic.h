@@ -1,7 +1,6 @@
 #ifndef ARRAYCNV_MODEL_MOSAIC_H
 #define ARRAYCNV_MODEL_MOSAIC_H
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +24,7 @@ public:
     // Draws the founders of every chromosome of map from rng. The map must outlive the mosaic.
     HaplotypeMosaic(const MarkerMap& map, const MosaicSettings& settings, Rng& rng);
 
-    // One new haplotype of chromosome chr (1-22): 0 = A, 1 = B per marker, in map order.
+    // One new haplotype of autosome chr: 0 = A, 1 = B per marker, in map order.
     // Copy-number probes get 0 (they are never genotyped).
     std::vector<std::uint8_t> DrawHaplotype(Rng& rng, int chr) const;
 
@@ -33,17 +32,17 @@ public:
     void DrawHaplotypeInto(Rng& rng, int chr, std::vector<std::uint8_t>& out) const;
 
     const MarkerMap& map() const { return map_; }
-    const std::array<int, 24>& starts() const { return starts_; }
+    const std::vector<int>& starts() const { return starts_; }
 
 private:
     const MarkerMap& map_;
     MosaicSettings settings_;
-    std::array<int, 24> starts_{};
+    std::vector<int> starts_;
     // founders_[chr][f * n + i]: allele of founder f at marker i of chr (n markers).
-    std::array<std::vector<std::uint8_t>, 23> founders_;
+    std::vector<std::vector<std::uint8_t>> founders_;
     // switch_[chr][i]: probability of a founder switch between markers i - 1 and i.
-    std::array<std::vector<double>, 23> switch_;
-    std::array<std::vector<std::uint8_t>, 23> isProbe_;
+    std::vector<std::vector<double>> switch_;
+    std::vector<std::vector<std::uint8_t>> isProbe_;
 };
 
 }  // namespace arraycnv

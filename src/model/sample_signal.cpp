@@ -53,7 +53,7 @@ void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b
 void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
                            const std::vector<PlantedCnv>& cnvs, const SampleSettings& settings,
                            Rng& rng, std::vector<float>& lrr, std::vector<float>& baf) {
-    const std::array<int, 24>& starts = mosaic.starts();
+    const std::vector<int>& starts = mosaic.starts();
     lrr.assign(map.size(), 0.0f);
     baf.assign(map.size(), 0.0f);
     // Per marker: copy number and which haplotype the CNV keeps or copies.
@@ -67,7 +67,7 @@ void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
         }
     }
     std::vector<std::uint8_t> h[2];
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= map.autosomes(); ++c) {
         mosaic.DrawHaplotypeInto(rng, c, h[0]);
         mosaic.DrawHaplotypeInto(rng, c, h[1]);
         for (int i = 0; i < starts[c + 1] - starts[c]; ++i) {

@@ -48,9 +48,9 @@ double Correlation(const std::vector<double>& x, const std::vector<double>& y) {
 
 QcMarkers QcMarkersOf(const Intensity& store, const GcCovariates* gc) {
     QcMarkers markers;
-    const int n = store.chrStart[23];
+    const int n = store.markerTotal();
     markers.snp.assign(static_cast<std::size_t>(n), 1);
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= store.autosomes; ++c) {
         int lastTile = -1;
         for (int i = 0; i < store.markerCount[c]; ++i) {
             const int g = store.chrStart[c] + i;

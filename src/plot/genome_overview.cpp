@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "plot/drawing.h"
 
@@ -16,25 +17,25 @@ constexpr float kMissingLrr = -100.0f;
 
 // Where each chromosome lies across the picture: its left edge and pixels per base pair.
 struct GenomeAxis {
-    double left[23] = {};
-    double scale[23] = {};
-    double width[23] = {};
+    explicit GenomeAxis(int autosomes)
+        : left(static_cast<std::size_t>(autosomes) + 1), scale(left.size()), width(left.size()) {}
+    std::vector<double> left, scale, width;  // slot c: autosome c
 
     double x(int chr, long long position) const { return left[chr] + scale[chr] * static_cast<double>(position); }
 };
 
 GenomeAxis AxisOf(const Intensity& store) {
-    GenomeAxis axis;
+    GenomeAxis axis(store.autosomes);
     double total = 0.0;
     int shown = 0;
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= store.autosomes; ++c)
         if (store.markerCount[c] > 0) {
             total += store.markerPosition[c][store.markerCount[c] - 1];
             ++shown;
         }
     const double usable = kOverviewWidth - kLeft - kRight - kChromosomeGap * std::max(0, shown - 1);
     double x = kLeft;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= store.autosomes; ++c) {
         axis.left[c] = x;
         if (store.markerCount[c] == 0 || total <= 0.0) continue;
         const double span = std::max(1, store.markerPosition[c][store.markerCount[c] - 1]);
@@ -56,7 +57,7 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
     const GenomeAxis axis = AxisOf(store);
     const double right = kOverviewWidth - kRight;
 
-    for (int c = 2; c <= 22; c += 2) {
+    for (int c = 2; c <= store.autosomes; c += 2) {
         Colour(cr, 0xf4f4f4);
         for (const Panel* panel : {&lrr, &baf})
             cairo_rectangle(cr, axis.left[c], panel->top, axis.width[c], panel->height);
@@ -64,6 +65,7 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
     }
     for (const ShadedCall& call : calls) {
         const int c = call.interval.chr;
+        if (c < 1 || c > store.autosomes) continue;  // no column of the overview
         const double x0 = axis.x(c, call.interval.start), x1 = axis.x(c, call.interval.end);
         const int rgb = call.copyNumber == 0 ? 0xc0392b : call.copyNumber == 1 ? 0xe67e22 : 0x2e86c1;
         Colour(cr, rgb, 0.35);
@@ -75,12 +77,12 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
     DrawPanelFrame(cr, baf, kLeft, right - kLeft, "B Allele Freq", {0.0, 0.25, 0.5, 0.75, 1.0});
 
     int withSignal = 0;
-    for (int g = 0; g < store.chrStart[23]; ++g) withSignal += store.LRR[g] > kMissingLrr;
+    for (int g = 0; g < store.markerTotal(); ++g) withSignal += store.LRR[g] > kMissingLrr;
     const int stride = std::max(1, (withSignal + kOverviewMostPoints - 1) / kOverviewMostPoints);
     for (const auto& [panel, rgb, isLrr] : {std::tuple{&lrr, 0x7b241c, true}, std::tuple{&baf, 0x1b4f72, false}}) {
         Colour(cr, rgb, 0.6);
         int seen = 0;
-        for (int c = 1; c <= 22; ++c)
+        for (int c = 1; c <= store.autosomes; ++c)
             for (int i = 0; i < store.markerCount[c]; ++i) {
                 const int g = store.chrStart[c] + i;
                 if (!(store.LRR[g] > kMissingLrr) || seen++ % stride != 0) continue;
@@ -92,7 +94,7 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
         cairo_fill(cr);
     }
     Colour(cr, 0x333333);
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= store.autosomes; ++c)
         if (axis.width[c] >= 10)
             Text(cr, axis.left[c] + axis.width[c] / 2, baf.top + baf.height + 16, std::to_string(c), 10, 0.5);
     Text(cr, (kLeft + right) / 2, baf.top + baf.height + 34, "Chromosome", 12, 0.5);

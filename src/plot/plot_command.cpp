@@ -125,7 +125,7 @@ int RunTrioPlot(const PlotOptions& options, Intensity& store, const std::vector<
     // Each sample's signal, read once, kept as the points of every window drawn.
     std::vector<GenomeWindow> shown, windows;
     if (regionMode) {
-        windows.push_back(ParseRegion(options.region));
+        windows.push_back(ParseRegion(options.region, store.autosomes));
         shown.push_back(windows.back());
     } else {
         if (callsOf[0].empty()) throw InputError("Sample " + child + " has no call in " + options.resultsPath);
@@ -241,9 +241,10 @@ int RunPlot(const PlotOptions& options) {
         ~CachesReleaser() { ReleaseDrawingCaches(); }
     } releaser;
     const bool regionMode = !options.region.empty();
-    const GenomeWindow region = regionMode ? ParseRegion(options.region) : GenomeWindow{};
+    const int autosomes = AutosomeCountOfMap(options.mapPath);
+    const GenomeWindow region = regionMode ? ParseRegion(options.region, autosomes) : GenomeWindow{};
     Intensity store;
-    store.InitialIntensity();
+    store.InitialIntensity(autosomes);
     store.readMAPFile(options.mapPath, nullptr, MarkerNamingRuleOfMap(options.mapPath));
     std::cerr << std::endl;
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
@@ -341,12 +342,13 @@ int RunPlot(const PlotOptions& options) {
         }
         std::vector<ShadedCall> allCalls;
         for (const ResultRow* row : calls) allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumber(*row)});
-        WriteGenomeOverview(store, allCalls, id + "   chromosomes 1-22   " +
+        WriteGenomeOverview(store, allCalls, id + "   chromosomes 1-" + std::to_string(store.autosomes) + "   " +
                                                  std::to_string(calls.size()) + " calls",
                             options.outDir + "/" + stem + "/genome.svg",
                             options.outDir + "/" + stem + "/genome.png");
         WriteText(options.outDir + "/" + stem + "/genome.html",
-                  OverviewPageHtml(id, "genome.png", "genome.svg", "../" + stem + ".html"));
+                  OverviewPageHtml(id, "genome.png", "genome.svg", "../" + stem + ".html",
+                                   store.autosomes));
         page.overviewPage = stem + "/genome.html";
         pageFiles.push_back(stem + ".html");
         WriteText(options.outDir + "/" + pageFiles.back(), SamplePageHtml(page));

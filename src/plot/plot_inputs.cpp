@@ -32,10 +32,10 @@ std::vector<ListedSample> ReadListedSamples(const std::string& path) {
     return samples;
 }
 
-GenomeWindow ParseRegion(const std::string& text) {
-    const auto bad = [&text] {
+GenomeWindow ParseRegion(const std::string& text, int autosomes) {
+    const auto bad = [&text, autosomes] {
         return InputError("Region '" + text + "' is not of the form <chr>:<start>-<end> on "
-                          "chromosomes 1-22");
+                          "chromosomes 1-" + std::to_string(autosomes));
     };
     std::string rest = text.starts_with("chr") ? text.substr(3) : text;
     const std::size_t colon = rest.find(':');
@@ -43,7 +43,7 @@ GenomeWindow ParseRegion(const std::string& text) {
     if (colon == std::string::npos || dash == std::string::npos) throw bad();
     long long chr = 0;
     GenomeWindow window;
-    if (!ParseNumber(rest.substr(0, colon), chr) || chr < 1 || chr > 22 ||
+    if (!ParseNumber(rest.substr(0, colon), chr) || chr < 1 || chr > autosomes ||
         !ParseNumber(rest.substr(colon + 1, dash - colon - 1), window.start) ||
         !ParseNumber(rest.substr(dash + 1), window.end) || window.start > window.end)
         throw bad();
@@ -54,6 +54,7 @@ GenomeWindow ParseRegion(const std::string& text) {
 SignalPoints PointsInWindow(const Intensity& store, const GenomeWindow& window) {
     SignalPoints points;
     const int chr = window.chr;
+    if (chr < 1 || chr > store.autosomes) return points;  // a chromosome the map does not hold
     const int offset = store.chrStart[chr];
     for (int i = 0; i < store.markerCount[chr]; ++i) {
         const long long position = store.markerPosition[chr][i];

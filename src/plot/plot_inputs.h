@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "store/chromosome_number.h"
 #include "store/intensity.h"
 
 namespace arraycnv {
@@ -26,8 +27,8 @@ struct GenomeWindow {
 };
 
 // Parses "3:1000-2000" or "chr3:1000-2000" (commas in the numbers allowed). Throws InputError
-// naming the text when it is not such a region on chromosomes 1-22 with start <= end.
-GenomeWindow ParseRegion(const std::string& text);
+// naming the text when it is not such a region on autosomes 1..autosomes with start <= end.
+GenomeWindow ParseRegion(const std::string& text, int autosomes = kClassicAutosomes);
 
 // The markers of a window that carry a signal: position and the sample's raw LRR and BAF
 // from the store, in marker order. Markers the sample's file left missing are not included.

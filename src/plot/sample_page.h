@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "store/chromosome_number.h"
+
 namespace arraycnv {
 
 // One listed picture: its table cells and the picture files, relative to the page.
@@ -30,9 +32,10 @@ std::string IndexPageHtml(const std::vector<SamplePage>& pages,
                           const std::vector<std::string>& pageFiles, const std::string& qcPage = "");
 
 // A sample's genome overview page: the picture (png, linking to svg; relative to the page)
-// and a link back to the sample page.
+// and a link back to the sample page; the picture spans autosomes 1..autosomes.
 std::string OverviewPageHtml(const std::string& sample, const std::string& pngFile,
-                             const std::string& svgFile, const std::string& samplePage);
+                             const std::string& svgFile, const std::string& samplePage,
+                             int autosomes = kClassicAutosomes);
 
 // Text with &, <, >, " and ' replaced by their character references.
 std::string EscapeHtml(const std::string& text);

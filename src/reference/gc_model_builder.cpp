@@ -17,7 +17,7 @@ namespace {
 constexpr std::int64_t kSyntheticTailBp = 500000;
 
 // Window GC of every marker of chromosome c from its bins, into gc's columns.
-void FillChromosome(const MarkerMap& map, const std::array<int, 24>& starts, int c,
+void FillChromosome(const MarkerMap& map, const std::vector<int>& starts, int c,
                     const ChromosomeGcBins& bins, const std::vector<int>& windows, GcCovariates& gc,
                     std::string& clipped) {
     for (std::size_t k = 0; k < windows.size(); ++k) {
@@ -48,7 +48,7 @@ int MissingValues(const GcCovariates& gc) {
 
 std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const MarkerMap& map,
                                          std::string& detail) {
-    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> starts = ChromosomeStarts(map);
     if (!settings.gcTable.empty()) {
         std::unordered_map<std::string_view, int> index;
         for (int g = 0; g < map.size(); ++g) index.emplace(map.name[static_cast<std::size_t>(g)], g);
@@ -73,7 +73,7 @@ std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const 
     std::string clipped;
     if (!settings.genomeFasta.empty()) {
         const GenomeFasta genome(settings.genomeFasta);
-        for (int c = 1; c <= 22; ++c) {
+        for (int c = 1; c <= map.autosomes(); ++c) {
             if (starts[c] == starts[c + 1]) continue;
             const ChromosomeGcBins bins = genome.Bins(c);
             const int last = starts[c + 1] - 1;
@@ -86,7 +86,7 @@ std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const 
             FillChromosome(map, starts, c, bins, settings.windows, gc, clipped);
         }
     } else {
-        for (int c = 1; c <= 22; ++c) {
+        for (int c = 1; c <= map.autosomes(); ++c) {
             if (starts[c] == starts[c + 1]) continue;
             Rng rng = Rng::ForStream(settings.seed, static_cast<std::uint64_t>(c));
             const std::int64_t length = map.pos[static_cast<std::size_t>(starts[c + 1] - 1)] + kSyntheticTailBp;

@@ -49,7 +49,7 @@ std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vec
     if (!PassesQualityGate(quality[1])) return maxima;
 
     const Intensity& store = ref.store;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= store.autosomes; ++c) {
         const int offset = store.chrStart[c];
         const int n = store.chrStart[c + 1] - offset;
         if (n == 0) continue;

@@ -85,7 +85,8 @@ MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, SexChromosomeMarkers&
         const bool chosen = settings.names.has_value();
         if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All : MarkerNamingRule::Classic;
         step.done(std::to_string(map.size()) + " markers read from " + settings.mapFile + " (" +
-                  std::to_string(drops.otherChromosome) + " off chromosomes 1-22, " +
+                  std::to_string(drops.otherChromosome) + " off chromosomes 1-" +
+                  std::to_string(map.autosomes()) + ", " +
                   std::to_string(drops.otherName) + " not named rs* or cn*, " +
                   std::to_string(drops.duplicateName) + " repeated names left out)" +
                   (drops.sexChromosomeKept > 0
@@ -175,15 +176,15 @@ std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
     Intensity& store = loaded->store;
     {
         QuietStandardError quiet;
-        store.InitialIntensity();
+        store.InitialIntensity(map.autosomes());
         store.readMAPFile(folder.file(files.markerMap), nullptr, names);
         store.Seg_CNV_Initial(folder.path());
         loaded->genotypes = store.readTrainingGenotypeFile(folder.file(files.genotypes));
     }
     loaded->populationBAF = ComputePopulationBAlleleFrequency(loaded->genotypes, store.chrStart);
     // Null samples are simulated in map order; the caller must hold the same order.
-    const std::array<int, 24> starts = ChromosomeStarts(map);
-    for (int c = 1; c <= 22; ++c) {
+    const std::vector<int> starts = ChromosomeStarts(map);
+    for (int c = 1; c <= map.autosomes(); ++c) {
         bool same = store.markerCount[c] == starts[c + 1] - starts[c];
         for (int i = 0; same && i < store.markerCount[c]; ++i)
             same = store.markerName[c][i] == map.name[starts[c] + i];
@@ -277,8 +278,8 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
     manifest.platform = settings.platform;
     manifest.markers = map.size();
     manifest.names = MarkerNamingRuleText(settings.names.value_or(MarkerNamingRule::Classic));
-    const std::array<int, 24> starts = ChromosomeStarts(map);
-    for (int c = 1; c <= 22; ++c)
+    const std::vector<int> starts = ChromosomeStarts(map);
+    for (int c = 1; c <= map.autosomes(); ++c)
         if (starts[c + 1] > starts[c]) manifest.chromosomes.push_back(ChromosomeLabel(map, c));
     if (sexMarkers.has('X')) manifest.sexChromosomes = "X";
     if (sexMarkers.has('Y')) manifest.sexChromosomes += manifest.sexChromosomes.empty() ? "Y" : ",Y";

@@ -78,12 +78,12 @@ std::vector<int> SeededChoice(int n, int count, std::uint64_t seed) {
 void WriteSimulatedPanel(const std::string& path, const HaplotypeMosaic& mosaic,
                          std::uint64_t seed, ProgressBar& progress) {
     const MarkerMap& map = mosaic.map();
-    const std::array<int, 24>& starts = mosaic.starts();
+    const std::vector<int>& starts = mosaic.starts();
     PanelFile file(path);
     std::vector<std::uint8_t> haplotypes;  // 2 kPanelSize haplotypes x n markers
     std::vector<std::uint8_t> one;
     std::vector<std::uint8_t> codes(kPanelSize);
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= AutosomesOf(starts); ++c) {
         const int n = starts[c + 1] - starts[c];
         Rng rng = Rng::ForStream(seed, static_cast<std::uint64_t>(c));
         haplotypes.resize(static_cast<std::size_t>(2 * kPanelSize) * n);

@@ -15,11 +15,11 @@ void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map, Mar
     Intensity store;
     {
         QuietStandardError quiet;
-        store.InitialIntensity();
+        store.InitialIntensity(map.autosomes());
         store.readMAPFile(path, nullptr, names);
     }
-    const std::array<int, 24> starts = ChromosomeStarts(map);
-    for (int c = 1; c <= 22; ++c) {
+    const std::vector<int> starts = ChromosomeStarts(map);
+    for (int c = 1; c <= map.autosomes(); ++c) {
         const int ours = starts[c + 1] - starts[c];
         const int callers = store.markerCount[c];
         int i = 0;
@@ -33,7 +33,7 @@ void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map, Mar
                          " markers, the simulator as " + std::to_string(ours) +
                          "; marker index " + std::to_string(i + 1) + " is " +
                          NameOrNone(caller) + " for the caller, " + NameOrNone(simulator) +
-                         " here (a repeated name, a label other than 1-22 or a frequency that "
+                         " here (a repeated name, a label that is no autosome or a frequency that "
                          "is no number?), so the truth would not match the calls");
     }
 }

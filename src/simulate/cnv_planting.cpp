@@ -29,18 +29,18 @@ bool TooClose(const std::vector<PlantedCnv>& placed, const PlantedCnv& cnv, int 
 
 }  // namespace
 
-std::vector<PlantedCnv> PlantCnvs(const std::array<int, 24>& starts,
+std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts,
                                   const PlantingSettings& settings, Rng& rng) {
     const std::vector<int> copyNumbers =
         settings.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
     return PlantCnvsAvoiding(starts, settings, settings.cnvs, copyNumbers, {}, rng);
 }
 
-std::vector<PlantedCnv> PlantCnvsAvoiding(const std::array<int, 24>& starts,
+std::vector<PlantedCnv> PlantCnvsAvoiding(const std::vector<int>& starts,
                                           const PlantingSettings& settings, int count,
                                           const std::vector<int>& copyNumbers,
                                           const std::vector<PlantedCnv>& avoid, Rng& rng) {
-    const int total = starts[23];
+    const int total = starts.back();
     std::vector<PlantedCnv> placed = avoid;
     for (int k = 0; k < count; ++k) {
         PlantedCnv cnv;
@@ -49,7 +49,7 @@ std::vector<PlantedCnv> PlantCnvsAvoiding(const std::array<int, 24>& starts,
         bool done = false;
         for (int attempt = 0; attempt < kPlacementAttempts && !done && total > 0; ++attempt) {
             const int g = static_cast<int>(rng.below(static_cast<std::uint64_t>(total)));
-            cnv.chr = static_cast<int>(std::upper_bound(starts.begin() + 1, starts.begin() + 23, g) -
+            cnv.chr = static_cast<int>(std::upper_bound(starts.begin() + 1, starts.end() - 1, g) -
                                        starts.begin()) - 1;
             cnv.first = g - starts[cnv.chr];
             cnv.last = cnv.first + length - 1;

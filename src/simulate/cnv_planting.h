@@ -23,13 +23,13 @@ struct PlantingSettings {
 // slot 23 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start uniform over the
 // genome's markers, no two CNVs overlapping or closer than minGap markers. Sorted by
 // chromosome and first marker. Throws InputError when they cannot all be placed.
-std::vector<PlantedCnv> PlantCnvs(const std::array<int, 24>& starts,
+std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts,
                                   const PlantingSettings& settings, Rng& rng);
 
 // As PlantCnvs, but count CNVs drawn from copyNumbers, none of them overlapping or closer
 // than minGap markers to a CNV of avoid (the avoided CNVs are not returned). With no CNV to
 // avoid, settings.cnvs CNVs and PlantCnvs' copy numbers it draws what PlantCnvs draws.
-std::vector<PlantedCnv> PlantCnvsAvoiding(const std::array<int, 24>& starts,
+std::vector<PlantedCnv> PlantCnvsAvoiding(const std::vector<int>& starts,
                                           const PlantingSettings& settings, int count,
                                           const std::vector<int>& copyNumbers,
                                           const std::vector<PlantedCnv>& avoid, Rng& rng);

@@ -36,7 +36,7 @@ std::string SampleId(const CohortSettings& settings, int k) {
 
 std::vector<TruthCnv> TruthOfSample(const std::string& id, const MarkerMap& map,
                                     const std::vector<PlantedCnv>& cnvs) {
-    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> starts = ChromosomeStarts(map);
     std::vector<TruthCnv> truth;
     for (const PlantedCnv& cnv : cnvs) {
         const int first = starts[cnv.chr] + cnv.first;
@@ -67,7 +67,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
 
     Rng founderRng = ReferenceFounderRng(settings.referenceSeed);
     const HaplotypeMosaic mosaic(map, settings.mosaic, founderRng);
-    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> starts = ChromosomeStarts(map);
 
     CohortFiles files;
     files.sampleList = (dir / "samples.list").string();

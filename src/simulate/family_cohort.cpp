@@ -31,15 +31,15 @@ int PoissonCount(Rng& rng, double mean) {
 
 Genome DrawParent(const HaplotypeMosaic& mosaic, const std::vector<PlantedCnv>& cnvs,
                   std::vector<std::uint8_t>& cnvHaplotype, Rng& rng) {
-    const std::array<int, 24>& starts = mosaic.starts();
-    const std::size_t n = static_cast<std::size_t>(starts[23]);
+    const std::vector<int>& starts = mosaic.starts();
+    const std::size_t n = static_cast<std::size_t>(starts.back());
     Genome genome;
     std::vector<std::uint8_t> chromosome;
     for (int k = 0; k < 2; ++k) {
         genome.alleles[k].resize(n);
         genome.copies[k].assign(n, 1);
     }
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= AutosomesOf(starts); ++c)
         for (int k = 0; k < 2; ++k) {
             mosaic.DrawHaplotypeInto(rng, c, chromosome);
             std::copy(chromosome.begin(), chromosome.end(), genome.alleles[k].begin() + starts[c]);
@@ -59,12 +59,12 @@ Genome DrawParent(const HaplotypeMosaic& mosaic, const std::vector<PlantedCnv>& 
 
 // The haplotype a parent passes on, marker by marker: one crossover per chromosome, then over
 // each of its CNVs the haplotype carrying it (with probability 1/2) or the other one.
-std::vector<std::uint8_t> TransmittedHaplotype(const std::array<int, 24>& starts,
+std::vector<std::uint8_t> TransmittedHaplotype(const std::vector<int>& starts,
                                                const std::vector<PlantedCnv>& cnvs,
                                                const std::vector<std::uint8_t>& cnvHaplotype,
                                                Rng& rng) {
-    std::vector<std::uint8_t> from(static_cast<std::size_t>(starts[23]));
-    for (int c = 1; c <= 22; ++c) {
+    std::vector<std::uint8_t> from(static_cast<std::size_t>(starts.back()));
+    for (int c = 1; c <= AutosomesOf(starts); ++c) {
         const int n = starts[c + 1] - starts[c];
         auto first = static_cast<std::uint8_t>(rng.below(2));
         const int crossover = n > 0 ? static_cast<int>(rng.below(static_cast<std::uint64_t>(n))) : 0;
@@ -81,9 +81,9 @@ std::vector<std::uint8_t> TransmittedHaplotype(const std::array<int, 24>& starts
 // The child's CNVs: runs of markers of one copy number other than 2 and one origin.
 std::vector<ChildCnv> ChildCnvs(const std::string& id, const MarkerMap& map, const Genome& child,
                                 const std::vector<std::uint8_t>& deNovo) {
-    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> starts = ChromosomeStarts(map);
     std::vector<ChildCnv> found;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= AutosomesOf(starts); ++c) {
         const int n = starts[c + 1] - starts[c];
         auto stateAt = [&](int i) {
             const int g = starts[c] + i;
@@ -133,7 +133,7 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
 
     Rng founderRng = ReferenceFounderRng(cohort.referenceSeed);
     const HaplotypeMosaic mosaic(map, cohort.mosaic, founderRng);
-    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> starts = ChromosomeStarts(map);
     const std::vector<int> parentCopyNumbers =
         cohort.planting.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
 
@@ -201,7 +201,7 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
         const auto deNovoCnvs = PlantCnvsAvoiding(starts, cohort.planting,
                                                   PoissonCount(rng, settings.deNovoRate), {1, 3},
                                                   parental, rng);
-        std::vector<std::uint8_t> deNovo(static_cast<std::size_t>(starts[23]), 0);
+        std::vector<std::uint8_t> deNovo(static_cast<std::size_t>(starts.back()), 0);
         for (const PlantedCnv& cnv : deNovoCnvs) {
             const std::size_t hap = rng.below(2);
             for (int i = cnv.first; i <= cnv.last; ++i) {

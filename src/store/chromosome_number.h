@@ -10,6 +10,8 @@ namespace arraycnv {
 // map has 22, a dog map 38), then X and Y under numbers of their own that sort after every
 // autosome and never meet an autosome's, whatever the species.
 inline constexpr int kMostAutosomes = 99;
+// Autosomes of the classic reference (./configfile), and of a synthesised human map.
+inline constexpr int kClassicAutosomes = 22;
 inline constexpr int kChromosomeX = 100;
 inline constexpr int kChromosomeY = 101;
 

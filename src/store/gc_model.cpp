@@ -143,7 +143,7 @@ GcCovariates ReadGcTable(const std::string& path, int markers,
 GcCovariates ReadGcModel(const std::string& path, const Intensity& store, GcTableCounts* counts) {
     MarkerLookup lookup(store);
     return ReadGcTable(
-        path, store.chrStart[23],
+        path, store.markerTotal(),
         [&](std::string_view name) {
             MarkerPlace place;
             if (!lookup.find(name, place)) return -1;

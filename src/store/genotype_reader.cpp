@@ -117,8 +117,8 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
         throw InputError("File " + path + " could not be opened", InputError::Placement::InPlace);
     StartRecording(lines, reads);
 
-    ChromosomeGenotypes panel;
-    for (int c = 1; c <= 22; ++c) {
+    ChromosomeGenotypes panel(static_cast<std::size_t>(autosomes) + 1);
+    for (int c = 1; c <= autosomes; ++c) {
         // Every call starts as code 0, as in a panel file whose lines are cut short.
         panel[c].resize(markerCount[c], kPanelSize, 0);
     }
@@ -126,9 +126,9 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
     MarkerLookup markers(*this);
     // Map markers given a line, by genome-wide index, to tell how much of the map the panel
     // covers (a marker listed twice counts once).
-    std::vector<bool> covered(reads != nullptr ? static_cast<std::size_t>(chrStart[23]) : 0);
+    std::vector<bool> covered(reads != nullptr ? static_cast<std::size_t>(markerTotal()) : 0);
     // Rows given a line so far: only a marker listed twice needs its earlier codes back.
-    std::vector<bool> written(static_cast<std::size_t>(chrStart[23]));
+    std::vector<bool> written(static_cast<std::size_t>(markerTotal()));
     std::string_view line;
     std::uint8_t codes[kPanelSize];
     while (lines.next(line)) {
@@ -154,7 +154,7 @@ ChromosomeGenotypes Intensity::readTrainingGenotypeFile(const std::string& path,
     FinishRecording(lines, path, reads);
     if (reads != nullptr)
         reads->panelMarkers = static_cast<int>(std::count(covered.begin(), covered.end(), true));
-    std::cerr << "Total Number of Markers: " << chrStart[23] << "...Done.";
+    std::cerr << "Total Number of Markers: " << markerTotal() << "...Done.";
     return panel;
 }
 

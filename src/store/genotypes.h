@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "containers/matrix.h"
 
@@ -124,7 +125,7 @@ private:
 };
 
 // One panel per chromosome number (slot 0 unused): row i is marker index i, kPanelSize columns.
-using ChromosomeGenotypes = std::array<GenotypeMatrix, 23>;
+using ChromosomeGenotypes = std::vector<GenotypeMatrix>;
 
 }  // namespace arraycnv
 

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "containers/matrix.h"
 #include "containers/vector.h"
+#include "store/chromosome_number.h"
 #include "store/genotypes.h"
 #include "store/marker_naming_rule.h"
 #include "store/marker_names.h"
@@ -39,7 +41,8 @@ struct RunExtras {
     // the results, and the markers its manifest lists. Empty: ./configfile, as it always was.
     std::string referenceDir;
     MarkerNamingRule names = MarkerNamingRule::Classic;
-    std::array<std::string, 23> labels;
+    std::vector<std::string> labels;
+    int autosomes = kClassicAutosomes;  // the folder's count, numbered as labels are
     long long manifestMarkers = 0;
     std::string qcPath;     // the QC table to write; empty: none
     QcLimits qcLimits;
@@ -68,12 +71,15 @@ std::string IntensityFileNotOpened(const std::string& path, int error);
 // their definitions live in the layer that owns each step.
 class Intensity {
 public:
+    // Autosomes 1..autosomes of the reference: 22 for the classic one, the count of its
+    // manifest for a built folder. Every per-chromosome field has autosomes + 1 slots.
+    int autosomes = kClassicAutosomes;
     // Marker map, per chromosome number (slot 0 unused), in position order. The names (and,
     // from a reference image, every reference table here) are views of referenceStorage.
-    std::array<MarkerNames, 23> markerName;
-    std::array<Vector<int>, 23> markerPosition;
-    Vector<int> markerCount;                   // 23 entries
-    Vector<std::string> chrLabel;              // "", "1" .. "22"
+    std::vector<MarkerNames> markerName;
+    std::vector<Vector<int>> markerPosition;
+    Vector<int> markerCount;                   // autosomes + 1 entries
+    Vector<std::string> chrLabel;              // "", "1" .. the last autosome
     std::map<std::string, int> chrNumberOfLabel;
     // Name -> chromosome and marker index; a name listed twice maps to its last occurrence.
     MarkerPlaces markerPlace;
@@ -87,12 +93,15 @@ public:
     Vector<float> corLDStd;       // 1030301
     Vector<float> ncpBAFMean;     // 99
 
-    Vector<int> chrStart;  // 24 entries; chrStart[23] is the number of markers
+    Vector<int> chrStart;  // autosomes + 2 entries; the last is the number of markers
+
+    // Markers of the map: chrStart's last entry.
+    int markerTotal() const { return chrStart[autosomes + 1]; }
 
     // What the views above read: the map's name list, or the mapped reference image.
     std::shared_ptr<const void> referenceStorage;
 
-    // Chromosome of a marker name (1-22), or 0 when the map did not keep it.
+    // Chromosome of a marker name (1..autosomes), or 0 when the map did not keep it.
     int chrOfMarker(std::string_view name) const {
         const MarkerPlace* place = markerPlace.find(name);
         return place == nullptr ? 0 : place->chr;
@@ -103,10 +112,11 @@ public:
         return place == nullptr ? 0 : place->index;
     }
 
-    // Chromosome labels "1".."22" and their numbers. Returns 0.
-    int InitialIntensity();
+    // Chromosome labels "1".."count" and their numbers, and that many autosome slots.
+    // Returns 0.
+    int InitialIntensity(int count = kClassicAutosomes);
 
-    // Reads the marker map, keeping the records of chromosomes 1-22 whose name `names` keeps
+    // Reads the marker map, keeping the records of chromosomes 1..autosomes whose name `names` keeps
     // and whose frequency is a number. Throws InputError when the file cannot be opened or
     // keeps no marker. Writes one "Chromosome" line per chromosome to standard error. Returns
     // 0. The readers record in reads, when given, what the reference checks need.
@@ -117,7 +127,7 @@ public:
     // Returns 1, after its message on standard error, when the file cannot be opened.
     int readINTFileAllChr(const std::string& path);
 
-    // The same read into caller-owned vectors (sized to chrStart[23], every marker missing
+    // The same read into caller-owned vectors (sized to markerTotal(), every marker missing
     // first), changing no field, so that samples can be read side by side. Writes no message.
     // Throws InputError for a bad header or a line of kMaxSampleLineLength bytes or more.
     IntensityFileRead ReadIntensityFile(const std::string& path, Vector<float>& lrr,
@@ -164,8 +174,8 @@ public:
 Vector<float> ComputePopulationBAlleleFrequency(const ChromosomeGenotypes& genotypes,
                                                 const Vector<int>& chrStart);
 
-// chrStart from markerCount: chrStart[0] = chrStart[1] = 0, chrStart[k] = chrStart[k-1] +
-// markerCount[k-1] for k = 2..23.
+// chrStart from markerCount (A + 1 entries): chrStart[0] = chrStart[1] = 0, chrStart[k] =
+// chrStart[k-1] + markerCount[k-1] for k = 2..A+1.
 Vector<int> ChromosomeOffsets(const Vector<int>& markerCount);
 
 }  // namespace arraycnv

@@ -102,9 +102,9 @@ public:
                  const ExtraMarkerTable* extraTable = nullptr, ExtraSignals* extra = nullptr)
         : store_(store), places_(store.markerPlace), chrStart_(store.chrStart.data()), lrr_(LRR.data()),
           baf_(BAF.data()), seen_(seen), extraTable_(extraTable), extra_(extra) {
-        if (store.markerCount.dim() < 23) return;
+        if (store.markerCount.dim() < store.autosomes + 1) return;
         long markers = 0;
-        for (int c = 1; c <= 22; ++c) markers += store.markerCount[c];
+        for (int c = 1; c <= store.autosomes; ++c) markers += store.markerCount[c];
         guessing_ = markers > 0 && places_.size() == static_cast<std::size_t>(markers);
         if (guessing_) expected_ = after(MarkerPlace{0, -1});
     }
@@ -197,7 +197,7 @@ private:
     MarkerPlace after(MarkerPlace place) const {
         if (place.chr != 0 && place.index + 1 < store_.markerCount[place.chr])
             return MarkerPlace{place.chr, place.index + 1};
-        for (int c = place.chr + 1; c <= 22; ++c)
+        for (int c = place.chr + 1; c <= store_.autosomes; ++c)
             if (store_.markerCount[c] > 0) return MarkerPlace{c, 0};
         return MarkerPlace{0, 0};
     }
@@ -458,7 +458,7 @@ IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::s
                                             Vector<float>& LRR, Vector<float>& BAF,
                                             std::size_t blockSize, std::size_t maxLineLength,
                                             const ExtraMarkerTable* extraTable, ExtraSignals* extra) {
-    const int total = store.chrStart[23];
+    const int total = store.markerTotal();
     IntensityFileRead read;
     LineScanner lines(blockSize, maxLineLength);
     if (!lines.open(path)) {

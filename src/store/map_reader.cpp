@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
     std::unordered_map<std::string_view, int> chromosomeOfLabel;
     for (const auto& [label, chr] : chrNumberOfLabel) chromosomeOfLabel.emplace(label, chr);
 
-    std::array<std::vector<MapRecord>, 23> records;
+    std::vector<std::vector<MapRecord>> records(static_cast<std::size_t>(autosomes) + 1);
     int kept = 0;
     TokenScanner tokens(lines);
     // A token is valid only until the scanner moves to another line, which may refill (and so
@@ -56,13 +57,13 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
         // A record whose frequency is no number (a header line, NA) is skipped as a whole.
         if (!KeepsMarkerName(names, field[0]) || !StartsWithDecimal(field[3])) continue;
         auto label = chromosomeOfLabel.find(field[1]);
-        if (label == chromosomeOfLabel.end() || label->second < 1 || label->second > 22) continue;
+        if (label == chromosomeOfLabel.end() || label->second < 1 || label->second > autosomes) continue;
         records[label->second].push_back(
             MapRecord{LeadingDigitsInt(field[2]), kept++, std::string(field[0])});
     }
     FinishRecording(lines, path, reads);
     if (kept == 0)
-        throw InputError("MAP file " + path + " holds no marker of chromosomes 1-22" +
+        throw InputError("MAP file " + path + " holds no marker of chromosomes 1-" + std::to_string(autosomes) +
                          (names == MarkerNamingRule::Classic ? " named cn* or rs*" : ""));
 
     // Detectors take marker index order for the order along the chromosome, and maps are
@@ -71,14 +72,14 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
     // record's place in the file), which makes a plain sort of the keys stable.
     std::vector<int> orderAt(static_cast<std::size_t>(kept));  // file order, by genome-wide index
     std::vector<std::uint64_t> keys;
-    markerCount = Vector<int>(23, 0);
+    markerCount = Vector<int>(autosomes + 1, 0);
     std::size_t nameBytes = 0;
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= autosomes; ++c)
         for (const MapRecord& record : records[c]) nameBytes += record.name.size();
     auto nameList = std::make_shared<MarkerNameList>();
     nameList->reserve(static_cast<std::size_t>(kept), nameBytes);
     std::size_t g = 0;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= autosomes; ++c) {
         std::vector<MapRecord>& chromosome = records[c];
         const int count = static_cast<int>(chromosome.size());
         keys.resize(chromosome.size());
@@ -97,7 +98,7 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
         chromosome = {};
     }
     chrStart = ChromosomeOffsets(markerCount);
-    for (int c = 1; c <= 22; ++c) markerName[c] = nameList->names(chrStart[c], markerCount[c]);
+    for (int c = 1; c <= autosomes; ++c) markerName[c] = nameList->names(chrStart[c], markerCount[c]);
     referenceStorage = std::move(nameList);
 
     // Visited in marker order, the names are read in sequence; a name listed twice keeps the
@@ -105,7 +106,7 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
     markerPlace.clear();
     markerPlace.reserve(static_cast<std::size_t>(kept));
     g = 0;
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= autosomes; ++c)
         for (int i = 0; i < markerCount[c]; ++i, ++g) {
             const auto [place, added] = markerPlace.try_emplace(markerName[c][i], MarkerPlace{c, i});
             const MarkerPlace earlier = *place;
@@ -113,7 +114,7 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
                 *place = MarkerPlace{c, i};
         }
 
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= autosomes; ++c)
         if (markerCount[c] != 0)
             std::cerr << std::endl << "Chromosome " << c << '\t' << markerCount[c] << " SNPs\t ";
     return 0;

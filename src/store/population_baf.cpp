@@ -4,8 +4,9 @@ namespace arraycnv {
 
 Vector<float> ComputePopulationBAlleleFrequency(const ChromosomeGenotypes& genotypes,
                                                 const Vector<int>& chrStart) {
-    Vector<float> frequency(chrStart[23], -1.0f);
-    for (int c = 1; c <= 22; ++c) {
+    const int autosomes = chrStart.dim() - 2;
+    Vector<float> frequency(chrStart[autosomes + 1], -1.0f);
+    for (int c = 1; c <= autosomes; ++c) {
         const GenotypeMatrix& panel = genotypes[c];
         const int columns = panel.num_cols();
         const int words = panel.words();

@@ -48,8 +48,8 @@ namespace arraycnv {
 //   sections, each at an offset that is a multiple of 64 (a cache line; and so aligned for
 //   every element type), padded with zeros between them.
 //
-// Sections: marker count per chromosome (23 i32, slot 0 unused) and chromosome start (24
-// i32); marker positions (i32) and name offsets (u32, one more than markers) and name text,
+// Sections: marker count per chromosome (A + 1 i32 for A autosomes, slot 0 unused; A is 22
+// for the classic reference) and chromosome start (A + 2 i32); marker positions (i32) and name offsets (u32, one more than markers) and name text,
 // all in genome-wide marker order; the name index (MarkerPlaces: 32-byte entries, u64 slots,
 // long-name text); the model tables (f32: z-score 1001 x 99, p.segment, corLD std, NCP BAF
 // mean); the training panel (per marker, in genome-wide order, the three u64 bit masks of a
@@ -308,7 +308,7 @@ bool ValidPlaces(const MarkerPlaces::Records& r, const Vector<int>& markerCount)
         return false;
     for (std::size_t k = 0; k < r.entryCount; ++k) {
         const MarkerPlaces::Entry& e = r.entries[k];
-        if (e.place.chr < 1 || e.place.chr > 22 || e.place.index < 0 ||
+        if (e.place.chr < 1 || e.place.chr >= markerCount.dim() || e.place.index < 0 ||
             e.place.index >= markerCount[e.place.chr])
             return false;
         if (e.length > MarkerPlaces::kHeadBytes &&
@@ -389,21 +389,22 @@ bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>
     const std::size_t headerBytes = AlignUp(tableAt + sizeof(Section) * kSectionCount);
     ImageWriter w(fd);
     w.skipHeader(headerBytes);
-    w.section(kMarkerCount, store.markerCount.data(), 23);
-    w.section(kChrStart, store.chrStart.data(), 24);
+    const auto autosomes = static_cast<std::size_t>(store.autosomes);
+    w.section(kMarkerCount, store.markerCount.data(), autosomes + 1);
+    w.section(kChrStart, store.chrStart.data(), autosomes + 2);
 
     std::vector<std::pair<const int*, std::size_t>> positions;
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= store.autosomes; ++c)
         positions.emplace_back(store.markerPosition[c].data(),
                                static_cast<std::size_t>(store.markerPosition[c].dim()));
     w.sectionOfParts<int>(kPositions, positions);
 
     // Offsets count from the genome's first name.
     std::vector<std::uint32_t> offsets(1, 0);
-    offsets.reserve(static_cast<std::size_t>(store.chrStart[23]) + 1);
+    offsets.reserve(static_cast<std::size_t>(store.markerTotal()) + 1);
     std::vector<std::pair<const char*, std::size_t>> names;
     std::uint64_t bytes = 0;
-    for (int c = 1; c <= 22; ++c)
+    for (int c = 1; c <= store.autosomes; ++c)
         for (int i = 0; i < store.markerName[c].dim(); ++i) {
             const std::string_view name = store.markerName[c][i];
             bytes += name.size();
@@ -431,7 +432,8 @@ bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>
 
     const auto rowWords = static_cast<std::size_t>(GenotypeMatrix::RowWords(kPanelSize));
     std::vector<std::pair<const std::uint64_t*, std::size_t>> panel;
-    for (int c = 1; c <= 22; ++c) {
+    if (tables.genotypes.size() != autosomes + 1) return false;
+    for (int c = 1; c <= store.autosomes; ++c) {
         const GenotypeMatrix& rows = tables.genotypes[c];
         if (rows.num_rows() != store.markerCount[c] ||
             (rows.num_rows() > 0 && rows.num_cols() != kPanelSize))
@@ -474,7 +476,8 @@ bool WriteReferenceCache(const std::string& path, const std::string& key,
     // What lies at the image's name and is no regular file (a FIFO, a folder) is not ours.
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
-    if (store.markerCount.dim() != 23 || store.chrStart.dim() != 24) return false;
+    if (store.markerCount.dim() != store.autosomes + 1 || store.chrStart.dim() != store.autosomes + 2)
+        return false;
     const std::string temporary = path + ".tmp." + ProcessMark();
     int fd = -1;
     try {
@@ -542,20 +545,23 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
         return false;
 
     const ImageReader r(data, size, table, header.sectionCount);
-    const int* markerCount = r.get<int>(kMarkerCount, 23);
-    const int* chrStart = r.get<int>(kChrStart, 24);
+    // The image is of the same sources, so of the autosomes the store was set up for.
+    const int autosomes = store.autosomes;
+    const auto slots = static_cast<std::uint64_t>(autosomes) + 1;
+    const int* markerCount = r.get<int>(kMarkerCount, slots);
+    const int* chrStart = r.get<int>(kChrStart, slots + 1);
     if (markerCount == nullptr || chrStart == nullptr) return false;
-    Vector<int> counts(23, 0);
+    Vector<int> counts(autosomes + 1, 0);
     std::int64_t total = 0;
-    for (int c = 1; c <= 22; ++c) {
+    for (int c = 1; c <= autosomes; ++c) {
         total += markerCount[c];
         if (markerCount[c] < 0 || total > INT32_MAX) return false;
         counts[c] = markerCount[c];
     }
     const Vector<int> starts = ChromosomeOffsets(counts);
-    for (int c = 0; c <= 23; ++c)
+    for (int c = 0; c <= autosomes + 1; ++c)
         if (starts[c] != chrStart[c]) return false;
-    const auto markers = static_cast<std::uint64_t>(starts[23]);
+    const auto markers = static_cast<std::uint64_t>(starts[autosomes + 1]);
 
     const int* positions = r.get<int>(kPositions, markers);
     const std::uint32_t* offsets = r.get<std::uint32_t>(kNameOffsets, markers + 1);
@@ -589,10 +595,11 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
         !r.list(kCorLDStd, loaded.corLDStd) || !r.list(kNcpBAFMean, loaded.ncpBAFMean))
         return false;
 
-    store.InitialIntensity();
+    store.InitialIntensity(autosomes);
     store.markerCount = counts;
     store.chrStart = starts;
-    for (int c = 1; c <= 22; ++c) {
+    tables.genotypes.assign(static_cast<std::size_t>(autosomes) + 1, GenotypeMatrix());
+    for (int c = 1; c <= autosomes; ++c) {
         store.markerName[c] = MarkerNames(text, offsets + starts[c], counts[c]);
         store.markerPosition[c] = Vector<int>::View(positions + starts[c], counts[c]);
         tables.genotypes[c] = GenotypeMatrix::View(

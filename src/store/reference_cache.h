@@ -48,7 +48,8 @@ void RemoveStaleImageTemporaries(const std::string& cacheDir);
 
 // Maps the image at path and points the store's marker map and model tables and the tables'
 // panel and population frequencies at it, when it is a regular file holding exactly `key`
-// whose layout checks out; the p-value tables are left alone. False otherwise (missing,
+// whose layout checks out for the store's autosome count (set by InitialIntensity); the
+// p-value tables are left alone. False otherwise (missing,
 // stale, foreign, damaged or not a regular file), leaving everything for the readers to fill.
 bool LoadReferenceCache(const std::string& path, const std::string& key, Intensity& store,
                         LoadedTables& tables);

@@ -210,6 +210,41 @@ MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath) {
     return *names;
 }
 
+std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manifest,
+                                                  const std::string& path) {
+    const std::string where = "Reference manifest " + path + ": ";
+    if (manifest.chromosomes.empty())
+        throw InputError("Reference manifest " + path + " lists no chromosome");
+    if (manifest.chromosomes.size() > static_cast<std::size_t>(kMostAutosomes))
+        throw InputError(where + "it lists " + std::to_string(manifest.chromosomes.size()) +
+                         " autosomes, more than the " + std::to_string(kMostAutosomes) +
+                         " this arraycnv calls");
+    std::vector<std::string> labels(1);
+    for (const std::string& label : manifest.chromosomes) {
+        const int c = ChromosomeNumberOfLabel(label);
+        if (c < 1 || c > kMostAutosomes)
+            throw InputError(where + "chromosome '" + label + "' is not an autosome this arraycnv "
+                             "calls (labelled N or chrN, N from 1 to " +
+                             std::to_string(kMostAutosomes) + ")");
+        if (c < static_cast<int>(labels.size()))
+            throw InputError(where + "chromosome '" + label + "' is listed after '" +
+                             labels.back() + "': autosomes are listed once each, in number order");
+        labels.resize(static_cast<std::size_t>(c) + 1);
+        labels.back() = label;
+    }
+    if (labels.size() < static_cast<std::size_t>(kClassicAutosomes) + 1)
+        labels.resize(static_cast<std::size_t>(kClassicAutosomes) + 1);
+    return labels;
+}
+
+int AutosomeCountOfMap(const std::string& mapPath) {
+    const std::size_t slash = mapPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : mapPath.substr(0, slash);
+    const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(folder);
+    if (!manifest) return kClassicAutosomes;
+    return static_cast<int>(AutosomeLabelsOfManifest(*manifest, ManifestPath(folder)).size()) - 1;
+}
+
 void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest) {
     // Through a temporary name and a rename: a manifest there already is replaced, never
     // written through (it may be a link to another folder's).

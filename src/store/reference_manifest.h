@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/checksum.h"
+#include "store/chromosome_number.h"
 #include "store/marker_naming_rule.h"
 #include "store/sex_chromosome_map.h"
 
@@ -66,6 +67,20 @@ std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder
 // classic rule when the folder has none (a hand-made folder, a map on its own). Throws
 // InputError as ReadReferenceManifest, or naming the manifest when it records another rule.
 MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath);
+
+// A manifest's autosome labels by chromosome number: slot N holds the label (N or chrN) of
+// autosome N, slot 0 and the numbers the list skips are empty, and the last slot is the
+// list's highest number, or kClassicAutosomes when that is higher (so that a human map's
+// reference has the classic one's 22 slots, whichever of them hold markers). Throws InputError naming path when the list is empty, holds more
+// than kMostAutosomes labels, a label that is not N or chrN with 1 <= N <= kMostAutosomes, or
+// labels out of increasing number order (a number listed twice among them).
+std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manifest,
+                                                  const std::string& path);
+
+// The number of autosomes of the reference whose marker map is at mapPath: as its folder's
+// manifest has them (AutosomeLabelsOfManifest), or kClassicAutosomes when it has none. Throws InputError as
+// ReadReferenceManifest or AutosomeLabelsOfManifest.
+int AutosomeCountOfMap(const std::string& mapPath);
 
 // Writes folder/kManifestFile. Throws InputError when it cannot be written.
 void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest);

@@ -37,7 +37,7 @@ TEST(ReadMarkerMapFile, KeepsAutosomesSortedByPlaceAndCountsWhatItDrops) {
     EXPECT_EQ(drops.otherChromosome, 1);
     EXPECT_EQ(drops.otherName, 1);
     EXPECT_EQ(drops.duplicateName, 1);
-    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> starts = ChromosomeStarts(map);
     EXPECT_EQ(starts[1], 0);
     EXPECT_EQ(starts[2], 3);
     EXPECT_EQ(starts[3], 4);
@@ -83,7 +83,7 @@ TEST(ReadMarkerMapFile, FaultsNameFileAndLine) {
         {"rs1 1 100 0.5x\n", "map.pfb:1: column 'PFB': expected a number, got '0.5x'"},
         // "inf" would be written back as a frequency the caller's reader skips.
         {"rs1 1 100 0.5\nrs2 1 200 inf\n", "map.pfb:2: column 'PFB': expected a number, got 'inf'"},
-        {"Name Chr Position PFB\nrs1 X 100 0.5\n", "holds no marker of chromosomes 1-22"},
+        {"Name Chr Position PFB\nrs1 X 100 0.5\n", "holds no marker of an autosome"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -128,7 +128,7 @@ TEST(SynthesizeMarkerMap, FollowsTheGenomeLayoutAndFrequencyRule) {
     constexpr int kTotal = 50000;
     const MarkerMap map = SynthesizeMarkerMap(kTotal, 9);
     ASSERT_EQ(map.size(), kTotal);
-    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> starts = ChromosomeStarts(map);
     // Chromosome 1 (249 Mb) holds about 8.65% of the genome, chromosome 21 (48 Mb) 1.67%.
     EXPECT_NEAR(starts[2] - starts[1], 0.0865 * kTotal, 2);
     EXPECT_NEAR(starts[22] - starts[21], 0.0167 * kTotal, 2);

@@ -119,7 +119,7 @@ void ExpectPValueTables(const std::string& folder) {
 // first marker's name and a p-value in (0, 1].
 void ExpectCallerFindsPlantedDeletion(const TempDir& work, const MarkerMap& map,
                                       PlantedCnv deletion = {2, 100, 139, 1}) {
-    const std::array<int, 24> starts = ChromosomeStarts(map);
+    const std::vector<int> starts = ChromosomeStarts(map);
     WriteSample(work.file("sample.txt"), map, {deletion});
     WriteFile(work.file("list.txt"), "sample.txt\tS1\n");
     const auto called =

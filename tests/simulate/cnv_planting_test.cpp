@@ -11,14 +11,14 @@
 namespace arraycnv {
 namespace {
 
-std::array<int, 24> EvenStarts(int perChromosome) {
-    std::array<int, 24> starts{};
+std::vector<int> EvenStarts(int perChromosome) {
+    std::vector<int> starts{};
     for (int c = 1; c <= 23; ++c) starts[c] = (c - 1) * perChromosome;
     return starts;
 }
 
 TEST(PlantCnvs, LogUniformLengthsApartAndInsideTheirChromosome) {
-    const std::array<int, 24> starts = EvenStarts(25000);
+    const std::vector<int> starts = EvenStarts(25000);
     PlantingSettings settings;
     settings.cnvs = 400;
     Rng rng(11);

@@ -68,7 +68,7 @@ protected:
 TEST_F(CohortTest, TruthPlacesEachCnvOnMarkersThatCarryItsSignal) {
     const CohortFiles files = simulate("out");
     const std::vector<TruthCnv> truth = ReadTruthFile(files.truth);
-    const std::array<int, 24> starts = ChromosomeStarts(map_);
+    const std::vector<int> starts = ChromosomeStarts(map_);
     const SignalModel model;
 
     std::istringstream list(testing::ReadFile(files.sampleList));

@@ -197,7 +197,7 @@ TEST(ComputePopulationBAlleleFrequency, CountsOnlyCalledCodesAndNeedsMoreThanHal
     count[1] = 1;
     count[4] = static_cast<int>(std::size(cases)) - 1;
     const Vector<int> chrStart = ChromosomeOffsets(count);
-    ChromosomeGenotypes genotypes;
+    ChromosomeGenotypes genotypes(23);
     for (int c = 1; c <= 22; ++c) genotypes[c].resize(count[c], kPanelSize, 0);
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         const auto row = i == 0 ? genotypes[1][0] : genotypes[4][i - 1];
