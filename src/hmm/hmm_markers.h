@@ -11,7 +11,8 @@ namespace arraycnv {
 // What the likelihood caller reads of the marker map, genome-wide in the store's marker order
 // (chromosome, then position).
 struct HmmMarkers {
-    std::vector<int> chrStart;  // autosome c spans [chrStart[c], chrStart[c + 1]); A + 2 slots
+    // Autosome c spans [chrStart[c], chrStart[c + 1]); A + 2 slots for A autosomes.
+    std::vector<int> chrStart = std::vector<int>(kClassicAutosomes + 2);
     std::vector<int> position;       // base pairs
     // B allele frequency clamped to [0.001, 0.999]; negative for markers whose BAF carries no
     // genotype (copy-number probes, frequencies above 1 or unknown), which contribute LRR only.

@@ -76,8 +76,8 @@ public:
     int autosomes = kClassicAutosomes;
     // Marker map, per chromosome number (slot 0 unused), in position order. The names (and,
     // from a reference image, every reference table here) are views of referenceStorage.
-    std::vector<MarkerNames> markerName;
-    std::vector<Vector<int>> markerPosition;
+    std::vector<MarkerNames> markerName = std::vector<MarkerNames>(kClassicAutosomes + 1);
+    std::vector<Vector<int>> markerPosition = std::vector<Vector<int>>(kClassicAutosomes + 1);
     Vector<int> markerCount;                   // autosomes + 1 entries
     Vector<std::string> chrLabel;              // "", "1" .. the last autosome
     std::map<std::string, int> chrNumberOfLabel;

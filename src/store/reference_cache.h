@@ -19,7 +19,7 @@ namespace arraycnv {
 struct LoadedTables {
     Matrix<float> pDelTable;
     Matrix<float> pDupTable;
-    ChromosomeGenotypes genotypes;
+    ChromosomeGenotypes genotypes = ChromosomeGenotypes(kClassicAutosomes + 1);
     Vector<float> populationBAF;  // derived from the genotypes; empty until computed
     // From an image: size and checksum of each source when the image was written, in the
     // order of ReferenceSources, for a check against the reference folder's manifest.

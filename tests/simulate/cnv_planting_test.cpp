@@ -12,7 +12,7 @@ namespace arraycnv {
 namespace {
 
 std::vector<int> EvenStarts(int perChromosome) {
-    std::vector<int> starts{};
+    std::vector<int> starts(24, 0);
     for (int c = 1; c <= 23; ++c) starts[c] = (c - 1) * perChromosome;
     return starts;
 }
