@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,46 @@ TEST(ReadMarkerMapFile, RuleAllKeepsEveryNameAndTheMapsLabels) {
     EXPECT_EQ(classic.name, std::vector<std::string>{"rs2"});
     EXPECT_EQ(drops.otherName, 3);
     EXPECT_EQ(drops.otherNameKept, 0);
+}
+
+// Numbers 23-26 are X, Y, the X/Y pseudo-autosomal part and mitochondria on a human map coded
+// by numbers alone; on a map that names X by letter or a chromosome above 26 (a dog map) every
+// number is an autosome. Labels that are no number, X or Y are left out.
+TEST(ReadMarkerMapFile, NumbersAbove22AreAutosomesUnlessTheMapUsesTheHumanCodes) {
+    const struct {
+        const char* labels;  // of the markers rs1, rs2, ... at positions 100, 200, ...
+        std::vector<int> chr;
+        int autosomes;
+        std::string sexChromosomes;  // of the markers kept apart, in order
+        int dropped;                 // counted off the autosomes
+    } cases[] = {
+        {"1 23 24 25 26", {1}, 22, "XY", 4},
+        {"chr1 chr23 chr24", {1}, 22, "XY", 2},
+        {"1 23 24 X", {1, 23, 24}, 24, "X", 1},
+        {"1 23 27", {1, 23, 27}, 27, "", 0},
+        {"chr1 chr23 chr38 chrX chrUn_JH1 MT chrM", {1, 23, 38}, 38, "X", 4},
+        {"2 5", {2, 5}, 22, "", 0},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.labels);
+        std::string text = "Name\tChr\tPosition\tPFB\n";
+        std::istringstream labels(c.labels);
+        std::string label;
+        for (int i = 1; labels >> label; ++i)
+            text += "rs" + std::to_string(i) + "\t" + label + "\t" + std::to_string(100 * i) + "\t0.5\n";
+        WriteFile(dir.file("map.pfb"), text);
+        MarkerMapDrops drops;
+        SexChromosomeMarkers sex;
+        const MarkerMap map = ReadMarkerMapFile(dir.file("map.pfb"), &drops, MarkerNamingRule::Classic, &sex);
+        EXPECT_EQ(map.chr, c.chr);
+        EXPECT_EQ(map.autosomes(), c.autosomes);
+        EXPECT_EQ(std::string(sex.chr.begin(), sex.chr.end()), c.sexChromosomes);
+        EXPECT_EQ(drops.otherChromosome, c.dropped);
+        const std::vector<int> starts = ChromosomeStarts(map);
+        ASSERT_EQ(starts.size(), static_cast<std::size_t>(c.autosomes) + 2);
+        EXPECT_EQ(starts.back(), map.size());
+    }
 }
 
 TEST(ReadMarkerMapFile, FaultsNameFileAndLine) {

@@ -143,6 +143,55 @@ TEST(ReferenceManifest, RefusesMalformedManifestsNamingTheLine) {
     }
 }
 
+// Autosomes are numbered by their labels, whatever the species; a human map keeps the classic
+// 22 slots even when it holds markers of fewer chromosomes.
+TEST(AutosomeLabelsOfManifest, NumbersLabelsAndRefusesWhatIsNoAutosome) {
+    ReferenceManifest manifest;
+    manifest.chromosomes = {"1", "2", "7"};
+    std::vector<std::string> labels = AutosomeLabelsOfManifest(manifest, "m.tsv");
+    ASSERT_EQ(labels.size(), 23u);
+    EXPECT_EQ(labels[7], "7");
+    EXPECT_EQ(labels[3], "");
+    EXPECT_EQ(labels[22], "");
+
+    manifest.chromosomes.clear();
+    for (int c = 1; c <= 38; ++c) manifest.chromosomes.push_back("chr" + std::to_string(c));
+    labels = AutosomeLabelsOfManifest(manifest, "m.tsv");
+    ASSERT_EQ(labels.size(), 39u);
+    EXPECT_EQ(labels[23], "chr23");
+    EXPECT_EQ(labels[38], "chr38");
+
+    std::vector<std::string> tooMany;
+    for (int c = 1; c <= 99; ++c) tooMany.push_back(std::to_string(c));
+    manifest.chromosomes = tooMany;
+    EXPECT_EQ(AutosomeLabelsOfManifest(manifest, "m.tsv").size(), 100u);
+    tooMany.push_back("1");
+
+    const struct {
+        std::vector<std::string> chromosomes;
+        const char* message;
+    } bad[] = {
+        {{}, "Reference manifest m.tsv lists no chromosome"},
+        {{"chr1", "chrX"}, "m.tsv: chromosome 'chrX' is not an autosome this arraycnv calls"},
+        {{"chr1", "chrUn_xyz"}, "m.tsv: chromosome 'chrUn_xyz' is not an autosome"},
+        {{"MT"}, "m.tsv: chromosome 'MT' is not an autosome"},
+        {{"chr100"}, "m.tsv: chromosome 'chr100' is not an autosome"},
+        {{"01"}, "m.tsv: chromosome '01' is not an autosome"},
+        {{"chr3", "chr2"}, "m.tsv: chromosome 'chr2' is listed after 'chr3'"},
+        {{"chr2", "2"}, "m.tsv: chromosome '2' is listed after 'chr2'"},
+        {tooMany, "m.tsv: it lists 100 autosomes, more than the 99 this arraycnv calls"},
+    };
+    for (const auto& c : bad) {
+        manifest.chromosomes = c.chromosomes;
+        try {
+            AutosomeLabelsOfManifest(manifest, "m.tsv");
+            ADD_FAILURE() << c.message;
+        } catch (const InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(ReferenceManifest, FolderFilesAreComparedBySizeAndByDigest) {
     TempDir dir;
     EXPECT_FALSE(ReadReferenceManifest(dir.path()).has_value());
