@@ -52,7 +52,7 @@ private:
 };
 
 // The likelihood caller on one sample's raw lrr and baf (genome-wide, store order), on
-// chromosomes 1-22 (chrid 0) or only chrid. Candidates are the most likely path's CNV
+// every autosome of the markers (chrid 0) or only chrid. Candidates are the most likely path's CNV
 // segments and each of otherCalls that shares no marker with a segment of its direction; those
 // of at least minMarkers markers expected at most 0.03 times per null genome are kept, the
 // stronger of two overlapping ones winning. Calls in (chromosome, first marker) order; none

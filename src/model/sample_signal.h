@@ -27,7 +27,7 @@ struct SampleSettings {
     double gcWaveAmplitude = 0.0;
 };
 
-// A planted copy-number change: chromosome (1-22), first and last marker index within the
+// A planted copy-number change: autosome number, first and last marker index within the
 // chromosome (inclusive), copy number 0..4.
 struct PlantedCnv {
     int chr = 0;

@@ -14,7 +14,7 @@ inline constexpr int kOverviewHeight = 520;
 // Markers drawn at most, so that the SVG stays near a megabyte whatever the chip.
 inline constexpr int kOverviewMostPoints = 10000;
 
-// Draws the store's current sample along chromosomes 1-22 side by side, each as wide as its
+// Draws the store's current sample along its autosomes side by side, each as wide as its
 // span of markers: LRR above BAF, every k-th marker that has a signal (k the smallest that
 // leaves at most kOverviewMostPoints), with the calls shaded as in the call pictures. Written
 // as SVG and PNG; throws InputError naming a file that cannot be written.

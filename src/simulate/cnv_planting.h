@@ -19,8 +19,8 @@ struct PlantingSettings {
     int minGap = 100;
 };
 
-// Draws settings.cnvs CNVs on the chromosomes of starts (first map index of chromosomes 1..22,
-// slot 23 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start uniform over the
+// Draws settings.cnvs CNVs on the chromosomes of starts (ChromosomeStarts: first map index of
+// autosomes 1..A, slot A + 1 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start uniform over the
 // genome's markers, no two CNVs overlapping or closer than minGap markers. Sorted by
 // chromosome and first marker. Throws InputError when they cannot all be placed.
 std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts,

@@ -11,7 +11,7 @@
 
 namespace arraycnv {
 
-// Where a marker of the map lies: chromosome number (1-22) and marker index within it.
+// Where a marker of the map lies: autosome number and marker index within it.
 struct MarkerPlace {
     int chr = 0;
     int index = 0;
