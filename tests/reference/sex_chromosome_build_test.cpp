@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "model/marker_map.h"
@@ -104,6 +105,21 @@ TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
     EXPECT_NE(refused.err.find("map.pfb: --par range 2000000-2100000 holds no position of a chromosome X marker"),
               std::string::npos)
         << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(work.file("bad")));
+
+    // The default ranges must fit the map too: here PAR2 holds none of its X markers.
+    std::string withoutPar2;
+    std::istringstream lines(ReadFile(work.file("map.pfb")));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\tX\t155") == std::string::npos) withoutPar2 += line + "\n";
+    WriteFile(work.file("map.pfb"), withoutPar2);
+    const auto unfit = RunCommand(kBuild + " --out bad", work.path());
+    EXPECT_EQ(unfit.status, 1);
+    EXPECT_NE(unfit.err.find("map.pfb: chromosome X has no marker in the pseudo-autosomal range "
+                             "154931044-155260560 of GRCh37 (the default); give the ranges of the "
+                             "map's assembly with --par A-B,C-D, or --par none"),
+              std::string::npos)
+        << unfit.err;
     EXPECT_FALSE(std::filesystem::exists(work.file("bad")));
 
     WriteMapWithSexChromosomes(work.file("map.pfb"), "X", "Y", 0, 0);
