@@ -90,14 +90,15 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     if (!refineWarning.empty()) std::cerr << refineWarning << std::endl;
 
     Intensity store;
-    // The classic caller takes -chrid 23 for a run that calls no chromosome.
-    const int lastChrid = folder ? folder->autosomes : kClassicAutosomes + 1;
-    if (!s.CHRID || s.chrid > lastChrid || s.chrid < 1) s.chrid = 0;
+    // A folder's -chrid was checked against its chromosomes, X and Y among them; the classic
+    // caller takes -chrid 23 for a run that calls no chromosome.
+    if (!s.CHRID || (!folder && (s.chrid > kClassicAutosomes + 1 || s.chrid < 1))) s.chrid = 0;
     if (s.chrid == 0)
         std::cerr << "\nCalling CNV on all chromosomes." << std::endl;
     else
         std::cerr << "\nCalling CNV on chromosomes "
-                  << (folder ? folder->labels[s.chrid] : std::to_string(s.chrid)) << "." << std::endl;
+                  << (folder ? LabelOfChromosome(*folder, s.chrid) : std::to_string(s.chrid)) << "."
+                  << std::endl;
     RunExtras extras;
     extras.threads = s.THREADS;
     extras.refine = s.REFINE;
@@ -112,6 +113,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         extras.labels = folder->labels;
         extras.autosomes = folder->autosomes;
         extras.manifestMarkers = folder->manifest.markers;
+        extras.sexChromosomes = !folder->manifest.sexChromosomes.empty();
     }
     extras.qcPath = s.qcPath;
     extras.qcLimits = qcLimits;

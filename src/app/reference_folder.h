@@ -27,10 +27,15 @@ struct ReferenceFolder {
 // chromosome list is not one this version calls (as AutosomeLabelsOfManifest).
 ReferenceFolder OpenReferenceFolder(const std::string& dir);
 
-// The autosome (1..autosomes) that a -chrid value names: one of the folder's labels as listed
-// ("chr3"), or with the "chr" prefix added or left out ("3" on a chr-labelled map). Throws
-// InputError listing the labels when it names none.
+// The chromosome (an autosome 1..autosomes, or kChromosomeX, kChromosomeY when the map holds
+// them) that a -chrid value names: one of the folder's labels as listed ("chr3"), or with the
+// "chr" prefix added or left out ("3" on a chr-labelled map; X, chrX). Throws InputError
+// listing the labels when it names none.
 int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text);
+
+// The label of a chromosome ChromosomeOfArgument gave: the map's own, X and Y prefixed as the
+// map's autosomes are.
+std::string LabelOfChromosome(const ReferenceFolder& folder, int chr);
 
 }  // namespace arraycnv
 
