@@ -1,7 +1,6 @@
 #ifndef ARRAYCNV_DETECT_SAMPLE_CALLING_H
 #define ARRAYCNV_DETECT_SAMPLE_CALLING_H
 
-#include <array>
 #include <string>
 #include <vector>
 

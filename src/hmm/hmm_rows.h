@@ -1,7 +1,6 @@
 #ifndef ARRAYCNV_HMM_HMM_ROWS_H
 #define ARRAYCNV_HMM_HMM_ROWS_H
 
-#include <array>
 #include <string>
 #include <vector>
 

@@ -67,12 +67,12 @@ struct MarkerMapDrops {
 // "chrN" (1 <= N <= kMostAutosomes) are kept, with the names that `names` keeps. On a map that
 // names no chromosome above 26 and neither X nor Y by letter, numbers 23-26 follow the human
 // numeric convention (23 X, 24 Y, 25 the pseudo-autosomal X/Y, 26 mitochondria; 25 and 26 are
-// left out); on any other map every number is an autosome (a dog map's chr23..chr38); a PFB of NA, NaN or "." is
-// unknown (-1). Returns the markers sorted by chromosome, then position (stable). Throws
-// InputError naming file and line on an unopenable file, a line of fewer than 4 fields, a bad
-// number, or when no marker is kept. With sexMarkers, the markers of X (X, chrX, and 23 as
-// above) and Y (Y, chrY, 24) that the same rules keep go there, X before Y, each in position
-// order.
+// left out); on any other map every number is an autosome (a dog map's chr23..chr38). A PFB
+// of NA, NaN or "." is unknown (-1). Returns the markers sorted by chromosome, then position
+// (stable). Throws InputError naming file and line on an unopenable file, a line of fewer than
+// 4 fields, a bad number, or when no marker is kept. With sexMarkers, the markers of X (X,
+// chrX, and 23 as above) and Y (Y, chrY, 24) that the same rules keep go there, X before Y,
+// each in position order.
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr,
                             MarkerNamingRule names = MarkerNamingRule::Classic,
                             SexChromosomeMarkers* sexMarkers = nullptr);

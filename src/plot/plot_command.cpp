@@ -342,8 +342,9 @@ int RunPlot(const PlotOptions& options) {
         }
         std::vector<ShadedCall> allCalls;
         for (const ResultRow* row : calls) allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumber(*row)});
-        WriteGenomeOverview(store, allCalls, id + "   chromosomes 1-" + std::to_string(store.autosomes) + "   " +
-                                                 std::to_string(calls.size()) + " calls",
+        WriteGenomeOverview(store, allCalls,
+                            id + "   chromosomes 1-" + std::to_string(store.autosomes) + "   " +
+                                std::to_string(calls.size()) + " calls",
                             options.outDir + "/" + stem + "/genome.svg",
                             options.outDir + "/" + stem + "/genome.png");
         WriteText(options.outDir + "/" + stem + "/genome.html",

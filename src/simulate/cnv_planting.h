@@ -1,7 +1,6 @@
 #ifndef ARRAYCNV_SIMULATE_CNV_PLANTING_H
 #define ARRAYCNV_SIMULATE_CNV_PLANTING_H
 
-#include <array>
 #include <vector>
 
 #include "model/rng.h"
@@ -20,9 +19,9 @@ struct PlantingSettings {
 };
 
 // Draws settings.cnvs CNVs on the chromosomes of starts (ChromosomeStarts: first map index of
-// autosomes 1..A, slot A + 1 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start uniform over the
-// genome's markers, no two CNVs overlapping or closer than minGap markers. Sorted by
-// chromosome and first marker. Throws InputError when they cannot all be placed.
+// autosomes 1..A, slot A + 1 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start
+// uniform over the genome's markers, no two CNVs overlapping or closer than minGap markers.
+// Sorted by chromosome and first marker. Throws InputError when they cannot all be placed.
 std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts,
                                   const PlantingSettings& settings, Rng& rng);
 

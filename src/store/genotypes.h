@@ -1,7 +1,6 @@
 #ifndef ARRAYCNV_STORE_GENOTYPES_H
 #define ARRAYCNV_STORE_GENOTYPES_H
 
-#include <array>
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #ifndef ARRAYCNV_STORE_INTENSITY_H
 #define ARRAYCNV_STORE_INTENSITY_H
 
-#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>

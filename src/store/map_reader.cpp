@@ -63,7 +63,8 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
     }
     FinishRecording(lines, path, reads);
     if (kept == 0)
-        throw InputError("MAP file " + path + " holds no marker of chromosomes 1-" + std::to_string(autosomes) +
+        throw InputError("MAP file " + path + " holds no marker of chromosomes 1-" +
+                         std::to_string(autosomes) +
                          (names == MarkerNamingRule::Classic ? " named cn* or rs*" : ""));
 
     // Detectors take marker index order for the order along the chromosome, and maps are

@@ -49,11 +49,12 @@ namespace arraycnv {
 //   every element type), padded with zeros between them.
 //
 // Sections: marker count per chromosome (A + 1 i32 for A autosomes, slot 0 unused; A is 22
-// for the classic reference) and chromosome start (A + 2 i32); marker positions (i32) and name offsets (u32, one more than markers) and name text,
-// all in genome-wide marker order; the name index (MarkerPlaces: 32-byte entries, u64 slots,
-// long-name text); the model tables (f32: z-score 1001 x 99, p.segment, corLD std, NCP BAF
-// mean); the training panel (per marker, in genome-wide order, the three u64 bit masks of a
-// GenotypeMatrix row: codes 0, 1, 2 of kPanelSize samples, 5 words each, 120 bytes);
+// for the classic reference) and chromosome start (A + 2 i32); marker positions (i32) and
+// name offsets (u32, one more than markers) and name text, all in genome-wide marker order;
+// the name index (MarkerPlaces: 32-byte entries, u64 slots, long-name text); the model tables
+// (f32: z-score 1001 x 99, p.segment, corLD std, NCP BAF mean); the training panel (per
+// marker, in genome-wide order, the three u64 bit masks of a GenotypeMatrix row: codes 0, 1,
+// 2 of kPanelSize samples, 5 words each, 120 bytes);
 // population B-allele frequency (f32, one per marker); each source's size and content
 // checksum (two u64 each, in key order, made when the image was written: what a reference
 // manifest records of a file); and the number of map markers the panel file has lines for

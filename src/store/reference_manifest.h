@@ -71,9 +71,10 @@ MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath);
 // A manifest's autosome labels by chromosome number: slot N holds the label (N or chrN) of
 // autosome N, slot 0 and the numbers the list skips are empty, and the last slot is the
 // list's highest number, or kClassicAutosomes when that is higher (so that a human map's
-// reference has the classic one's 22 slots, whichever of them hold markers). Throws InputError naming path when the list is empty, holds more
-// than kMostAutosomes labels, a label that is not N or chrN with 1 <= N <= kMostAutosomes, or
-// labels out of increasing number order (a number listed twice among them).
+// reference has the classic one's 22 slots, whichever of them hold markers). Throws
+// InputError naming path when the list is empty, holds more than kMostAutosomes labels, a
+// label that is not N or chrN with 1 <= N <= kMostAutosomes, or labels out of increasing
+// number order (a number listed twice among them).
 std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manifest,
                                                   const std::string& path);
 

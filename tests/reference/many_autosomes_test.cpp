@@ -102,7 +102,8 @@ TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
     const auto bed = RunCommand(convert + "bed -o calls.bed plain.txt", work.path());
     ASSERT_EQ(bed.status, 0) << bed.err;
     EXPECT_EQ(LabelsOf(ReadFile(work.file("calls.bed"))).count("chr26"), 0u);
-    const auto vcf = RunCommand(convert + "vcf-out -m ref/Illumina.550k.pfb -o calls.vcf plain.txt", work.path());
+    const auto vcf =
+        RunCommand(convert + "vcf-out -m ref/Illumina.550k.pfb -o calls.vcf plain.txt", work.path());
     ASSERT_EQ(vcf.status, 0) << vcf.err;
     const std::string header = ReadFile(work.file("calls.vcf"));
     EXPECT_NE(header.find("##contig=<ID=chr23>\n##contig=<ID=chr24>\n##contig=<ID=chr25>\n#CHROM"),
