@@ -201,15 +201,18 @@ std::string ChromosomeLabel(const MarkerMap& map, int c) {
 }
 
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, MarkerNamingRule names,
-                            SexChromosomeMarkers* sexMarkers) {
+                            SexChromosomeMarkers* sexMarkers, int autosomes) {
     std::ifstream in(path);
     if (!in) throw InputError("Marker map file " + path + " could not be opened");
-    // Which numbers are autosomes depends on the whole map: a first pass reads its labels.
-    const bool humanCodes = UsesHumanNumericCodes(in);
+    // Unless the count is known, which numbers are autosomes depends on the whole map: a first
+    // pass reads its labels.
+    const int lastNumber = autosomes > 0 ? autosomes : kMostAutosomes;
+    const bool humanCodes = autosomes > 0 ? autosomes <= kClassicAutosomes : UsesHumanNumericCodes(in);
     in.clear();
     in.seekg(0);
     MarkerMapDrops dropped;
     MarkerMap map;
+    if (autosomes > kClassicAutosomes) map.label.resize(static_cast<std::size_t>(autosomes) + 1);
     std::unordered_set<std::string> seen;
     std::vector<std::string_view> fields;
     std::string line;
@@ -233,7 +236,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
                              Clip(fields[2]) + "'");
         }
         const int number = NumberOfLabel(fields[1]);
-        const int c = humanCodes && number > kClassicAutosomes ? 0 : number;
+        const int c = (humanCodes && number > kClassicAutosomes) || number > lastNumber ? 0 : number;
         const char sexChromosome = c == 0 && sexMarkers ? SexChromosomeOfLabel(fields[1]) : 0;
         if (c == 0) {
             ++dropped.otherChromosome;

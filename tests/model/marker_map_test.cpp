@@ -74,21 +74,26 @@ TEST(ReadMarkerMapFile, RuleAllKeepsEveryNameAndTheMapsLabels) {
 
 // Numbers 23-26 are X, Y, the X/Y pseudo-autosomal part and mitochondria on a human map coded
 // by numbers alone; on a map that names X by letter or a chromosome above 26 (a dog map) every
-// number is an autosome. Labels that are no number, X or Y are left out.
+// number is an autosome. Labels that are no number, X or Y are left out. A known count of
+// autosomes (a built folder's map, all numbers) decides instead.
 TEST(ReadMarkerMapFile, NumbersAbove22AreAutosomesUnlessTheMapUsesTheHumanCodes) {
     const struct {
         const char* labels;  // of the markers rs1, rs2, ... at positions 100, 200, ...
+        int known;           // the count of autosomes given, 0 for none
         std::vector<int> chr;
         int autosomes;
         std::string sexChromosomes;  // of the markers kept apart, in order
         int dropped;                 // counted off the autosomes
     } cases[] = {
-        {"1 23 24 25 26", {1}, 22, "XY", 4},
-        {"chr1 chr23 chr24", {1}, 22, "XY", 2},
-        {"1 23 24 X", {1, 23, 24}, 24, "X", 1},
-        {"1 23 27", {1, 23, 27}, 27, "", 0},
-        {"chr1 chr23 chr38 chrX chrUn_JH1 MT chrM", {1, 23, 38}, 38, "X", 4},
-        {"2 5", {2, 5}, 22, "", 0},
+        {"1 23 24 25 26", 0, {1}, 22, "XY", 4},
+        {"chr1 chr23 chr24", 0, {1}, 22, "XY", 2},
+        {"1 23 24 X", 0, {1, 23, 24}, 24, "X", 1},
+        {"1 23 27", 0, {1, 23, 27}, 27, "", 0},
+        {"chr1 chr23 chr38 chrX chrUn_JH1 MT chrM", 0, {1, 23, 38}, 38, "X", 4},
+        {"2 5", 0, {2, 5}, 22, "", 0},
+        {"1 23 24 25", 25, {1, 23, 24, 25}, 25, "", 0},
+        {"1 23 24 25", 22, {1}, 22, "XY", 3},
+        {"1 3 30", 26, {1, 3}, 26, "", 1},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -101,7 +106,8 @@ TEST(ReadMarkerMapFile, NumbersAbove22AreAutosomesUnlessTheMapUsesTheHumanCodes)
         WriteFile(dir.file("map.pfb"), text);
         MarkerMapDrops drops;
         SexChromosomeMarkers sex;
-        const MarkerMap map = ReadMarkerMapFile(dir.file("map.pfb"), &drops, MarkerNamingRule::Classic, &sex);
+        const MarkerMap map =
+            ReadMarkerMapFile(dir.file("map.pfb"), &drops, MarkerNamingRule::Classic, &sex, c.known);
         EXPECT_EQ(map.chr, c.chr);
         EXPECT_EQ(map.autosomes(), c.autosomes);
         EXPECT_EQ(std::string(sex.chr.begin(), sex.chr.end()), c.sexChromosomes);

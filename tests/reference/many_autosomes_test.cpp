@@ -65,6 +65,11 @@ TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
                                              "--max-length 60",
                                       work.path());
     ASSERT_EQ(simulated.status, 0) << simulated.err;
+    EXPECT_NE(simulated.err.find("arraycnv-simulate: 3750 markers from"), std::string::npos) << simulated.err;
+    const std::string truth = ReadFile(work.file("sim/truth.tsv"));
+    EXPECT_TRUE(truth.find("\t23\t") != std::string::npos || truth.find("\t24\t") != std::string::npos ||
+                truth.find("\t25\t") != std::string::npos)
+        << truth;
 
     const std::string call = kBin + "/arraycnv --callcnv --reference ref --filelist sim/samples.list ";
     const auto plain = RunCommand(call + "--outfile plain.txt --no-cache", work.path());
