@@ -17,8 +17,7 @@
 int main() {
     const arraycnv::MarkerMap map = arraycnv::SynthesizeMarkerMap(560000, 7);
     arraycnv::HmmMarkers markers;
-    const std::array<int, 24> starts = arraycnv::ChromosomeStarts(map);
-    for (int c = 0; c < 24; ++c) markers.chrStart[c] = starts[c];
+    markers.chrStart = arraycnv::ChromosomeStarts(map);
     markers.position = map.pos;
     for (int g = 0; g < map.size(); ++g) {
         const double p = map.pfb[g];

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MarkerMapDrops drops;
         const MarkerMap map = ReadMarkerMapFile(path, &drops);
         const auto starts = ChromosomeStarts(map);
-        if (starts[23] != map.size()) __builtin_trap();
+        if (AutosomesOf(starts) != map.autosomes() || starts.back() != map.size()) __builtin_trap();
     } catch (const InputError&) {
     }
     return 0;
