@@ -19,6 +19,9 @@ struct PlantingSettings {
     int minGap = 100;
 };
 
+// A CNV length in markers, log-uniform over the integers minLength..maxLength.
+int DrawCnvLength(Rng& rng, int minLength, int maxLength);
+
 // Draws settings.cnvs CNVs on the chromosomes of starts (first map index of chromosomes 1..22,
 // slot 23 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start uniform over the
 // genome's markers, no two CNVs overlapping or closer than minGap markers. Sorted by
