@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "store/intensity.h"
 #include "store/reference_manifest.h"
 #include "store/results_file.h"
+#include "store/sex_chromosome_map.h"
 #include "store/text_fields.h"
 
 namespace arraycnv {
@@ -28,7 +30,8 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// Chromosomes 1-22 that hold markers in the map, as the caller reads it.
+// Chromosomes 1-22 that hold markers in the map, as the caller reads it, then X and Y where
+// the reference keeps markers of them beside the map.
 std::vector<int> MapChromosomes(const std::string& mapPath) {
     Intensity store;
     store.InitialIntensity();
@@ -37,6 +40,12 @@ std::vector<int> MapChromosomes(const std::string& mapPath) {
     std::vector<int> chromosomes;
     for (int c = 1; c <= 22; ++c)
         if (store.markerCount[c] > 0) chromosomes.push_back(c);
+    const std::string sexChromosomePath = SexChromosomeMapPath(mapPath);
+    if (std::filesystem::exists(sexChromosomePath)) {
+        const SexChromosomeMarkers markers = ReadSexChromosomeMap(sexChromosomePath);
+        if (markers.has('X')) chromosomes.push_back(kChromosomeX);
+        if (markers.has('Y')) chromosomes.push_back(kChromosomeY);
+    }
     return chromosomes;
 }
 

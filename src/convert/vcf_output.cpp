@@ -19,6 +19,7 @@
 #include "convert/call_kind.h"
 #include "convert/hts_handles.h"
 #include "convert/staged_file.h"
+#include "store/chromosome_name.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -206,11 +207,11 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     for (const ResultRow& row : rows) {
         if (std::find(contigs.begin(), contigs.end(), row.chr) == contigs.end())
             throw InputError("Results row of sample " + row.sample + " lies on chromosome " +
-                             std::to_string(row.chr) + ", which the marker map does not hold");
+                             ChromosomeText(row.chr) + ", which the marker map does not hold");
         CheckCallInterval(row);
         if (cohort != nullptr && !sampleNumber.contains(row.sample))
             throw InputError("Results row of sample " + row.sample + " on chromosome " +
-                             std::to_string(row.chr) + ": the sample is not in " + cohort->path);
+                             ChromosomeText(row.chr) + ": the sample is not in " + cohort->path);
         auto [it, added] = sampleNumber.emplace(row.sample, static_cast<int>(sampleNames.size()));
         if (added) {
             sampleNames.push_back(row.sample);
@@ -248,7 +249,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                                     FilterHeaderValue(settings.maxP).c_str()),
                      "FILTER line");
     for (int chr : contigs)
-        errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s%d>", chrPrefix.c_str(), chr),
+        errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s>", ChromosomeName(chr, chrPrefix).c_str()),
                      "contig line");
     for (const std::string& name : sampleNames)
         errors.check(bcf_hdr_add_sample(header.get(), name.c_str()), "sample name");
@@ -288,7 +289,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         const ResultRow& first = *call.first;
         bcf1_t* r = record.get();
         bcf_clear(r);
-        const std::string contig = chrPrefix + std::to_string(first.chr);
+        const std::string contig = ChromosomeName(first.chr, chrPrefix);
         r->rid = bcf_hdr_name2id(header.get(), contig.c_str());
         // A symbolic allele needs a padding base: POS is the base before the call's first
         // marker, so that the affected bases are POS+1 to END and END - POS is the length in
@@ -327,8 +328,10 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
             const int index = call.rowOfSample[s];
             if (index < 0) {
                 // Two copies are known where the sample was called and no call of its own
-                // touches the region; otherwise nothing is.
-                const bool reference = cohort != nullptr && passed[s] && !overlapped[s];
+                // touches the region; otherwise nothing is. On X and Y the normal count is
+                // the sample's sex's, which the calls do not tell.
+                const bool reference =
+                    cohort != nullptr && passed[s] && !overlapped[s] && !IsSexChromosome(first.chr);
                 genotype[2 * s] = genotype[2 * s + 1] = reference ? bcf_gt_unphased(0) : bcf_gt_missing;
                 copyNumber[s] = reference ? 2 : bcf_int32_missing;
                 alleleNumber += reference ? 2 : 0;
@@ -340,11 +343,19 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
             }
             const ResultRow& row = rows[index];
             copyNumber[s] = CopyNumberOf(row);
-            // No copy left is both haplotypes deleted; one lost or one extra copy is one.
-            genotype[2 * s] = bcf_gt_unphased(copyNumber[s] == 0 ? 1 : 0);
-            genotype[2 * s + 1] = bcf_gt_unphased(1);
-            alleleCount += copyNumber[s] == 0 ? 2 : 1;
-            alleleNumber += 2;
+            if (IsHaploidCall(row)) {
+                // A male's one copy of X or Y lost or repeated: one haploid alternate allele.
+                genotype[2 * s] = bcf_gt_unphased(1);
+                genotype[2 * s + 1] = bcf_int32_vector_end;
+                alleleCount += 1;
+                alleleNumber += 1;
+            } else {
+                // No copy left is both haplotypes deleted; one lost or one extra copy is one.
+                genotype[2 * s] = bcf_gt_unphased(copyNumber[s] == 0 ? 1 : 0);
+                genotype[2 * s + 1] = bcf_gt_unphased(1);
+                alleleCount += copyNumber[s] == 0 ? 2 : 1;
+                alleleNumber += 2;
+            }
             lrrScore[s] = row.firstScore;
             score[s] = row.secondScore;
             pValue[s] = row.pValue;

@@ -40,7 +40,10 @@ inline constexpr float kMaxVcfQual = 100.0f;
 // Records are sorted by chromosome and position. The format follows path: ".bcf" is BCF,
 // ".gz" bgzipped VCF, anything else plain VCF, "-" plain VCF on standard output; BCF and
 // bgzipped output get a CSI or tabix index beside them. contigs lists the chromosome numbers
-// of the marker map, written as contig lines named chrPrefix + number. Throws InputError when
+// of the marker map (store/chromosome_number.h), written as contig lines named chrPrefix +
+// number, X or Y. On X and Y, FORMAT CN is the absolute copy number and a call against one
+// copy (IsHaploidCall) has the haploid GT 1; a sample without the call is missing there
+// (its normal copy count is its sex's). Throws InputError when
 // a row lies on a chromosome outside contigs, ends before it starts or belongs to a sample
 // the cohort lacks (all before the file is opened), or the file cannot be written.
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
