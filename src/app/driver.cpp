@@ -8,6 +8,7 @@
 
 #include "app/qc_table.h"
 #include "app/sex_check.h"
+#include "app/sex_chromosome_calling.h"
 #include "app/sample_runner.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
@@ -224,9 +225,19 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     // Before the results file is first opened, so that a bad sex file leaves nothing written;
     // a sample list that cannot be read is left to its own message below.
     std::optional<SexCheckPlan> sexCheck;
-    if (!extras.qcPath.empty() || !extras.sexPath.empty())
+    if (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes)
         if (const auto samples = ReadSampleList(listPath))
             sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, samples->pairs));
+    // X and Y are called by the likelihood model in every mode: the detectors' tables and
+    // p-values are those of two copies.
+    std::optional<SexChromosomeCalling> sexChromosomes;
+    if (extras.sexChromosomes && sexCheck && sexCheck->table.size() > 0) {
+        std::string autosomeLabel;
+        for (const std::string& label : extras.labels)
+            if (autosomeLabel.empty()) autosomeLabel = label;
+        sexChromosomes.emplace(PlanSexChromosomeCalling(*this, *sexCheck,
+                                                        extras.hmmCalibrationPath, autosomeLabel));
+    }
 
     // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))
@@ -262,6 +273,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     std::optional<GcDesign> gcDesign;
     if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
     if (sexCheck) plan.sexCheck = &*sexCheck;
+    if (sexChromosomes) plan.sexChromosomes = &*sexChromosomes;
     std::optional<QcMarkers> qcMarkers;
     if (!extras.qcPath.empty()) {
         plan.qcMarkers = &qcMarkers.emplace(QcMarkersOf(*this, gc ? &*gc : nullptr));

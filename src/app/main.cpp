@@ -90,12 +90,14 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     if (!refineWarning.empty()) std::cerr << refineWarning << std::endl;
 
     Intensity store;
-    if (!s.CHRID || s.chrid > 23 || s.chrid < 1) s.chrid = 0;
+    // A folder's -chrid was checked against its chromosomes, X and Y among them.
+    if (!s.CHRID || (!folder && (s.chrid > 23 || s.chrid < 1))) s.chrid = 0;
     if (s.chrid == 0)
         std::cerr << "\nCalling CNV on all chromosomes." << std::endl;
     else
         std::cerr << "\nCalling CNV on chromosomes "
-                  << (folder ? folder->labels[s.chrid] : std::to_string(s.chrid)) << "." << std::endl;
+                  << (folder ? LabelOfChromosome(*folder, s.chrid) : std::to_string(s.chrid)) << "."
+                  << std::endl;
     RunExtras extras;
     extras.threads = s.THREADS;
     extras.refine = s.REFINE;
@@ -109,6 +111,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         extras.names = folder->names;
         extras.labels = folder->labels;
         extras.manifestMarkers = folder->manifest.markers;
+        extras.sexChromosomes = !folder->manifest.sexChromosomes.empty();
     }
     extras.qcPath = s.qcPath;
     extras.qcLimits = qcLimits;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -24,7 +25,18 @@ int AutosomeOfLabel(std::string_view label) {
     return c >= 1 && c <= 22 ? c : 0;
 }
 
+bool HoldsSexChromosome(const ReferenceFolder& folder, int chr) {
+    return folder.manifest.sexChromosomes.find(ChromosomeText(chr)) != std::string::npos;
+}
+
 }  // namespace
+
+std::string LabelOfChromosome(const ReferenceFolder& folder, int chr) {
+    if (!IsSexChromosome(chr)) return folder.labels[static_cast<std::size_t>(chr)];
+    const bool prefixed =
+        !folder.manifest.chromosomes.empty() && folder.manifest.chromosomes[0].starts_with("chr");
+    return (prefixed ? "chr" : "") + ChromosomeText(chr);
+}
 
 ReferenceFolder OpenReferenceFolder(const std::string& dir) {
     ReferenceFolder folder;
@@ -67,9 +79,13 @@ int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text) {
         if (!label.empty() && (label == text || WithoutChrPrefix(label) == WithoutChrPrefix(text)))
             return c;
     }
+    for (const int c : {kChromosomeX, kChromosomeY})
+        if (HoldsSexChromosome(folder, c) && WithoutChrPrefix(text) == ChromosomeText(c)) return c;
     std::string labels;
     for (const std::string& label : folder.manifest.chromosomes)
         labels += (labels.empty() ? "" : ", ") + label;
+    for (const int c : {kChromosomeX, kChromosomeY})
+        if (HoldsSexChromosome(folder, c)) labels += ", " + LabelOfChromosome(folder, c);
     throw InputError("-chrid " + std::string(text) + " names no chromosome of the reference " +
                      folder.dir + " (its chromosomes: " + labels + ")");
 }

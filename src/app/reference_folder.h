@@ -26,10 +26,15 @@ struct ReferenceFolder {
 // chromosome label is not one this version calls (autosomes 1-22, labelled N or chrN).
 ReferenceFolder OpenReferenceFolder(const std::string& dir);
 
-// The chromosome (1-22) that a -chrid value names: one of the folder's labels as listed
-// ("chr3"), or with the "chr" prefix added or left out ("3" on a chr-labelled map). Throws
-// InputError listing the labels when it names none.
+// The chromosome (1-22, or kChromosomeX, kChromosomeY when the map holds them) that a -chrid
+// value names: one of the folder's labels as listed ("chr3"), or with the "chr" prefix added
+// or left out ("3" on a chr-labelled map; X, chrX). Throws InputError listing the labels when
+// it names none.
 int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text);
+
+// The label of a chromosome ChromosomeOfArgument gave: the map's own, X and Y prefixed as the
+// map's autosomes are.
+std::string LabelOfChromosome(const ReferenceFolder& folder, int chr);
 
 }  // namespace arraycnv
 

@@ -17,6 +17,7 @@
 #include "hmm/hmm_rows.h"
 #include "hmm/likelihood_caller.h"
 #include "store/append_file.h"
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 #include "store/intensity_reader.h"
 
@@ -90,7 +91,7 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     IntensityFileRead read;
     ExtraSignals x;
     try {
-        read = plan.sexCheck && plan.sexCheck->hasX
+        read = plan.sexCheck && plan.sexCheck->table.size() > 0
                    ? ReadIntensityFileWithExtraMarkers(store, job.pair.path, lrr, baf,
                                                        plan.sexCheck->table, x)
                    : store.ReadIntensityFile(job.pair.path, lrr, baf);
@@ -145,8 +146,9 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     const std::size_t linesBefore = lines.size();
     // The likelihood caller reads the signals as read (GC-adjusted with --gc-adjust);
     // normalisation rewrites them.
-    const Vector<float> rawLRR = plan.hmm ? lrr : Vector<float>();
-    const Vector<float> rawBAF = plan.hmm ? baf : Vector<float>();
+    const bool likelihoods = plan.hmm || plan.sexChromosomes;
+    const Vector<float> rawLRR = likelihoods ? lrr : Vector<float>();
+    const Vector<float> rawBAF = likelihoods ? baf : Vector<float>();
     const SampleOutcome outcome = CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid,
                                              plan.refine || plan.hmm != nullptr);
     WriteQualityLine(out, job.pair.id, outcome.quality);
@@ -162,6 +164,23 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
             AppendResultLines(lines, outcome.calls[c], job.pair.id, store.chrLabel[c],
                               ChromosomeMarkers{store.markerName[c], store.markerPosition[c]},
                               plan.pDelColumn, plan.pDupColumn, plan.tails);
+        }
+    }
+    if (outcome.called && plan.sexChromosomes) {
+        const SexChromosomeCalling& calling = *plan.sexChromosomes;
+        const int chr = IsSexChromosome(plan.chrid) ? plan.chrid : 0;
+        if (plan.chrid == 0 || chr != 0) {
+            // The noise of all autosomes, whichever of them -chrid calls.
+            const SampleNoise noise =
+                MeasureSampleNoise(calling.autosomes, rawLRR.data(), rawBAF.data(), 0);
+            const char callingSex = sex ? sex->callingSex() : 'U';
+            if (callingSex == 'U')
+                err << "\nSex chromosomes: not called, the sample's sex is unknown";
+            AppendSexChromosomeLines(lines,
+                                     calling,
+                                     calling.caller.call(x, noise, callingSex, chr,
+                                                         plan.minLength, calling.calibration),
+                                     job.pair.id);
         }
     }
     err << "...Done. Time: " << SecondsSince(start);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/sex_check.h"
+#include "app/sex_chromosome_calling.h"
 #include "detect/sample_calling.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/likelihood_caller.h"
@@ -37,7 +38,10 @@ struct RunPlan {
     QcLimits qcLimits{};
     std::string qcPath{};                  // the QC table; empty: none
     PValueTails tails{};                   // --tail-pvalues: the chosen columns' tails
-    const SexCheckPlan* sexCheck = nullptr;  // set with --qc or --sex
+    const SexCheckPlan* sexCheck = nullptr;  // set with --qc, --sex or sexChromosomes
+    // Set in a --reference run whose folder holds X or Y markers: they are called too, and
+    // chrid may be kChromosomeX or kChromosomeY.
+    const SexChromosomeCalling* sexChromosomes = nullptr;
 };
 
 // A selected pair of the sample list with its 1-based pair number.

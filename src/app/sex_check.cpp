@@ -27,14 +27,17 @@ SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath
         return plan;
     }
     const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(DirectoryOf(mapPath));
-    const std::vector<PositionRange> ranges = manifest && !manifest->pseudoautosomal.empty()
+    // A manifest that lists X or Y gives the ranges ("none" among them).
+    const std::vector<PositionRange> ranges = manifest && !manifest->sexChromosomes.empty()
                                                   ? manifest->pseudoautosomal
                                                   : kDefaultPseudoautosomalRanges;
     ContentDigest digest;
-    plan.markers = SexCheckMarkersOf(ReadSexChromosomeMap(path, &digest), ranges);
+    plan.all = ReadSexChromosomeMap(path, &digest);
+    plan.pseudoautosomal = ranges;
+    plan.markers = SexCheckMarkersOf(plan.all, ranges);
     if (manifest)
         CheckManifestDigest(DirectoryOf(mapPath), *manifest, path.substr(path.find_last_of('/') + 1), digest);
-    plan.table = ExtraMarkerTable(plan.markers.names);
+    plan.table = ExtraMarkerTable(plan.all.name);
     plan.hasX = !plan.markers.names.empty();
     std::cerr << "\nSex check: " << plan.markers.names.size() << " chromosome X markers of " << path
               << " outside the pseudo-autosomal ranges " << RangesText(ranges);

@@ -12,11 +12,14 @@
 
 namespace arraycnv {
 
-// What the sex check of a run (--qc or --sex) reads: the reference's X markers outside the
-// pseudo-autosomal ranges, found in each sample file by name, and the sexes --sex gave.
+// What the sex check of a run (--qc, --sex, or a --reference folder with X) reads: the
+// reference's X and Y markers, found in each sample file by name, of which the X markers
+// outside the pseudo-autosomal ranges tell the sex, and the sexes --sex gave.
 struct SexCheckPlan {
+    SexChromosomeMarkers all;
+    std::vector<PositionRange> pseudoautosomal;
     SexCheckMarkers markers;
-    ExtraMarkerTable table{{}};
+    ExtraMarkerTable table{{}};  // the names of all
     std::unordered_map<std::string, char> given;
     bool hasX = false;  // the reference holds X markers outside the pseudo-autosomal ranges
 };
@@ -34,6 +37,9 @@ struct SampleSex {
     std::optional<SexFigures> figures;  // none when the reference has no X markers
     std::string sex = "NA";    // the given sex, else the inferred M, F or U
     std::string check = "NA";  // inferred, agrees, contradicts, unchecked (given, signal U)
+
+    // The sex its X and Y are called by: the given one, else the inferred; 'U' when neither.
+    char callingSex() const { return sex.size() == 1 && (sex[0] == 'M' || sex[0] == 'F') ? sex[0] : 'U'; }
 };
 
 SampleSex CheckSampleSex(const SexCheckPlan& plan, const std::string& id, const ExtraSignals& x,

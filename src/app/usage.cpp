@@ -20,9 +20,10 @@ constexpr UsageLine kUsageLines[] = {
     {"--platform N", "reference files of platform 0 (Illumina 550K), 1 (610K) or 2 (660K)\n"
                      "in ./configfile [0]"},
     {"--reference DIR", "reference folder written by arraycnv-reference, read by its manifest\n"
-                        "(any marker names, the map's chromosome labels) [./configfile]"},
-    {"-chrid C", "call chromosome C (1-22; with --reference, one of its map's labels)\n"
-                 "only [all]"},
+                        "(any marker names, the map's chromosome labels; X and Y called\n"
+                        "against each sample's sex) [./configfile]"},
+    {"-chrid C", "call chromosome C (1-22; with --reference, one of its map's labels,\n"
+                 "or X, Y) only [all]"},
     {"-min N", "fewest markers of a call, 3 to 10 [3]"},
     {"-sta FIRST", "first pair of the list to call, counting from 1 [1]"},
     {"-end LAST", "last pair of the list to call [the list's last]"},

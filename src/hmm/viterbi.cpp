@@ -1,5 +1,6 @@
 #include "hmm/viterbi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -18,6 +19,10 @@ constexpr double kMostLeaving = 0.999;
 constexpr std::size_t kPrefetchAhead = 12;
 
 constexpr double kInitial[kStates] = {1e-5, 1e-4, 0.998, 1e-3, 1e-4, 1e-5};
+// Around one copy: no copy and the gains of one copy (two copies, of one allele when a lone
+// chromosome is duplicated, or of two) as one-step changes; three and four copies rare.
+constexpr double kOneCopyInitial[kStates] = {1e-4, 0.998, 1e-5, 1e-4, 1e-6, 1e-6};
+constexpr double kFromOne[kStates] = {2.5e-5, 0.0, 1e-6, 1.25e-5, 1e-7, 1e-7};
 
 // Rates at kRateDistance: from copy number 2 into each state, back to copy number 2, between
 // the two deletion or the two gain states, into any other state; LOH back to 2 copies.
@@ -32,6 +37,7 @@ double DistanceFactor(double d, double scale) {
 }
 
 bool IsCnv(int s) { return s == kCN0 || s == kCN1 || s == kCN3 || s == kCN4; }
+bool IsGainOfOne(int s) { return s == kCN2 || s == kLOH || s == kCN3 || s == kCN4; }
 bool SameDirection(int a, int b) {
     return (a == kCN0 && b == kCN1) || (a == kCN1 && b == kCN0) || (a == kCN3 && b == kCN4) ||
            (a == kCN4 && b == kCN3);
@@ -39,11 +45,28 @@ bool SameDirection(int a, int b) {
 
 }  // namespace
 
-Transitions::Transitions(double entryScale) {
+void Transitions::setRates(int from, int to, double rate, double longRate) {
+    shortRange_[from][to] = rate;
+    longRange_[from][to] = longRate;
+    logShortRange_[from][to] = std::log(rate);
+    logLongRange_[from][to] = std::log(longRate);
+}
+
+Transitions::Transitions(double entryScale, CopyState normal) {
+    const double* initial = normal == kCN1 ? kOneCopyInitial : kInitial;
+    for (int s = 0; s < kStates; ++s) logInitial_[s] = std::log(initial[s]);
     for (int from = 0; from < kStates; ++from) {
         for (int to = 0; to < kStates; ++to) {
             double rate = 0.0, longRate = 0.0;
             if (from == to) {
+            } else if (normal == kCN1) {
+                // Every change is a CNV of its own, back to one copy at the rate of two copies'.
+                if (from == kCN1)
+                    rate = kFromOne[to] * entryScale;
+                else if (to == kCN1)
+                    rate = kBackToTwo;
+                else
+                    rate = IsGainOfOne(from) && IsGainOfOne(to) ? kSameDirection : kOther;
             } else if (from == kCN2) {
                 rate = kFromTwo[to] * (IsCnv(to) ? entryScale : 1.0);
             } else if (from == kLOH) {
@@ -56,10 +79,7 @@ Transitions::Transitions(double entryScale) {
             } else {
                 rate = SameDirection(from, to) ? kSameDirection : kOther;
             }
-            shortRange_[from][to] = rate;
-            longRange_[from][to] = longRate;
-            logShortRange_[from][to] = std::log(rate);
-            logLongRange_[from][to] = std::log(longRate);
+            setRates(from, to, rate, longRate);
         }
     }
 }
@@ -100,6 +120,7 @@ void Transitions::logMatrix(long d, double* logP) const {
 
 TransitionTable::TransitionTable(const HmmMarkers& markers, const Transitions& transitions)
     : matrixOf_(markers.position.size(), 0) {
+    std::copy(transitions.logInitial(), transitions.logInitial() + kStates, logInitial_.begin());
     std::unordered_map<long, int> matrixAt;
     for (int c = 1; c <= 22; ++c) {
         for (int g = markers.chrStart[c] + 1; g < markers.chrStart[c + 1]; ++g) {
@@ -124,7 +145,8 @@ void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
     if (n == 0) return;
     from.resize(n * kStates);
     double score[kStates];
-    for (int s = 0; s < kStates; ++s) score[s] = std::log(kInitial[s]) + emissions[0][s];
+    const double* logInitial = transitions.logInitial();
+    for (int s = 0; s < kStates; ++s) score[s] = logInitial[s] + emissions[0][s];
     for (std::size_t i = 1; i < n; ++i) {
         // The matrices of a run's many distances do not stay in cache, and which one a marker
         // takes cannot be guessed by the hardware: fetch a later marker's ahead of time.

@@ -19,16 +19,24 @@ inline void CacheHint(const char* at) {
 #endif
 }
 
-// Log transition probabilities between neighbouring markers d base pairs apart. entryScale
-// multiplies the chances of entering a CNV state (copy numbers 0, 1, 3, 4) from copy number 2.
+// Log transition probabilities between neighbouring markers d base pairs apart, around the
+// copy number a normal sample has: two (kCN2; autosomes, a female's X, the pseudo-autosomal
+// ranges) or one (kCN1; a male's X outside them, and Y). entryScale multiplies the chances of
+// entering a CNV state (copy numbers 0, 1, 3, 4) from copy number 2.
 class Transitions {
 public:
-    explicit Transitions(double entryScale = 1.0);
+    explicit Transitions(double entryScale = 1.0, CopyState normal = kCN2);
 
     // log P(to | from) for markers d base pairs apart (d < 1 counts as 1), row-major.
     void logMatrix(long d, double* logP) const;
 
+    // log P(state) at a chromosome's first marker.
+    const double* logInitial() const { return logInitial_; }
+
 private:
+    void setRates(int from, int to, double rate, double longRate);
+
+    double logInitial_[kStates];
     double shortRange_[kStates][kStates];  // off-diagonal rates scaled by the short-range factor
     double longRange_[kStates][kStates];   // ... by the long-range factor (LOH back to 2 copies)
     double logShortRange_[kStates][kStates];
@@ -40,6 +48,8 @@ private:
 class TransitionTable {
 public:
     TransitionTable(const HmmMarkers& markers, const Transitions& transitions);
+
+    const double* logInitial() const { return logInitial_.data(); }
 
     // log P(to | from), row-major, from marker g - 1 to marker g of the same chromosome.
     const double* into(int g) const {
@@ -56,6 +66,7 @@ public:
 private:
     using Matrix = std::array<double, kStates * kStates>;
     static_assert(sizeof(Matrix) == 288);
+    std::array<double, kStates> logInitial_;
     std::vector<Matrix> matrices_;
     std::vector<int> matrixOf_;  // by genome-wide marker index; 0 at a chromosome's first marker
 };

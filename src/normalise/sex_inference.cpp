@@ -26,6 +26,7 @@ SexCheckMarkers SexCheckMarkersOf(const SexChromosomeMarkers& markers,
     SexCheckMarkers check;
     for (int i = 0; i < markers.size(); ++i) {
         if (markers.chr[i] != 'X' || InRanges(pseudoautosomal, markers.pos[i])) continue;
+        check.at.push_back(i);
         check.names.push_back(markers.name[i]);
         const double p = markers.pfb[i];
         check.informative.push_back(p >= kHetFrequencyLow && p <= kHetFrequencyHigh);
@@ -39,11 +40,12 @@ SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
     int informative = 0, heterozygous = 0;
     std::vector<float> lrr;
     for (std::size_t i = 0; i < markers.names.size(); ++i) {
-        if (std::isnan(x.lrr[i])) continue;
-        lrr.push_back(x.lrr[i]);
+        const std::size_t k = static_cast<std::size_t>(markers.at[i]);
+        if (std::isnan(x.lrr[k])) continue;
+        lrr.push_back(x.lrr[k]);
         if (!markers.informative[i]) continue;
         ++informative;
-        heterozygous += x.baf[i] >= kHetBafLow && x.baf[i] <= kHetBafHigh;
+        heterozygous += x.baf[k] >= kHetBafLow && x.baf[k] <= kHetBafHigh;
     }
     std::vector<float> autosomes;
     autosomes.reserve(static_cast<std::size_t>(autosomeLrr.dim()));

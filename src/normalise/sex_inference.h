@@ -34,6 +34,7 @@ inline constexpr int kMinSexMarkers = 30;
 
 // The X markers outside the pseudo-autosomal ranges, in the map's order.
 struct SexCheckMarkers {
+    std::vector<int> at;  // index among the map's X and Y markers
     std::vector<std::string> names;
     std::vector<char> informative;  // population frequency in [0.1, 0.9]
 };
@@ -47,7 +48,8 @@ struct SexFigures {
     char sex = 'U';
 };
 
-// The figures and sex of one sample: x holds its values of markers (NaN where missing),
+// The figures and sex of one sample: x holds its values of the map's X and Y markers (NaN
+// where missing), read at markers.at,
 // autosomeLrr its autosomes' LRR as read (missing: -1000).
 SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
                     const Vector<float>& autosomeLrr);

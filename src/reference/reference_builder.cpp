@@ -1,5 +1,6 @@
 #include "reference/reference_builder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -104,23 +105,36 @@ MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, SexChromosomeMarkers&
     return map;
 }
 
-// The pseudo-autosomal ranges the folder records: --par's, each of which must hold an X
-// marker of the map (a range that holds none is a typing error, or of another assembly), or
-// GRCh37's.
+// The pseudo-autosomal ranges the folder records: --par's, or GRCh37's. Each given range must
+// hold an X marker of the map: a range that holds none is a typing error, or of another
+// assembly, whose X would be called with the wrong copy number in males. So must each default
+// range once one of them holds one: a map whose X fills one and not the other is of another
+// assembly (a map whose pseudo-autosomal markers are labelled apart fills neither).
 std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settings,
                                                  const SexChromosomeMarkers& markers) {
-    if (!settings.pseudoautosomal) return kDefaultPseudoautosomalRanges;
-    for (const PositionRange& range : *settings.pseudoautosomal) {
-        bool held = false;
-        for (int i = 0; i < markers.size() && !held; ++i)
-            held = markers.chr[i] == 'X' && range.holds(markers.pos[i]);
-        if (!held)
+    const bool given = settings.pseudoautosomal.has_value();
+    const std::vector<PositionRange>& ranges =
+        given ? *settings.pseudoautosomal : kDefaultPseudoautosomalRanges;
+    auto held = [&](const PositionRange& range) {
+        for (int i = 0; i < markers.size(); ++i)
+            if (markers.chr[i] == 'X' && range.holds(markers.pos[i])) return true;
+        return false;
+    };
+    if (!given && std::none_of(ranges.begin(), ranges.end(), held)) return ranges;
+    for (const PositionRange& range : ranges) {
+        if (held(range)) continue;
+        if (given)
             throw InputError("Marker map file " + settings.mapFile + ": --par range " +
                              RangesText({range}) + " holds no position of a chromosome X marker" +
                              (markers.has('X') ? "" : " (the map has no X marker)") +
                              "; give the ranges of the map's assembly");
+        throw InputError("Marker map file " + settings.mapFile +
+                         ": chromosome X has no marker in the pseudo-autosomal range " +
+                         RangesText({range}) + " of GRCh37 (the default); give the ranges of "
+                         "the map's assembly with --par A-B,C-D, or --par none when its X holds "
+                         "no pseudo-autosomal marker");
     }
-    return *settings.pseudoautosomal;
+    return ranges;
 }
 
 // The file of the map's X and Y markers beside the autosomes' map; empty when it has none.

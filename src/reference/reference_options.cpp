@@ -187,8 +187,8 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
         } else if (option == "--par") {
             std::vector<PositionRange> ranges;
             if (!ParseRanges(next(), ranges))
-                Fail(option, "expected X ranges FIRST-LAST in base pairs, comma-separated, got '" +
-                                 value + "'");
+                Fail(option, "expected X ranges FIRST-LAST in base pairs, comma-separated, or none, "
+                             "got '" + value + "'");
             s.pseudoautosomal = std::move(ranges);
         } else if (option == "--genome") {
             s.genomeFasta = next();
@@ -260,8 +260,8 @@ std::string ReferenceHelpText() {
         << "]\n"
            "  --names all|classic     markers of the map: every name, or only rs* and cn*\n"
            "                          [all when the map has other names, else classic]\n"
-           "  --par A-B,C-D           pseudo-autosomal ranges of X (bp), each holding an X\n"
-           "                          marker of the map [GRCh37: "
+           "  --par A-B,C-D|none      pseudo-autosomal ranges of X (bp), each holding an X\n"
+           "                          marker of the map; none: X has no such markers [GRCh37: "
         << RangesText(kDefaultPseudoautosomalRanges)
         << "]\n"
            "\nGC model (Illumina.<n>k.gcmodel, read by arraycnv --gc-adjust and --qc):\n"

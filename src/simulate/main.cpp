@@ -51,7 +51,7 @@ std::optional<SexChromosomeReference> LoadSexChromosomes(const std::string& mapP
     const std::size_t slash = mapPath.find_last_of('/');
     const std::optional<ReferenceManifest> manifest =
         ReadReferenceManifest(slash == std::string::npos ? "." : mapPath.substr(0, slash));
-    reference.pseudoautosomal = manifest && !manifest->pseudoautosomal.empty()
+    reference.pseudoautosomal = manifest && !manifest->sexChromosomes.empty()
                                     ? manifest->pseudoautosomal
                                     : kDefaultPseudoautosomalRanges;
     return reference;

@@ -46,6 +46,8 @@ struct RunExtras {
     bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation
     bool tailPValues = false;  // p-values from the tail files beside the p-value tables
     std::string sexPath;    // --sex: given sexes; with it or qcPath, the sex check runs
+    // --reference with a folder whose map holds X or Y: they are called (and the sex checked).
+    bool sexChromosomes = false;
 };
 
 // What reading one sample's intensity file found.

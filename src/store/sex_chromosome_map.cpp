@@ -17,6 +17,7 @@ bool InRanges(const std::vector<PositionRange>& ranges, int position) {
 }
 
 std::string RangesText(const std::vector<PositionRange>& ranges) {
+    if (ranges.empty()) return "none";
     std::string text;
     for (const PositionRange& range : ranges)
         text += (text.empty() ? "" : ",") + std::to_string(range.first) + "-" + std::to_string(range.last);
@@ -25,6 +26,7 @@ std::string RangesText(const std::vector<PositionRange>& ranges) {
 
 bool ParseRanges(std::string_view text, std::vector<PositionRange>& ranges) {
     ranges.clear();
+    if (text == "none") return true;
     for (;;) {
         const std::size_t comma = text.find(',');
         const std::string_view item = text.substr(0, comma);

@@ -25,11 +25,12 @@ inline const std::vector<PositionRange> kDefaultPseudoautosomalRanges = {{60001,
 // True when position lies in one of the ranges.
 bool InRanges(const std::vector<PositionRange>& ranges, int position);
 
-// "60001-2699520,154931044-155260560".
+// "60001-2699520,154931044-155260560"; "none" for no range (a map whose pseudo-autosomal
+// markers are labelled apart, as XY, or left out).
 std::string RangesText(const std::vector<PositionRange>& ranges);
 
-// Parses RangesText's form: one or more "FIRST-LAST" with 1 <= FIRST <= LAST, comma-separated;
-// false on anything else.
+// Parses RangesText's form: "none", or one or more "FIRST-LAST" with 1 <= FIRST <= LAST,
+// comma-separated; false on anything else.
 bool ParseRanges(std::string_view text, std::vector<PositionRange>& ranges);
 
 // A map's markers on chromosomes X and Y, kept beside the autosomes' map: columns parallel,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "model/marker_map.h"
@@ -93,12 +94,32 @@ TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
     ASSERT_EQ(built.status, 0) << built.err;
     const std::vector<PositionRange> given = {{100000, 120000}, {155000000, 155100000}};
     EXPECT_EQ(ReadReferenceManifest(work.file("ref"))->pseudoautosomal, given);
+    // none: a map whose pseudo-autosomal markers are labelled apart (XY) or left out.
+    const auto none = RunCommand(kBuild + " --par none --out refnone", work.path());
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_TRUE(ReadReferenceManifest(work.file("refnone"))->pseudoautosomal.empty());
+    EXPECT_NE(ReadFile(work.file("refnone/manifest.tsv")).find("pseudoautosomal\tnone\n"), std::string::npos);
 
     const auto refused = RunCommand(kBuild + " --par 100000-120000,2000000-2100000 --out bad", work.path());
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("map.pfb: --par range 2000000-2100000 holds no position of a chromosome X marker"),
               std::string::npos)
         << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(work.file("bad")));
+
+    // The default ranges must fit the map too: here PAR2 holds none of its X markers.
+    std::string withoutPar2;
+    std::istringstream lines(ReadFile(work.file("map.pfb")));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\tX\t155") == std::string::npos) withoutPar2 += line + "\n";
+    WriteFile(work.file("map.pfb"), withoutPar2);
+    const auto unfit = RunCommand(kBuild + " --out bad", work.path());
+    EXPECT_EQ(unfit.status, 1);
+    EXPECT_NE(unfit.err.find("map.pfb: chromosome X has no marker in the pseudo-autosomal range "
+                             "154931044-155260560 of GRCh37 (the default); give the ranges of the "
+                             "map's assembly with --par A-B,C-D, or --par none"),
+              std::string::npos)
+        << unfit.err;
     EXPECT_FALSE(std::filesystem::exists(work.file("bad")));
 
     WriteMapWithSexChromosomes(work.file("map.pfb"), "X", "Y", 0, 0);
@@ -144,6 +165,60 @@ TEST(SexChromosomeBuild, SimulatedSexesAreInferredFromABuiltReference) {
     EXPECT_EQ(changed.status, 1);
     EXPECT_NE(changed.err.find("Illumina.550k.sexchr.pfb has other content than recorded"), std::string::npos)
         << changed.err;
+}
+
+// X and Y of a built folder are called in --reference mode against each sample's own copy
+// number: a male's lost X markers are copy number 0, nothing else is called on the clean
+// cohort, and -chrid chooses X or Y among the folder's chromosomes.
+TEST(SexChromosomeBuild, XAndYAreCalledAgainstEachSamplesOwnCopyNumber) {
+    TempDir work;
+    WriteMapWithSexChromosomes(work.file("map.pfb"), "chrX", "chrY", 400, 30);
+    ASSERT_EQ(RunCommand(kBuild + " --out ref", work.path()).status, 0);
+    const std::string bin = std::string(ARRAYCNV_BIN_DIR);
+    ASSERT_EQ(RunCommand(bin + "/simulate/arraycnv-simulate --reference ref --out sim --samples 4 "
+                               "--null-samples 4",
+                         work.path())
+                  .status,
+              0);
+    // sim02 is male: his X markers rsX100..rsX119 lose their one copy.
+    std::string male = ReadFile(work.file("sim/sim02.txt"));
+    for (int i = 100; i < 120; ++i) {
+        const std::string name = "\nrsX" + std::to_string(i) + "\t";
+        const std::size_t at = male.find(name);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t end = male.find('\n', at + 1);
+        male.replace(at, end - at, name + (i % 2 ? "0.3" : "0.8") + "\t-3.5");
+    }
+    WriteFile(work.file("sim/sim02.txt"), male);
+    const std::string call = bin + "/arraycnv --callcnv --reference ref --filelist sim/samples.list ";
+    const auto called = RunCommand(call + "--outfile calls.txt", work.path());
+    ASSERT_EQ(called.status, 0) << called.err;
+    const std::string calls = ReadFile(work.file("calls.txt"));
+    // Labelled as the map's autosomes are, without a prefix.
+    EXPECT_EQ(calls.find("\tY\t"), std::string::npos) << calls;
+    const std::size_t x = calls.find("sim02\tX\t");
+    ASSERT_NE(x, std::string::npos) << calls;
+    const std::vector<std::string> row = testing::TabFields(calls.substr(x, calls.find('\n', x) - x));
+    EXPECT_EQ(row[2], "101");  // 1-based among X's markers
+    EXPECT_EQ(row[3], "120");
+    EXPECT_EQ(row[8], "rsX100");
+    EXPECT_EQ(row[10], "0");  // the copy number
+    EXPECT_EQ(calls.find("\tX\t", calls.find('\n', x)), std::string::npos) << calls;
+
+    const auto onlyX = RunCommand(call + "--outfile x.txt -chrid X", work.path());
+    ASSERT_EQ(onlyX.status, 0) << onlyX.err;
+    EXPECT_NE(onlyX.err.find("Calling CNV on chromosomes X."), std::string::npos) << onlyX.err;
+    EXPECT_EQ(ReadFile(work.file("x.txt")), calls.substr(x, calls.find('\n', x) - x + 1));
+    const auto onlyY = RunCommand(call + "--outfile y.txt -chrid chrY", work.path());
+    ASSERT_EQ(onlyY.status, 0) << onlyY.err;
+    EXPECT_EQ(ReadFile(work.file("y.txt")), "");
+    const auto unknown = RunCommand(call + "--outfile w.txt -chrid W", work.path());
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("-chrid W names no chromosome of the reference ref (its chromosomes: "
+                               "1, 2, 3"),
+              std::string::npos)
+        << unknown.err;
+    EXPECT_NE(unknown.err.find(", X, Y)"), std::string::npos) << unknown.err;
 }
 
 }  // namespace

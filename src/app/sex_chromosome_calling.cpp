@@ -1,0 +1,37 @@
+#include "app/sex_chromosome_calling.h"
+
+#include <cmath>
+
+#include "detect/chromosome_calling.h"
+#include "store/chromosome_number.h"
+
+namespace arraycnv {
+
+SexChromosomeCalling PlanSexChromosomeCalling(const Intensity& store, const SexCheckPlan& check,
+                                              const std::string& calibrationPath,
+                                              const std::string& autosomeLabel) {
+    const std::string prefix = autosomeLabel.starts_with("chr") ? "chr" : "";
+    SexChromosomeCalling calling{SexChromosomeCaller(check.all, check.pseudoautosomal),
+                                 ReadHmmCalibration(calibrationPath), HmmMarkers{},
+                                 prefix + "X", prefix + "Y"};
+    for (std::size_t c = 0; c < calling.autosomes.chrStart.size(); ++c)
+        calling.autosomes.chrStart[c] = store.chrStart[static_cast<int>(c)];
+    return calling;
+}
+
+void AppendSexChromosomeLines(std::string& out, const SexChromosomeCalling& calling,
+                              const std::vector<SexChromosomeCall>& calls,
+                              const std::string& sampleID) {
+    for (const SexChromosomeCall& call : calls) {
+        const ChromosomeMarkers markers{calling.caller.names(call.chr),
+                                        calling.caller.positions(call.chr)};
+        const double perMarker = call.llr / (call.last - call.first + 1);
+        AppendResultLine(out, sampleID,
+                         call.chr == kChromosomeX ? calling.xLabel : calling.yLabel, markers,
+                         call.first, call.last, call.copies, static_cast<float>(call.llr),
+                         static_cast<float>(perMarker),
+                         static_cast<float>(-std::expm1(-call.expected)));
+    }
+}
+
+}  // namespace arraycnv

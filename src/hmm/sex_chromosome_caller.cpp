@@ -1,0 +1,189 @@
+#include "hmm/sex_chromosome_caller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "hmm/copy_states.h"
+#include "hmm/emissions.h"
+#include "store/chromosome_number.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr double kLowestFrequency = 0.001;
+constexpr double kHighestFrequency = 0.999;
+// Segments shorter than this are never candidates; calls expected more often than this per
+// scan are dropped (as on the autosomes).
+constexpr int kShortestSegment = 3;
+constexpr double kMostExpected = 0.03;
+// A stretch's own median stands for its normal level, and its own spread (when wider than
+// the model's there) is narrowed to the model's, from this many markers with LRR; a shorter
+// one keeps the autosomes' level (moved by the one-copy mean where it has one copy).
+constexpr int kFewestLevelMarkers = 30;
+constexpr double kMadToSd = 1.4826;
+// A gain scored as four copies pays the prior odds of four against three copies.
+const double kFourCopyPenalty = std::log(1.25e-5 / 1e-6);
+
+HmmMarkers MarkersOf(const SexChromosomeMarkers& map) {
+    HmmMarkers markers;
+    markers.position = map.pos;
+    markers.frequency.resize(map.pos.size());
+    for (int i = 0; i < map.size(); ++i) {
+        const double p = map.pfb[static_cast<std::size_t>(i)];
+        const bool genotyped = !map.name[static_cast<std::size_t>(i)].starts_with("cn") &&
+                               p >= 0.0 && p <= 1.0;
+        markers.frequency[static_cast<std::size_t>(i)] =
+            genotyped ? std::clamp(p, kLowestFrequency, kHighestFrequency) : -1.0;
+    }
+    return markers;
+}
+
+// The copy-number class of a state around a normal copy number: -1 a loss, 0 the normal,
+// +1 a gain. Two copies of one allele (LOH) are normal around two copies, a gain around one.
+int Direction(std::uint8_t state, bool oneCopy) {
+    if (oneCopy) return state == kCN0 ? -1 : (state == kCN1 ? 0 : 1);
+    switch (state) {
+        case kCN0:
+        case kCN1: return -1;
+        case kCN3:
+        case kCN4: return 1;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+SexChromosomeCaller::SexChromosomeCaller(const SexChromosomeMarkers& markers,
+                                         const std::vector<PositionRange>& pseudoautosomal)
+    : markers_(MarkersOf(markers)),
+      frequencies_(markers_),
+      twoCopies_(HmmMarkers{}, Transitions()),
+      oneCopy_(HmmMarkers{}, Transitions()) {
+    const int n = markers.size();
+    xCount_ = static_cast<int>(std::count(markers.chr.begin(), markers.chr.end(), 'X'));
+    for (int i = 0; i < n;) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        const char chr = markers.chr[at];
+        const bool par = chr == 'X' && InRanges(pseudoautosomal, markers.pos[at]);
+        int j = i + 1;
+        while (j < n && markers.chr[static_cast<std::size_t>(j)] == chr &&
+               (chr == 'X' && InRanges(pseudoautosomal, markers.pos[static_cast<std::size_t>(j)])) == par)
+            ++j;
+        stretches_.push_back(Stretch{chr == 'X' ? kChromosomeX : kChromosomeY, i, j, par});
+        i = j;
+    }
+    // Each stretch is a chromosome of its own to the transitions: none across its ends.
+    std::size_t slot = 1;
+    for (const Stretch& stretch : stretches_) markers_.chrStart[slot++] = stretch.begin;
+    for (; slot < markers_.chrStart.size(); ++slot) markers_.chrStart[slot] = n;
+    twoCopies_ = TransitionTable(markers_, Transitions(1.0, kCN2));
+    oneCopy_ = TransitionTable(markers_, Transitions(1.0, kCN1));
+    names_ = MarkerNameList::Of(markers.name);
+    xPositions_ = Vector<int>(xCount_, 0);
+    yPositions_ = Vector<int>(n - xCount_, 0);
+    for (int i = 0; i < n; ++i)
+        (i < xCount_ ? xPositions_[i] : yPositions_[i - xCount_]) = markers.pos[static_cast<std::size_t>(i)];
+}
+
+MarkerNames SexChromosomeCaller::names(int chr) const {
+    const int n = static_cast<int>(markers_.position.size());
+    return chr == kChromosomeX ? names_.names(0, xCount_) : names_.names(xCount_, n - xCount_);
+}
+
+const Vector<int>& SexChromosomeCaller::positions(int chr) const {
+    return chr == kChromosomeX ? xPositions_ : yPositions_;
+}
+
+std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
+                                                         const SampleNoise& noise, char sex,
+                                                         int chr, int minMarkers,
+                                                         const HmmCalibration& calibration) const {
+    std::vector<SexChromosomeCall> calls;
+    if (!noise.callable || (sex != 'M' && sex != 'F')) return calls;
+    const bool male = sex == 'M';
+    auto called = [&](const Stretch& s) {
+        return (chr == 0 || chr == s.chr) && (s.chr == kChromosomeX || male) && s.end > s.begin;
+    };
+    // The stretches' LRR, each moved to its normal level, and the markers scanned.
+    std::vector<float> lrr = xy.lrr;
+    long scanned = 0;
+    for (const Stretch& s : stretches_) {
+        if (!called(s)) continue;
+        const bool oneCopy = male && !s.pseudoautosomal;
+        std::vector<double> values;
+        for (int i = s.begin; i < s.end; ++i)
+            if (HasLrr(xy.lrr[static_cast<std::size_t>(i)])) values.push_back(xy.lrr[static_cast<std::size_t>(i)]);
+        scanned += static_cast<long>(values.size());
+        // The normal level and the spread the model expects there.
+        const double normal = noise.lrrMedian + (oneCopy ? kLrrMean[1] : 0.0);
+        const double spread = noise.robustSd * (oneCopy ? kLrrSd[1] / kLrrSd[2] : 1.0);
+        double median = normal, scale = 1.0;
+        if (static_cast<int>(values.size()) >= kFewestLevelMarkers) {
+            median = LowerMedian(values);
+            std::vector<double> deviations(values.size());
+            for (std::size_t k = 0; k < values.size(); ++k) deviations[k] = std::fabs(values[k] - median);
+            const double own = kMadToSd * LowerMedian(deviations);
+            if (own > spread) scale = spread / own;
+        }
+        for (int i = s.begin; i < s.end; ++i) {
+            float& v = lrr[static_cast<std::size_t>(i)];
+            if (HasLrr(v)) v = static_cast<float>(normal + (v - median) * scale);
+        }
+    }
+
+    SampleEmissions emissions(markers_, frequencies_, noise);
+    const int shortest = std::max(minMarkers, kShortestSegment);
+    std::vector<StateValues> sums;
+    std::vector<std::uint8_t> path, from;
+    for (std::size_t k = 0; k < stretches_.size(); ++k) {
+        const Stretch& s = stretches_[k];
+        if (!called(s)) continue;
+        const bool oneCopy = male && !s.pseudoautosomal;
+        const std::size_t n = static_cast<std::size_t>(s.end - s.begin);
+        sums.resize(n + 1);
+        sums[0].fill(0.0);
+        emissions.write(lrr.data(), xy.baf.data(), s.begin, s.end, sums.data() + 1);
+        ViterbiPath(sums.data() + 1, s.begin, n, oneCopy ? oneCopy_ : twoCopies_, from, path);
+        for (std::size_t i = 1; i <= n; ++i)
+            for (int state = 0; state < kStates; ++state) sums[i][state] += sums[i - 1][state];
+        const int chromosomeStart = s.chr == kChromosomeX ? 0 : xCount_;
+        for (std::size_t i = 0; i < n;) {
+            const int direction = Direction(path[i], oneCopy);
+            std::size_t j = i + 1;
+            while (j < n && Direction(path[j], oneCopy) == direction) ++j;
+            if (direction != 0 && static_cast<int>(j - i) >= shortest) {
+                StateValues l;
+                for (int state = 0; state < kStates; ++state) l[state] = sums[j][state] - sums[i][state];
+                SexChromosomeCall c;
+                c.chr = s.chr;
+                c.first = s.begin + static_cast<int>(i) - chromosomeStart;
+                c.last = s.begin + static_cast<int>(j) - 1 - chromosomeStart;
+                const double normalFit = oneCopy ? l[kCN1] : std::max(l[kCN2], l[kLOH]);
+                const double threeOrMore = std::max(l[kCN3], l[kCN4] - kFourCopyPenalty);
+                if (direction < 0) {
+                    c.copies = oneCopy || l[kCN0] > l[kCN1] ? 0 : 1;
+                    c.llr = l[c.copies == 0 ? kCN0 : kCN1] - normalFit;
+                } else if (oneCopy && std::max(l[kCN2], l[kLOH]) >= threeOrMore) {
+                    c.copies = 2;
+                    c.llr = std::max(l[kCN2], l[kLOH]) - normalFit;
+                } else {
+                    c.copies = 3;
+                    c.llr = threeOrMore - normalFit;
+                }
+                const DirectionCalibration& d =
+                    direction < 0 ? calibration.deletion : calibration.duplication;
+                c.expected = static_cast<double>(scanned) * d.rate *
+                             std::exp(-d.slope * (c.llr - kCalibrationFloor));
+                if (c.expected <= kMostExpected) calls.push_back(c);
+            }
+            i = j;
+        }
+    }
+    std::stable_sort(calls.begin(), calls.end(), [](const SexChromosomeCall& a, const SexChromosomeCall& b) {
+        return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
+    });
+    return calls;
+}
+
+}  // namespace arraycnv
