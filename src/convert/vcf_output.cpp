@@ -207,7 +207,11 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     for (const ResultRow& row : rows) {
         if (std::find(contigs.begin(), contigs.end(), row.chr) == contigs.end())
             throw InputError("Results row of sample " + row.sample + " lies on chromosome " +
-                             ChromosomeText(row.chr) + ", which the marker map does not hold");
+                             ChromosomeText(row.chr) + ", which the marker map does not hold" +
+                             (IsSexChromosome(row.chr)
+                                  ? " (X and Y markers are read from the .sexchr.pfb file beside the "
+                                    "reference folder's map)"
+                                  : ""));
         CheckCallInterval(row);
         if (cohort != nullptr && !sampleNumber.contains(row.sample))
             throw InputError("Results row of sample " + row.sample + " on chromosome " +

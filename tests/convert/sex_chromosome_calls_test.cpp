@@ -109,7 +109,7 @@ TEST_F(SexChromosomeCalls, VcfRefusesAnXCallWhenTheMapHasNoX) {
         ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("Results row of sample F1 lies on chromosome X, which the marker "
-                                             "map does not hold"),
+                                             "map does not hold (X and Y markers are read from the .sexchr.pfb"),
                   std::string::npos)
             << e.what();
     }
