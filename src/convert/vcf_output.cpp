@@ -144,6 +144,21 @@ float RecordPValue(const CallRecord& call, const std::vector<ResultRow>& rows,
     return *anyPassed ? bestPassed : best;
 }
 
+// A sample's normal copy number over [start, end] of chromosome chr: 2 on autosomes; on X and
+// Y that of its sex ('M' or 'F'); -1 when not known: no sex, or a male's X interval that
+// reaches both into a pseudo-autosomal range and out of it.
+int NormalCopiesOf(char sex, int chr, int start, int end, const std::vector<PositionRange>& ranges) {
+    if (!IsSexChromosome(chr)) return 2;
+    if (sex != 'M' && sex != 'F') return -1;
+    if (chr == kChromosomeY) return sex == 'M' ? 1 : 0;
+    if (sex == 'F') return 2;
+    for (const PositionRange& r : ranges)
+        if (r.first <= start && end <= r.last) return 2;
+    for (const PositionRange& r : ranges)
+        if (start <= r.last && r.first <= end) return -1;
+    return 1;
+}
+
 float QualOf(float pValue) {
     if (!(pValue > 0.0f)) return kMaxVcfQual;
     return std::min(kMaxVcfQual, static_cast<float>(-10.0 * std::log10(static_cast<double>(pValue))));
@@ -197,12 +212,16 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     std::vector<std::string> sampleNames;
     std::unordered_map<std::string, int> sampleNumber;
     std::vector<char> passed;  // passed QC and was called
+    std::vector<char> sexOf;   // 'M', 'F' or 0
     if (cohort != nullptr)
         for (const CohortSample& sample : cohort->samples) {
             sampleNumber.emplace(sample.id, static_cast<int>(sampleNames.size()));
             sampleNames.push_back(sample.id);
             passed.push_back(sample.called ? 1 : 0);
+            sexOf.push_back(sample.sex);
         }
+    const std::vector<PositionRange>& ranges =
+        settings.pseudoautosomal ? *settings.pseudoautosomal : kDefaultPseudoautosomalRanges;
     std::vector<int> sampleOfRow;
     for (const ResultRow& row : rows) {
         if (std::find(contigs.begin(), contigs.end(), row.chr) == contigs.end())
@@ -220,6 +239,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         if (added) {
             sampleNames.push_back(row.sample);
             passed.push_back(1);
+            sexOf.push_back(0);
         }
         sampleOfRow.push_back(it->second);
     }
@@ -331,14 +351,18 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         for (int s = 0; s < sampleCount; ++s) {
             const int index = call.rowOfSample[s];
             if (index < 0) {
-                // Two copies are known where the sample was called and no call of its own
-                // touches the region; otherwise nothing is. On X and Y the normal count is
-                // the sample's sex's, which the calls do not tell.
-                const bool reference =
-                    cohort != nullptr && passed[s] && !overlapped[s] && !IsSexChromosome(first.chr);
-                genotype[2 * s] = genotype[2 * s + 1] = reference ? bcf_gt_unphased(0) : bcf_gt_missing;
-                copyNumber[s] = reference ? 2 : bcf_int32_missing;
-                alleleNumber += reference ? 2 : 0;
+                // The normal copies are known where the sample was called and no call of its
+                // own touches the region (on X and Y, where its sex is known); otherwise
+                // nothing is.
+                const int normal =
+                    NormalCopiesOf(sexOf[s], first.chr, first.startPosition, first.endPosition, ranges);
+                const bool reference = cohort != nullptr && passed[s] && !overlapped[s] && normal > 0;
+                genotype[2 * s] = reference ? bcf_gt_unphased(0) : bcf_gt_missing;
+                genotype[2 * s + 1] = !reference ? bcf_gt_missing
+                                      : normal == 1 ? bcf_int32_vector_end
+                                                    : bcf_gt_unphased(0);
+                copyNumber[s] = reference ? normal : bcf_int32_missing;
+                alleleNumber += reference ? normal : 0;
                 bcf_float_set_missing(lrrScore[s]);
                 bcf_float_set_missing(score[s]);
                 bcf_float_set_missing(pValue[s]);
@@ -347,7 +371,9 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
             }
             const ResultRow& row = rows[index];
             copyNumber[s] = CopyNumberOf(row);
-            if (IsHaploidCall(row)) {
+            const int normal =
+                NormalCopiesOf(sexOf[s], row.chr, row.startPosition, row.endPosition, ranges);
+            if (normal == 1 || (normal != 2 && IsHaploidCall(row))) {
                 // A male's one copy of X or Y lost or repeated: one haploid alternate allele.
                 genotype[2 * s] = bcf_gt_unphased(1);
                 genotype[2 * s + 1] = bcf_int32_vector_end;

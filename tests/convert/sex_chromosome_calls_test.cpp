@@ -103,6 +103,32 @@ TEST_F(SexChromosomeCalls, VcfNamesXAndYAndGivesHaploidCallsOneAllele) {
     EXPECT_EQ(query.out, "chrY 2999 DUP F1=./.:. M1=1:2\n");
 }
 
+// With the samples' sexes (a QC table's sex column) the normal copy number of a sample without
+// the call is known on X and Y too: a female's X two copies, a male's X one outside the
+// pseudo-autosomal ranges (haploid 0) and two inside, his Y one; a female has no Y to
+// genotype. A male's X loss is then haploid as well.
+TEST_F(SexChromosomeCalls, CohortVcfGivesNonCarriersTheNormalCopiesOfTheirSex) {
+    WriteFile(dir.file("results.txt"),
+              std::string(kResults) +
+                  "F1\tX\t2\t4\t3\t100000\t200000\t100001\trsX2\trsX4\t3\t5\t5\t0.001\n");
+    rows = ReadResultsFile(dir.file("results.txt"));
+    WriteFile(dir.file("qc.tsv"), "sample\tsex\tQC\nF1\tF\tpass\nM1\tM\tpass\n");
+    const Cohort cohort = ReadCohort(dir.file("qc.tsv"));
+    WriteCallsVcf(rows, {1, kChromosomeX, kChromosomeY}, "chr", dir.file("calls.vcf"),
+                  CohortVcfSettings{&cohort});
+    const std::string text = ReadFile(dir.file("calls.vcf"));
+    const char* const expected[] = {
+        // in PAR1: the male's two copies
+        "LAST_MARKER=rsX4;AC=1;AN=4;AF=0.25\tGT:CN:LRRS:SCORE:PV\t0/1:3:5:5:0.001\t0/0:2:.:.:.\n",
+        // the female's loss below PAR1: the male's one copy
+        "LAST_MARKER=rsX14;AC=1;AN=3;AF=0.333333\tGT:CN:LRRS:SCORE:PV\t0/1:1:4.1:4.1:0.001\t0:1:.:.:.\n",
+        "LAST_MARKER=rsX39;AC=1;AN=3;AF=0.333333\tGT:CN:LRRS:SCORE:PV\t0/0:2:.:.:.\t1:2:5:5:0.0001\n",
+        "LAST_MARKER=rsX54;AC=1;AN=3;AF=0.333333\tGT:CN:LRRS:SCORE:PV\t0/0:2:.:.:.\t1:0:8:8:0.01\n",
+        "LAST_MARKER=rsY9;AC=1;AN=1;AF=1\tGT:CN:LRRS:SCORE:PV\t./.:.:.:.:.\t1:2:4.5:4.5:0.002\n",
+    };
+    for (const char* record : expected) EXPECT_NE(text.find(record), std::string::npos) << record << "\n" << text;
+}
+
 TEST_F(SexChromosomeCalls, VcfRefusesAnXCallWhenTheMapHasNoX) {
     try {
         WriteCallsVcf(rows, {1}, "chr", dir.file("calls.vcf"));
