@@ -25,9 +25,18 @@ constexpr double kMadToSd = 1.4826;
 // A gain scored as four copies pays the prior odds of four against three copies.
 const double kFourCopyPenalty = std::log(1.25e-5 / 1e-6);
 
+// Neighbours farther apart than this count as this far apart. The transitions let a CNV end
+// between two markers with a chance that grows with their distance, as fits a dense map; on
+// a sparse X or Y (few Y probes, some 100-200 kb apart) that chance nears 1 at every marker,
+// and no CNV of more than a few markers could be called there.
+constexpr int kLongestStep = 20000;
+
 HmmMarkers MarkersOf(const SexChromosomeMarkers& map) {
     HmmMarkers markers;
     markers.position = map.pos;
+    for (std::size_t i = 1; i < map.pos.size(); ++i)
+        markers.position[i] =
+            markers.position[i - 1] + std::clamp(map.pos[i] - map.pos[i - 1], 0, kLongestStep);
     markers.frequency.resize(map.pos.size());
     for (int i = 0; i < map.size(); ++i) {
         const double p = map.pfb[static_cast<std::size_t>(i)];

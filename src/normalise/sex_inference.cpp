@@ -37,23 +37,25 @@ SexCheckMarkers SexCheckMarkersOf(const SexChromosomeMarkers& markers,
 SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
                     const Vector<float>& autosomeLrr) {
     SexFigures figures;
+    std::vector<float> autosomes;
+    autosomes.reserve(static_cast<std::size_t>(autosomeLrr.dim()));
+    for (int g = 0; g < autosomeLrr.dim(); ++g)
+        if (autosomeLrr[g] != kMissingLrr && std::isfinite(autosomeLrr[g])) autosomes.push_back(autosomeLrr[g]);
+    const double autosomeMedian = autosomes.empty() ? std::numeric_limits<double>::quiet_NaN() : Median(autosomes);
     int informative = 0, heterozygous = 0;
     std::vector<float> lrr;
     for (std::size_t i = 0; i < markers.names.size(); ++i) {
         const std::size_t k = static_cast<std::size_t>(markers.at[i]);
         if (std::isnan(x.lrr[k])) continue;
         lrr.push_back(x.lrr[k]);
-        if (!markers.informative[i]) continue;
+        // A marker at the no-copy level (a male's lost X) has a BAF of noise, not a genotype.
+        if (!markers.informative[i] || x.lrr[k] < autosomeMedian - kNoCopyLrrDrop) continue;
         ++informative;
         heterozygous += x.baf[k] >= kHetBafLow && x.baf[k] <= kHetBafHigh;
     }
-    std::vector<float> autosomes;
-    autosomes.reserve(static_cast<std::size_t>(autosomeLrr.dim()));
-    for (int g = 0; g < autosomeLrr.dim(); ++g)
-        if (autosomeLrr[g] != kMissingLrr && std::isfinite(autosomeLrr[g])) autosomes.push_back(autosomeLrr[g]);
     if (informative >= kMinSexMarkers) figures.hetShare = static_cast<double>(heterozygous) / informative;
     if (static_cast<int>(lrr.size()) >= kMinSexMarkers && !autosomes.empty())
-        figures.lrrShift = Median(lrr) - Median(autosomes);
+        figures.lrrShift = Median(lrr) - autosomeMedian;
     if (std::isnan(figures.hetShare) || std::isnan(figures.lrrShift)) return figures;
     const char byHet = figures.hetShare < kMaleHetShare    ? 'M'
                        : figures.hetShare > kFemaleHetShare ? 'F'

@@ -17,7 +17,7 @@ namespace arraycnv {
 //
 // Two figures:
 //   share of heterozygous BAF: of the markers with population frequency in [0.1, 0.9] and a
-//     value, the share whose BAF lies in [0.2, 0.8]. Females show 2p(1-p) of them (near 0.4),
+//     value (not at the no-copy level), the share whose BAF lies in [0.2, 0.8]. Females show 2p(1-p) of them (near 0.4),
 //     males only noise and outliers (near 0.01): male below 0.05, female above 0.15.
 //   LRR shift: median LRR of those X markers minus median LRR of the autosomes, both as read.
 //     Males lie near the one-copy level (-0.66 in the signal model; real arrays compress LRR:
@@ -31,6 +31,9 @@ inline constexpr double kHetBafLow = 0.2, kHetBafHigh = 0.8;
 inline constexpr double kMaleHetShare = 0.05, kFemaleHetShare = 0.15;
 inline constexpr double kMaleLrrShift = -0.1;
 inline constexpr int kMinSexMarkers = 30;
+// Markers whose LRR lies this far below the autosomes' median are at no copy: their BAF is
+// left out of the share.
+inline constexpr double kNoCopyLrrDrop = 1.5;
 
 // The X markers outside the pseudo-autosomal ranges, in the map's order.
 struct SexCheckMarkers {

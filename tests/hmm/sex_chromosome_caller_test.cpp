@@ -18,14 +18,14 @@ using testing::SmallSample;
 constexpr int kX = 3000, kY = 600;
 
 // X markers 50 kb apart from 100 kb on (the first 52 inside the first pseudo-autosomal
-// range), then Y markers likewise; every frequency 0.5.
-SexChromosomeMarkers XYMarkers() {
+// range), then Y markers ySpacing apart; every frequency 0.5.
+SexChromosomeMarkers XYMarkers(int ySpacing = 50000) {
     SexChromosomeMarkers m;
     for (int i = 0; i < kX + kY; ++i) {
         const bool x = i < kX;
         m.name.push_back((x ? "x" : "y") + std::to_string(i));
         m.chr.push_back(x ? 'X' : 'Y');
-        m.pos.push_back(100000 + 50000 * (x ? i : i - kX));
+        m.pos.push_back(100000 + (x ? 50000 * i : ySpacing * (i - kX)));
         m.pfb.push_back(0.5);
     }
     return m;
@@ -124,6 +124,18 @@ TEST(SexChromosomeCaller, TakesEachStretchsOwnLevelForItsNormal) {
     const auto calls = caller.call(male.xy, noise, 'M', 0, 3, kTestCalibration);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].copies, 0);
+}
+
+TEST(SexChromosomeCaller, FindsALongGainOnASparseY) {
+    // Y probes 200 kb apart: a 60-marker gain spans 12 Mb.
+    const SexChromosomeCaller caller(XYMarkers(200000), kDefaultPseudoautosomalRanges);
+    XYSample male(true);
+    male.plant(kX + 200, kX + 259, 2, 0.0f, true);
+    const auto calls = caller.call(male.xy, AutosomeNoise(), 'M', kChromosomeY, 3, kTestCalibration);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].copies, 2);
+    EXPECT_NEAR(calls[0].first, 200, 1);
+    EXPECT_NEAR(calls[0].last, 259, 1);
 }
 
 }  // namespace

@@ -61,6 +61,18 @@ TEST(InferSex, BothFiguresMustAgree) {
     }
 }
 
+TEST(InferSex, AMalesLostXMarkersDoNotCountAsHeterozygous) {
+    Sample s(1, -0.45f);
+    // 80 markers at the no-copy level whose BAF is noise, 40 of them mid-range.
+    for (int i = 0; i < 80; ++i) {
+        s.x.lrr[i] = -3.5f;
+        s.x.baf[i] = i % 2 ? 0.5f : 0.9f;
+    }
+    const SexFigures f = InferSex(s.markers, s.x, s.autosomes);
+    EXPECT_EQ(f.sex, 'M');
+    EXPECT_LT(f.hetShare, 0.02);
+}
+
 TEST(InferSex, MissingAutosomeValuesAndPseudoautosomalMarkersAreLeftOut) {
     Sample s(1, -0.45f);
     for (int g = 0; g < 600; ++g) s.autosomes[g] = -1000.0f;  // missing, as the readers mark it
