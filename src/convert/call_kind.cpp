@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -10,18 +11,26 @@ int CopyNumberOf(const ResultRow& row) {
     switch (row.type) {
         case kHomozygousDeletionType: return 0;
         case kDeletionType: return 1;
+        case kHaploidGainType: return 2;
         default: return 3;
     }
 }
 
-bool IsDeletion(const ResultRow& row) { return row.type != kDuplicationType; }
+// Copy number 2 is a call only as a gain of a male's one copy of X or Y.
+bool IsDeletion(const ResultRow& row) {
+    return row.type == kHomozygousDeletionType || row.type == kDeletionType;
+}
+
+bool IsHaploidCall(const ResultRow& row) {
+    return row.chr == kChromosomeY || row.type == kHaploidGainType;
+}
 
 void CheckCallInterval(const ResultRow& row) {
     // The caller follows the marker map's order, so a map not sorted by position within a
     // chromosome gives calls whose last marker lies before the first one.
     if (row.endPosition < row.startPosition)
         throw InputError("Results row of sample " + row.sample + " on chromosome " +
-                         std::to_string(row.chr) + " (" + row.firstName + " to " + row.lastName +
+                         ChromosomeText(row.chr) + " (" + row.firstName + " to " + row.lastName +
                          ") ends at " + std::to_string(row.endPosition) + ", before its start " +
                          std::to_string(row.startPosition) +
                          ": the calls were made with a marker map not sorted by position");

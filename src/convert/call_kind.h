@@ -5,12 +5,17 @@
 
 namespace arraycnv {
 
-// Copy number of a results row: 0 (homozygous deletion), 1 (one-copy deletion), 3
-// (duplication).
+// Copy number of a results row: 0 (homozygous deletion), 1 (one-copy deletion), 2 (a gain of
+// a male's one copy of X or Y), 3 (duplication: three or more copies).
 int CopyNumberOf(const ResultRow& row);
 
-// True for both kinds of deletion.
+// True for both kinds of deletion: fewer copies than normal, whether the normal count is two
+// or a male's one (copy number 0 on his X or Y).
 bool IsDeletion(const ResultRow& row);
+
+// True for a call made against one copy: on Y (called in males only) and every gain to two
+// copies. Other X calls carry no sign of the sample's sex and count as calls against two.
+bool IsHaploidCall(const ResultRow& row);
 
 // Throws InputError, naming the row, when its end position lies before its start position:
 // no interval format can hold such a call.

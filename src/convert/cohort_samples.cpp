@@ -64,6 +64,13 @@ int PassColumn(const std::vector<std::string_view>& header) {
     return -1;
 }
 
+// Index of the QC table's sex column in header, or -1.
+int SexColumn(const std::vector<std::string_view>& header) {
+    for (std::size_t i = 1; i < header.size(); ++i)
+        if (Lower(header[i]) == "sex") return static_cast<int>(i);
+    return -1;
+}
+
 // A robust SD as the caller writes it; not a number ("nan", "-nan") fails the quality gate.
 bool ParseQuality(std::string_view token, float& value) {
     if (ParseFloat(token, value)) return true;
@@ -86,9 +93,9 @@ public:
     [[noreturn]] void fail(int line, const std::string& what) const {
         throw InputError("Sample file " + path_ + ", line " + std::to_string(line) + ": " + what);
     }
-    void add(int line, std::string_view id, bool called) {
+    void add(int line, std::string_view id, bool called, char sex = 0) {
         if (!seen_.emplace(id).second) fail(line, "sample " + std::string(id) + " is listed twice");
-        cohort_.samples.push_back(CohortSample{std::string(id), called});
+        cohort_.samples.push_back(CohortSample{std::string(id), called, sex});
     }
     Cohort take(bool carriesQc) {
         if (cohort_.samples.empty()) throw InputError("Sample file " + path_ + " lists no sample");
@@ -107,6 +114,7 @@ Cohort ReadQcTable(const std::vector<Line>& lines, int passColumn, CohortBuilder
     constexpr std::array<std::string_view, 5> kFail = {"fail", "failed", "no", "false", "0"};
     std::vector<std::string_view> header, fields;
     SplitTabs(lines[0].text, header);
+    const int sexColumn = SexColumn(header);
     for (std::size_t k = 1; k < lines.size(); ++k) {
         SplitTabs(lines[k].text, fields);
         if (fields.size() != header.size())
@@ -118,7 +126,14 @@ Cohort ReadQcTable(const std::vector<Line>& lines, int passColumn, CohortBuilder
         if (!passed && std::find(kFail.begin(), kFail.end(), value) == kFail.end())
             builder.fail(lines[k].number, "pass value '" + std::string(fields[passColumn]) +
                                               "' is none of pass/fail, yes/no, true/false, 1/0");
-        builder.add(lines[k].number, fields[0], passed);
+        char sex = 0;
+        if (sexColumn >= 0) {
+            const std::string_view code = fields[sexColumn];
+            if (code != "M" && code != "F" && code != "U")
+                builder.fail(lines[k].number, "sex value '" + std::string(code) + "' is none of M, F, U");
+            if (code != "U") sex = code[0];
+        }
+        builder.add(lines[k].number, fields[0], passed, sex);
     }
     return builder.take(true);
 }

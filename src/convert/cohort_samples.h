@@ -11,6 +11,7 @@ namespace arraycnv {
 struct CohortSample {
     std::string id;
     bool called = true;
+    char sex = 0;  // 'M' or 'F' where a QC table's sex column says so, else 0 (unknown)
 };
 
 // The samples of a run, in the order of the file that lists them.
@@ -23,7 +24,8 @@ struct Cohort {
 // Reads the samples of a run from path, which holds one of:
 // - a QC table: tab-separated, a header line whose first column is the sample ID and which
 //   names a column pass, passed, qc_pass or qc (any case); each row's value there is one of
-//   pass, passed, yes, true, ok, 1 (passed) or fail, failed, no, false, 0 (failed);
+//   pass, passed, yes, true, ok, 1 (passed) or fail, failed, no, false, 0 (failed); and in a
+//   column sex, when the header names one, M, F or U (unknown);
 // - the caller's quality lines (its standard output), when the first line is one: sample
 //   ID, LRR median and robust LRR SD; a sample passed, and was called, when its SD is below
 //   the caller's limit of 0.5;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "store/intensity.h"
 #include "store/reference_manifest.h"
 #include "store/results_file.h"
+#include "store/sex_chromosome_map.h"
 #include "store/text_fields.h"
 
 namespace arraycnv {
@@ -28,7 +30,8 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// Autosomes that hold markers in the map, as the caller reads it.
+// Autosomes that hold markers in the map, as the caller reads it, then X and Y where the
+// reference keeps markers of them beside the map.
 std::vector<int> MapChromosomes(const std::string& mapPath) {
     Intensity store;
     store.InitialIntensity(AutosomeCountOfMap(mapPath));
@@ -37,7 +40,23 @@ std::vector<int> MapChromosomes(const std::string& mapPath) {
     std::vector<int> chromosomes;
     for (int c = 1; c <= store.autosomes; ++c)
         if (store.markerCount[c] > 0) chromosomes.push_back(c);
+    const std::string sexChromosomePath = SexChromosomeMapPath(mapPath);
+    if (std::filesystem::exists(sexChromosomePath)) {
+        const SexChromosomeMarkers markers = ReadSexChromosomeMap(sexChromosomePath);
+        if (markers.has('X')) chromosomes.push_back(kChromosomeX);
+        if (markers.has('Y')) chromosomes.push_back(kChromosomeY);
+    }
     return chromosomes;
+}
+
+// The pseudo-autosomal ranges of X that the manifest of the map's folder records where it lists
+// X or Y ("none" among them), GRCh37's otherwise, as the caller takes them.
+std::vector<PositionRange> PseudoautosomalRangesOf(const std::string& mapPath) {
+    const std::size_t slash = mapPath.find_last_of('/');
+    const std::optional<ReferenceManifest> manifest =
+        ReadReferenceManifest(slash == std::string::npos ? "." : mapPath.substr(0, slash));
+    return manifest && !manifest->sexChromosomes.empty() ? manifest->pseudoautosomal
+                                                         : kDefaultPseudoautosomalRanges;
 }
 
 void ReportSplit(const SplitSummary& summary, const SplitOutputs& outputs) {
@@ -224,9 +243,10 @@ int RunConvert(const ConvertOptions& options) {
         if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
+        const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(options.mapPath);
         WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output,
                       CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
-                                        options.familyPath.empty() ? nullptr : &family});
+                                        options.familyPath.empty() ? nullptr : &family, &ranges});
     }
     return 0;
 }

@@ -2,13 +2,14 @@
 
 #include "convert/call_kind.h"
 #include "convert/number_format.h"
+#include "store/chromosome_number.h"
 
 namespace arraycnv {
 namespace {
 
 // Hidden-state numbers of the usual six-state copy-number model: state 1 is copy number 0,
 // 2 is 1, 3 is 2, 4 is 2 with loss of heterozygosity, 5 is 3 and 6 is 4.
-int StateOf(int copyNumber) { return copyNumber == 0 ? 1 : copyNumber == 1 ? 2 : 5; }
+int StateOf(int copyNumber) { return copyNumber <= 2 ? copyNumber + 1 : 5; }
 
 }  // namespace
 
@@ -17,7 +18,7 @@ std::string RawcnvText(const std::vector<ResultRow>& rows) {
     std::string text;
     for (const ResultRow& row : rows) {
         const int copyNumber = CopyNumberOf(row);
-        text += "chr" + std::to_string(row.chr) + ':' + std::to_string(row.startPosition) + '-' +
+        text += "chr" + ChromosomeText(row.chr) + ':' + std::to_string(row.startPosition) + '-' +
                 std::to_string(row.endPosition) + " numsnp=" + std::to_string(row.markerCount) +
                 " length=" + std::to_string(row.lengthBp) + " state" +
                 std::to_string(StateOf(copyNumber)) + ",cn=" + std::to_string(copyNumber) + ' ' +

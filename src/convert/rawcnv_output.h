@@ -10,7 +10,8 @@ namespace arraycnv {
 
 // The common "rawcnv" layout, one line per results row in their order:
 // "chr<c>:<start>-<end> numsnp=<n> length=<bp> state<s>,cn=<cn> <sample> startsnp=<name>
-// endsnp=<name> conf=<call score>", with state 1, 2 and 5 for copy numbers 0, 1 and 3.
+// endsnp=<name> conf=<call score>", with state 1, 2, 3 and 5 for copy numbers 0, 1, 2 (a
+// male's gain on X or Y) and 3; chromosomes chr1, chrX, chrY.
 // Throws InputError on a row that ends before it starts.
 std::string RawcnvText(const std::vector<ResultRow>& rows);
 

@@ -19,6 +19,7 @@
 #include "convert/call_kind.h"
 #include "convert/hts_handles.h"
 #include "convert/staged_file.h"
+#include "store/chromosome_name.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -143,6 +144,21 @@ float RecordPValue(const CallRecord& call, const std::vector<ResultRow>& rows,
     return *anyPassed ? bestPassed : best;
 }
 
+// A sample's normal copy number over [start, end] of chromosome chr: 2 on autosomes; on X and
+// Y that of its sex ('M' or 'F'); -1 when not known: no sex, or a male's X interval that
+// reaches both into a pseudo-autosomal range and out of it.
+int NormalCopiesOf(char sex, int chr, int start, int end, const std::vector<PositionRange>& ranges) {
+    if (!IsSexChromosome(chr)) return 2;
+    if (sex != 'M' && sex != 'F') return -1;
+    if (chr == kChromosomeY) return sex == 'M' ? 1 : 0;
+    if (sex == 'F') return 2;
+    for (const PositionRange& r : ranges)
+        if (r.first <= start && end <= r.last) return 2;
+    for (const PositionRange& r : ranges)
+        if (start <= r.last && r.first <= end) return -1;
+    return 1;
+}
+
 float QualOf(float pValue) {
     if (!(pValue > 0.0f)) return kMaxVcfQual;
     return std::min(kMaxVcfQual, static_cast<float>(-10.0 * std::log10(static_cast<double>(pValue))));
@@ -196,25 +212,34 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     std::vector<std::string> sampleNames;
     std::unordered_map<std::string, int> sampleNumber;
     std::vector<char> passed;  // passed QC and was called
+    std::vector<char> sexOf;   // 'M', 'F' or 0
     if (cohort != nullptr)
         for (const CohortSample& sample : cohort->samples) {
             sampleNumber.emplace(sample.id, static_cast<int>(sampleNames.size()));
             sampleNames.push_back(sample.id);
             passed.push_back(sample.called ? 1 : 0);
+            sexOf.push_back(sample.sex);
         }
+    const std::vector<PositionRange>& ranges =
+        settings.pseudoautosomal ? *settings.pseudoautosomal : kDefaultPseudoautosomalRanges;
     std::vector<int> sampleOfRow;
     for (const ResultRow& row : rows) {
         if (std::find(contigs.begin(), contigs.end(), row.chr) == contigs.end())
             throw InputError("Results row of sample " + row.sample + " lies on chromosome " +
-                             std::to_string(row.chr) + ", which the marker map does not hold");
+                             ChromosomeText(row.chr) + ", which the marker map does not hold" +
+                             (IsSexChromosome(row.chr)
+                                  ? " (X and Y markers are read from the .sexchr.pfb file beside the "
+                                    "reference folder's map)"
+                                  : ""));
         CheckCallInterval(row);
         if (cohort != nullptr && !sampleNumber.contains(row.sample))
             throw InputError("Results row of sample " + row.sample + " on chromosome " +
-                             std::to_string(row.chr) + ": the sample is not in " + cohort->path);
+                             ChromosomeText(row.chr) + ": the sample is not in " + cohort->path);
         auto [it, added] = sampleNumber.emplace(row.sample, static_cast<int>(sampleNames.size()));
         if (added) {
             sampleNames.push_back(row.sample);
             passed.push_back(1);
+            sexOf.push_back(0);
         }
         sampleOfRow.push_back(it->second);
     }
@@ -248,7 +273,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                                     FilterHeaderValue(settings.maxP).c_str()),
                      "FILTER line");
     for (int chr : contigs)
-        errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s%d>", chrPrefix.c_str(), chr),
+        errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s>", ChromosomeName(chr, chrPrefix).c_str()),
                      "contig line");
     for (const std::string& name : sampleNames)
         errors.check(bcf_hdr_add_sample(header.get(), name.c_str()), "sample name");
@@ -288,7 +313,7 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         const ResultRow& first = *call.first;
         bcf1_t* r = record.get();
         bcf_clear(r);
-        const std::string contig = chrPrefix + std::to_string(first.chr);
+        const std::string contig = ChromosomeName(first.chr, chrPrefix);
         r->rid = bcf_hdr_name2id(header.get(), contig.c_str());
         // A symbolic allele needs a padding base: POS is the base before the call's first
         // marker, so that the affected bases are POS+1 to END and END - POS is the length in
@@ -326,12 +351,18 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         for (int s = 0; s < sampleCount; ++s) {
             const int index = call.rowOfSample[s];
             if (index < 0) {
-                // Two copies are known where the sample was called and no call of its own
-                // touches the region; otherwise nothing is.
-                const bool reference = cohort != nullptr && passed[s] && !overlapped[s];
-                genotype[2 * s] = genotype[2 * s + 1] = reference ? bcf_gt_unphased(0) : bcf_gt_missing;
-                copyNumber[s] = reference ? 2 : bcf_int32_missing;
-                alleleNumber += reference ? 2 : 0;
+                // The normal copies are known where the sample was called and no call of its
+                // own touches the region (on X and Y, where its sex is known); otherwise
+                // nothing is.
+                const int normal =
+                    NormalCopiesOf(sexOf[s], first.chr, first.startPosition, first.endPosition, ranges);
+                const bool reference = cohort != nullptr && passed[s] && !overlapped[s] && normal > 0;
+                genotype[2 * s] = reference ? bcf_gt_unphased(0) : bcf_gt_missing;
+                genotype[2 * s + 1] = !reference ? bcf_gt_missing
+                                      : normal == 1 ? bcf_int32_vector_end
+                                                    : bcf_gt_unphased(0);
+                copyNumber[s] = reference ? normal : bcf_int32_missing;
+                alleleNumber += reference ? normal : 0;
                 bcf_float_set_missing(lrrScore[s]);
                 bcf_float_set_missing(score[s]);
                 bcf_float_set_missing(pValue[s]);
@@ -340,11 +371,21 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
             }
             const ResultRow& row = rows[index];
             copyNumber[s] = CopyNumberOf(row);
-            // No copy left is both haplotypes deleted; one lost or one extra copy is one.
-            genotype[2 * s] = bcf_gt_unphased(copyNumber[s] == 0 ? 1 : 0);
-            genotype[2 * s + 1] = bcf_gt_unphased(1);
-            alleleCount += copyNumber[s] == 0 ? 2 : 1;
-            alleleNumber += 2;
+            const int normal =
+                NormalCopiesOf(sexOf[s], row.chr, row.startPosition, row.endPosition, ranges);
+            if (normal == 1 || (normal != 2 && IsHaploidCall(row))) {
+                // A male's one copy of X or Y lost or repeated: one haploid alternate allele.
+                genotype[2 * s] = bcf_gt_unphased(1);
+                genotype[2 * s + 1] = bcf_int32_vector_end;
+                alleleCount += 1;
+                alleleNumber += 1;
+            } else {
+                // No copy left is both haplotypes deleted; one lost or one extra copy is one.
+                genotype[2 * s] = bcf_gt_unphased(copyNumber[s] == 0 ? 1 : 0);
+                genotype[2 * s + 1] = bcf_gt_unphased(1);
+                alleleCount += copyNumber[s] == 0 ? 2 : 1;
+                alleleNumber += 2;
+            }
             lrrScore[s] = row.firstScore;
             score[s] = row.secondScore;
             pValue[s] = row.pValue;

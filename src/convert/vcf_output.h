@@ -7,6 +7,7 @@
 #include "convert/cohort_samples.h"
 #include "store/family_classes.h"
 #include "store/results_file.h"
+#include "store/sex_chromosome_map.h"
 
 namespace arraycnv {
 
@@ -23,6 +24,11 @@ struct CohortVcfSettings {
     // arraycnv-family classes (--family): FORMAT FAMILY, the class of each sample's call
     // (matched on sample, chromosome, marker indices and type), missing where it has none.
     const std::vector<FamilyClass>* family = nullptr;
+    // X's pseudo-autosomal ranges (GRCh37's when not given): with the cohort's sexes, a
+    // sample's normal copy number on X and Y is known (a female's X two, a male's X one
+    // outside the ranges and two inside, his Y one; a female's Y none), and a sample without
+    // the call there is 0/0 with CN 2 or, against one copy, the haploid 0 with CN 1.
+    const std::vector<PositionRange>* pseudoautosomal = nullptr;
 };
 
 // QUAL of a record: -10 log10 of its smallest carrier p-value (of the carriers that passed
@@ -40,7 +46,11 @@ inline constexpr float kMaxVcfQual = 100.0f;
 // Records are sorted by chromosome and position. The format follows path: ".bcf" is BCF,
 // ".gz" bgzipped VCF, anything else plain VCF, "-" plain VCF on standard output; BCF and
 // bgzipped output get a CSI or tabix index beside them. contigs lists the chromosome numbers
-// of the marker map, written as contig lines named chrPrefix + number. Throws InputError when
+// of the marker map (store/chromosome_number.h), written as contig lines named chrPrefix +
+// number, X or Y. On X and Y, FORMAT CN is the absolute copy number and a call against one
+// copy (a male's X outside the pseudo-autosomal ranges and his Y, where the cohort gives his
+// sex; IsHaploidCall otherwise) has the haploid GT 1; a sample of unknown sex without the
+// call is missing there. Throws InputError when
 // a row lies on a chromosome outside contigs, ends before it starts or belongs to a sample
 // the cohort lacks (all before the file is opened), or the file cannot be written.
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,

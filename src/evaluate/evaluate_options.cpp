@@ -23,6 +23,7 @@ EvaluateOptions ParseEvaluateOptions(int argc, char** argv) {
         else if (flag == "--max-p") o.maxP = DoubleValue(flag, args.value(flag), 0.0, 1.0);
         else if (flag == "--tsv") o.tsvPath = args.value(flag);
         else if (flag == "--json") o.jsonPath = args.value(flag);
+        else if (flag == "--sexes") o.sexesPath = args.value(flag);
         else throw UsageError("unknown option '" + std::string(flag) + "'");
     }
     if (o.truthPath.empty()) throw UsageError("--truth FILE is required");
@@ -35,8 +36,9 @@ void WriteEvaluateUsage(std::ostream& out) {
            "\n"
            "Compares the caller's results file with the truth of simulated samples. A call\n"
            "matches a true CNV of its class (type 0: copy number 0, type 1: copy number 1,\n"
-           "type 3: copy number 3 or more; deletions also pooled) on the same sample and\n"
-           "chromosome when they share at least half the markers of each.\n"
+           "type 2, on X and Y: copy number 2, type 3: copy number 3 or more; deletions also\n"
+           "pooled) on the same sample and chromosome when they share at least half the\n"
+           "markers of each.\n"
            "\n"
            "Input:\n"
            "  --truth FILE     truth file written by arraycnv-simulate\n"
@@ -44,6 +46,9 @@ void WriteEvaluateUsage(std::ostream& out) {
            "  --samples LIST   the caller's sample list; only its samples are counted, and\n"
            "                   those without true CNVs are the null samples [none]\n"
            "  --max-p P        count only calls with p-value <= P, in [0, 1] [all calls]\n"
+           "  --sexes FILE     the samples' sexes (sample ID and M or F per line, as\n"
+           "                   arraycnv-simulate's sexes.tsv): one more table, by sex,\n"
+           "                   chromosome group (autosomes, X, Y) and copy number\n"
            "Output (the table always goes to standard output):\n"
            "  --tsv FILE       also write the figures as TSV\n"
            "  --json FILE      also write the figures as JSON\n"

@@ -14,6 +14,7 @@ struct EvaluateOptions {
     std::optional<double> maxP;  // keep only calls with p-value <= maxP
     std::string tsvPath;
     std::string jsonPath;
+    std::string sexesPath;  // the samples' sexes: figures by sex and chromosome group too
     bool help = false;
     bool version = false;
 };

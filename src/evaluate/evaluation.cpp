@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "store/chromosome_number.h"
+
 namespace arraycnv {
 namespace {
 
@@ -64,6 +66,7 @@ bool CallInClass(CnvClass c, int typeCode) {
     switch (c) {
         case CnvClass::HomozygousDeletion: return typeCode == kHomozygousDeletionType;
         case CnvClass::OneCopyDeletion: return typeCode == kDeletionType;
+        case CnvClass::HaploidGain: return typeCode == kHaploidGainType;
         case CnvClass::Duplication: return typeCode == kDuplicationType;
         case CnvClass::Deletion:
             return typeCode == kHomozygousDeletionType || typeCode == kDeletionType;
@@ -75,6 +78,7 @@ bool TruthInClass(CnvClass c, int copyNumber) {
     switch (c) {
         case CnvClass::HomozygousDeletion: return copyNumber == 0;
         case CnvClass::OneCopyDeletion: return copyNumber == 1;
+        case CnvClass::HaploidGain: return copyNumber == 2;
         case CnvClass::Duplication: return copyNumber >= 3;
         case CnvClass::Deletion: return copyNumber == 0 || copyNumber == 1;
     }
@@ -121,9 +125,47 @@ Evaluation Evaluate(const std::vector<TruthCnv>& truth, const std::vector<Result
         result.samples = static_cast<int>(seen.size());
     }
     result.nullSamples = static_cast<int>(nulls.size());
+    result.sexChromosomes =
+        std::any_of(keptTruth.begin(), keptTruth.end(), [](const TruthCnv* t) { return IsSexChromosome(t->chr); }) ||
+        std::any_of(keptCalls.begin(), keptCalls.end(), [](const ResultRow* r) { return IsSexChromosome(r->chr); });
     for (CnvClass c : kClasses)
         CountClass(c, keptTruth, keptCalls, nulls, result.counts[static_cast<int>(c)]);
     return result;
+}
+
+std::vector<SexGroupCounts> EvaluateBySex(const std::vector<TruthCnv>& truth,
+                                          const std::vector<ResultRow>& calls,
+                                          const std::optional<std::set<std::string>>& samples,
+                                          const std::unordered_map<std::string, char>& sexes) {
+    auto counted = [&samples](const std::string& s) { return !samples || samples->count(s) > 0; };
+    auto groupOf = [](int chr) {
+        return chr == kChromosomeX   ? ChromosomeGroup::X
+               : chr == kChromosomeY ? ChromosomeGroup::Y
+                                     : ChromosomeGroup::Autosomes;
+    };
+    std::vector<SexGroupCounts> table;
+    const std::set<std::string> noNulls;
+    for (const char sex : {'F', 'M'}) {
+        for (const ChromosomeGroup group : {ChromosomeGroup::Autosomes, ChromosomeGroup::X, ChromosomeGroup::Y}) {
+            // Calls match truth only on the same sample and chromosome, so each part is judged
+            // by itself.
+            std::vector<const TruthCnv*> partTruth;
+            std::vector<const ResultRow*> partCalls;
+            for (const TruthCnv& t : truth)
+                if (counted(t.sample) && sexes.at(t.sample) == sex && groupOf(t.chr) == group)
+                    partTruth.push_back(&t);
+            for (const ResultRow& r : calls)
+                if (counted(r.sample) && sexes.at(r.sample) == sex && groupOf(r.chr) == group)
+                    partCalls.push_back(&r);
+            for (const CnvClass c : kSexTableClasses) {
+                if (c == CnvClass::HaploidGain && group == ChromosomeGroup::Autosomes) continue;
+                std::array<BinCounts, kLengthBinCount + 1> bins{};
+                CountClass(c, partTruth, partCalls, noNulls, bins);
+                table.push_back({sex, group, c, bins[kAllLengths]});
+            }
+        }
+    }
+    return table;
 }
 
 }  // namespace arraycnv

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <unordered_map>
 
 #include "evaluate/evaluate_options.h"
 #include "evaluate/evaluation.h"
@@ -10,6 +12,7 @@
 #include "tool/tool_version.h"
 #include "store/input_error.h"
 #include "store/results_file.h"
+#include "store/sample_sexes.h"
 #include "store/truth_file.h"
 
 namespace arraycnv {
@@ -22,6 +25,25 @@ void WriteFile(const std::string& path, Write write) {
     write(out);
     out.close();
     if (!out) throw InputError("Output file " + path + " could not be written");
+}
+
+// The sexes of the sex file, which must name every sample counted in truth or calls (and,
+// with a sample list, only listed samples).
+std::unordered_map<std::string, char> ReadSexesOfSamples(
+    const std::string& path, const std::vector<TruthCnv>& truth, const std::vector<ResultRow>& calls,
+    const std::optional<std::set<std::string>>& samples) {
+    std::function<bool(std::string_view)> listed;
+    if (samples) listed = [&samples](std::string_view id) { return samples->count(std::string(id)) > 0; };
+    std::unordered_map<std::string, char> sexes = ReadSampleSexes(path, listed);
+    auto check = [&](const std::string& id) {
+        if ((!samples || samples->count(id)) && !sexes.contains(id))
+            throw InputError("Sex file " + path + " gives no sex for sample " + id);
+    };
+    for (const TruthCnv& t : truth) check(t.sample);
+    for (const ResultRow& r : calls) check(r.sample);
+    if (samples)
+        for (const std::string& id : *samples) check(id);
+    return sexes;
 }
 
 void Run(const EvaluateOptions& options) {
@@ -38,8 +60,12 @@ void Run(const EvaluateOptions& options) {
             std::cerr << "arraycnv-evaluate: warning: " << outside << " calls of samples not in "
                       << options.sampleListPath << " are not counted\n";
     }
+    // Read before anything is written, so that a bad sex file leaves no table behind.
+    std::optional<std::unordered_map<std::string, char>> sexes;
+    if (!options.sexesPath.empty()) sexes = ReadSexesOfSamples(options.sexesPath, truth, calls, samples);
     const Evaluation evaluation = Evaluate(truth, calls, samples);
     WriteAccuracyTable(std::cout, evaluation, options.maxP);
+    if (sexes) WriteSexTable(std::cout, EvaluateBySex(truth, calls, samples, *sexes));
     if (!options.tsvPath.empty())
         WriteFile(options.tsvPath, [&](std::ostream& out) { WriteAccuracyTsv(out, evaluation); });
     if (!options.jsonPath.empty())

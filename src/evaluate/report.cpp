@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace arraycnv {
 namespace {
@@ -12,6 +13,7 @@ const char* ClassName(CnvClass c) {
     switch (c) {
         case CnvClass::HomozygousDeletion: return "homozygous_deletion";
         case CnvClass::OneCopyDeletion: return "one_copy_deletion";
+        case CnvClass::HaploidGain: return "haploid_gain";
         case CnvClass::Duplication: return "duplication";
         case CnvClass::Deletion: return "deletion";
     }
@@ -22,6 +24,7 @@ const char* ClassLabel(CnvClass c) {
     switch (c) {
         case CnvClass::HomozygousDeletion: return "homozygous del (CN0)";
         case CnvClass::OneCopyDeletion: return "one-copy del (CN1)";
+        case CnvClass::HaploidGain: return "male X/Y gain (CN2)";
         case CnvClass::Duplication: return "duplication (CN3+)";
         case CnvClass::Deletion: return "deletions pooled";
     }
@@ -42,6 +45,35 @@ std::string Format(const char* format, auto... values) {
     return text;
 }
 
+// The classes a table shows: a gain of one copy only where X or Y take part, so that a table
+// of autosomes alone keeps its rows.
+std::vector<CnvClass> ShownClasses(const Evaluation& e) {
+    std::vector<CnvClass> shown;
+    for (CnvClass c : kClasses)
+        if (c != CnvClass::HaploidGain || e.sexChromosomes) shown.push_back(c);
+    return shown;
+}
+
+const char* GroupName(ChromosomeGroup group) {
+    switch (group) {
+        case ChromosomeGroup::Autosomes: return "autosomes";
+        case ChromosomeGroup::X: return "X";
+        case ChromosomeGroup::Y: return "Y";
+    }
+    return "";
+}
+
+const char* CopyNumberLabel(CnvClass c) {
+    switch (c) {
+        case CnvClass::HomozygousDeletion: return "CN0";
+        case CnvClass::OneCopyDeletion: return "CN1";
+        case CnvClass::HaploidGain: return "CN2";
+        case CnvClass::Duplication: return "CN3+";
+        case CnvClass::Deletion: return "CN0-1";
+    }
+    return "";
+}
+
 }  // namespace
 
 void WriteAccuracyTable(std::ostream& out, const Evaluation& e, std::optional<double> maxP) {
@@ -50,7 +82,7 @@ void WriteAccuracyTable(std::ostream& out, const Evaluation& e, std::optional<do
     out << "\n\n";
     out << Format("%-22s %-6s %6s %6s %6s %7s %7s %6s %10s\n", "class", "length", "true",
                   "found", "sens", "calls", "correct", "prec", "false/null");
-    for (CnvClass c : kClasses) {
+    for (CnvClass c : ShownClasses(e)) {
         for (int bin = 0; bin <= kLengthBinCount; ++bin) {
             const BinCounts& b = e.at(c, bin);
             out << Format("%-22s %-6s %6d %6d %6s %7d %7d %6s %10s\n",
@@ -65,7 +97,7 @@ void WriteAccuracyTable(std::ostream& out, const Evaluation& e, std::optional<do
 void WriteAccuracyTsv(std::ostream& out, const Evaluation& e) {
     out << "class\tlength_bin\ttrue_cnvs\tfound\tsensitivity\tcalls\tcorrect\tprecision\t"
            "null_samples\tnull_calls\tfalse_calls_per_null_sample\n";
-    for (CnvClass c : kClasses) {
+    for (CnvClass c : ShownClasses(e)) {
         for (int bin = 0; bin <= kLengthBinCount; ++bin) {
             const BinCounts& b = e.at(c, bin);
             out << ClassName(c) << '\t' << kBinNames[bin] << '\t' << b.trueCnvs << '\t' << b.found
@@ -81,8 +113,9 @@ void WriteAccuracyJson(std::ostream& out, const Evaluation& e, std::optional<dou
     out << "{\n  \"samples\": " << e.samples << ",\n  \"null_samples\": " << e.nullSamples
         << ",\n  \"max_p\": " << (maxP ? Format("%.10g", *maxP) : "null") << ",\n"
         << "  \"classes\": {";
-    for (int k = 0; k < kClassCount; ++k) {
-        const CnvClass c = kClasses[k];
+    const std::vector<CnvClass> shown = ShownClasses(e);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const CnvClass c = shown[k];
         out << (k ? "," : "") << "\n    \"" << ClassName(c) << "\": [";
         for (int bin = 0; bin <= kLengthBinCount; ++bin) {
             const BinCounts& b = e.at(c, bin);
@@ -97,6 +130,32 @@ void WriteAccuracyJson(std::ostream& out, const Evaluation& e, std::optional<dou
         out << "\n    ]";
     }
     out << "\n  }\n}\n";
+}
+
+void WriteSexTable(std::ostream& out, const std::vector<SexGroupCounts>& table) {
+    out << "\nBy sex and chromosome (all lengths):\n"
+        << Format("%-3s %-10s %-5s %6s %6s %6s %7s %7s %6s\n", "sex", "chromosome", "class", "true",
+                  "found", "sens", "calls", "correct", "prec");
+    auto line = [&out](char sex, const char* group, const char* label, const BinCounts& b) {
+        out << Format("%-3c %-10s %-5s %6d %6d %6s %7d %7d %6s\n", sex, group, label, b.trueCnvs,
+                      b.found, Ratio(b.found, b.trueCnvs, 3, "-").c_str(), b.calls, b.correct,
+                      Ratio(b.correct, b.calls, 3, "-").c_str());
+    };
+    for (std::size_t i = 0; i < table.size();) {
+        // The rows of one sex and group, then their sums over the classes.
+        BinCounts all;
+        std::size_t j = i;
+        for (; j < table.size() && table[j].sex == table[i].sex && table[j].group == table[i].group; ++j) {
+            const BinCounts& b = table[j].counts;
+            line(table[j].sex, GroupName(table[j].group), CopyNumberLabel(table[j].cnvClass), b);
+            all.trueCnvs += b.trueCnvs;
+            all.found += b.found;
+            all.calls += b.calls;
+            all.correct += b.correct;
+        }
+        line(table[i].sex, GroupName(table[i].group), "all", all);
+        i = j;
+    }
 }
 
 }  // namespace arraycnv

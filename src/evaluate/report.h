@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "evaluate/evaluation.h"
 
@@ -20,6 +21,12 @@ void WriteAccuracyTsv(std::ostream& out, const Evaluation& e);
 // The same figures as one JSON object: samples, null_samples, max_p (null when unset), and per
 // class name an array of bins; ratios null where the denominator is 0.
 void WriteAccuracyJson(std::ostream& out, const Evaluation& e, std::optional<double> maxP);
+
+// The figures by sex after the accuracy table: a heading, then one line per sex, chromosome
+// group and class (CN0, CN1, CN2, CN3+) and one with the group's sums over its classes
+// ("all"): true CNVs, found, sensitivity, calls, correct, precision; "-" where the
+// denominator is 0.
+void WriteSexTable(std::ostream& out, const std::vector<SexGroupCounts>& table);
 
 }  // namespace arraycnv
 

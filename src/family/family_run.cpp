@@ -8,6 +8,7 @@
 
 #include "family/family_table.h"
 #include "family/pedigree.h"
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/reference_manifest.h"
@@ -86,7 +87,11 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
         ids.insert(pair.id);
     }
     const Pedigree pedigree = ReadPedigree(options.pedigreePath, ids);
-    const std::vector<ResultRow> results = ReadResultsFile(options.resultsPath);
+    std::vector<ResultRow> results = ReadResultsFile(options.resultsPath);
+    // Inheritance is weighed on two copies in each parent, which X and Y do not have in both.
+    if (const auto skipped = std::erase_if(results, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
+        err << kTool << ": " << skipped << (skipped == 1 ? " call" : " calls")
+            << " on chromosome X or Y skipped: inheritance is tested on autosomes only\n";
     std::map<std::string, std::vector<const ResultRow*>> callsOf;
     for (const ResultRow& row : results) callsOf[row.sample].push_back(&row);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "hmm/copy_states.h"
 #include "hmm/emissions.h"
@@ -65,12 +66,11 @@ int Direction(std::uint8_t state, bool oneCopy) {
 
 SexChromosomeCaller::SexChromosomeCaller(const SexChromosomeMarkers& markers,
                                          const std::vector<PositionRange>& pseudoautosomal)
-    : markers_(MarkersOf(markers)),
-      frequencies_(markers_),
-      twoCopies_(HmmMarkers{}, Transitions()),
-      oneCopy_(HmmMarkers{}, Transitions()) {
+    : markers_(MarkersOf(markers)), frequencies_(markers_) {
     const int n = markers.size();
     xCount_ = static_cast<int>(std::count(markers.chr.begin(), markers.chr.end(), 'X'));
+    // A male's X changes its normal copy number at the ends of each pseudo-autosomal range; a
+    // female's X, and Y, are one stretch each.
     for (int i = 0; i < n;) {
         const std::size_t at = static_cast<std::size_t>(i);
         const char chr = markers.chr[at];
@@ -79,20 +79,30 @@ SexChromosomeCaller::SexChromosomeCaller(const SexChromosomeMarkers& markers,
         while (j < n && markers.chr[static_cast<std::size_t>(j)] == chr &&
                (chr == 'X' && InRanges(pseudoautosomal, markers.pos[static_cast<std::size_t>(j)])) == par)
             ++j;
-        stretches_.push_back(Stretch{chr == 'X' ? kChromosomeX : kChromosomeY, i, j, par});
+        maleStretches_.push_back(Stretch{chr == 'X' ? kChromosomeX : kChromosomeY, i, j, par});
         i = j;
     }
-    // Each stretch is a chromosome of its own to the transitions: none across its ends.
-    std::size_t slot = 1;
-    for (const Stretch& stretch : stretches_) markers_.chrStart[slot++] = stretch.begin;
-    for (; slot < markers_.chrStart.size(); ++slot) markers_.chrStart[slot] = n;
-    twoCopies_ = TransitionTable(markers_, Transitions(1.0, kCN2));
-    oneCopy_ = TransitionTable(markers_, Transitions(1.0, kCN1));
+    if (xCount_ > 0) femaleStretches_.push_back(Stretch{kChromosomeX, 0, xCount_, false});
+    if (n > xCount_) femaleStretches_.push_back(Stretch{kChromosomeY, xCount_, n, false});
+    femaleTwoCopies_ = Table(femaleStretches_, kCN2);
+    maleTwoCopies_ = Table(maleStretches_, kCN2);
+    maleOneCopy_ = Table(maleStretches_, kCN1);
     names_ = MarkerNameList::Of(markers.name);
     xPositions_ = Vector<int>(xCount_, 0);
     yPositions_ = Vector<int>(n - xCount_, 0);
     for (int i = 0; i < n; ++i)
         (i < xCount_ ? xPositions_[i] : yPositions_[i - xCount_]) = markers.pos[static_cast<std::size_t>(i)];
+}
+
+// Each stretch is a chromosome of its own to the transitions: none across its ends.
+std::unique_ptr<TransitionTable> SexChromosomeCaller::Table(const std::vector<Stretch>& stretches,
+                                                            CopyState normal) const {
+    HmmMarkers layout = markers_;
+    const int n = static_cast<int>(markers_.position.size());
+    std::size_t slot = 1;
+    for (const Stretch& stretch : stretches) layout.chrStart[slot++] = stretch.begin;
+    for (; slot < layout.chrStart.size(); ++slot) layout.chrStart[slot] = n;
+    return std::make_unique<TransitionTable>(layout, Transitions(1.0, normal));
 }
 
 MarkerNames SexChromosomeCaller::names(int chr) const {
@@ -111,13 +121,14 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
     std::vector<SexChromosomeCall> calls;
     if (!noise.callable || (sex != 'M' && sex != 'F')) return calls;
     const bool male = sex == 'M';
+    const std::vector<Stretch>& stretches = male ? maleStretches_ : femaleStretches_;
     auto called = [&](const Stretch& s) {
         return (chr == 0 || chr == s.chr) && (s.chr == kChromosomeX || male) && s.end > s.begin;
     };
     // The stretches' LRR, each moved to its normal level, and the markers scanned.
     std::vector<float> lrr = xy.lrr;
     long scanned = 0;
-    for (const Stretch& s : stretches_) {
+    for (const Stretch& s : stretches) {
         if (!called(s)) continue;
         const bool oneCopy = male && !s.pseudoautosomal;
         std::vector<double> values;
@@ -145,15 +156,16 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
     const int shortest = std::max(minMarkers, kShortestSegment);
     std::vector<StateValues> sums;
     std::vector<std::uint8_t> path, from;
-    for (std::size_t k = 0; k < stretches_.size(); ++k) {
-        const Stretch& s = stretches_[k];
+    for (const Stretch& s : stretches) {
         if (!called(s)) continue;
         const bool oneCopy = male && !s.pseudoautosomal;
         const std::size_t n = static_cast<std::size_t>(s.end - s.begin);
         sums.resize(n + 1);
         sums[0].fill(0.0);
         emissions.write(lrr.data(), xy.baf.data(), s.begin, s.end, sums.data() + 1);
-        ViterbiPath(sums.data() + 1, s.begin, n, oneCopy ? oneCopy_ : twoCopies_, from, path);
+        const TransitionTable& transitions =
+            !male ? *femaleTwoCopies_ : (oneCopy ? *maleOneCopy_ : *maleTwoCopies_);
+        ViterbiPath(sums.data() + 1, s.begin, n, transitions, from, path);
         for (std::size_t i = 1; i <= n; ++i)
             for (int state = 0; state < kStates; ++state) sums[i][state] += sums[i - 1][state];
         const int chromosomeStart = s.chr == kChromosomeX ? 0 : xCount_;

@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_HMM_SEX_CHROMOSOME_CALLER_H
 #define ARRAYCNV_HMM_SEX_CHROMOSOME_CALLER_H
 
+#include <memory>
 #include <vector>
 
 #include "containers/vector.h"
@@ -33,7 +34,8 @@ struct SexChromosomeCall {
 // female's Y is not called, nor X and Y of a sample of unknown sex.
 //
 // The likelihood caller's model does the calling, stretch by stretch (runs of markers with one
-// normal copy number): each stretch's LRR is first moved so that its median sits at the normal
+// normal copy number: a female's X whole, a male's X split at the pseudo-autosomal ranges' ends;
+// Y): each stretch's LRR is first moved so that its median sits at the normal
 // copy number's level (a real array's X lies off the autosomes' level in both sexes), and
 // narrowed about it to the spread the autosomes' noise gives that copy number where its own is
 // wider (a real female's X can be twice as noisy as her autosomes), then its most likely
@@ -67,12 +69,18 @@ private:
         bool pseudoautosomal;
     };
 
-    HmmMarkers markers_;  // stretch k occupies chromosome slot k + 1
-    std::vector<Stretch> stretches_;
+    // The transitions of a layout of stretches (stretch k in chromosome slot k + 1).
+    std::unique_ptr<TransitionTable> Table(const std::vector<Stretch>& stretches,
+                                           CopyState normal) const;
+
+    HmmMarkers markers_;
+    std::vector<Stretch> maleStretches_;    // split at the pseudo-autosomal ranges' ends
+    std::vector<Stretch> femaleStretches_;  // X, and Y
     int xCount_ = 0;
     FrequencyClasses frequencies_;
-    TransitionTable twoCopies_;
-    TransitionTable oneCopy_;
+    std::unique_ptr<TransitionTable> femaleTwoCopies_;
+    std::unique_ptr<TransitionTable> maleTwoCopies_;
+    std::unique_ptr<TransitionTable> maleOneCopy_;
     MarkerNameList names_;
     Vector<int> xPositions_;
     Vector<int> yPositions_;

@@ -24,8 +24,8 @@ double GcWave(const SampleSettings& settings, int g) {
     return settings.gcWaveAmplitude * (*settings.gcWaveShape)[static_cast<std::size_t>(g)];
 }
 
-// LRR and BAF of one marker at position pos with cn copies, b of them carrying B, and gcWave
-// added to the LRR.
+}  // namespace
+
 void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b, double gcWave,
                 float& lrr, float& baf) {
     const SignalModel& model = settings.model;
@@ -47,8 +47,6 @@ void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b
         baf = std::numeric_limits<float>::quiet_NaN();
     }
 }
-
-}  // namespace
 
 void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
                            const std::vector<PlantedCnv>& cnvs, const SampleSettings& settings,

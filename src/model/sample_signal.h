@@ -36,6 +36,11 @@ struct PlantedCnv {
     int cn = 2;
 };
 
+// LRR and BAF of one marker at position pos with cn copies (0..4), b of them carrying B, under
+// the sample's noise settings, with gcWave added to the LRR (its GC shape is not looked at).
+void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b,
+                double gcWave, float& lrr, float& baf);
+
 // Simulates one sample's genome-wide LRR and BAF in map order (resized to map.size()). Its
 // genotypes are two fresh haplotypes of the mosaic. At copy number 1 one haplotype's allele
 // remains; at 3 or 4 the extra copies carry one haplotype's allele. Copy-number probes carry

@@ -3,8 +3,6 @@
 
 #include <array>
 
-#include "model/rng.h"
-
 namespace arraycnv {
 
 // Highest copy number the model describes.
@@ -24,13 +22,6 @@ struct SignalModel {
     // Standard deviation of BAF around the centre bAlleles / copies (1 <= copies <= 4).
     double BafSd(int copies, int bAlleles) const;
 };
-
-// One LRR value at copy number cn (0..4): normal with the model's mean and sd.
-float DrawLrr(Rng& rng, const SignalModel& model, int cn);
-
-// One BAF value at copy number cn (0..4) with bAlleles of the copies carrying B: uniform on
-// [0, 1] at cn 0 and for outliers, else normal around bAlleles / cn clipped to [0, 1].
-float DrawBaf(Rng& rng, const SignalModel& model, int cn, int bAlleles);
 
 }  // namespace arraycnv
 

@@ -248,8 +248,12 @@ int RunPlot(const PlotOptions& options) {
     store.readMAPFile(options.mapPath, nullptr, MarkerNamingRuleOfMap(options.mapPath));
     std::cerr << std::endl;
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
-    const std::vector<ResultRow> rows =
+    std::vector<ResultRow> rows =
         options.resultsPath.empty() ? std::vector<ResultRow>{} : ReadResultsFile(options.resultsPath);
+    // The pictures draw the autosomes' markers of the map; X and Y are kept beside it.
+    if (const auto skipped = std::erase_if(rows, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
+        std::cerr << "arraycnv-plot: " << skipped << (skipped == 1 ? " call" : " calls")
+                  << " on chromosome X or Y skipped: only autosomes are plotted" << std::endl;
     if (!options.trio.empty()) {
         CreateFolder(options.outDir);
         return RunTrioPlot(options, store, listed, rows);

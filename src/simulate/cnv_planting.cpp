@@ -11,15 +11,6 @@ namespace {
 // Attempts per CNV before the genome counts as too crowded.
 constexpr int kPlacementAttempts = 10000;
 
-int DrawLength(Rng& rng, int minLength, int maxLength) {
-    // Log-uniform over the integers minLength..maxLength: floor of a log-uniform real on
-    // [minLength, maxLength + 1).
-    const double lo = std::log(static_cast<double>(minLength));
-    const double hi = std::log(static_cast<double>(maxLength) + 1.0);
-    const int length = static_cast<int>(std::floor(std::exp(lo + rng.uniform() * (hi - lo))));
-    return std::clamp(length, minLength, maxLength);
-}
-
 bool TooClose(const std::vector<PlantedCnv>& placed, const PlantedCnv& cnv, int gap) {
     return std::any_of(placed.begin(), placed.end(), [&](const PlantedCnv& other) {
         return other.chr == cnv.chr && cnv.first <= other.last + gap &&
@@ -28,6 +19,15 @@ bool TooClose(const std::vector<PlantedCnv>& placed, const PlantedCnv& cnv, int 
 }
 
 }  // namespace
+
+int DrawCnvLength(Rng& rng, int minLength, int maxLength) {
+    // Log-uniform over the integers minLength..maxLength: floor of a log-uniform real on
+    // [minLength, maxLength + 1).
+    const double lo = std::log(static_cast<double>(minLength));
+    const double hi = std::log(static_cast<double>(maxLength) + 1.0);
+    const int length = static_cast<int>(std::floor(std::exp(lo + rng.uniform() * (hi - lo))));
+    return std::clamp(length, minLength, maxLength);
+}
 
 std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts,
                                   const PlantingSettings& settings, Rng& rng) {
@@ -45,7 +45,7 @@ std::vector<PlantedCnv> PlantCnvsAvoiding(const std::vector<int>& starts,
     for (int k = 0; k < count; ++k) {
         PlantedCnv cnv;
         cnv.cn = copyNumbers[rng.below(copyNumbers.size())];
-        const int length = DrawLength(rng, settings.minLength, settings.maxLength);
+        const int length = DrawCnvLength(rng, settings.minLength, settings.maxLength);
         bool done = false;
         for (int attempt = 0; attempt < kPlacementAttempts && !done && total > 0; ++attempt) {
             const int g = static_cast<int>(rng.below(static_cast<std::uint64_t>(total)));

@@ -18,6 +18,9 @@ struct PlantingSettings {
     int minGap = 100;
 };
 
+// A CNV length in markers, log-uniform over the integers minLength..maxLength.
+int DrawCnvLength(Rng& rng, int minLength, int maxLength);
+
 // Draws settings.cnvs CNVs on the chromosomes of starts (ChromosomeStarts: first map index of
 // autosomes 1..A, slot A + 1 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start
 // uniform over the genome's markers, no two CNVs overlapping or closer than minGap markers.

@@ -6,6 +6,7 @@
 
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
+#include "simulate/sex_chromosome_cnvs.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -18,6 +19,12 @@ Rng ReferenceFounderRng(std::uint64_t referenceSeed) {
 Rng SexChromosomeRng(const CohortSettings& settings, int k) {
     constexpr std::uint64_t kSexChromosomeStreams = std::uint64_t{1} << 41;
     return Rng::ForStream(settings.seed, kSexChromosomeStreams + static_cast<std::uint64_t>(k));
+}
+
+// Sample k's stream for the CNVs on its X and Y, apart from their signals' stream.
+Rng SexChromosomeCnvRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kSexChromosomeCnvStreams = std::uint64_t{1} << 42;
+    return Rng::ForStream(settings.seed, kSexChromosomeCnvStreams + static_cast<std::uint64_t>(k));
 }
 
 double SampleGcWaveAmplitude(const CohortSettings& settings, int k) {
@@ -94,11 +101,19 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         }
         SimulateSampleSignals(map, mosaic, cnvs, signal, rng, lrr, baf);
         const std::string path = (dir / (id + ".txt")).string();
+        std::vector<TruthCnv> sexTruth;
         if (settings.sexChromosomes) {
             const bool male = IsMaleSample(k, settings.maleShare);
+            std::vector<SexChromosomeCnv> sexCnvs;
+            if (k < settings.samples - settings.nullSamples) {
+                Rng cnvRng = SexChromosomeCnvRng(settings, k);
+                sexCnvs = PlantSexChromosomeCnvs(*settings.sexChromosomes, male, settings.planting,
+                                                 settings.sexChromosomeCnvs, cnvRng);
+            }
             Rng sexRng = SexChromosomeRng(settings, k);
-            SimulateSexChromosomeSignals(*settings.sexChromosomes, male, settings.signal.model, sexRng,
-                                         sexLrr, sexBaf);
+            SimulateSexChromosomeSignals(*settings.sexChromosomes, male, sexCnvs, settings.signal,
+                                         sexRng, sexLrr, sexBaf);
+            sexTruth = TruthOfSexChromosomeCnvs(id, settings.sexChromosomes->markers, sexCnvs);
             const SexChromosomeSignals signals{settings.sexChromosomes->markers.name, sexBaf, sexLrr};
             WriteIntensityFile(path, id, map, baf, lrr, &signals);
             sexes += id + (male ? "\tM\n" : "\tF\n");
@@ -106,6 +121,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
             WriteIntensityFile(path, id, map, baf, lrr);
         }
         for (TruthCnv& t : TruthOfSample(id, map, cnvs)) truth.push_back(std::move(t));
+        for (TruthCnv& t : sexTruth) truth.push_back(std::move(t));
         files.intensityFiles.push_back(path);
         list += path + "\t" + id + "\n";
         if (progress) progress(k, id);

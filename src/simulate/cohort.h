@@ -38,6 +38,9 @@ struct CohortSettings {
     // of the sample is the same as without them.
     double maleShare = 0.5;
     const SexChromosomeReference* sexChromosomes = nullptr;
+    // CNVs planted on X and Y of each sample that carries CNVs (PlantSexChromosomeCnvs), from
+    // a stream of their own, so that the rest of the sample is the same whatever the count.
+    int sexChromosomeCnvs = 3;
 };
 
 // The amplitude of sample k's GC wave.
@@ -68,7 +71,8 @@ struct CohortFiles {
 };
 
 // Writes into outDir (created if needed) one intensity file "<id>.txt" per sample,
-// "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv". Sample k draws from its own random stream of the seed, so
+// "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv" (a sample's X
+// and Y CNVs follow its autosomes' in the truth). Sample k draws from its own random stream of the seed, so
 // each sample is the same whatever the sample count. progress(k, id) is called after sample k
 // is written. Throws InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,

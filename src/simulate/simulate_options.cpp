@@ -75,6 +75,7 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--switch-scale") c.mosaic.switchScaleBp = real(1e-9, 1e300);
         else if (flag == "--flip") c.mosaic.flipProbability = real(0.0, 1.0);
         else if (flag == "--male-share") c.maleShare = real(0.0, 1.0);
+        else if (flag == "--sex-chromosome-cnvs") c.sexChromosomeCnvs = integer(0, 100000);
         else if (flag == "--trios") o.family.trios = integer(1, 100000);
         else if (flag == "--de-novo") o.family.deNovoRate = real(0.0, 100.0);
         else if (flag == "--shared-cnvs") o.family.sharedCnvs = integer(0, 100000);
@@ -124,6 +125,10 @@ void WriteSimulateUsage(std::ostream& out) {
         << "  --male-share F        share of male samples, spread evenly (their X and Y, and\n"
            "                        sexes.tsv, when the reference has X or Y markers) ["
         << c.maleShare << "]\n"
+        << "  --sex-chromosome-cnvs K\n"
+           "                        CNVs on X and Y per sample that carries CNVs, when the\n"
+           "                        reference has X or Y markers: copy number 0, 1, 3 against\n"
+           "                        two copies, 0 and 2 against a male's one [" << c.sexChromosomeCnvs << "]\n"
            "Families (instead of unrelated samples; OUT/pedigree.fam and OUT/origins.tsv too):\n"
            "  --trios T             T trios of father, mother and child; each parent carries\n"
            "                        --cnvs CNVs, the child inherits each with probability 1/2\n"

@@ -24,7 +24,8 @@ bool Installed(const std::string& tool) {
 
 std::string Described(const Cohort& cohort) {
     std::string text = cohort.carriesQc ? "qc" : "list";
-    for (const CohortSample& s : cohort.samples) text += " " + s.id + (s.called ? "+" : "-");
+    for (const CohortSample& s : cohort.samples)
+        text += " " + s.id + (s.called ? "+" : "-") + (s.sex ? std::string(1, s.sex) : "");
     return text;
 }
 
@@ -37,6 +38,7 @@ TEST(ReadCohort, TakesAQcTableQualityLinesOrASampleList) {
         {"id\tqc\r\nA\tpass\r\n\r\nB\tfailed\r\n", "qc A+ B-"},
         {"A\t0.01\t0.2\nB\t-0.1\t0.5\nC\tnan\t-nan\nD\t0\t0.499999\n", "qc A+ B- C- D+"},
         {"a.txt A\nb.txt\tB c.txt C\n", "list A+ B+ C+"},
+        {"sample\tSex\tQC\nA\tM\tpass\nB\tU\tfail\nC\tF\tpass\n", "qc A+M B- C+F"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -54,6 +56,7 @@ TEST(ReadCohort, RefusesWhatItCannotTrustNamingFileAndLine) {
         {"a.txt A\nb.txt\n", "line 2: intensity file b.txt has no sample ID after it"},
         {"a.txt A\nb.txt A\n", "line 2: sample A is listed twice"},
         {"id\tpass\nA\tmaybe\n", "line 2: pass value 'maybe' is none of"},
+        {"id\tsex\tpass\nA\tmale\tpass\n", "line 2: sex value 'male' is none of M, F, U"},
         {"id\tpass\nA\n", "line 2: has 1 fields, the header 2"},
         {"id\tpass\n\tpass\n", "line 2: has no sample ID in its first field"},
         {"A\t0.01\t0.2\nB\t0.3\n", "line 2: not a quality line"},

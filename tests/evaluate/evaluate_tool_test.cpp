@@ -110,6 +110,9 @@ TEST(EvaluateTool, BadInputsNameTheFile) {
     testing::WriteFile(dir.file("truth.tsv"), std::string(kTruthHeader) + "\n");
     testing::WriteFile(dir.file("calls.txt"), "S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\n");
     testing::WriteFile(dir.file("none.txt"), "");
+    testing::WriteFile(dir.file("truth1.tsv"), std::string(kTruthHeader) + "\nS1\tX\trs1\trs5\t1000\t5000\t2\t1\t5\n");
+    testing::WriteFile(dir.file("male.txt"), "S1 male\n");
+    testing::WriteFile(dir.file("other.txt"), "S2 F\n");
     const std::pair<std::string, std::string> cases[] = {
         {" --truth absent.tsv --results calls.txt",
          "arraycnv-evaluate: error: Truth file absent.tsv could not be opened"},
@@ -118,10 +121,15 @@ TEST(EvaluateTool, BadInputsNameTheFile) {
          "Sample list absent.list could not be opened"},
         {" --truth truth.tsv", "arraycnv-evaluate: error: --results FILE is required"},
         {" --truth truth.tsv --results none.txt --max-p 2", "option --max-p: expected a number"},
+        {" --truth truth1.tsv --results none.txt --sexes male.txt",
+         "Sex file male.txt line 1: sex 'male' of sample S1 is not M or F"},
+        {" --truth truth1.tsv --results none.txt --sexes other.txt",
+         "Sex file other.txt gives no sex for sample S1"},
     };
     for (const auto& [args, message] : cases) {
         const testing::CommandResult r = RunCommand(kEvaluate + args, dir.path());
         EXPECT_EQ(r.status, 1) << args;
+        EXPECT_TRUE(r.out.empty()) << args << "\n" << r.out;
         EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
     }
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "evaluate/report.h"
+#include "store/chromosome_number.h"
 
 namespace arraycnv {
 namespace {
@@ -137,7 +138,8 @@ TEST_F(HandMadeEvaluation, TsvAndJsonCarryTheCounts) {
     std::ostringstream tsv;
     WriteAccuracyTsv(tsv, e);
     const std::string text = tsv.str();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + kClassCount * (kLengthBinCount + 1));
+    // Autosomes alone: the four classes without the gain of one copy.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 4 * (kLengthBinCount + 1));
     EXPECT_NE(text.find("\none_copy_deletion\tall\t2\t1\t0.5000\t4\t1\t0.2500\t2\t1\t0.5000\n"),
               std::string::npos)
         << text;
@@ -153,6 +155,86 @@ TEST_F(HandMadeEvaluation, TsvAndJsonCarryTheCounts) {
                               "\"precision\": null"),
               std::string::npos)
         << json.str();
+}
+
+// A female F and a male M with CNVs on autosomes, X and Y: each call is judged in the class of
+// its absolute copy number, so a male's gain (type 2) matches only a true copy number 2 and a
+// three-copy call never does.
+class SexChromosomeEvaluation : public ::testing::Test {
+protected:
+    std::vector<TruthCnv> truth = {
+        Truth("F", 1, 1, 20, 1),
+        Truth("F", kChromosomeX, 1, 20, 3),
+        Truth("F", kChromosomeX, 100, 120, 1),  // called as CN0: wrong class
+        Truth("M", kChromosomeX, 1, 30, 2),
+        Truth("M", kChromosomeX, 200, 230, 2),  // called as CN3: wrong class
+        Truth("M", kChromosomeY, 5, 10, 0),
+        Truth("M", 2, 1, 5, 0),                 // not called
+    };
+    std::vector<ResultRow> calls = {
+        Call("F", 1, 1, 20, kDeletionType),
+        Call("F", kChromosomeX, 2, 20, kDuplicationType),
+        Call("F", kChromosomeX, 100, 120, kHomozygousDeletionType),
+        Call("M", kChromosomeX, 1, 30, kHaploidGainType),
+        Call("M", kChromosomeX, 200, 230, kDuplicationType),
+        Call("M", kChromosomeY, 5, 10, kHomozygousDeletionType),
+        Call("M", kChromosomeY, 50, 60, kHaploidGainType),  // no CNV there
+    };
+    std::unordered_map<std::string, char> sexes = {{"F", 'F'}, {"M", 'M'}};
+};
+
+TEST_F(SexChromosomeEvaluation, CountsEachSexChromosomeGroupAndCopyNumber) {
+    const std::vector<SexGroupCounts> table = EvaluateBySex(truth, calls, std::nullopt, sexes);
+    // F and M, each autosomes (CN0, CN1, CN3+), X and Y (CN0, CN1, CN2, CN3+).
+    ASSERT_EQ(table.size(), 2u * (3 + 4 + 4));
+    auto at = [&](char sex, ChromosomeGroup group, CnvClass c) -> const BinCounts& {
+        for (const SexGroupCounts& row : table)
+            if (row.sex == sex && row.group == group && row.cnvClass == c) return row.counts;
+        ADD_FAILURE() << "no row " << sex << " " << static_cast<int>(group) << " " << static_cast<int>(c);
+        return table[0].counts;
+    };
+    using C = CnvClass;
+    using G = ChromosomeGroup;
+    EXPECT_EQ(table[0].sex, 'F');
+    EXPECT_EQ(table[0].group, G::Autosomes);
+    ExpectCounts(at('F', G::Autosomes, C::OneCopyDeletion), 1, 1, 1, 1, 0, "F autosomes CN1");
+    ExpectCounts(at('F', G::X, C::Duplication), 1, 1, 1, 1, 0, "F X CN3+");
+    ExpectCounts(at('F', G::X, C::OneCopyDeletion), 1, 0, 0, 0, 0, "F X CN1");
+    ExpectCounts(at('F', G::X, C::HomozygousDeletion), 0, 0, 1, 0, 0, "F X CN0");
+    ExpectCounts(at('F', G::Y, C::HomozygousDeletion), 0, 0, 0, 0, 0, "F Y CN0");
+    ExpectCounts(at('M', G::X, C::HaploidGain), 2, 1, 1, 1, 0, "M X CN2");
+    ExpectCounts(at('M', G::X, C::Duplication), 0, 0, 1, 0, 0, "M X CN3+");
+    ExpectCounts(at('M', G::Y, C::HomozygousDeletion), 1, 1, 1, 1, 0, "M Y CN0");
+    ExpectCounts(at('M', G::Y, C::HaploidGain), 0, 0, 1, 0, 0, "M Y CN2");
+    ExpectCounts(at('M', G::Autosomes, C::HomozygousDeletion), 1, 0, 0, 0, 0, "M autosomes CN0");
+
+    std::ostringstream text;
+    WriteSexTable(text, table);
+    EXPECT_NE(text.str().find("\nM   X          CN2        2      1  0.500       1       1  1.000\n"),
+              std::string::npos)
+        << text.str();
+    // The group's sums over its classes.
+    EXPECT_NE(text.str().find("\nM   X          all        2      1  0.500       2       1  0.500\n"),
+              std::string::npos)
+        << text.str();
+}
+
+// The gain of one copy is a class of the whole-run table too, shown only where X or Y take
+// part, so that a table of autosomes keeps its rows.
+TEST_F(SexChromosomeEvaluation, WholeRunTableShowsTheGainClassOnlyWithXOrY) {
+    const Evaluation e = Evaluate(truth, calls, std::nullopt);
+    EXPECT_TRUE(e.sexChromosomes);
+    ExpectCounts(e.at(CnvClass::HaploidGain, kAllLengths), 2, 1, 2, 1, 0, "CN2 all");
+    ExpectCounts(e.at(CnvClass::Duplication, kAllLengths), 1, 1, 2, 1, 0, "CN3+ all");
+    std::ostringstream with, without;
+    WriteAccuracyTable(with, e, std::nullopt);
+    EXPECT_NE(with.str().find("male X/Y gain (CN2)"), std::string::npos) << with.str();
+    std::erase_if(truth, [](const TruthCnv& t) { return IsSexChromosome(t.chr); });
+    std::erase_if(calls, [](const ResultRow& r) { return IsSexChromosome(r.chr); });
+    const Evaluation autosomes = Evaluate(truth, calls, std::nullopt);
+    EXPECT_FALSE(autosomes.sexChromosomes);
+    WriteAccuracyTable(without, autosomes, std::nullopt);
+    EXPECT_EQ(without.str().find("CN2"), std::string::npos) << without.str();
 }
 
 }  // namespace

@@ -90,6 +90,19 @@ TEST_F(FamilyTool, ClassifiesEachCallOfTheChild) {
               std::string::npos);
 }
 
+// A parent's X or Y holds one copy where the other's holds two: such calls are left out with
+// one line, and the autosomes' classes are those of a file without them.
+TEST_F(FamilyTool, CallsOnXAndYAreSkippedWithOneLine) {
+    testing::WriteFile(dir.file("calls.txt"),
+                       testing::ReadFile(dir.file("calls.txt")) +
+                           "kid\tX\t3\t9\t7\t3000\t9000\t6001\trsX3\trsX9\t2\t9\t9\t0.001\n"
+                           "dad\tchrY\t3\t9\t7\t3000\t9000\t6001\trsY3\trsY9\t0\t9\t9\t0.001\n");
+    const testing::CommandResult r = Run("F dad 0 0 1 -9\nF mum 0 0 2 -9\nF kid dad mum 1 -9\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("arraycnv-family: 2 calls on chromosome X or Y skipped"), std::string::npos) << r.err;
+    EXPECT_EQ(Classes(testing::ReadFile(dir.file("table.tsv"))).size(), 3u);
+}
+
 TEST_F(FamilyTool, BadPedigreeLinesAreReportedAndSkippedAndTheRestRuns) {
     testing::WriteFile(dir.file("calls.txt"), testing::ReadFile(dir.file("calls.txt")) +
                                                   Call("mum", 1, 151, 170, 3));

@@ -1,13 +1,21 @@
-#include "model/signal_model.h"
+#include "model/sample_signal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace arraycnv {
 namespace {
 
 constexpr int kDraws = 200000;
+
+// One marker's LRR and BAF as a sample of the plain model draws them.
+std::pair<float, float> DrawPlain(Rng& rng, int cn, int b) {
+    float lrr = 0.0f, baf = 0.0f;
+    DrawMarker(rng, SampleSettings{}, 0, cn, b, 0.0, lrr, baf);
+    return {lrr, baf};
+}
 
 TEST(SignalModel, LrrFollowsTheCopyNumbersMeanAndSd) {
     const SignalModel model;
@@ -15,7 +23,7 @@ TEST(SignalModel, LrrFollowsTheCopyNumbersMeanAndSd) {
         Rng rng(static_cast<std::uint64_t>(cn) + 1);
         double sum = 0.0, squares = 0.0;
         for (int i = 0; i < kDraws; ++i) {
-            const double x = DrawLrr(rng, model, cn);
+            const double x = DrawPlain(rng, cn, 0).first;
             sum += x;
             squares += x * x;
         }
@@ -42,13 +50,12 @@ TEST(SignalModel, BafIsClippedAroundItsCentreWithUniformOutliers) {
         {4, 3, 0.0, 0.0, 0.99 * 0.75 + 0.005},
         {0, 0, 0.0, 0.0, 0.5},
     };
-    const SignalModel model;
     for (const Case& c : cases) {
         Rng rng(11);
         int zero = 0, one = 0;
         double sum = 0.0;
         for (int i = 0; i < kDraws; ++i) {
-            const float b = DrawBaf(rng, model, c.cn, c.b);
+            const float b = DrawPlain(rng, c.cn, c.b).second;
             ASSERT_GE(b, 0.0f);
             ASSERT_LE(b, 1.0f);
             zero += b == 0.0f;

@@ -145,6 +145,16 @@ TEST_F(PlotRunTest, WritesWellFormedPicturesAndPagesThatLinkThem) {
     EXPECT_EQ(PngSize(ReadFile(dir_.file("rendered.png"))), std::make_pair(960u, 600u));
 }
 
+TEST_F(PlotRunTest, CallsOnXAndYAreSkippedWithOneLine) {
+    WriteFile(dir_.file("results"), ReadFile(dir_.file("results")) +
+                                        "A&B\tX\t3\t9\t7\t3000\t9000\t6001\trsX3\trsX9\t2\t9\t9\t0.001\n");
+    ::testing::internal::CaptureStderr();
+    const int pictures = RunPlot(options_);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pictures, 2);
+    EXPECT_NE(err.find("arraycnv-plot: 1 call on chromosome X or Y skipped"), std::string::npos) << err;
+}
+
 TEST_F(PlotRunTest, RegionModeDrawsEveryListedSample) {
     options_.region = "chr2:20000-60000";
     EXPECT_EQ(RunPlot(options_), 2);

@@ -62,7 +62,7 @@ TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
 
     const auto simulated = RunCommand(kBin + "/simulate/arraycnv-simulate --reference ref --out sim "
                                              "--samples 3 --null-samples 0 --cnvs 12 --min-gap 20 "
-                                             "--max-length 60",
+                                             "--max-length 60 --sex-chromosome-cnvs 0",
                                       work.path());
     ASSERT_EQ(simulated.status, 0) << simulated.err;
     EXPECT_NE(simulated.err.find("arraycnv-simulate: 3750 markers from"), std::string::npos) << simulated.err;
@@ -111,8 +111,10 @@ TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
         RunCommand(convert + "vcf-out -m ref/Illumina.550k.pfb -o calls.vcf plain.txt", work.path());
     ASSERT_EQ(vcf.status, 0) << vcf.err;
     const std::string header = ReadFile(work.file("calls.vcf"));
-    EXPECT_NE(header.find("##contig=<ID=chr23>\n##contig=<ID=chr24>\n##contig=<ID=chr25>\n#CHROM"),
-              std::string::npos);
+    EXPECT_NE(header.find("##contig=<ID=chr23>\n##contig=<ID=chr24>\n##contig=<ID=chr25>\n"
+                          "##contig=<ID=chrX>\n"),
+              std::string::npos)
+        << header;
 }
 
 // A manifest whose chromosome list this version cannot call is refused before anything is

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "model/rng.h"
+#include "model/sample_signal.h"
 #include "reference/baf_rows.h"
 #include "reference/reference_files.h"
 #include "reference/table_files.h"
@@ -42,6 +43,13 @@ protected:
 Matrix<float>* ModelTables::zScores_ = nullptr;
 Vector<float>* ModelTables::ld_ = nullptr;
 
+// A marker's BAF at copies with b of them B, as the simulator draws it under the plain model.
+float DrawBaf(Rng& rng, int copies, int b) {
+    float lrr = 0.0f, baf = 0.0f;
+    DrawMarker(rng, SampleSettings{}, 0, copies, b, 0.0, lrr, baf);
+    return baf;
+}
+
 // The row probabilities agree with BAF drawn by the signal model's own sampler (through the
 // caller's row rule), in 20 bins of 50 rows each.
 TEST_F(ModelTables, RowProbabilitiesMatchTheSampler) {
@@ -56,7 +64,7 @@ TEST_F(ModelTables, RowProbabilitiesMatchTheSampler) {
             for (int k = 0; k < kDraws; ++k) {
                 const int b = (rng.uniform() < p) + (rng.uniform() < p) +
                               (copies == 3 ? (rng.uniform() < p) : 0);
-                seen[CallerRow(DrawBaf(rng, model, copies, b)) / 50] += 1.0 / kDraws;
+                seen[CallerRow(DrawBaf(rng, copies, b)) / 50] += 1.0 / kDraws;
             }
             for (int bin = 0; bin < 21; ++bin)
                 EXPECT_NEAR(seen[bin], expected[bin], 4 * std::sqrt(expected[bin] / kDraws) + 1e-5)
@@ -94,7 +102,7 @@ TEST_F(ModelTables, NonCentralityIsTheMeanZScoreUnderThreeCopies) {
         double sum = 0.0;
         for (int k = 0; k < kDraws; ++k) {
             const int b = (rng.uniform() < p) + (rng.uniform() < p) + (rng.uniform() < p);
-            sum += (*zScores_)[CallerRow(DrawBaf(rng, model, 3, b))][c];
+            sum += (*zScores_)[CallerRow(DrawBaf(rng, 3, b))][c];
         }
         EXPECT_NEAR(sum / kDraws, ncp[c], 0.03) << "column " << c;
     }
@@ -103,7 +111,6 @@ TEST_F(ModelTables, NonCentralityIsTheMeanZScoreUnderThreeCopies) {
 // Sample correlation of two markers' z-scores for pairs of haplotypes drawn from h
 // (A-A, A-B, B-A, B-B), their BAF drawn by the signal model's sampler.
 double SimulatedZCorrelation(const Matrix<float>& z, const double h[4]) {
-    const SignalModel model;
     const int c1 = FrequencyColumn(h[2] + h[3]);
     const int c2 = FrequencyColumn(h[1] + h[3]);
     Rng rng(21);
@@ -115,8 +122,8 @@ double SimulatedZCorrelation(const Matrix<float>& z, const double h[4]) {
     double s1 = 0, s2 = 0, q1 = 0, q2 = 0, s12 = 0;
     for (int k = 0; k < kPairs; ++k) {
         const int x = haplotype(), y = haplotype();
-        const double z1 = z[CallerRow(DrawBaf(rng, model, 2, (x >> 1) + (y >> 1)))][c1];
-        const double z2 = z[CallerRow(DrawBaf(rng, model, 2, (x & 1) + (y & 1)))][c2];
+        const double z1 = z[CallerRow(DrawBaf(rng, 2, (x >> 1) + (y >> 1)))][c1];
+        const double z2 = z[CallerRow(DrawBaf(rng, 2, (x & 1) + (y & 1)))][c2];
         s1 += z1;
         s2 += z2;
         q1 += z1 * z1;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "store/chromosome_number.h"
 #include "store/text_fields.h"
 #include "store/truth_file.h"
 #include "support/test_files.h"
@@ -212,7 +213,8 @@ TEST(IsMaleSample, SpreadsTheShareEvenly) {
 
 // With the reference's X and Y markers, each sample file carries them after the map's, by
 // its sex; the map's lines, the truth and the sample list are those of a run without them.
-TEST_F(CohortTest, SamplesCarryXAndYByTheirSex) {
+// 1000 X markers, the first 100 in PAR1, then 200 Y markers.
+SexChromosomeReference XAndYMarkers() {
     SexChromosomeReference sexChromosomes;
     sexChromosomes.pseudoautosomal = kDefaultPseudoautosomalRanges;
     SexChromosomeMarkers& m = sexChromosomes.markers;
@@ -223,9 +225,16 @@ TEST_F(CohortTest, SamplesCarryXAndYByTheirSex) {
         m.pos.push_back(y ? 3000000 + i : i < 100 ? 100000 + i : 3000000 + 100000 * i);
         m.pfb.push_back(0.5);
     }
+    return sexChromosomes;
+}
+
+TEST_F(CohortTest, SamplesCarryXAndYByTheirSex) {
+    const SexChromosomeReference sexChromosomes = XAndYMarkers();
+    const SexChromosomeMarkers& m = sexChromosomes.markers;
     settings_.samples = 4;
     const CohortFiles plain = simulate("plain");
     settings_.sexChromosomes = &sexChromosomes;
+    settings_.sexChromosomeCnvs = 0;  // the normal copy levels of each sex
     const CohortFiles sexed = simulate("sexed");
     EXPECT_EQ(testing::ReadFile(sexed.truth), testing::ReadFile(plain.truth));
     EXPECT_TRUE(plain.sexes.empty());
@@ -265,6 +274,63 @@ TEST_F(CohortTest, SamplesCarryXAndYByTheirSex) {
             EXPECT_NEAR(lrr[1], 0.0, 0.05) << k;
             EXPECT_LT(lrr[2], -3.0) << k;  // no Y: noise of no copy
         }
+    }
+}
+
+// CNVs on X and Y come after each carrier's autosome rows in the truth, and their indices
+// (1-based within X, within Y) point at the written markers that show their copy number;
+// the autosomes' lines and truth rows are those of a run without X and Y, and null samples
+// carry no CNV on X or Y either.
+TEST_F(CohortTest, PlantsCnvsOnXAndYAndLeavesTheAutosomesAsTheyWere) {
+    const SexChromosomeReference sexChromosomes = XAndYMarkers();
+    settings_.samples = 4;
+    settings_.planting.maxLength = 40;
+    const CohortFiles plain = simulate("plain");
+    settings_.sexChromosomes = &sexChromosomes;
+    settings_.sexChromosomeCnvs = 4;
+    const CohortFiles sexed = simulate("sexed");
+    const std::vector<TruthCnv> plainTruth = ReadTruthFile(plain.truth);
+    const std::vector<TruthCnv> truth = ReadTruthFile(sexed.truth);
+    std::vector<TruthCnv> autosomes;
+    for (const TruthCnv& t : truth)
+        if (!IsSexChromosome(t.chr)) autosomes.push_back(t);
+    ASSERT_EQ(autosomes.size(), plainTruth.size());
+    for (std::size_t i = 0; i < autosomes.size(); ++i) {
+        EXPECT_EQ(autosomes[i].sample, plainTruth[i].sample);
+        EXPECT_EQ(autosomes[i].firstName, plainTruth[i].firstName);
+        EXPECT_EQ(autosomes[i].copyNumber, plainTruth[i].copyNumber);
+    }
+    const SignalModel model;
+    for (int k = 0; k < settings_.samples; ++k) {
+        const std::string id = SampleId(settings_, k);
+        const bool male = IsMaleSample(k, settings_.maleShare);
+        const IntensityValues without = ReadIntensity(plain.intensityFiles[k]);
+        const IntensityValues with = ReadIntensity(sexed.intensityFiles[k]);
+        for (std::size_t g = 0; g < without.name.size(); ++g) {
+            ASSERT_EQ(with.lrr[g], without.lrr[g]);
+            ASSERT_EQ(with.baf[g], without.baf[g]);
+        }
+        int planted = 0;
+        bool afterSexChromosome = false;
+        for (const TruthCnv& t : truth) {
+            if (t.sample != id) continue;
+            if (!IsSexChromosome(t.chr)) {
+                EXPECT_FALSE(afterSexChromosome) << "autosome row after an X or Y row of " << id;
+                continue;
+            }
+            afterSexChromosome = true;
+            ++planted;
+            EXPECT_TRUE(male || t.chr == kChromosomeX) << id << " is female";
+            const std::size_t first =
+                without.name.size() + static_cast<std::size_t>(t.firstIndex - 1 + (t.chr == kChromosomeY ? 1000 : 0));
+            const std::size_t last = first + static_cast<std::size_t>(t.markers() - 1);
+            ASSERT_EQ(with.name[first], t.firstName);
+            ASSERT_EQ(with.name[last], t.lastName);
+            for (std::size_t g = first; g <= last; ++g)
+                ASSERT_NEAR(with.lrr[g], model.lrrMean[t.copyNumber], 6 * 0.1 * model.lrrSd[t.copyNumber])
+                    << id << " " << with.name[g] << " copy number " << t.copyNumber;
+        }
+        EXPECT_EQ(planted, k == settings_.samples - 1 ? 0 : 4) << id;
     }
 }
 

@@ -18,7 +18,7 @@ TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
     const SimulateOptions o = Parse({"--reference", "ref", "--out", "sim", "--samples", "20",
                                      "--null-samples", "4", "--heavy-tails", "--baf-outliers",
                                      "0.05", "--seed", "18446744073709551615", "--cn4",
-                                     "--male-share", "0.25"});
+                                     "--male-share", "0.25", "--sex-chromosome-cnvs", "5"});
     EXPECT_EQ(o.referenceDir, "ref");
     EXPECT_EQ(o.cohort.samples, 20);
     EXPECT_EQ(o.cohort.nullSamples, 4);
@@ -27,6 +27,7 @@ TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
     EXPECT_EQ(o.cohort.seed, 18446744073709551615ull);
     EXPECT_TRUE(o.cohort.planting.copyNumber4);
     EXPECT_EQ(o.cohort.maleShare, 0.25);
+    EXPECT_EQ(o.cohort.sexChromosomeCnvs, 5);
     EXPECT_EQ(Parse({"--reference", "ref", "--out", "sim"}).cohort.maleShare, 0.5);
 }
 
@@ -40,6 +41,7 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
          "--null-samples"},
         {{"--reference", "ref", "--out", "sim", "--min-length", "2"}, "--min-length"},
         {{"--reference", "ref", "--out", "sim", "--male-share", "1.5"}, "--male-share"},
+        {{"--reference", "ref", "--out", "sim", "--sex-chromosome-cnvs", "-1"}, "--sex-chromosome-cnvs"},
         {{"--reference", "ref", "--out", "sim", "--min-length", "50", "--max-length", "40"},
          "--max-length"},
         {{"--reference", "ref", "--out", "sim", "--nan-fraction", "nan"}, "--nan-fraction"},

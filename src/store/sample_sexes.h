@@ -1,0 +1,21 @@
+#ifndef ARRAYCNV_STORE_SAMPLE_SEXES_H
+#define ARRAYCNV_STORE_SAMPLE_SEXES_H
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace arraycnv {
+
+// Reads a file of sample sexes: one sample per line, its ID and M or F, separated by white
+// space; blank lines are skipped. Returns the sex ('M' or 'F') by ID. Throws InputError naming
+// the file and the line when it cannot be opened, a line holds other than two fields or a code
+// other than M or F, names a sample twice, or (when listed is given) names a sample for which
+// listed is false ("is not in the sample list").
+std::unordered_map<std::string, char> ReadSampleSexes(
+    const std::string& path, const std::function<bool(std::string_view)>& listed = nullptr);
+
+}  // namespace arraycnv
+
+#endif
