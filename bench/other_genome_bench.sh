@@ -5,7 +5,10 @@
 # --refine calls to BED and VCF (read back by bcftools when it is installed) and draws one
 # sample's pictures. Prints the times and the accuracy tables.
 #
-#   bench/other_genome_bench.sh WORK_DIR [MARKERS] [SAMPLES]
+#   bench/other_genome_bench.sh WORK_DIR [MARKERS] [SAMPLES] [human]
+#
+# With "human", the same road on a synthesised human map of as many autosomal markers as the
+# dog-like map holds, for comparison.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +16,7 @@ bin="${ARRAYCNV_BUILD:-$root/build}/src"
 work="$(mkdir -p "$1" && cd "$1" && pwd)"
 markers="${2:-300000}"
 samples="${3:-20}"
+genome="${4:-dog}"
 threads="$(( $(nproc) < 4 ? $(nproc) : 4 ))"
 
 [[ -x "$bin/arraycnv" && -x "$bin/reference/arraycnv-reference" ]] || {
@@ -32,18 +36,30 @@ timed() { # label, command...; the figures are printed at the end
 }
 
 "$root/bench/dog_map.sh" dog.pfb "$markers"
-# The dog's pseudo-autosomal region lies at the start of its X.
-timed "build" "$bin/reference/arraycnv-reference" --out ref --map dog.pfb --par 1-6600000 \
-    --threads "$threads" -q 2> build.log
+if [[ $genome == human ]]; then
+    autosomal="$(awk 'NR > 1 && $2 ~ /^chr[0-9]+$/' dog.pfb | wc -l)"
+    timed "build" "$bin/reference/arraycnv-reference" --out ref --markers "$autosomal" \
+        --threads "$threads" -q 2> build.log
+else
+    # The dog's pseudo-autosomal region lies at the start of its X.
+    timed "build" "$bin/reference/arraycnv-reference" --out ref --map dog.pfb --par 1-6600000 \
+        --threads "$threads" -q 2> build.log
+fi
 grep "marker map" build.log >&2
 "$bin/simulate/arraycnv-simulate" --reference ref --out sim --samples "$samples" \
     --null-samples 4 --cnvs 20 2> simulate.log
+# The autosomes' figures on their own, beside the whole table by sex and chromosome.
+awk -F'\t' '$2 != "X" && $2 != "Y"' sim/truth.tsv > autosomes.truth
+sexes=(); [[ -f sim/sexes.tsv ]] && sexes=(--sexes sim/sexes.tsv)
 for mode in plain refine hmm; do
     extra=(); [[ $mode != plain ]] && extra=(--$mode)
     timed "call $mode" "$bin/arraycnv" --callcnv --filelist sim/samples.list --outfile "$mode.calls" \
         --reference ref --threads "$threads" --no-cache "${extra[@]}" > "$mode.quality" 2> "$mode.log"
     "$bin/evaluate/arraycnv-evaluate" --truth sim/truth.tsv --results "$mode.calls" \
-        --samples sim/samples.list > "$mode.accuracy"
+        --samples sim/samples.list ${sexes[@]+"${sexes[@]}"} > "$mode.accuracy"
+    awk -F'\t' '$2 != "chrX" && $2 != "chrY"' "$mode.calls" > "$mode.autosomes.calls"
+    "$bin/evaluate/arraycnv-evaluate" --truth autosomes.truth --results "$mode.autosomes.calls" \
+        --samples sim/samples.list > "$mode.autosomes.accuracy"
 done
 "$bin/convert/arraycnv-convert" bed -o refine.bed refine.calls
 "$bin/convert/arraycnv-convert" vcf-out -m ref/Illumina.550k.pfb --samples sim/samples.list \
@@ -58,6 +74,8 @@ first="$(awk 'NR == 1 { print $2 }' sim/samples.list)"
 echo "pictures of $first in $work/plots"
 cat ./*.time
 for mode in plain refine hmm; do
-    echo "== $mode"
-    cat "$mode.accuracy"
+    echo "== $mode, autosomes"
+    cat "$mode.autosomes.accuracy"
+    echo "== $mode, by sex and chromosome"
+    sed -n '/^By sex/,$p' "$mode.accuracy"
 done
