@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "plot/drawing.h"
+#include "store/chromosome_number.h"
 
 namespace arraycnv {
 namespace {
@@ -61,7 +62,7 @@ void DrawPositionAxis(cairo_t* cr, const XAxis& axis, double baseline, int chr) 
     }
     cairo_stroke(cr);
     Text(cr, axis.left + axis.width / 2, baseline + 36,
-         "Position on chromosome " + std::to_string(chr) + " (Mb)", 13, 0.5);
+         "Position on chromosome " + ChromosomeText(chr) + " (Mb)", 13, 0.5);
 }
 
 void DrawFigure(cairo_t* cr, const FigureSpec& spec, const SignalPoints& points) {

@@ -15,6 +15,7 @@
 #include "plot/plot_inputs.h"
 #include "plot/qc_page.h"
 #include "plot/sample_page.h"
+#include "plot/sample_signals.h"
 #include "store/chromosome_name.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
@@ -65,7 +66,9 @@ std::string ScoreCell(float value) {
     return text;
 }
 
+// X and Y rows carry the copy number as their type; autosome rows 0, 1 or 3 (three or more).
 int CopyNumber(const ResultRow& row) {
+    if (IsSexChromosome(row.chr)) return row.type;
     return row.type == kHomozygousDeletionType ? 0 : row.type == kDeletionType ? 1 : 3;
 }
 
@@ -114,8 +117,8 @@ bool ParseTrio(const std::string& text, std::vector<std::string>& ids) {
 }
 
 // The trio mode of RunPlot; store holds the marker map and receives each sample's signal.
-int RunTrioPlot(const PlotOptions& options, Intensity& store, const std::vector<ListedSample>& listed,
-                const std::vector<ResultRow>& rows) {
+int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& signals,
+                const std::vector<ListedSample>& listed, const std::vector<ResultRow>& rows) {
     const bool regionMode = !options.region.empty();
     const std::string& child = options.trio[0];
     std::vector<std::vector<const ResultRow*>> callsOf(3);
@@ -142,10 +145,8 @@ int RunTrioPlot(const PlotOptions& options, Intensity& store, const std::vector<
                                                [&](const ListedSample& s) { return s.id == id; });
         if (listedSample == listed.end())
             throw InputError("Sample " + id + " of --trio is not in the sample list " + options.listPath);
-        if (store.readINTFileAllChr(listedSample->path) != 0)
-            throw InputError("Intensity file " + listedSample->path + " of sample " + id +
-                             " could not be opened");
-        for (std::size_t w = 0; w < windows.size(); ++w) points[w][k] = PointsInWindow(store, windows[w]);
+        signals.read(store, listedSample->path, id);
+        for (std::size_t w = 0; w < windows.size(); ++w) points[w][k] = signals.pointsIn(store, windows[w]);
     }
     std::unordered_set<std::string> used;
     const std::string folder = "trio_" + StemOf(child, used);
@@ -160,7 +161,7 @@ int RunTrioPlot(const PlotOptions& options, Intensity& store, const std::vector<
             specs.push_back(FigureSpec{title, windows[w], CallsIn(callsOf[k], windows[w])});
         }
         const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(w + 1)) +
-                                 "_chr" + std::to_string(shown[w].chr) + "_" +
+                                 "_" + ChromosomeName(shown[w].chr) + "_" +
                                  std::to_string(shown[w].start) + "_" + std::to_string(shown[w].end);
         const std::string base = options.outDir + "/" + folder + "/" + name;
         WriteStackedFigures(specs, points[w], base + ".svg", base + ".png");
@@ -250,13 +251,17 @@ int RunPlot(const PlotOptions& options) {
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
     std::vector<ResultRow> rows =
         options.resultsPath.empty() ? std::vector<ResultRow>{} : ReadResultsFile(options.resultsPath);
-    // The pictures draw the autosomes' markers of the map; X and Y are kept beside it.
-    if (const auto skipped = std::erase_if(rows, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
-        std::cerr << "arraycnv-plot: " << skipped << (skipped == 1 ? " call" : " calls")
-                  << " on chromosome X or Y skipped: only autosomes are plotted" << std::endl;
+    // X and Y are drawn from the markers kept beside the map; a map without them has no
+    // signal to draw such calls on.
+    SampleSignals signals(options.mapPath);
+    if (!signals.hasSexChromosomes())
+        if (const auto skipped = std::erase_if(rows, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
+            std::cerr << "arraycnv-plot: " << skipped << (skipped == 1 ? " call" : " calls")
+                      << " on chromosome X or Y skipped: the map has no X and Y markers beside it ("
+                      << SexChromosomeMapPath(options.mapPath) << ")" << std::endl;
     if (!options.trio.empty()) {
         CreateFolder(options.outDir);
-        return RunTrioPlot(options, store, listed, rows);
+        return RunTrioPlot(options, store, signals, listed, rows);
     }
     const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTableText(options.qcPath);
 
@@ -293,9 +298,7 @@ int RunPlot(const PlotOptions& options) {
         if (listedSample == listed.end())
             throw InputError("Sample " + id + " of " + options.resultsPath +
                              " is not in the sample list " + options.listPath);
-        if (store.readINTFileAllChr(listedSample->path) != 0)
-            throw InputError("Intensity file " + listedSample->path + " of sample " + id +
-                             " could not be opened");
+        signals.read(store, listedSample->path, id);
         const std::string stem = StemOf(id, usedStems);
         CreateFolder(options.outDir + "/" + stem);
         const std::vector<const ResultRow*>& calls = callsOf[id];
@@ -322,7 +325,7 @@ int RunPlot(const PlotOptions& options) {
         }
         for (std::size_t k = 0; k < figures.size(); ++k) {
             const auto& [spec, shown] = figures[k];
-            const SignalPoints points = PointsInWindow(store, spec.window);
+            const SignalPoints points = signals.pointsIn(store, spec.window);
             const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(k + 1)) +
                                      "_" + ChromosomeName(shown.chr) + "_" +
                                      std::to_string(shown.start) + "_" + std::to_string(shown.end);

@@ -9,6 +9,8 @@
 
 #include "plot/plot_command.h"
 #include "plot/plot_inputs.h"
+#include "plot/sample_signals.h"
+#include "store/chromosome_number.h"
 #include "store/input_error.h"
 #include "support/test_files.h"
 
@@ -153,6 +155,40 @@ TEST_F(PlotRunTest, CallsOnXAndYAreSkippedWithOneLine) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(pictures, 2);
     EXPECT_NE(err.find("arraycnv-plot: 1 call on chromosome X or Y skipped"), std::string::npos) << err;
+}
+
+// With the map's X and Y markers beside it, calls on X are drawn from the sample files' X
+// records, as autosomes' calls are.
+TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
+    std::string xy = "Name\tChr\tPosition\tPFB\n", records;
+    for (int i = 0; i < 20; ++i) {
+        xy += "rsX" + std::to_string(i) + "\tX\t" + std::to_string(2000 + 1000 * i) + "\t0.5\n";
+        records += "rsX" + std::to_string(i) + (i == 5 ? "\tNaN\tNaN\n" : "\t1\t" + std::to_string(i) + "\n");
+    }
+    WriteFile(dir_.file("map.sexchr.pfb"), xy);
+    WriteFile(dir_.file("a.txt"), ReadFile(dir_.file("a.txt")) + records);
+    WriteFile(dir_.file("results"), ReadFile(dir_.file("results")) +
+                                        "A&B\tX\t4\t10\t7\t5000\t11000\t6001\trsX3\trsX9\t2\t9\t9\t0.001\n");
+
+    Intensity store;
+    store.InitialIntensity();
+    store.readMAPFile(options_.mapPath);
+    SampleSignals signals(options_.mapPath);
+    ASSERT_TRUE(signals.hasSexChromosomes());
+    signals.read(store, dir_.file("a.txt"), "A&B");
+    const SignalPoints x = signals.pointsIn(store, GenomeWindow{kChromosomeX, 4000, 8000});
+    EXPECT_EQ(x.position, (std::vector<long long>{4000, 5000, 6000, 8000}));  // rsX5 has no value
+    EXPECT_EQ(x.lrr, (std::vector<float>{2, 3, 4, 6}));
+    EXPECT_TRUE(signals.pointsIn(store, GenomeWindow{kChromosomeY, 0, 100000}).position.empty());
+
+    ::testing::internal::CaptureStderr();
+    const int pictures = RunPlot(options_);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pictures, 3);
+    EXPECT_EQ(err.find("skipped"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("plots/A_B/call3_chrX_5000_11000.svg")));
+    EXPECT_NE(ReadFile(dir_.file("plots/A_B.html")).find("<td>chrX:5,000-11,000</td><td>2</td>"),
+              std::string::npos);
 }
 
 TEST_F(PlotRunTest, RegionModeDrawsEveryListedSample) {
