@@ -254,6 +254,9 @@ int RunPlot(const PlotOptions& options) {
     // X and Y are drawn from the markers kept beside the map; a map without them has no
     // signal to draw such calls on.
     SampleSignals signals(options.mapPath);
+    if (regionMode && IsSexChromosome(region.chr) && !signals.hasSexChromosomes())
+        throw InputError("Region " + options.region + ": the map has no X and Y markers beside it (" +
+                         SexChromosomeMapPath(options.mapPath) + ")");
     if (!signals.hasSexChromosomes())
         if (const auto skipped = std::erase_if(rows, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
             std::cerr << "arraycnv-plot: " << skipped << (skipped == 1 ? " call" : " calls")

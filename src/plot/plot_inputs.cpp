@@ -35,19 +35,17 @@ std::vector<ListedSample> ReadListedSamples(const std::string& path) {
 GenomeWindow ParseRegion(const std::string& text, int autosomes) {
     const auto bad = [&text, autosomes] {
         return InputError("Region '" + text + "' is not of the form <chr>:<start>-<end> on "
-                          "chromosomes 1-" + std::to_string(autosomes));
+                          "chromosomes 1-" + std::to_string(autosomes) + ", X or Y");
     };
-    std::string rest = text.starts_with("chr") ? text.substr(3) : text;
-    const std::size_t colon = rest.find(':');
-    const std::size_t dash = rest.find('-', colon == std::string::npos ? 0 : colon);
+    const std::size_t colon = text.find(':');
+    const std::size_t dash = text.find('-', colon == std::string::npos ? 0 : colon);
     if (colon == std::string::npos || dash == std::string::npos) throw bad();
-    long long chr = 0;
     GenomeWindow window;
-    if (!ParseNumber(rest.substr(0, colon), chr) || chr < 1 || chr > autosomes ||
-        !ParseNumber(rest.substr(colon + 1, dash - colon - 1), window.start) ||
-        !ParseNumber(rest.substr(dash + 1), window.end) || window.start > window.end)
+    window.chr = ChromosomeNumberOfLabel(std::string_view(text).substr(0, colon));
+    if (window.chr == 0 || (!IsSexChromosome(window.chr) && window.chr > autosomes) ||
+        !ParseNumber(text.substr(colon + 1, dash - colon - 1), window.start) ||
+        !ParseNumber(text.substr(dash + 1), window.end) || window.start > window.end)
         throw bad();
-    window.chr = static_cast<int>(chr);
     return window;
 }
 

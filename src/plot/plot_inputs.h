@@ -26,8 +26,9 @@ struct GenomeWindow {
     long long end = 0;
 };
 
-// Parses "3:1000-2000" or "chr3:1000-2000" (commas in the numbers allowed). Throws InputError
-// naming the text when it is not such a region on autosomes 1..autosomes with start <= end.
+// Parses "3:1000-2000" or "chr3:1000-2000" (commas in the numbers allowed; X, chrX, Y, chrY
+// too). Throws InputError naming the text when it is not such a region on autosomes
+// 1..autosomes, X or Y with start <= end.
 GenomeWindow ParseRegion(const std::string& text, int autosomes = kClassicAutosomes);
 
 // The markers of a window that carry a signal: position and the sample's raw LRR and BAF

@@ -28,7 +28,9 @@ TEST(PlotInputsTest, ParsesRegionsAndRefusesMalformedOnes) {
     EXPECT_EQ(window.start, 1000);
     EXPECT_EQ(window.end, 2500);
     EXPECT_EQ(ParseRegion("22:5-5").chr, 22);
-    for (const char* bad : {"3", "3:100", "X:1-2", "23:1-2", "3:200-100", "3:a-b", "chr3:1-2x"}) {
+    EXPECT_EQ(ParseRegion("chrX:1-2").chr, kChromosomeX);
+    EXPECT_EQ(ParseRegion("Y:1-2").chr, kChromosomeY);
+    for (const char* bad : {"3", "3:100", "W:1-2", "23:1-2", "3:200-100", "3:a-b", "chr3:1-2x", "03:1-2"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ParseRegion(bad), InputError);
     }
@@ -189,6 +191,17 @@ TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
     EXPECT_TRUE(std::filesystem::exists(dir_.file("plots/A_B/call3_chrX_5000_11000.svg")));
     EXPECT_NE(ReadFile(dir_.file("plots/A_B.html")).find("<td>chrX:5,000-11,000</td><td>2</td>"),
               std::string::npos);
+
+    options_.region = "chrX:1-30000";
+    EXPECT_EQ(RunPlot(options_), 2);  // every listed sample
+    std::filesystem::remove(dir_.file("map.sexchr.pfb"));
+    try {
+        RunPlot(options_);
+        ADD_FAILURE() << "drew X without X markers";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("Region chrX:1-30000: the map has no X and Y markers beside it"),
+                  std::string::npos) << e.what();
+    }
 }
 
 TEST_F(PlotRunTest, RegionModeDrawsEveryListedSample) {
