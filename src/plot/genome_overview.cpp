@@ -1,10 +1,12 @@
 #include "plot/genome_overview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <vector>
 
 #include "plot/drawing.h"
+#include "store/chromosome_number.h"
 
 namespace arraycnv {
 namespace {
@@ -16,29 +18,53 @@ constexpr double kPointSize = 2.0;
 constexpr float kMissingLrr = -100.0f;
 
 // Where each chromosome lies across the picture: its left edge and pixels per base pair.
+// Slots 1..A are the autosomes, A + 1 and A + 2 the X and Y columns.
 struct GenomeAxis {
     explicit GenomeAxis(int autosomes)
-        : left(static_cast<std::size_t>(autosomes) + 1), scale(left.size()), width(left.size()) {}
-    std::vector<double> left, scale, width;  // slot c: autosome c
+        : autosomes(autosomes), left(static_cast<std::size_t>(autosomes) + 3), scale(left.size()),
+          width(left.size()) {}
+    int autosomes;
+    std::vector<double> left, scale, width;
 
-    double x(int chr, long long position) const { return left[chr] + scale[chr] * static_cast<double>(position); }
+    int slot(int chr) const {
+        return chr == kChromosomeX ? autosomes + 1 : chr == kChromosomeY ? autosomes + 2 : chr;
+    }
+    double x(int chr, long long position) const {
+        const int c = slot(chr);
+        return left[c] + scale[c] * static_cast<double>(position);
+    }
 };
 
-GenomeAxis AxisOf(const Intensity& store) {
+// The last position of each column: the autosomes' from the store, X's and Y's from their
+// markers; 0 for a column without markers.
+std::vector<long long> ColumnEnds(const Intensity& store, const std::vector<SexChromosomePoints>& extra,
+                                  const GenomeAxis& axis) {
+    std::vector<long long> end(axis.left.size(), 0);
+    for (int c = 1; c <= store.autosomes; ++c)
+        if (store.markerCount[c] > 0) end[c] = store.markerPosition[c][store.markerCount[c] - 1];
+    for (const SexChromosomePoints& points : extra)
+        for (const long long position : points.points.position)
+            end[axis.slot(points.chr)] = std::max(end[axis.slot(points.chr)], position);
+    return end;
+}
+
+GenomeAxis AxisOf(const Intensity& store, const std::vector<SexChromosomePoints>& extra) {
     GenomeAxis axis(store.autosomes);
+    const std::vector<long long> end = ColumnEnds(store, extra, axis);
     double total = 0.0;
     int shown = 0;
-    for (int c = 1; c <= store.autosomes; ++c)
-        if (store.markerCount[c] > 0) {
-            total += store.markerPosition[c][store.markerCount[c] - 1];
+    for (std::size_t c = 1; c < end.size(); ++c)
+        if (end[c] > 0 || (static_cast<int>(c) <= store.autosomes && store.markerCount[c] > 0)) {
+            total += static_cast<double>(end[c]);
             ++shown;
         }
     const double usable = kOverviewWidth - kLeft - kRight - kChromosomeGap * std::max(0, shown - 1);
     double x = kLeft;
-    for (int c = 1; c <= store.autosomes; ++c) {
+    for (std::size_t c = 1; c < end.size(); ++c) {
         axis.left[c] = x;
-        if (store.markerCount[c] == 0 || total <= 0.0) continue;
-        const double span = std::max(1, store.markerPosition[c][store.markerCount[c] - 1]);
+        const bool held = static_cast<int>(c) <= store.autosomes ? store.markerCount[c] > 0 : end[c] > 0;
+        if (!held || total <= 0.0) continue;
+        const double span = static_cast<double>(std::max<long long>(1, end[c]));
         axis.width[c] = usable * span / total;
         axis.scale[c] = axis.width[c] / span;
         x += axis.width[c] + kChromosomeGap;
@@ -47,17 +73,18 @@ GenomeAxis AxisOf(const Intensity& store) {
 }
 
 void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& calls,
-          const std::string& title) {
+          const std::string& title, const std::vector<SexChromosomePoints>& extra) {
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     Colour(cr, 0xffffff);
     cairo_paint(cr);
     const double panelHeight = (kOverviewHeight - kTop - kBottom - kPanelGap) / 2;
     const Panel lrr{kTop, panelHeight, kLrrMin, kLrrMax};
     const Panel baf{kTop + panelHeight + kPanelGap, panelHeight, kBafMin, kBafMax};
-    const GenomeAxis axis = AxisOf(store);
+    const GenomeAxis axis = AxisOf(store, extra);
     const double right = kOverviewWidth - kRight;
 
-    for (int c = 2; c <= store.autosomes; c += 2) {
+    for (int c = 2; c < static_cast<int>(axis.left.size()); c += 2) {
+        if (c > store.autosomes && axis.width[c] <= 0.0) continue;  // X or Y not drawn
         Colour(cr, 0xf4f4f4);
         for (const Panel* panel : {&lrr, &baf})
             cairo_rectangle(cr, axis.left[c], panel->top, axis.width[c], panel->height);
@@ -65,7 +92,9 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
     }
     for (const ShadedCall& call : calls) {
         const int c = call.interval.chr;
-        if (c < 1 || c > store.autosomes) continue;  // no column of the overview
+        const int slot = axis.slot(c);
+        // No column of the overview (X or Y without their markers drawn, or beyond the map).
+        if (slot < 1 || slot >= static_cast<int>(axis.left.size()) || axis.width[slot] <= 0.0) continue;
         const double x0 = axis.x(c, call.interval.start), x1 = axis.x(c, call.interval.end);
         const int rgb = call.copyNumber == 0 ? 0xc0392b : call.copyNumber == 1 ? 0xe67e22 : 0x2e86c1;
         Colour(cr, rgb, 0.35);
@@ -78,6 +107,7 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
 
     int withSignal = 0;
     for (int g = 0; g < store.markerTotal(); ++g) withSignal += store.LRR[g] > kMissingLrr;
+    for (const SexChromosomePoints& points : extra) withSignal += static_cast<int>(points.points.position.size());
     const int stride = std::max(1, (withSignal + kOverviewMostPoints - 1) / kOverviewMostPoints);
     for (const auto& [panel, rgb, isLrr] : {std::tuple{&lrr, 0x7b241c, true}, std::tuple{&baf, 0x1b4f72, false}}) {
         Colour(cr, rgb, 0.6);
@@ -91,12 +121,20 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
                 cairo_rectangle(cr, axis.x(c, store.markerPosition[c][i]) - kPointSize / 2,
                                 panel->y(value) - kPointSize / 2, kPointSize, kPointSize);
             }
+        for (const SexChromosomePoints& points : extra)
+            for (std::size_t i = 0; i < points.points.position.size(); ++i) {
+                if (seen++ % stride != 0) continue;
+                const double value = isLrr ? points.points.lrr[i] : points.points.baf[i];
+                cairo_rectangle(cr, axis.x(points.chr, points.points.position[i]) - kPointSize / 2,
+                                panel->y(value) - kPointSize / 2, kPointSize, kPointSize);
+            }
         cairo_fill(cr);
     }
     Colour(cr, 0x333333);
-    for (int c = 1; c <= store.autosomes; ++c)
+    for (int c = 1; c < static_cast<int>(axis.left.size()); ++c)
         if (axis.width[c] >= 10)
-            Text(cr, axis.left[c] + axis.width[c] / 2, baf.top + baf.height + 16, std::to_string(c), 10, 0.5);
+            Text(cr, axis.left[c] + axis.width[c] / 2, baf.top + baf.height + 16,
+                 c <= store.autosomes ? std::to_string(c) : (c == store.autosomes + 1 ? "X" : "Y"), 10, 0.5);
     Text(cr, (kLeft + right) / 2, baf.top + baf.height + 34, "Chromosome", 12, 0.5);
     Colour(cr, 0x111111);
     Text(cr, kLeft, 26, title, 15, 0.0);
@@ -106,9 +144,9 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
 
 void WriteGenomeOverview(const Intensity& store, const std::vector<ShadedCall>& calls,
                          const std::string& title, const std::string& svgPath,
-                         const std::string& pngPath) {
+                         const std::string& pngPath, const std::vector<SexChromosomePoints>& extra) {
     WriteSvgAndPng(kOverviewWidth, kOverviewHeight,
-                   [&](cairo_t* cr) { Draw(cr, store, calls, title); }, svgPath, pngPath);
+                   [&](cairo_t* cr) { Draw(cr, store, calls, title, extra); }, svgPath, pngPath);
 }
 
 }  // namespace arraycnv

@@ -14,13 +14,20 @@ inline constexpr int kOverviewHeight = 520;
 // Markers drawn at most, so that the SVG stays near a megabyte whatever the chip.
 inline constexpr int kOverviewMostPoints = 10000;
 
-// Draws the store's current sample along its autosomes side by side, each as wide as its
-// span of markers: LRR above BAF, every k-th marker that has a signal (k the smallest that
-// leaves at most kOverviewMostPoints), with the calls shaded as in the call pictures. Written
-// as SVG and PNG; throws InputError naming a file that cannot be written.
+// The sample's markers of X or Y with a signal, drawn after the autosomes.
+struct SexChromosomePoints {
+    int chr = 0;  // kChromosomeX or kChromosomeY
+    SignalPoints points;
+};
+
+// Draws the store's current sample along its autosomes side by side (then X and Y, from
+// extra, where it holds their markers), each as wide as its span of markers: LRR above BAF,
+// every k-th marker that has a signal (k the smallest that leaves at most
+// kOverviewMostPoints), with the calls shaded as in the call pictures. Written as SVG and
+// PNG; throws InputError naming a file that cannot be written.
 void WriteGenomeOverview(const Intensity& store, const std::vector<ShadedCall>& calls,
                          const std::string& title, const std::string& svgPath,
-                         const std::string& pngPath);
+                         const std::string& pngPath, const std::vector<SexChromosomePoints>& extra = {});
 
 }  // namespace arraycnv
 

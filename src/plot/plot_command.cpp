@@ -66,6 +66,16 @@ std::string ScoreCell(float value) {
     return text;
 }
 
+// ", X, Y" for the sex chromosomes an overview draws.
+std::string ShownSexChromosomes(const std::vector<SexChromosomePoints>& shown) {
+    std::string text;
+    for (const SexChromosomePoints& points : shown) text += ", " + ChromosomeText(points.chr);
+    return text;
+}
+
+// A window's end beyond any chromosome.
+constexpr long long kWholeChromosome = 1LL << 40;
+
 // X and Y rows carry the copy number as their type; autosome rows 0, 1 or 3 (three or more).
 int CopyNumber(const ResultRow& row) {
     if (IsSexChromosome(row.chr)) return row.type;
@@ -352,11 +362,17 @@ int RunPlot(const PlotOptions& options) {
         }
         std::vector<ShadedCall> allCalls;
         for (const ResultRow* row : calls) allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumber(*row)});
+        std::vector<SexChromosomePoints> sexChromosomes;
+        for (const int chr : {kChromosomeX, kChromosomeY}) {
+            SexChromosomePoints whole{chr, signals.pointsIn(store, GenomeWindow{chr, 0, kWholeChromosome})};
+            if (!whole.points.position.empty()) sexChromosomes.push_back(std::move(whole));
+        }
         WriteGenomeOverview(store, allCalls,
-                            id + "   chromosomes 1-" + std::to_string(store.autosomes) + "   " +
+                            id + "   chromosomes 1-" + std::to_string(store.autosomes) +
+                                ShownSexChromosomes(sexChromosomes) + "   " +
                                 std::to_string(calls.size()) + " calls",
                             options.outDir + "/" + stem + "/genome.svg",
-                            options.outDir + "/" + stem + "/genome.png");
+                            options.outDir + "/" + stem + "/genome.png", sexChromosomes);
         WriteText(options.outDir + "/" + stem + "/genome.html",
                   OverviewPageHtml(id, "genome.png", "genome.svg", "../" + stem + ".html",
                                    store.autosomes));
