@@ -19,12 +19,8 @@ int main() {
     arraycnv::HmmMarkers markers;
     markers.chrStart = arraycnv::ChromosomeStarts(map);
     markers.position = map.pos;
-    for (int g = 0; g < map.size(); ++g) {
-        const double p = map.pfb[g];
-        const bool genotyped =
-            !arraycnv::IsCopyNumberProbe(map.name[g]) && arraycnv::HasFrequency(p);
-        markers.frequency.push_back(genotyped ? std::clamp(p, 0.001, 0.999) : -1.0);
-    }
+    for (int g = 0; g < map.size(); ++g)
+        markers.frequency.push_back(arraycnv::MarkerFrequency(map.name[g], map.pfb[g]));
     std::mt19937 rng(3);
     std::normal_distribution<float> noise(0.0f, 1.0f);
     std::student_t_distribution<float> heavyNoise(4.0f);

@@ -17,6 +17,11 @@ constexpr double kHighestFrequency = 0.999;
 
 }  // namespace
 
+double MarkerFrequency(std::string_view name, double p) {
+    const bool genotyped = !name.starts_with("cn") && p >= 0.0 && p <= 1.0;
+    return genotyped ? std::clamp(p, kLowestFrequency, kHighestFrequency) : -1.0;
+}
+
 HmmMarkers MakeHmmMarkers(const Intensity& store, const std::vector<double>& pfb) {
     HmmMarkers markers;
     markers.chrStart.assign(store.chrStart.data(), store.chrStart.data() + store.autosomes + 2);
@@ -27,11 +32,7 @@ HmmMarkers MakeHmmMarkers(const Intensity& store, const std::vector<double>& pfb
         for (int i = 0; i < store.markerCount[c]; ++i) {
             const std::size_t g = static_cast<std::size_t>(store.chrStart[c] + i);
             markers.position[g] = store.markerPosition[c][i];
-            const double p = pfb[g];
-            const bool genotyped =
-                !store.markerName[c][i].starts_with("cn") && p >= 0.0 && p <= 1.0;
-            markers.frequency[g] =
-                genotyped ? std::clamp(p, kLowestFrequency, kHighestFrequency) : -1.0;
+            markers.frequency[g] = MarkerFrequency(store.markerName[c][i], pfb[g]);
         }
     }
     return markers;

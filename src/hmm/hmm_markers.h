@@ -2,6 +2,7 @@
 #define ARRAYCNV_HMM_HMM_MARKERS_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/intensity.h"
@@ -20,6 +21,11 @@ struct HmmMarkers {
 
     int autosomes() const { return static_cast<int>(chrStart.size()) - 2; }
 };
+
+// The frequency the likelihood caller gives a marker named name with population B allele
+// frequency p (NaN when unknown): p clamped to [0.001, 0.999], or -1 for a copy-number probe
+// (named cn...) or a frequency outside [0, 1].
+double MarkerFrequency(std::string_view name, double p);
 
 // The markers of store with the population B allele frequencies pfb (genome-wide, store order;
 // NaN where the map gave none).

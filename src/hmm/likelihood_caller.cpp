@@ -11,12 +11,6 @@
 namespace arraycnv {
 namespace {
 
-// Segments shorter than this are never candidates.
-constexpr int kShortestSegment = 3;
-// Calls expected more often than this per null genome are dropped.
-constexpr double kMostExpected = 0.03;
-// A gain scored as four copies pays the prior odds of four against three copies.
-const double kFourCopyPenalty = std::log(1.25e-5 / 1e-6);
 
 bool IsDeletionType(int type) { return type != kDuplicationType; }
 

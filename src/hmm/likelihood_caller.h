@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_HMM_LIKELIHOOD_CALLER_H
 #define ARRAYCNV_HMM_LIKELIHOOD_CALLER_H
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct HmmCall {
     double llr = 0.0;
     double expected = 0.0;
 };
+
+// Segments shorter than this are never candidates.
+inline constexpr int kShortestSegment = 3;
+// Calls expected more often than this per null genome are dropped.
+inline constexpr double kMostExpected = 0.03;
+// A gain scored as four copies pays the prior odds of four against three copies.
+inline const double kFourCopyPenalty = std::log(1.25e-5 / 1e-6);
 
 // The calibration's null genomes are searched with the chances of entering a CNV raised so.
 inline constexpr double kCalibrationEntryScale = 100.0;

@@ -11,7 +11,6 @@
 namespace arraycnv {
 namespace {
 
-constexpr double kMadToSd = 1.4826;
 // Neighbour differences used to choose the noise shape: about this many pairs, of values
 // below this size (after centring).
 constexpr long kShapePairs = 20000;

@@ -7,6 +7,9 @@
 
 namespace arraycnv {
 
+// A normal sample's sd over its median absolute deviation.
+inline constexpr double kMadToSd = 1.4826;
+
 // A raw LRR value the likelihood caller reads: finite and not the missing code (below -100).
 bool HasLrr(float lrr);
 

@@ -7,24 +7,16 @@
 
 #include "hmm/copy_states.h"
 #include "hmm/emissions.h"
+#include "hmm/likelihood_caller.h"
 #include "store/chromosome_number.h"
 
 namespace arraycnv {
 namespace {
 
-constexpr double kLowestFrequency = 0.001;
-constexpr double kHighestFrequency = 0.999;
-// Segments shorter than this are never candidates; calls expected more often than this per
-// scan are dropped (as on the autosomes).
-constexpr int kShortestSegment = 3;
-constexpr double kMostExpected = 0.03;
 // A stretch's own median stands for its normal level, and its own spread (when wider than
 // the model's there) is narrowed to the model's, from this many markers with LRR; a shorter
 // one keeps the autosomes' level (moved by the one-copy mean where it has one copy).
 constexpr int kFewestLevelMarkers = 30;
-constexpr double kMadToSd = 1.4826;
-// A gain scored as four copies pays the prior odds of four against three copies.
-const double kFourCopyPenalty = std::log(1.25e-5 / 1e-6);
 
 // Neighbours farther apart than this count as this far apart. The transitions let a CNV end
 // between two markers with a chance that grows with their distance, as fits a dense map; on
@@ -39,13 +31,7 @@ HmmMarkers MarkersOf(const SexChromosomeMarkers& map) {
         markers.position[i] =
             markers.position[i - 1] + std::clamp(map.pos[i] - map.pos[i - 1], 0, kLongestStep);
     markers.frequency.resize(map.pos.size());
-    for (int i = 0; i < map.size(); ++i) {
-        const double p = map.pfb[static_cast<std::size_t>(i)];
-        const bool genotyped = !map.name[static_cast<std::size_t>(i)].starts_with("cn") &&
-                               p >= 0.0 && p <= 1.0;
-        markers.frequency[static_cast<std::size_t>(i)] =
-            genotyped ? std::clamp(p, kLowestFrequency, kHighestFrequency) : -1.0;
-    }
+    for (std::size_t i = 0; i < map.pos.size(); ++i) markers.frequency[i] = MarkerFrequency(map.name[i], map.pfb[i]);
     return markers;
 }
 
