@@ -367,15 +367,16 @@ int RunPlot(const PlotOptions& options) {
             SexChromosomePoints whole{chr, signals.pointsIn(store, GenomeWindow{chr, 0, kWholeChromosome})};
             if (!whole.points.position.empty()) sexChromosomes.push_back(std::move(whole));
         }
+        const std::string chromosomes =
+            "1-" + std::to_string(store.autosomes) + ShownSexChromosomes(sexChromosomes);
         WriteGenomeOverview(store, allCalls,
-                            id + "   chromosomes 1-" + std::to_string(store.autosomes) +
-                                ShownSexChromosomes(sexChromosomes) + "   " +
+                            id + "   chromosomes " + chromosomes + "   " +
                                 std::to_string(calls.size()) + " calls",
                             options.outDir + "/" + stem + "/genome.svg",
                             options.outDir + "/" + stem + "/genome.png", sexChromosomes);
         WriteText(options.outDir + "/" + stem + "/genome.html",
                   OverviewPageHtml(id, "genome.png", "genome.svg", "../" + stem + ".html",
-                                   store.autosomes));
+                                   chromosomes));
         page.overviewPage = stem + "/genome.html";
         pageFiles.push_back(stem + ".html");
         WriteText(options.outDir + "/" + pageFiles.back(), SamplePageHtml(page));

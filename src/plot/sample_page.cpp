@@ -81,14 +81,14 @@ std::string IndexPageHtml(const std::vector<SamplePage>& pages,
 
 std::string OverviewPageHtml(const std::string& sample, const std::string& pngFile,
                              const std::string& svgFile, const std::string& samplePage,
-                             int autosomes) {
+                             const std::string& chromosomes) {
     std::string html = Head("Sample " + sample + ": genome");
     html += "<h1>Sample " + EscapeHtml(sample) + ": genome</h1>\n<p><a href=\"" +
             EscapeHtml(samplePage) + "\">Calls of " + EscapeHtml(sample) + "</a></p>\n";
     html += "<a href=\"" + EscapeHtml(svgFile) + "\"><img src=\"" + EscapeHtml(pngFile) +
             "\" width=\"" + std::to_string(kOverviewWidth) + "\" height=\"" +
             std::to_string(kOverviewHeight) + "\" alt=\"LRR and BAF of " + EscapeHtml(sample) +
-            " along chromosomes 1-" + std::to_string(autosomes) + "\"></a>\n";
+            " along chromosomes " + EscapeHtml(chromosomes) + "\"></a>\n";
     return html + "</body>\n</html>\n";
 }
 

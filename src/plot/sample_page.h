@@ -32,10 +32,11 @@ std::string IndexPageHtml(const std::vector<SamplePage>& pages,
                           const std::vector<std::string>& pageFiles, const std::string& qcPage = "");
 
 // A sample's genome overview page: the picture (png, linking to svg; relative to the page)
-// and a link back to the sample page; the picture spans autosomes 1..autosomes.
+// and a link back to the sample page; the picture spans the chromosomes named by chromosomes
+// ("1-22", "1-22, X, Y").
 std::string OverviewPageHtml(const std::string& sample, const std::string& pngFile,
                              const std::string& svgFile, const std::string& samplePage,
-                             int autosomes = kClassicAutosomes);
+                             const std::string& chromosomes = "1-22");
 
 // Text with &, <, >, " and ' replaced by their character references.
 std::string EscapeHtml(const std::string& text);

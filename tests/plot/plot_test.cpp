@@ -191,6 +191,9 @@ TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
     EXPECT_TRUE(std::filesystem::exists(dir_.file("plots/A_B/call3_chrX_5000_11000.svg")));
     EXPECT_NE(ReadFile(dir_.file("plots/A_B.html")).find("<td>chrX:5,000-11,000</td><td>2</td>"),
               std::string::npos);
+    // The overview draws X after the autosomes.
+    EXPECT_NE(ReadFile(dir_.file("plots/A_B/genome.html")).find("along chromosomes 1-22, X\""),
+              std::string::npos);
 
     options_.region = "chrX:1-30000";
     EXPECT_EQ(RunPlot(options_), 2);  // every listed sample
