@@ -1,5 +1,6 @@
 #include "convert/staged_file.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,11 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "store/input_error.h"
+#include "store/process_mark.h"
 
 namespace arraycnv {
 namespace {
+
+constexpr const char* kTemporaryMark = ".tmp.";
 
 // The regular file a symbolic link leads to, or "" when it leads elsewhere or nowhere.
 std::string RegularTarget(const std::string& link) {
@@ -27,6 +32,29 @@ std::string RegularTarget(const std::string& link) {
 // a file the shell opened for appending: replacing that file would lose what it held.
 bool IsSystemPath(const std::string& path) {
     return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
+
+// Removes the temporaries of target that processes of this host left when they were killed
+// while writing it ("<target>.tmp.<host>-<pid>", or ".tmp.<pid>" as earlier builds named them).
+// Another host's, and one whose process still runs, are kept.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string prefix =
+        (slash == std::string::npos ? target : target.substr(slash + 1)) + kTemporaryMark;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::string host = HostName();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const pid_t pid = MarkedProcess(name.substr(prefix.size()), host);
+        if (pid <= 0 || pid == ::getpid() || !ProcessIsGone(pid)) continue;
+        const std::string path = folder + "/" + std::string(name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -50,7 +78,8 @@ StagedFile::StagedFile(std::string path) : path_(std::move(path)), target_(path_
             mode_ = info.st_mode & 07777;
         }
     }
-    writePath_ = staged_ ? target_ + ".tmp." + std::to_string(::getpid()) : target_;
+    if (staged_) RemoveStaleTemporaries(target_);
+    writePath_ = staged_ ? target_ + kTemporaryMark + ProcessMark() : target_;
 }
 
 StagedFile::~StagedFile() {

@@ -5,9 +5,10 @@
 
 namespace arraycnv {
 
-// An output file written under a temporary name beside it ("<path>.tmp.<pid>") and renamed
-// over path only once it is whole, so that a write that fails (a full disk, a file size
-// limit) leaves no cut file and keeps an earlier file of that name. A path that names
+// An output file written under a temporary name beside it ("<path>.tmp.<host>-<pid>") and
+// renamed over path only once it is whole, so that a write that fails (a full disk, a file
+// size limit) leaves no cut file and keeps an earlier file of that name; the temporaries of
+// path that killed processes of this host left are removed first. A path that names
 // something other than a regular file (a FIFO), or lies under /dev or /proc (/dev/null,
 // /dev/stdout), is written in place; a symbolic link to a regular file is followed, and its
 // target replaced.

@@ -1,12 +1,16 @@
 #include "convert/staged_file.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "store/process_mark.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -52,6 +56,29 @@ TEST(StagedFileTest, FileTakesItsNameOnlyWhenCommitted) {
     EXPECT_EQ(ReadFile(path), "newer\n");
     EXPECT_EQ(std::filesystem::status(path).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A run killed while it wrote an output left its temporary behind: the next one that writes
+// that output removes it, and keeps those it cannot tell are dead.
+TEST(StagedFileTest, TemporariesOfKilledRunsAreRemoved) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) std::_Exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string host = HostName(), gone = std::to_string(child);
+    const std::vector<std::string> stale = {"out.bed.tmp." + host + "-" + gone,
+                                            "out.bed.tmp." + gone};  // as earlier builds named them
+    const std::vector<std::string> kept = {
+        "out.bed.tmp." + host + "-" + std::to_string(::getppid()),  // its writer still runs
+        "out.bed.tmp.another-host-" + gone,                          // cannot be checked from here
+        "other.bed.tmp." + host + "-" + gone};                       // another output's
+    for (const std::string& name : stale) WriteFile(dir.file(name), "cut");
+    for (const std::string& name : kept) WriteFile(dir.file(name), "x");
+    StagedFile file(dir.file("out.bed"));
+    EXPECT_EQ(file.writePath(), dir.file("out.bed.tmp." + ProcessMark()));
+    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
 }
 
 // A link is followed, so that it still leads to the new file; what is not a regular file is
