@@ -6,7 +6,10 @@
 # autosomes, X and Y), calls each with --hmm in --reference mode and prints the evaluator's
 # table by sex for each cohort and for all of them pooled, with the truth's counts.
 #
-#   bench/sex_chromosome_bench.sh WORK_DIR [MARKERS] [COHORTS]
+#   bench/sex_chromosome_bench.sh WORK_DIR [MARKERS] [COHORTS] [Y_MARKERS]
+#
+# Y_MARKERS other than the default 300 (spread over 56 Mb, sparser than any array) puts that
+# many Y markers on the male-specific 2.7-28.7 Mb at even spacing, as dense as arrays' Y.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +17,9 @@ bin="${ARRAYCNV_BUILD:-$root/build}/src"
 work="$(mkdir -p "$1" && cd "$1" && pwd)"
 markers="${2:-100000}"
 cohorts="${3:-5}"
+y_markers="${4:-300}"
+if [[ $y_markers == 300 ]]; then y_step=187666.6; y_jitter=90000; else
+    y_step=$(( 26000000 / y_markers )); y_jitter=$(( y_step / 2 )); fi
 threads="$(( $(nproc) < 4 ? $(nproc) : 4 ))"
 
 [[ -x "$bin/arraycnv" && -x "$bin/reference/arraycnv-reference" ]] || {
@@ -24,14 +30,14 @@ cd "$work"
 rm -rf auto ref sim-* pool.*
 
 "$bin/reference/arraycnv-reference" --out auto --markers "$markers" --threads "$threads" -q 2> auto.log
-awk 'BEGIN { OFS = "\t" }
+awk -v ny="$y_markers" -v ystep="$y_step" -v yjitter="$y_jitter" 'BEGIN { OFS = "\t" }
      { print }
      NR > 1 && $1 !~ /^cn/ { pfb[n++] = $4 }
      END {
          for (i = 0; i < 4000; ++i)
              print "rsX" i, "X", 60001 + int(i * 38800.14) + (i * 7919) % 20000, pfb[(17 * i) % n]
-         for (i = 0; i < 300; ++i)
-             print "rsY" i, "Y", 2700000 + int(i * 187666.6) + (i * 104729) % 90000, pfb[(31 * i + 5) % n]
+         for (i = 0; i < ny; ++i)
+             print "rsY" i, "Y", 2700000 + int(i * ystep) + (i * 104729) % yjitter, pfb[(31 * i + 5) % n]
      }' auto/Illumina.550k.pfb > map-xy.pfb
 /usr/bin/time -f "build: %e s, peak %M KB" "$bin/reference/arraycnv-reference" --out ref \
     --map map-xy.pfb --threads "$threads" -q 2> ref.log
