@@ -106,35 +106,46 @@ MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, SexChromosomeMarkers&
     return map;
 }
 
-// The pseudo-autosomal ranges the folder records: --par's, or GRCh37's. Each given range must
-// hold an X marker of the map: a range that holds none is a typing error, or of another
-// assembly, whose X would be called with the wrong copy number in males. So must each default
-// range once one of them holds one: a map whose X fills one and not the other is of another
-// assembly (a map whose pseudo-autosomal markers are labelled apart fills neither).
+// The pseudo-autosomal ranges the folder records: --par's; else GRCh37's, or GRCh38's for a map
+// whose X reaches past GRCh37's end (said on standard error). Each given range must hold an X
+// marker of the map: a range that holds none is a typing error, or of another assembly, whose
+// X would be called with the wrong copy number in males. So must each default range once one
+// of them holds one: a map whose X fills one and not the other is of another assembly (a map
+// whose pseudo-autosomal markers are labelled apart, as XY, fills neither).
 std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settings,
                                                  const SexChromosomeMarkers& markers) {
-    const bool given = settings.pseudoautosomal.has_value();
-    const std::vector<PositionRange>& ranges =
-        given ? *settings.pseudoautosomal : kDefaultPseudoautosomalRanges;
     auto held = [&](const PositionRange& range) {
         for (int i = 0; i < markers.size(); ++i)
             if (markers.chr[i] == 'X' && range.holds(markers.pos[i])) return true;
         return false;
     };
-    if (!given && std::none_of(ranges.begin(), ranges.end(), held)) return ranges;
-    for (const PositionRange& range : ranges) {
-        if (held(range)) continue;
-        if (given)
-            throw InputError("Marker map file " + settings.mapFile + ": --par range " +
-                             RangesText({range}) + " holds no position of a chromosome X marker" +
-                             (markers.has('X') ? "" : " (the map has no X marker)") +
-                             "; give the ranges of the map's assembly");
-        throw InputError("Marker map file " + settings.mapFile +
-                         ": chromosome X has no marker in the pseudo-autosomal range " +
-                         RangesText({range}) + " of GRCh37 (the default); give the ranges of "
-                         "the map's assembly with --par A-B,C-D, or --par none when its X holds "
-                         "no pseudo-autosomal marker");
+    if (settings.pseudoautosomal) {
+        for (const PositionRange& range : *settings.pseudoautosomal)
+            if (!held(range))
+                throw InputError("Marker map file " + settings.mapFile + ": --par range " +
+                                 RangesText({range}) + " holds no position of a chromosome X marker" +
+                                 (markers.has('X') ? "" : " (the map has no X marker)") +
+                                 "; give the ranges of the map's assembly");
+        return *settings.pseudoautosomal;
     }
+    int lastX = 0;
+    for (int i = 0; i < markers.size(); ++i)
+        if (markers.chr[i] == 'X') lastX = std::max(lastX, markers.pos[i]);
+    const bool grch38 = lastX > kGrch37XLength;
+    const std::vector<PositionRange>& ranges =
+        grch38 ? kGrch38PseudoautosomalRanges : kDefaultPseudoautosomalRanges;
+    if (grch38)
+        std::cerr << "arraycnv-reference: chromosome X reaches " << lastX << ", past GRCh37's end ("
+                  << kGrch37XLength << "): pseudo-autosomal ranges of GRCh38, " << RangesText(ranges)
+                  << " (--par gives others)\n";
+    if (std::none_of(ranges.begin(), ranges.end(), held)) return ranges;
+    for (const PositionRange& range : ranges)
+        if (!held(range))
+            throw InputError("Marker map file " + settings.mapFile +
+                             ": chromosome X has no marker in the pseudo-autosomal range " +
+                             RangesText({range}) + " of " + (grch38 ? "GRCh38" : "GRCh37") +
+                             " (the default); give the ranges of the map's assembly with --par "
+                             "A-B,C-D, or --par none when its X holds no pseudo-autosomal marker");
     return ranges;
 }
 

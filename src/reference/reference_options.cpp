@@ -261,9 +261,15 @@ std::string ReferenceHelpText() {
            "  --names all|classic     markers of the map: every name, or only rs* and cn*\n"
            "                          [all when the map has other names, else classic]\n"
            "  --par A-B,C-D|none      pseudo-autosomal ranges of X (bp), each holding an X\n"
-           "                          marker of the map; none: X has no such markers [GRCh37: "
+           "                          marker of the map; none: X has no such markers\n"
+           "                          [GRCh37: "
         << RangesText(kDefaultPseudoautosomalRanges)
-        << "]\n"
+        << ";\n"
+           "                          GRCh38: "
+        << RangesText(kGrch38PseudoautosomalRanges)
+        << "\n"
+           "                          when X reaches past "
+        << kGrch37XLength << "]\n"
            "\nGC model (Illumina.<n>k.gcmodel, read by arraycnv --gc-adjust and --qc):\n"
            "  --genome FASTA          window GC of every marker from this genome (plain or\n"
            "                          bgzipped; chromosomes named 1 or chr1)\n"

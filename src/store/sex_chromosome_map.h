@@ -22,6 +22,11 @@ struct PositionRange {
 inline const std::vector<PositionRange> kDefaultPseudoautosomalRanges = {{60001, 2699520},
                                                                          {154931044, 155260560}};
 
+// GRCh38's: PAR1 and PAR2 of its X, and GRCh37's X length, past which a map is not GRCh37's.
+inline const std::vector<PositionRange> kGrch38PseudoautosomalRanges = {{10001, 2781479},
+                                                                        {155701383, 156030895}};
+inline constexpr int kGrch37XLength = 155270560;
+
 // True when position lies in one of the ranges.
 bool InRanges(const std::vector<PositionRange>& ranges, int position);
 

@@ -121,6 +121,15 @@ TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
               std::string::npos)
         << unfit.err;
     EXPECT_FALSE(std::filesystem::exists(work.file("bad")));
+    // An X reaching past GRCh37's end is GRCh38's, and takes its ranges, which this one fills.
+    WriteFile(work.file("map.pfb"), withoutPar2 + "rsXlast\tX\t155800000\t0.5\n");
+    const auto grch38 = RunCommand(kBuild + " --out grch38", work.path());
+    ASSERT_EQ(grch38.status, 0) << grch38.err;
+    EXPECT_NE(grch38.err.find("chromosome X reaches 155800000, past GRCh37's end (155270560): "
+                              "pseudo-autosomal ranges of GRCh38, 10001-2781479,155701383-156030895"),
+              std::string::npos)
+        << grch38.err;
+    EXPECT_EQ(ReadReferenceManifest(work.file("grch38"))->pseudoautosomal, kGrch38PseudoautosomalRanges);
 
     WriteMapWithSexChromosomes(work.file("map.pfb"), "X", "Y", 0, 0);
     const auto noX = RunCommand(kBuild + " --par 100000-120000 --out bad", work.path());
