@@ -130,6 +130,17 @@ TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
               std::string::npos)
         << grch38.err;
     EXPECT_EQ(ReadReferenceManifest(work.file("grch38"))->pseudoautosomal, kGrch38PseudoautosomalRanges);
+    // An X between GRCh38's ranges (its pseudo-autosomal markers labelled apart) fills neither,
+    // and builds.
+    std::string betweenRanges;
+    std::istringstream rows(withoutPar2);
+    for (std::string line; std::getline(rows, line);)
+        if (line.find("\tX\t1") == std::string::npos || line.find("\tX\t155") != std::string::npos)
+            betweenRanges += line + "\n";
+    WriteFile(work.file("map.pfb"), betweenRanges + "rsXlast\tX\t155699751\t0.5\n");
+    const auto between = RunCommand(kBuild + " --out between", work.path());
+    ASSERT_EQ(between.status, 0) << between.err;
+    EXPECT_EQ(ReadReferenceManifest(work.file("between"))->pseudoautosomal, kGrch38PseudoautosomalRanges);
 
     WriteMapWithSexChromosomes(work.file("map.pfb"), "X", "Y", 0, 0);
     const auto noX = RunCommand(kBuild + " --par 100000-120000 --out bad", work.path());
