@@ -9,17 +9,13 @@
 # receives the simulated samples (reused when already there) and the runs' outputs.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bin="${ARRAYCNV_BUILD:-$root/build}/src"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ref="$(cd "$1" && pwd)"
 work="$(mkdir -p "$2" && cd "$2" && pwd)"
 samples="${3:-100}"
 cores="$(nproc)"
 
-[[ -x "$bin/arraycnv" && -x "$bin/simulate/arraycnv-simulate" ]] || {
-    echo "Build first (scripts/test.sh or scripts/demo.sh): $bin/arraycnv is missing" >&2
-    exit 1
-}
+require_tools arraycnv simulate/arraycnv-simulate
 
 if [[ ! -f "$work/samples/samples.list" ]] ||
    [[ "$(wc -l < "$work/samples/samples.list")" -ne "$samples" ]]; then

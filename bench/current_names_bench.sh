@@ -9,17 +9,12 @@
 #   bench/current_names_bench.sh WORK_DIR [MARKERS] [SAMPLES]
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bin="${ARRAYCNV_BUILD:-$root/build}/src"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 work="$(mkdir -p "$1" && cd "$1" && pwd)"
 markers="${2:-560000}"
 samples="${3:-20}"
-threads="$(( $(nproc) < 4 ? $(nproc) : 4 ))"
 
-[[ -x "$bin/arraycnv" && -x "$bin/reference/arraycnv-reference" ]] || {
-    echo "Build first (scripts/test.sh or scripts/demo.sh): $bin/arraycnv is missing" >&2
-    exit 1
-}
+require_tools arraycnv reference/arraycnv-reference
 cd "$work"
 rm -rf rs cur sim-rs sim-cur ./*.calls
 

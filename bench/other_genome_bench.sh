@@ -11,18 +11,13 @@
 # dog-like map holds, for comparison.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bin="${ARRAYCNV_BUILD:-$root/build}/src"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 work="$(mkdir -p "$1" && cd "$1" && pwd)"
 markers="${2:-300000}"
 samples="${3:-20}"
 genome="${4:-dog}"
-threads="$(( $(nproc) < 4 ? $(nproc) : 4 ))"
 
-[[ -x "$bin/arraycnv" && -x "$bin/reference/arraycnv-reference" ]] || {
-    echo "Build first (scripts/test.sh or scripts/demo.sh): $bin/arraycnv is missing" >&2
-    exit 1
-}
+require_tools arraycnv reference/arraycnv-reference
 cd "$work"
 rm -rf ref sim plots ./*.calls ./*.time
 

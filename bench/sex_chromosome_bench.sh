@@ -12,20 +12,15 @@
 # many Y markers on the male-specific 2.7-28.7 Mb at even spacing, as dense as arrays' Y.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bin="${ARRAYCNV_BUILD:-$root/build}/src"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 work="$(mkdir -p "$1" && cd "$1" && pwd)"
 markers="${2:-100000}"
 cohorts="${3:-5}"
 y_markers="${4:-300}"
 if [[ $y_markers == 300 ]]; then y_step=187666.6; y_jitter=90000; else
     y_step=$(( 26000000 / y_markers )); y_jitter=$(( y_step / 2 )); fi
-threads="$(( $(nproc) < 4 ? $(nproc) : 4 ))"
 
-[[ -x "$bin/arraycnv" && -x "$bin/reference/arraycnv-reference" ]] || {
-    echo "Build first (scripts/test.sh or scripts/demo.sh): $bin/arraycnv is missing" >&2
-    exit 1
-}
+require_tools arraycnv reference/arraycnv-reference
 cd "$work"
 rm -rf auto ref sim-* pool.*
 

@@ -1,17 +1,9 @@
 #include "family/family_options.h"
 
+#include "store/reference_files.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {
-namespace {
-
-// File names of the reference folder per platform, as the caller reads them.
-const char* const kMapNames[] = {"Illumina.550k.pfb", "Illumina.610k.pfb", "Illumina.660k.pfb"};
-const char* const kGenotypeNames[] = {"Illumina.550K.training.genotype",
-                                      "Illumina.610K.training.genotype",
-                                      "Illumina.660K.training.genotype"};
-
-}  // namespace
 
 FamilyOptions ParseFamilyOptions(int argc, char** argv) {
     FamilyOptions o;
@@ -42,11 +34,11 @@ FamilyOptions ParseFamilyOptions(int argc, char** argv) {
 }
 
 std::string FamilyMapPath(const FamilyOptions& options) {
-    return options.referenceDir + "/" + kMapNames[options.platform];
+    return options.referenceDir + "/" + PlatformFileNames(options.platform).markerMap;
 }
 
 std::string FamilyGenotypePath(const FamilyOptions& options) {
-    return options.referenceDir + "/" + kGenotypeNames[options.platform];
+    return options.referenceDir + "/" + PlatformFileNames(options.platform).genotypes;
 }
 
 void WriteFamilyUsage(std::ostream& out) {

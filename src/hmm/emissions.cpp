@@ -6,9 +6,6 @@
 namespace arraycnv {
 namespace {
 
-// LRR: a share of the values are outliers, uniform over a range of 8.
-constexpr double kLrrOutlierWeight = 0.001;
-constexpr double kLrrOutlierDensity = 0.125;
 // BAF: outliers are uniform inside (0, 1), or half their mass at each end.
 constexpr double kBafOutlierWeight = 0.01;
 // A deleted region's BAF: this share spread inside, the rest at the two ends.

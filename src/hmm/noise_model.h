@@ -11,6 +11,10 @@ namespace arraycnv {
 inline constexpr int kNoiseShapes = 9;
 inline constexpr std::array<int, kNoiseShapes> kDegreesOfFreedom = {3, 4, 5, 6, 8, 12, 20, 40, 0};
 
+// LRR outliers: this share of the values, uniform over a range of 8 (the density of that part).
+inline constexpr double kLrrOutlierWeight = 0.001;
+inline constexpr double kLrrOutlierDensity = 0.125;
+
 // Median absolute value of the difference of two independent standard variables of each shape.
 inline constexpr std::array<double, kNoiseShapes> kDifferenceMad = {
     1.20871, 1.13777, 1.09758, 1.07176, 1.04051, 1.01048, 0.98728, 0.97039, 0.95391};

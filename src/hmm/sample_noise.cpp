@@ -15,9 +15,6 @@ namespace {
 // below this size (after centring).
 constexpr long kShapePairs = 20000;
 constexpr double kShapeValueLimit = 2.0;
-// Outlier mixture of the shape fit: weight and the density of the uniform part.
-constexpr double kOutlierWeight = 0.001;
-constexpr double kOutlierDensity = 0.125;
 // Heterozygous BAF band and the model's heterozygous BAF sd.
 constexpr double kBandLow = 0.25;
 constexpr double kBandHigh = 0.75;
@@ -42,16 +39,17 @@ Value LowerMedianOf(std::vector<Value>& values) {
     return *middle;
 }
 
-// |v - centre| of each value, in double.
-std::vector<double> Deviations(const std::vector<float>& values, double centre) {
-    std::vector<double> out(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) out[i] = std::fabs(values[i] - centre);
-    return out;
-}
-
 }  // namespace
 
 double LowerMedian(std::vector<double>& values) { return LowerMedianOf(values); }
+
+float LowerMedian(std::vector<float>& values) { return LowerMedianOf(values); }
+
+double RobustSd(const std::vector<float>& values, double centre) {
+    std::vector<double> deviations(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) deviations[i] = std::fabs(values[i] - centre);
+    return kMadToSd * LowerMedian(deviations);
+}
 
 int FitNoiseShape(const std::vector<double>& differences) {
     std::vector<double> absolute(differences.size());
@@ -65,8 +63,8 @@ int FitNoiseShape(const std::vector<double>& differences) {
         double likelihood = 0.0;
         for (const double d : differences)
             likelihood +=
-                std::log((1.0 - kOutlierWeight) * DifferenceDensity(k, d / scale) / scale +
-                         kOutlierWeight * kOutlierDensity);
+                std::log((1.0 - kLrrOutlierWeight) * DifferenceDensity(k, d / scale) / scale +
+                         kLrrOutlierWeight * kLrrOutlierDensity);
         if (likelihood > bestLikelihood) {
             bestLikelihood = likelihood;
             best = k;
@@ -88,9 +86,8 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     }
     noise.finiteMarkers = static_cast<long>(values.size());
     if (values.empty()) return noise;
-    noise.lrrMedian = LowerMedianOf(values);
-    std::vector<double> deviations = Deviations(values, noise.lrrMedian);
-    noise.robustSd = kMadToSd * LowerMedian(deviations);
+    noise.lrrMedian = LowerMedian(values);
+    noise.robustSd = RobustSd(values, noise.lrrMedian);
     noise.callable = noise.robustSd > 0.0 && PassesQualityGate(static_cast<float>(noise.robustSd));
     if (!noise.callable) return noise;
 
@@ -124,11 +121,10 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
             if (HasLrr(lrr[g]) && baf[g] > kBandLow && baf[g] < kBandHigh) band.push_back(baf[g]);
     }
     if (band.size() > kFewestBandValues) {
-        const double centre = LowerMedianOf(band);
-        std::vector<double> deviations = Deviations(band, centre);
+        const double centre = LowerMedian(band);
         noise.bafShift = centre - 0.5;
-        noise.bafSpread = std::clamp(kMadToSd * LowerMedian(deviations) / kModelHeterozygousSd,
-                                     kLeastSpread, kMostSpread);
+        noise.bafSpread = std::clamp(RobustSd(band, centre) / kModelHeterozygousSd, kLeastSpread,
+                                     kMostSpread);
     }
     return noise;
 }

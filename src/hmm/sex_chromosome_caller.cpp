@@ -117,7 +117,7 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
     for (const Stretch& s : stretches) {
         if (!called(s)) continue;
         const bool oneCopy = male && !s.pseudoautosomal;
-        std::vector<double> values;
+        std::vector<float> values;
         for (int i = s.begin; i < s.end; ++i)
             if (HasLrr(xy.lrr[static_cast<std::size_t>(i)])) values.push_back(xy.lrr[static_cast<std::size_t>(i)]);
         scanned += static_cast<long>(values.size());
@@ -127,9 +127,7 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
         double median = normal, scale = 1.0;
         if (static_cast<int>(values.size()) >= kFewestLevelMarkers) {
             median = LowerMedian(values);
-            std::vector<double> deviations(values.size());
-            for (std::size_t k = 0; k < values.size(); ++k) deviations[k] = std::fabs(values[k] - median);
-            const double own = kMadToSd * LowerMedian(deviations);
+            const double own = RobustSd(values, median);
             if (own > spread) scale = spread / own;
         }
         for (int i = s.begin; i < s.end; ++i) {

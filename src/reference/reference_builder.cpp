@@ -23,7 +23,7 @@
 #include "reference/null_genotypes.h"
 #include "reference/plink_set.h"
 #include "reference/pvalue_calibration.h"
-#include "reference/reference_files.h"
+#include "store/reference_files.h"
 #include "reference/reference_options.h"
 #include "reference/staging_folder.h"
 #include "reference/table_files.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "store/reference_files.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {
@@ -89,11 +90,10 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
 }
 
 std::string MarkerMapPath(const SimulateOptions& options) {
-    static const char* const kMapNames[] = {"Illumina.550k.pfb", "Illumina.610k.pfb",
-                                            "Illumina.660k.pfb"};
+    const std::string name = PlatformFileNames(options.platform).markerMap;
     const std::filesystem::path dir(options.referenceDir);
-    const std::filesystem::path direct = dir / kMapNames[options.platform];
-    const std::filesystem::path nested = dir / "configfile" / kMapNames[options.platform];
+    const std::filesystem::path direct = dir / name;
+    const std::filesystem::path nested = dir / "configfile" / name;
     if (!std::filesystem::exists(direct) && std::filesystem::exists(nested)) return nested.string();
     return direct.string();
 }

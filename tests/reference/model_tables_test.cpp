@@ -10,7 +10,7 @@
 #include "model/rng.h"
 #include "model/sample_signal.h"
 #include "reference/baf_rows.h"
-#include "reference/reference_files.h"
+#include "store/reference_files.h"
 #include "reference/table_files.h"
 #include "store/intensity.h"
 #include "support/test_files.h"

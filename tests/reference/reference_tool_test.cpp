@@ -13,7 +13,7 @@
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
 #include "reference/plink_fixture.h"
-#include "reference/reference_files.h"
+#include "store/reference_files.h"
 #include "store/gc_model.h"
 #include "store/reference_manifest.h"
 #include "store/score_tail.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/marker_map.h"
-#include "reference/reference_files.h"
+#include "store/reference_files.h"
 #include "store/reference_manifest.h"
 #include "store/sex_chromosome_map.h"
 #include "support/test_files.h"

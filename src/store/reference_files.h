@@ -1,11 +1,11 @@
-#ifndef ARRAYCNV_REFERENCE_REFERENCE_FILES_H
-#define ARRAYCNV_REFERENCE_REFERENCE_FILES_H
+#ifndef ARRAYCNV_STORE_REFERENCE_FILES_H
+#define ARRAYCNV_STORE_REFERENCE_FILES_H
 
 #include <string>
 
 namespace arraycnv {
 
-// File names, inside the configfile folder, that the caller opens for a platform.
+// File names, inside the reference folder, that the caller opens for a platform.
 struct PlatformFiles {
     std::string markerMap;      // "Illumina.550k.pfb"
     std::string genotypes;      // "Illumina.550K.training.genotype"

@@ -1,4 +1,4 @@
-#include "reference/reference_files.h"
+#include "store/reference_files.h"
 
 namespace arraycnv {
 
