@@ -116,11 +116,6 @@ std::vector<ScoreTail> ReadTableTails(const std::string& tablePath, int minLengt
     return tails;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 }  // namespace
 
 int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLength*/,
@@ -155,7 +150,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const std::vector<std::string> files = {sources[0], sources[1], sources[2], sources[3],
                                             sources[4], pDelPath,   pDupPath,   sources[5]};
     std::vector<std::string> warnings = folderCheck.cutFiles(files);
-    const std::string cacheDir = extras.cacheDir.empty() ? DirectoryOf(mapPath) : extras.cacheDir;
+    const std::string cacheDir = extras.cacheDir.empty() ? FolderOf(mapPath) : extras.cacheDir;
     if (extras.useCache) RemoveStaleImageTemporaries(cacheDir);
     // The same files read by another naming rule are another reference: its image has a key
     // and a file of its own.

@@ -7,14 +7,6 @@
 #include "store/reference_manifest.h"
 
 namespace arraycnv {
-namespace {
-
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-}  // namespace
 
 SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath,
                           const std::vector<SamplePair>& samples) {
@@ -26,17 +18,14 @@ SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath
                   << " does not exist); sexes are not inferred";
         return plan;
     }
-    const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(DirectoryOf(mapPath));
-    // A manifest that lists X or Y gives the ranges ("none" among them).
-    const std::vector<PositionRange> ranges = manifest && !manifest->sexChromosomes.empty()
-                                                  ? manifest->pseudoautosomal
-                                                  : kDefaultPseudoautosomalRanges;
+    const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(FolderOf(mapPath));
+    const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(manifest);
     ContentDigest digest;
     plan.all = ReadSexChromosomeMap(path, &digest);
     plan.pseudoautosomal = ranges;
     plan.markers = SexCheckMarkersOf(plan.all, ranges);
     if (manifest)
-        CheckManifestDigest(DirectoryOf(mapPath), *manifest, path.substr(path.find_last_of('/') + 1), digest);
+        CheckManifestDigest(FolderOf(mapPath), *manifest, path.substr(path.find_last_of('/') + 1), digest);
     plan.table = ExtraMarkerTable(plan.all.name);
     plan.hasX = !plan.markers.names.empty();
     std::cerr << "\nSex check: " << plan.markers.names.size() << " chromosome X markers of " << path

@@ -49,16 +49,6 @@ std::vector<int> MapChromosomes(const std::string& mapPath) {
     return chromosomes;
 }
 
-// The pseudo-autosomal ranges of X that the manifest of the map's folder records where it lists
-// X or Y ("none" among them), GRCh37's otherwise, as the caller takes them.
-std::vector<PositionRange> PseudoautosomalRangesOf(const std::string& mapPath) {
-    const std::size_t slash = mapPath.find_last_of('/');
-    const std::optional<ReferenceManifest> manifest =
-        ReadReferenceManifest(slash == std::string::npos ? "." : mapPath.substr(0, slash));
-    return manifest && !manifest->sexChromosomes.empty() ? manifest->pseudoautosomal
-                                                         : kDefaultPseudoautosomalRanges;
-}
-
 void ReportSplit(const SplitSummary& summary, const SplitOutputs& outputs) {
     std::fprintf(stderr, "Wrote %d intensity files (%lld marker lines) to %s and the sample list %s\n",
                  summary.samples, static_cast<long long>(summary.records), outputs.dir.c_str(),
@@ -243,7 +233,7 @@ int RunConvert(const ConvertOptions& options) {
         if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
-        const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(options.mapPath);
+        const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(ReadReferenceManifest(FolderOf(options.mapPath)));
         WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output,
                       CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
                                         options.familyPath.empty() ? nullptr : &family, &ranges});

@@ -48,12 +48,7 @@ std::optional<SexChromosomeReference> LoadSexChromosomes(const std::string& mapP
     if (!std::filesystem::exists(path)) return std::nullopt;
     SexChromosomeReference reference;
     reference.markers = ReadSexChromosomeMap(path);
-    const std::size_t slash = mapPath.find_last_of('/');
-    const std::optional<ReferenceManifest> manifest =
-        ReadReferenceManifest(slash == std::string::npos ? "." : mapPath.substr(0, slash));
-    reference.pseudoautosomal = manifest && !manifest->sexChromosomes.empty()
-                                    ? manifest->pseudoautosomal
-                                    : kDefaultPseudoautosomalRanges;
+    reference.pseudoautosomal = PseudoautosomalRangesOf(ReadReferenceManifest(FolderOf(mapPath)));
     return reference;
 }
 

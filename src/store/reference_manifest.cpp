@@ -198,9 +198,13 @@ std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder
     return ParseManifest(text, path);
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
 MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath) {
-    const std::size_t slash = mapPath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : mapPath.substr(0, slash);
+    const std::string folder = FolderOf(mapPath);
     const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(folder);
     if (!manifest) return MarkerNamingRule::Classic;
     const std::optional<MarkerNamingRule> names = ParseMarkerNamingRule(manifest->names);
@@ -238,11 +242,15 @@ std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manif
 }
 
 int AutosomeCountOfMap(const std::string& mapPath) {
-    const std::size_t slash = mapPath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : mapPath.substr(0, slash);
+    const std::string folder = FolderOf(mapPath);
     const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(folder);
     if (!manifest) return kClassicAutosomes;
     return static_cast<int>(AutosomeLabelsOfManifest(*manifest, ManifestPath(folder)).size()) - 1;
+}
+
+std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest) {
+    return manifest && !manifest->sexChromosomes.empty() ? manifest->pseudoautosomal
+                                                         : kDefaultPseudoautosomalRanges;
 }
 
 void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest) {

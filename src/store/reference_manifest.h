@@ -59,6 +59,9 @@ std::string ManifestText(const ReferenceManifest& manifest);
 // the format, or a format other than kManifestFormat.
 ReferenceManifest ParseManifest(std::string_view text, const std::string& path);
 
+// The folder of the file at path ("." for a bare name): where a reference file's manifest lies.
+std::string FolderOf(const std::string& path);
+
 // folder/kManifestFile, or nothing when the folder has none. Throws InputError when it exists
 // but cannot be read, or as ParseManifest.
 std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder);
@@ -82,6 +85,10 @@ std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manif
 // manifest has them (AutosomeLabelsOfManifest), or kClassicAutosomes when it has none. Throws InputError as
 // ReadReferenceManifest or AutosomeLabelsOfManifest.
 int AutosomeCountOfMap(const std::string& mapPath);
+
+// The pseudo-autosomal ranges of X of a reference: those its manifest records when it lists X
+// or Y ("none" among them), GRCh37's otherwise (no manifest, or one of a map without X and Y).
+std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest);
 
 // Writes folder/kManifestFile. Throws InputError when it cannot be written.
 void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest);
