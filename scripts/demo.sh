@@ -44,16 +44,20 @@ step "Accuracy (50% reciprocal overlap in markers)"
     --results "$out/calls.txt" --samples "$out/samples/samples.list" \
     --tsv "$out/accuracy.tsv" | tee "$out/accuracy.txt"
 
+# Each class's "all" row of an accuracy table, under the class's name.
+all_rows() {
+    awk '/^class/ { print; next }
+         /^[^ ]/ { name = substr($0, 1, 23) }
+         $1 == "all" { print name substr($0, 24) }' "$1"
+}
+
 step "The same samples with --refine: calls grown to whole CNVs, each class over all lengths"
 "$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" --refine \
     --outfile "$out/calls.refine.txt" --threads "$jobs" > /dev/null 2> "$out/caller.refine.log"
 "$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
     --results "$out/calls.refine.txt" --samples "$out/samples/samples.list" \
     --tsv "$out/accuracy.refine.tsv" > "$out/accuracy.refine.txt"
-# Each class's "all" row, under the class's name.
-awk '/^class/ { print; next }
-     /^[^ ]/ { name = substr($0, 1, 23) }
-     $1 == "all" { print name substr($0, 24) }' "$out/accuracy.refine.txt"
+all_rows "$out/accuracy.refine.txt"
 
 step "The same samples with --hmm (the likelihood caller), with a per-sample QC table"
 "$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" --hmm --qc "$out/qc.tsv" \
@@ -61,9 +65,7 @@ step "The same samples with --hmm (the likelihood caller), with a per-sample QC 
 "$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
     --results "$out/calls.hmm.txt" --samples "$out/samples/samples.list" \
     --tsv "$out/accuracy.hmm.tsv" > "$out/accuracy.hmm.txt"
-awk '/^class/ { print; next }
-     /^[^ ]/ { name = substr($0, 1, 23) }
-     $1 == "all" { print name substr($0, 24) }' "$out/accuracy.hmm.txt"
+all_rows "$out/accuracy.hmm.txt"
 
 cat <<DONE
 
