@@ -12,6 +12,7 @@
 
 #include "model/rng.h"
 #include "store/input_error.h"
+#include "store/text_fields.h"
 
 namespace arraycnv {
 
@@ -36,20 +37,6 @@ void SplitWhitespace(std::string_view line, std::vector<std::string_view>& out) 
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
-}
-
-bool ParseInt(std::string_view s, int& value) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool ParseDouble(std::string_view s, double& value) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-bool IsMissingToken(std::string_view s) {
-    return s == "NA" || s == "NaN" || s == "nan" || s == ".";
 }
 
 // Number 1..kMostAutosomes of a label "7" or "chr7", else 0.
@@ -80,7 +67,6 @@ bool UsesHumanNumericCodes(std::istream& in) {
     return true;
 }
 
-// Sorts X before Y, each by position, keeping input order on ties.
 std::string Clip(std::string_view token) {
     return std::string(token.substr(0, 40)) + (token.size() > 40 ? "..." : "");
 }

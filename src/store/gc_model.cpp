@@ -16,24 +16,6 @@ namespace {
 
 constexpr int kFirstGcField = 3;
 
-// Fields of a line separated by runs of spaces and tabs (both occur in GC tables).
-void SplitWhiteSpace(std::string_view line, std::vector<std::string_view>& fields) {
-    fields.clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsSpace(line[i])) ++i;
-        if (i == line.size()) break;
-        std::size_t j = i + 1;
-        while (j < line.size() && !IsSpace(line[j])) ++j;
-        fields.push_back(line.substr(i, j - i));
-        i = j;
-    }
-}
-
-bool IsMissingToken(std::string_view token) {
-    return token == "NA" || token == "NaN" || token == "nan" || token == ".";
-}
-
 std::string Where(const std::string& path, long line, std::string_view column) {
     return "GC table " + path + ":" + std::to_string(line) + ": column '" + std::string(column) + "'";
 }
@@ -77,7 +59,7 @@ GcCovariates ReadGcTable(const std::string& path, int markers,
     std::size_t width = 0;
     std::string_view line;
     while (lines.next(line)) {
-        SplitWhiteSpace(line, fields);
+        SplitWords(line, fields);
         if (fields.empty()) continue;
         if (width == 0) {
             width = fields.size();

@@ -4,12 +4,10 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "store/text_scanner.h"
+
 namespace arraycnv {
 namespace {
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 struct Token {
     std::string text;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "store/input_error.h"
+#include "store/text_fields.h"
 
 namespace arraycnv {
 namespace {
@@ -22,24 +23,6 @@ void AppendNumber(std::string& out, double value) {
 void AppendInteger(std::string& out, int value) {
     char buffer[16];
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-// The tab-separated fields of line, empty ones kept.
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const std::size_t tab = line.find('\t');
-        fields.push_back(line.substr(0, tab));
-        if (tab == std::string_view::npos) return fields;
-        line.remove_prefix(tab + 1);
-    }
-}
-
-template <typename T>
-bool ReadWhole(std::string_view field, T& value) {
-    const char* end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
-    return ec == std::errc() && ptr == end;
 }
 
 }  // namespace
@@ -78,6 +61,7 @@ void WriteScoreTailFile(const std::string& path, const std::vector<ScoreTail>& t
 std::vector<ScoreTail> ParseScoreTails(std::string_view text, const std::string& path,
                                        int firstMinLength) {
     std::vector<ScoreTail> tails;
+    std::vector<std::string_view> fields;
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -90,19 +74,19 @@ std::vector<ScoreTail> ParseScoreTails(std::string_view text, const std::string&
             throw InputError("Score tail file " + path + " line " + std::to_string(lineNumber) +
                              ": " + why);
         };
-        const std::vector<std::string_view> fields = Fields(line);
+        SplitTabs(line, fields);
         if (fields.size() != 5)
             fail("expected 5 tab-separated fields (minimum length, fitted, threshold, "
                  "threshold p, scale), found " + std::to_string(fields.size()));
         const int expectedLength = firstMinLength + static_cast<int>(tails.size());
         int minLength = 0;
-        if (!ReadWhole(fields[0], minLength) || minLength != expectedLength)
+        if (!ParseInt(fields[0], minLength) || minLength != expectedLength)
             fail("the minimum length should be " + std::to_string(expectedLength));
         ScoreTail tail;
         if (fields[1] != "0" && fields[1] != "1") fail("fitted must be 0 or 1");
         tail.fitted = fields[1] == "1";
-        if (!ReadWhole(fields[2], tail.threshold) || !ReadWhole(fields[3], tail.thresholdP) ||
-            !ReadWhole(fields[4], tail.scale) || !std::isfinite(tail.threshold) ||
+        if (!ParseDouble(fields[2], tail.threshold) || !ParseDouble(fields[3], tail.thresholdP) ||
+            !ParseDouble(fields[4], tail.scale) || !std::isfinite(tail.threshold) ||
             !std::isfinite(tail.thresholdP) || !std::isfinite(tail.scale))
             fail("threshold, threshold p and scale must be finite numbers");
         if (tail.fitted && !(tail.scale > 0.0 && tail.thresholdP > 0.0 && tail.thresholdP <= 1.0))

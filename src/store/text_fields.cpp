@@ -28,6 +28,10 @@ bool ParseUint64(std::string_view token, std::uint64_t& value) { return ParseWho
 bool ParseFloat(std::string_view token, float& value) { return ParseWhole(token, value); }
 bool ParseDouble(std::string_view token, double& value) { return ParseWhole(token, value); }
 
+bool IsMissingToken(std::string_view token) {
+    return token == "NA" || token == "NaN" || token == "nan" || token == ".";
+}
+
 void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
     words.clear();
     std::size_t i = 0;

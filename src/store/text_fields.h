@@ -14,6 +14,9 @@ bool ParseUint64(std::string_view token, std::uint64_t& value);
 bool ParseFloat(std::string_view token, float& value);
 bool ParseDouble(std::string_view token, double& value);
 
+// A token that stands for a missing value in maps and tables: NA, NaN, nan or ".".
+bool IsMissingToken(std::string_view token);
+
 // Splits line into its white-space separated words (cleared first; views into line).
 void SplitWords(std::string_view line, std::vector<std::string_view>& words);
 
