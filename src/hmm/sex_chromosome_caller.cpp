@@ -84,10 +84,8 @@ SexChromosomeCaller::SexChromosomeCaller(const SexChromosomeMarkers& markers,
 std::unique_ptr<TransitionTable> SexChromosomeCaller::Table(const std::vector<Stretch>& stretches,
                                                             CopyState normal) const {
     HmmMarkers layout = markers_;
-    const int n = static_cast<int>(markers_.position.size());
-    std::size_t slot = 1;
-    for (const Stretch& stretch : stretches) layout.chrStart[slot++] = stretch.begin;
-    for (; slot < layout.chrStart.size(); ++slot) layout.chrStart[slot] = n;
+    layout.chrStart.assign(stretches.size() + 2, static_cast<int>(markers_.position.size()));
+    for (std::size_t k = 0; k < stretches.size(); ++k) layout.chrStart[k + 1] = stretches[k].begin;
     return std::make_unique<TransitionTable>(layout, Transitions(1.0, normal));
 }
 

@@ -126,6 +126,24 @@ TEST(SexChromosomeCaller, TakesEachStretchsOwnLevelForItsNormal) {
     EXPECT_EQ(calls[0].copies, 0);
 }
 
+// Each pseudo-autosomal range splits a male's X twice: many ranges give more stretches than a
+// genome has autosome slots by default, and the last stretch keeps transitions of its own.
+TEST(SexChromosomeCaller, CallsTheLastOfManyStretches) {
+    std::vector<PositionRange> ranges;
+    for (int k = 1; k <= 15; ++k) {
+        const int first = 100000 + 50000 * (150 * k);
+        ranges.push_back({first, first + 50000 * 4});
+    }
+    const SexChromosomeCaller caller(XYMarkers(), ranges);
+    XYSample male(true);
+    male.plant(2900, 2919, 0, -3.53f);
+    const auto calls = caller.call(male.xy, AutosomeNoise(), 'M', kChromosomeX, 3, kTestCalibration);
+    const auto found = std::find_if(calls.begin(), calls.end(), [](const SexChromosomeCall& c) {
+        return c.copies == 0 && std::abs(c.first - 2900) <= 1 && std::abs(c.last - 2919) <= 1;
+    });
+    EXPECT_NE(found, calls.end());
+}
+
 TEST(SexChromosomeCaller, FindsALongGainOnASparseY) {
     // Y probes 200 kb apart: a 60-marker gain spans 12 Mb.
     const SexChromosomeCaller caller(XYMarkers(200000), kDefaultPseudoautosomalRanges);
