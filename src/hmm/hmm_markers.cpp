@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "store/input_error.h"
+#include "store/number_text.h"
 #include "store/text_scanner.h"
 
 namespace arraycnv {
@@ -57,7 +58,8 @@ std::vector<double> ReadMapFrequencies(const std::string& path, const Intensity&
             field[got++] = line.substr(i, j - i);
             i = j;
         }
-        if (got < 4) continue;
+        // A record whose frequency is no number is one the store skipped.
+        if (got < 4 || !StartsWithDecimal(field[3])) continue;
         const MarkerPlace* place = store.markerPlace.find(field[0]);
         if (place == nullptr) continue;
         // A line of another chromosome (one the store left out) is not the kept marker's.

@@ -14,7 +14,8 @@ using testing::WriteFile;
 
 // The map's frequencies as the likelihood caller takes them: clamped into [0.001, 0.999],
 // none for copy-number probes and frequencies above 1, and a line of a chromosome the store
-// left out does not override the kept marker of that name.
+// left out, or one the store skips for its frequency (NA), does not override the kept marker
+// of that name.
 TEST(HmmMarkers, TakeTheMapFrequenciesOfTheStoresMarkers) {
     TempDir dir;
     WriteFile(dir.file("map.pfb"),
@@ -24,7 +25,8 @@ TEST(HmmMarkers, TakeTheMapFrequenciesOfTheStoresMarkers) {
               "cn3\t1\t200\t0.5\n"
               "rs4\t2\t100\t2\n"
               "rs5\t2\t200\t0.9999\n"
-              "rs1\tX\t500\t0.75\n");
+              "rs1\tX\t500\t0.75\n"
+              "rs1\t1\t300\tNA\n");
     Intensity store;
     store.InitialIntensity();
     store.readMAPFile(dir.file("map.pfb"));
