@@ -51,7 +51,7 @@ void CheckCallFitsMap(const ResultRow& call, const Intensity& store, const std::
 // A parent of a trio: its signals when they could be read, and its calls.
 struct Parent {
     std::string id;  // empty: unknown
-    std::optional<SampleSignals> signals;
+    std::optional<TrioMemberSignals> signals;
     std::string missing;  // why it is not tested
     std::vector<const ResultRow*> calls;
 };
@@ -110,9 +110,9 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
     if (!table) throw InputError("Table " + options.outPath + " could not be created");
     WriteTableHeader(table);
     std::vector<TrioSummary> trios;
-    auto load = [&](const std::string& id) -> std::optional<SampleSignals> {
+    auto load = [&](const std::string& id) -> std::optional<TrioMemberSignals> {
         try {
-            return LoadSampleSignals(ref.store, pathOf.at(id));
+            return LoadTrioMemberSignals(ref.store, pathOf.at(id));
         } catch (const InputError& e) {
             err << kTool << ": error: sample " << id << ": " << e.what() << '\n';
             status = 1;
@@ -121,7 +121,7 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
     };
     for (const PedigreeMember& m : pedigree.members) {
         if (m.father.empty() && m.mother.empty()) continue;
-        const std::optional<SampleSignals> child = load(m.id);
+        const std::optional<TrioMemberSignals> child = load(m.id);
         if (!child) continue;
         Parent father{m.father, std::nullopt, "unknown", {}};
         Parent mother{m.mother, std::nullopt, "unknown", {}};

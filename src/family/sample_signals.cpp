@@ -14,8 +14,8 @@
 
 namespace arraycnv {
 
-SampleSignals LoadSampleSignals(const Intensity& store, const std::string& path) {
-    SampleSignals s;
+TrioMemberSignals LoadTrioMemberSignals(const Intensity& store, const std::string& path) {
+    TrioMemberSignals s;
     const IntensityFileRead read = store.ReadIntensityFile(path, s.lrr, s.baf);
     if (!read.opened) throw InputError(IntensityFileNotOpened(path, read.openError));
     if (read.markersFound == 0)
@@ -35,7 +35,7 @@ double RegionFigures::heterozygousShare() const {
                             : static_cast<double>(heterozygous) / informative;
 }
 
-RegionFigures MeasureRegion(const SampleSignals& sample, const Intensity& store,
+RegionFigures MeasureRegion(const TrioMemberSignals& sample, const Intensity& store,
                             const Vector<float>& populationBAF, int chr, int first, int last) {
     RegionFigures f;
     const int offset = store.chrStart[chr];
@@ -55,7 +55,7 @@ RegionFigures MeasureRegion(const SampleSignals& sample, const Intensity& store,
     return f;
 }
 
-float LeaveOneOutRegionScore(const SampleSignals& sample, const Intensity& store, int chr,
+float LeaveOneOutRegionScore(const TrioMemberSignals& sample, const Intensity& store, int chr,
                              int first, int last, bool loss) {
     if (last <= first) return std::numeric_limits<float>::quiet_NaN();
     const int offset = store.chrStart[chr];

@@ -12,7 +12,7 @@ namespace arraycnv {
 
 // One sample's genome-wide signals as the detectors see them (normalised LRR and BAF), which
 // markers its file gave a value, and its quality figures.
-struct SampleSignals {
+struct TrioMemberSignals {
     Vector<float> lrr;
     Vector<float> baf;
     std::vector<std::uint8_t> measured;  // 1 where the file held an LRR value
@@ -24,7 +24,7 @@ struct SampleSignals {
 // Reads the sample's intensity file through the store's reader and normalises it as the caller
 // does. Throws InputError naming the file when it cannot be opened or read, or holds no marker
 // of the map.
-SampleSignals LoadSampleSignals(const Intensity& store, const std::string& path);
+TrioMemberSignals LoadTrioMemberSignals(const Intensity& store, const std::string& path);
 
 // The figures of one sample over markers first..last (0-based, inclusive) of chromosome chr.
 struct RegionFigures {
@@ -42,14 +42,14 @@ struct RegionFigures {
     double heterozygousShare() const;
 };
 
-RegionFigures MeasureRegion(const SampleSignals& sample, const Intensity& store,
+RegionFigures MeasureRegion(const TrioMemberSignals& sample, const Intensity& store,
                             const Vector<float>& populationBAF, int chr, int first, int last);
 
 // The window score of markers first..last (at least 2) without the one most in favour of the
 // change, as the refine mode's leave-one-out test takes it: of the LRR for a gain, of the
 // negated LRR for a loss, so a call resting on one extreme value scores low. NaN for a single
 // marker.
-float LeaveOneOutRegionScore(const SampleSignals& sample, const Intensity& store, int chr,
+float LeaveOneOutRegionScore(const TrioMemberSignals& sample, const Intensity& store, int chr,
                              int first, int last, bool loss);
 
 }  // namespace arraycnv
