@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "store/input_error.h"
 #include "store/process_mark.h"
@@ -34,27 +37,44 @@ bool IsSystemPath(const std::string& path) {
     return path.starts_with("/dev/") || path.starts_with("/proc/");
 }
 
+// The temporaries ("<name>.tmp.<mark>") a folder held when this process first staged a file
+// in it. One listing serves every file staged there afterwards: a split writes thousands of
+// sample files into one folder, and listing it for each would take time quadratic in their
+// number. A temporary that appears later is a live process's.
+std::vector<std::string>& TemporariesOf(const std::string& folder) {
+    static std::map<std::string, std::vector<std::string>> listed;
+    const auto [at, added] = listed.try_emplace(folder);
+    if (!added) return at->second;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::string_view(entry->d_name).find(kTemporaryMark) != std::string_view::npos)
+                at->second.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return at->second;
+}
+
 // Removes the temporaries of target that processes of this host left when they were killed
 // while writing it ("<target>.tmp.<host>-<pid>", or ".tmp.<pid>" as earlier builds named them).
 // Another host's, and one whose process still runs, are kept.
 void RemoveStaleTemporaries(const std::string& target) {
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> held(lock);
     const std::size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
     const std::string prefix =
         (slash == std::string::npos ? target : target.substr(slash + 1)) + kTemporaryMark;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    const std::string host = HostName();
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix)) continue;
-        const pid_t pid = MarkedProcess(name.substr(prefix.size()), host);
-        if (pid <= 0 || pid == ::getpid() || !ProcessIsGone(pid)) continue;
-        const std::string path = folder + "/" + std::string(name);
+    static const std::string host = HostName();
+    std::vector<std::string>& temporaries = TemporariesOf(folder);
+    std::erase_if(temporaries, [&](const std::string& name) {
+        if (!name.starts_with(prefix)) return false;
+        const pid_t pid = MarkedProcess(std::string_view(name).substr(prefix.size()), host);
+        if (pid <= 0 || pid == ::getpid() || !ProcessIsGone(pid)) return false;
+        const std::string path = folder + "/" + name;
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
-    }
-    ::closedir(dir);
+        return true;
+    });
 }
 
 }  // namespace
