@@ -70,32 +70,47 @@ std::filesystem::path MakeOutputFolder(const std::string& outDir) {
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
                            const std::string& outDir,
                            const std::function<void(int, const std::string&)>& progress) {
-    const std::filesystem::path dir = MakeOutputFolder(outDir);
-
     Rng founderRng = ReferenceFounderRng(settings.referenceSeed);
     const HaplotypeMosaic mosaic(map, settings.mosaic, founderRng);
     const std::vector<int> starts = ChromosomeStarts(map);
 
-    CohortFiles files;
-    files.sampleList = (dir / "samples.list").string();
-    files.truth = (dir / "truth.tsv").string();
+    if (settings.gcWave != 0.0 && settings.gcWaveShape.size() != static_cast<std::size_t>(map.size()))
+        throw InputError("GC wave shape has " + std::to_string(settings.gcWaveShape.size()) +
+                         " markers, the map " + std::to_string(map.size()));
     std::vector<TruthCnv> truth;
     std::string list;
     std::string sexes;
+    // Every sample's CNVs are planted before the first file is written, so that a cohort
+    // whose CNVs do not fit stops with nothing written. Each sample's stream goes on from
+    // its planting to its signals.
+    const int carriers = settings.samples - settings.nullSamples;
+    std::vector<Rng> rngs;
+    std::vector<std::vector<PlantedCnv>> planted(static_cast<std::size_t>(settings.samples));
+    std::vector<std::vector<SexChromosomeCnv>> plantedOnXY(planted.size());
+    for (int k = 0; k < settings.samples; ++k) {
+        rngs.push_back(Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k)));
+        if (k >= carriers) continue;
+        planted[static_cast<std::size_t>(k)] = PlantCnvs(starts, settings.planting, rngs.back());
+        if (settings.sexChromosomes) {
+            Rng cnvRng = SexChromosomeCnvRng(settings, k);
+            plantedOnXY[static_cast<std::size_t>(k)] =
+                PlantSexChromosomeCnvs(*settings.sexChromosomes, IsMaleSample(k, settings.maleShare),
+                                       settings.planting, settings.sexChromosomeCnvs, cnvRng);
+        }
+    }
+    const std::filesystem::path dir = MakeOutputFolder(outDir);
+    CohortFiles files;
+    files.sampleList = (dir / "samples.list").string();
+    files.truth = (dir / "truth.tsv").string();
     std::vector<float> lrr;
     std::vector<float> baf;
     std::vector<float> sexLrr, sexBaf;
     for (int k = 0; k < settings.samples; ++k) {
         const std::string id = SampleId(settings, k);
-        Rng rng = Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k));
-        std::vector<PlantedCnv> cnvs;
-        if (k < settings.samples - settings.nullSamples)
-            cnvs = PlantCnvs(starts, settings.planting, rng);
+        Rng& rng = rngs[static_cast<std::size_t>(k)];
+        const std::vector<PlantedCnv>& cnvs = planted[static_cast<std::size_t>(k)];
         SampleSettings signal = settings.signal;
         if (settings.gcWave != 0.0) {
-            if (settings.gcWaveShape.size() != static_cast<std::size_t>(map.size()))
-                throw InputError("GC wave shape has " + std::to_string(settings.gcWaveShape.size()) +
-                                 " markers, the map " + std::to_string(map.size()));
             signal.gcWaveShape = &settings.gcWaveShape;
             signal.gcWaveAmplitude = SampleGcWaveAmplitude(settings, k);
         }
@@ -104,12 +119,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         std::vector<TruthCnv> sexTruth;
         if (settings.sexChromosomes) {
             const bool male = IsMaleSample(k, settings.maleShare);
-            std::vector<SexChromosomeCnv> sexCnvs;
-            if (k < settings.samples - settings.nullSamples) {
-                Rng cnvRng = SexChromosomeCnvRng(settings, k);
-                sexCnvs = PlantSexChromosomeCnvs(*settings.sexChromosomes, male, settings.planting,
-                                                 settings.sexChromosomeCnvs, cnvRng);
-            }
+            const std::vector<SexChromosomeCnv>& sexCnvs = plantedOnXY[static_cast<std::size_t>(k)];
             Rng sexRng = SexChromosomeRng(settings, k);
             SimulateSexChromosomeSignals(*settings.sexChromosomes, male, sexCnvs, settings.signal,
                                          sexRng, sexLrr, sexBaf);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "store/chromosome_number.h"
+#include "store/input_error.h"
 #include "store/text_fields.h"
 #include "store/truth_file.h"
 #include "support/test_files.h"
@@ -281,6 +282,15 @@ TEST_F(CohortTest, SamplesCarryXAndYByTheirSex) {
 // (1-based within X, within Y) point at the written markers that show their copy number;
 // the autosomes' lines and truth rows are those of a run without X and Y, and null samples
 // carry no CNV on X or Y either.
+// CNVs that do not fit stop the cohort before anything is written, the folder included.
+TEST_F(CohortTest, CnvsThatDoNotFitWriteNothing) {
+    const SexChromosomeReference sexChromosomes = XAndYMarkers();
+    settings_.sexChromosomes = &sexChromosomes;
+    settings_.sexChromosomeCnvs = 100;
+    EXPECT_THROW(simulate("out"), InputError);
+    EXPECT_FALSE(fs::exists(root_.file("out")));
+}
+
 TEST_F(CohortTest, PlantsCnvsOnXAndYAndLeavesTheAutosomesAsTheyWere) {
     const SexChromosomeReference sexChromosomes = XAndYMarkers();
     settings_.samples = 4;
