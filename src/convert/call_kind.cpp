@@ -7,15 +7,6 @@
 
 namespace arraycnv {
 
-int CopyNumberOf(const ResultRow& row) {
-    switch (row.type) {
-        case kHomozygousDeletionType: return 0;
-        case kDeletionType: return 1;
-        case kHaploidGainType: return 2;
-        default: return 3;
-    }
-}
-
 // Copy number 2 is a call only as a gain of a male's one copy of X or Y.
 bool IsDeletion(const ResultRow& row) {
     return row.type == kHomozygousDeletionType || row.type == kDeletionType;

@@ -5,10 +5,6 @@
 
 namespace arraycnv {
 
-// Copy number of a results row: 0 (homozygous deletion), 1 (one-copy deletion), 2 (a gain of
-// a male's one copy of X or Y), 3 (duplication: three or more copies).
-int CopyNumberOf(const ResultRow& row);
-
 // True for both kinds of deletion: fewer copies than normal, whether the normal count is two
 // or a male's one (copy number 0 on his X or Y).
 bool IsDeletion(const ResultRow& row);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "store/input_error.h"
+#include "store/text_fields.h"
 #include "store/text_scanner.h"
 
 namespace arraycnv {
@@ -24,24 +25,8 @@ void AppendDouble(std::string& out, double value) {
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-// Splits a line into white-space separated fields.
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t i = 0;
-    for (;;) {
-        while (i < line.size() && IsSpace(line[i])) ++i;
-        if (i == line.size()) return fields;
-        std::size_t j = i;
-        while (j < line.size() && !IsSpace(line[j])) ++j;
-        fields.push_back(line.substr(i, j - i));
-        i = j;
-    }
-}
-
 bool PositiveNumber(std::string_view text, double& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
-           value > 0.0;
+    return ParseDouble(text, value) && std::isfinite(value) && value > 0.0;
 }
 
 }  // namespace
@@ -95,8 +80,9 @@ HmmCalibration ReadHmmCalibration(const std::string& path) {
     HmmCalibration calibration;
     bool seen[2] = {false, false};
     std::string_view line;
+    std::vector<std::string_view> fields;
     while (lines.next(line)) {
-        const std::vector<std::string_view> fields = Fields(line);
+        SplitWords(line, fields);
         if (fields.empty() || fields[0].starts_with("#")) continue;
         const std::string where =
             "--hmm calibration file " + path + " line " + std::to_string(lines.lineNumber());

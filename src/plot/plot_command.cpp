@@ -76,12 +76,6 @@ std::string ShownSexChromosomes(const std::vector<SexChromosomePoints>& shown) {
 // A window's end beyond any chromosome.
 constexpr long long kWholeChromosome = 1LL << 40;
 
-// X and Y rows carry the copy number as their type; autosome rows 0, 1 or 3 (three or more).
-int CopyNumber(const ResultRow& row) {
-    if (IsSexChromosome(row.chr)) return row.type;
-    return row.type == kHomozygousDeletionType ? 0 : row.type == kDeletionType ? 1 : 3;
-}
-
 GenomeWindow IntervalOf(const ResultRow& row) {
     return GenomeWindow{row.chr, row.startPosition, row.endPosition};
 }
@@ -93,7 +87,7 @@ std::vector<ShadedCall> CallsIn(const std::vector<const ResultRow*>& calls,
     for (const ResultRow* row : calls)
         if (row->chr == window.chr && row->endPosition >= window.start &&
             row->startPosition <= window.end)
-            shaded.push_back(ShadedCall{IntervalOf(*row), CopyNumber(*row)});
+            shaded.push_back(ShadedCall{IntervalOf(*row), CopyNumberOf(*row)});
     return shaded;
 }
 
@@ -166,7 +160,7 @@ int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& sig
         for (std::size_t k = 0; k < 3; ++k) {
             std::string title = std::string(kRoles[k]) + " " + options.trio[k] + "   " + RegionText(shown[w]);
             if (!regionMode && k == 0)
-                title += "   CN " + std::to_string(CopyNumber(*callsOf[0][w])) + "   " +
+                title += "   CN " + std::to_string(CopyNumberOf(*callsOf[0][w])) + "   " +
                          std::to_string(callsOf[0][w]->markerCount) + " markers";
             specs.push_back(FigureSpec{title, windows[w], CallsIn(callsOf[k], windows[w])});
         }
@@ -330,7 +324,7 @@ int RunPlot(const PlotOptions& options) {
                 const GenomeWindow call = IntervalOf(*row);
                 const GenomeWindow window = ContextWindow(call, options.minFlank);
                 const std::string title = id + "   " + RegionText(call) + "   CN " +
-                                          std::to_string(CopyNumber(*row)) + "   " +
+                                          std::to_string(CopyNumberOf(*row)) + "   " +
                                           std::to_string(row->markerCount) + " markers   score " +
                                           ScoreCell(row->secondScore);
                 figures.emplace_back(FigureSpec{title, window, CallsIn(calls, window)}, call);
@@ -352,7 +346,7 @@ int RunPlot(const PlotOptions& options) {
                                  std::to_string(points.position.size())};
             } else {
                 const ResultRow& row = *calls[k];
-                pageRow.cells = {RegionText(shown), std::to_string(CopyNumber(row)),
+                pageRow.cells = {RegionText(shown), std::to_string(CopyNumberOf(row)),
                                  std::to_string(row.markerCount), Grouped(row.lengthBp),
                                  ScoreCell(row.secondScore), row.pValueText, row.firstName,
                                  row.lastName};
@@ -361,7 +355,7 @@ int RunPlot(const PlotOptions& options) {
             ++pictures;
         }
         std::vector<ShadedCall> allCalls;
-        for (const ResultRow* row : calls) allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumber(*row)});
+        for (const ResultRow* row : calls) allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumberOf(*row)});
         std::vector<SexChromosomePoints> sexChromosomes;
         for (const int chr : {kChromosomeX, kChromosomeY}) {
             SexChromosomePoints whole{chr, signals.pointsIn(store, GenomeWindow{chr, 0, kWholeChromosome})};

@@ -8,6 +8,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/marker_lookup.h"
+#include "store/reference_files.h"
 #include "store/text_fields.h"
 #include "store/text_scanner.h"
 
@@ -39,11 +40,7 @@ std::optional<GcColumnSpread> FiniteSpread(const std::vector<float>& column) {
 }
 
 std::string GcModelPath(const std::string& markerMapPath) {
-    constexpr std::string_view kMapSuffix = ".pfb";
-    const std::string_view path = markerMapPath;
-    const std::string stem(path.ends_with(kMapSuffix) ? path.substr(0, path.size() - kMapSuffix.size())
-                                                      : path);
-    return stem + ".gcmodel";
+    return BesideMarkerMap(markerMapPath, ".gcmodel");
 }
 
 GcCovariates ReadGcTable(const std::string& path, int markers,

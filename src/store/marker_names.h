@@ -52,8 +52,6 @@ public:
         offsets_.push_back(static_cast<std::uint32_t>(text_.size()));
     }
     int size() const { return static_cast<int>(offsets_.size()) - 1; }
-    const std::string& text() const { return text_; }
-    const std::vector<std::uint32_t>& offsets() const { return offsets_; }
 
     // count names from the first-th on.
     MarkerNames names(int first, int count) const {

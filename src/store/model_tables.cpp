@@ -7,6 +7,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/number_text.h"
+#include "store/reference_files.h"
 #include "store/text_scanner.h"
 
 namespace arraycnv {
@@ -56,11 +57,10 @@ void ReadMatrixTable(Matrix<float>& m, const std::string& path, int rows, int co
 void Intensity::Seg_CNV_Initial(const std::string& configDir, ReferenceReads* reads) {
     std::cerr << "\nRead configuration files ...";
     const std::string dir = configDir + "/";
-    ReadVectorTable(corLDStd, dir + "corLD.std.0.05.txt", 1030301, reads);
-    ReadVectorTable(ncpBAFMean, dir + "NCP.BAF.mean.adjusted.txt", 99, reads);
-    ReadMatrixTable(zScoreTable, dir + "z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt", 1001, 99,
-                    reads);
-    ReadMatrixTable(pSegmentTable, dir + "p.segment.txt", 1000, 201, reads);
+    ReadVectorTable(corLDStd, dir + kCorLdFile, 1030301, reads);
+    ReadVectorTable(ncpBAFMean, dir + kNcpFile, 99, reads);
+    ReadMatrixTable(zScoreTable, dir + kZScoreFile, 1001, 99, reads);
+    ReadMatrixTable(pSegmentTable, dir + kSegmentFile, 1000, 201, reads);
     std::cerr << "Done.\n";
 }
 

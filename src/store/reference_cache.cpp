@@ -18,8 +18,9 @@
 #include <type_traits>
 
 #include "store/checksum.h"
-#include "store/reference_manifest.h"
 #include "store/mapping_guard.h"
+#include "store/reference_files.h"
+#include "store/reference_manifest.h"
 #include "store/process_mark.h"
 
 namespace arraycnv {
@@ -330,11 +331,8 @@ bool ValidPlaces(const MarkerPlaces::Records& r, const Vector<int>& markerCount)
 
 std::vector<std::string> ReferenceSources(const std::string& mapPath, const std::string& configDir,
                                           const std::string& genotypePath) {
-    return {mapPath,
-            configDir + "/corLD.std.0.05.txt",
-            configDir + "/NCP.BAF.mean.adjusted.txt",
-            configDir + "/z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt",
-            configDir + "/p.segment.txt",
+    const std::string dir = configDir + "/";
+    return {mapPath, dir + kCorLdFile, dir + kNcpFile, dir + kZScoreFile, dir + kSegmentFile,
             genotypePath};
 }
 

@@ -9,6 +9,14 @@ PlatformFiles PlatformFileNames(int platform) {
                          "Illumina." + array};
 }
 
+std::string BesideMarkerMap(const std::string& mapPath, std::string_view suffix) {
+    constexpr std::string_view kMapSuffix = ".pfb";
+    const std::string_view path = mapPath;
+    return std::string(path.ends_with(kMapSuffix) ? path.substr(0, path.size() - kMapSuffix.size())
+                                                  : path) +
+           std::string(suffix);
+}
+
 std::string DeletionTableName(const PlatformFiles& files, const std::string& modeInfix) {
     return files.pValuePrefix + modeInfix + ".p.Del";
 }

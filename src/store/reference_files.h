@@ -2,6 +2,7 @@
 #define ARRAYCNV_STORE_REFERENCE_FILES_H
 
 #include <string>
+#include <string_view>
 
 namespace arraycnv {
 
@@ -14,6 +15,9 @@ struct PlatformFiles {
 
 // Names of platform 0 (550K), 1 (610K) or 2 (660K); the platform must be one of these.
 PlatformFiles PlatformFileNames(int platform);
+
+// A file that belongs beside the marker map at mapPath: its name without ".pfb", then suffix.
+std::string BesideMarkerMap(const std::string& mapPath, std::string_view suffix);
 
 // p-value table names for a calling mode's infix ("" for the plain detectors).
 std::string DeletionTableName(const PlatformFiles& files, const std::string& modeInfix);

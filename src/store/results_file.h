@@ -33,6 +33,10 @@ struct ResultRow {
     float pValue = 0.0f;
 };
 
+// The call's copy number, which every type code read from a results file is: 0 and 1 losses,
+// 2 a gain of a male's one copy of X or Y, 3 three or more copies.
+inline int CopyNumberOf(const ResultRow& row) { return row.type; }
+
 // Reads a whole results file (no header; empty lines are skipped, a trailing carriage return
 // is dropped). Throws InputError naming file and line when the file cannot be opened or a
 // line is malformed: not 14 fields, a number that does not parse, a chromosome that

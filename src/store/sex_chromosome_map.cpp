@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "store/input_error.h"
+#include "store/reference_files.h"
 #include "store/text_fields.h"
 #include "store/text_scanner.h"
 
@@ -55,9 +56,7 @@ char SexChromosomeOfLabel(std::string_view label) {
 }
 
 std::string SexChromosomeMapPath(const std::string& mapPath) {
-    const std::string_view suffix = ".pfb";
-    const std::string stem = mapPath.ends_with(suffix) ? mapPath.substr(0, mapPath.size() - suffix.size()) : mapPath;
-    return stem + ".sexchr.pfb";
+    return BesideMarkerMap(mapPath, ".sexchr.pfb");
 }
 
 void WriteSexChromosomeMap(const std::string& path, const SexChromosomeMarkers& markers) {
