@@ -27,8 +27,8 @@ SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath
     if (manifest)
         CheckManifestDigest(FolderOf(mapPath), *manifest, path.substr(path.find_last_of('/') + 1), digest);
     plan.table = ExtraMarkerTable(plan.all.name);
-    plan.hasX = !plan.markers.names.empty();
-    std::cerr << "\nSex check: " << plan.markers.names.size() << " chromosome X markers of " << path
+    plan.hasX = !plan.markers.at.empty();
+    std::cerr << "\nSex check: " << plan.markers.at.size() << " chromosome X markers of " << path
               << " outside the pseudo-autosomal ranges " << RangesText(ranges);
     return plan;
 }

@@ -5,25 +5,15 @@
 #include <limits>
 
 #include "normalise/lrr_gap_fill.h"
+#include "normalise/middle_median.h"
 
 namespace arraycnv {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-
 // The LRR SD counts the values in [-2, 2].
 constexpr float kSdLrrRange = 2.0f;
-
-// Median of values (reordered); the mean of the middle two for an even count.
-double Median(std::vector<double>& values) {
-    const std::size_t n = values.size();
-    const auto upper = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
-    std::nth_element(values.begin(), upper, values.end());
-    if (n % 2 == 1) return *upper;
-    const double lower = *std::max_element(values.begin(), upper);
-    return (lower + *upper) / 2.0;
-}
 
 double Correlation(const std::vector<double>& x, const std::vector<double>& y) {
     const double n = static_cast<double>(x.size());

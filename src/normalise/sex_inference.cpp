@@ -1,25 +1,11 @@
 #include "normalise/sex_inference.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "normalise/middle_median.h"
+#include "store/intensity.h"
+
 namespace arraycnv {
-namespace {
-
-constexpr float kMissingLrr = -1000.0f;
-
-// Median of values (reordered); the mean of the two middle ones for an even count.
-double Median(std::vector<float>& values) {
-    const std::size_t n = values.size();
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    const double upper = *middle;
-    if (n % 2 == 1) return upper;
-    return (static_cast<double>(*std::max_element(values.begin(), middle)) + upper) / 2.0;
-}
-
-
-}  // namespace
 
 SexCheckMarkers SexCheckMarkersOf(const SexChromosomeMarkers& markers,
                                   const std::vector<PositionRange>& pseudoautosomal) {
@@ -27,7 +13,6 @@ SexCheckMarkers SexCheckMarkersOf(const SexChromosomeMarkers& markers,
     for (int i = 0; i < markers.size(); ++i) {
         if (markers.chr[i] != 'X' || InRanges(pseudoautosomal, markers.pos[i])) continue;
         check.at.push_back(i);
-        check.names.push_back(markers.name[i]);
         const double p = markers.pfb[i];
         check.informative.push_back(p >= kHetFrequencyLow && p <= kHetFrequencyHigh);
     }
@@ -44,7 +29,7 @@ SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
     const double autosomeMedian = autosomes.empty() ? std::numeric_limits<double>::quiet_NaN() : Median(autosomes);
     int informative = 0, heterozygous = 0;
     std::vector<float> lrr;
-    for (std::size_t i = 0; i < markers.names.size(); ++i) {
+    for (std::size_t i = 0; i < markers.at.size(); ++i) {
         const std::size_t k = static_cast<std::size_t>(markers.at[i]);
         if (std::isnan(x.lrr[k])) continue;
         lrr.push_back(x.lrr[k]);

@@ -38,7 +38,6 @@ inline constexpr double kNoCopyLrrDrop = 1.5;
 // The X markers outside the pseudo-autosomal ranges, in the map's order.
 struct SexCheckMarkers {
     std::vector<int> at;  // index among the map's X and Y markers
-    std::vector<std::string> names;
     std::vector<char> informative;  // population frequency in [0.1, 0.9]
 };
 

@@ -25,7 +25,6 @@
 namespace arraycnv {
 namespace {
 
-constexpr float kMissingLRR = -1000.0f;
 constexpr float kMissingBAF = 0.0f;
 
 // Where the export layout keeps the three columns a sample needs; -1 where the header has none.
@@ -212,7 +211,7 @@ private:
             lrr_[g] = lrr;
         } else {
             baf_[g] = kMissingBAF;
-            lrr_[g] = kMissingLRR;
+            lrr_[g] = kMissingLrr;
         }
     }
 
@@ -468,10 +467,10 @@ IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::s
     read.opened = true;
     // A marker the file does not list is missing, never a value left by an earlier sample.
     if (LRR.dim() == total) {
-        LRR.set(kMissingLRR);
+        LRR.set(kMissingLrr);
         BAF.set(kMissingBAF);
     } else {
-        LRR.resize(total, kMissingLRR);
+        LRR.resize(total, kMissingLrr);
         BAF.resize(total, kMissingBAF);
     }
     std::vector<unsigned char> seen(static_cast<std::size_t>(total), 0);

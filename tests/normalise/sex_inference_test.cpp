@@ -19,7 +19,6 @@ struct Sample {
     Sample(int het, float lrr, int withValues = 200) {
         for (int i = 0; i < 200; ++i) {
             markers.at.push_back(i);
-            markers.names.push_back("rs" + std::to_string(i));
             markers.informative.push_back(i % 4 != 3);
         }
         const float missing = std::numeric_limits<float>::quiet_NaN();
@@ -91,7 +90,6 @@ TEST(InferSex, MissingAutosomeValuesAndPseudoautosomalMarkersAreLeftOut) {
     map.pos.push_back(3000000);
     map.pfb.push_back(0.5);
     const SexCheckMarkers check = SexCheckMarkersOf(map, kDefaultPseudoautosomalRanges);
-    EXPECT_EQ(check.names, (std::vector<std::string>{"m0", "m3", "m5"}));
     EXPECT_EQ(check.at, (std::vector<int>{0, 3, 5}));
     EXPECT_EQ(check.informative, (std::vector<char>{0, 1, 1}));
 }
