@@ -34,8 +34,9 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 // reference keeps markers of them beside the map.
 std::vector<int> MapChromosomes(const std::string& mapPath) {
     Intensity store;
-    store.InitialIntensity(AutosomeCountOfMap(mapPath));
-    store.readMAPFile(mapPath, nullptr, MarkerNamingRuleOfMap(mapPath));
+    const MapReading reading = MapReadingOf(mapPath);
+    store.InitialIntensity(reading.autosomes);
+    store.readMAPFile(mapPath, nullptr, reading.names);
     std::cerr << std::endl;
     std::vector<int> chromosomes;
     for (int c = 1; c <= store.autosomes; ++c)

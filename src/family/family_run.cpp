@@ -27,8 +27,9 @@ struct FamilyReference {
 
 void LoadReference(const FamilyOptions& options, FamilyReference& ref) {
     const std::string mapPath = FamilyMapPath(options);
-    ref.store.InitialIntensity(AutosomeCountOfMap(mapPath));
-    ref.store.readMAPFile(mapPath, nullptr, MarkerNamingRuleOfMap(mapPath));
+    const MapReading reading = MapReadingOf(mapPath);
+    ref.store.InitialIntensity(reading.autosomes);
+    ref.store.readMAPFile(mapPath, nullptr, reading.names);
     std::cerr << '\n';
     const ChromosomeGenotypes genotypes = ref.store.readTrainingGenotypeFile(FamilyGenotypePath(options));
     std::cerr << '\n';

@@ -246,11 +246,12 @@ int RunPlot(const PlotOptions& options) {
         ~CachesReleaser() { ReleaseDrawingCaches(); }
     } releaser;
     const bool regionMode = !options.region.empty();
-    const int autosomes = AutosomeCountOfMap(options.mapPath);
-    const GenomeWindow region = regionMode ? ParseRegion(options.region, autosomes) : GenomeWindow{};
+    const MapReading reading = MapReadingOf(options.mapPath);
+    const GenomeWindow region =
+        regionMode ? ParseRegion(options.region, reading.autosomes) : GenomeWindow{};
     Intensity store;
-    store.InitialIntensity(autosomes);
-    store.readMAPFile(options.mapPath, nullptr, MarkerNamingRuleOfMap(options.mapPath));
+    store.InitialIntensity(reading.autosomes);
+    store.readMAPFile(options.mapPath, nullptr, reading.names);
     std::cerr << std::endl;
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
     std::vector<ResultRow> rows =

@@ -56,9 +56,10 @@ void Run(const SimulateOptions& options) {
     const std::string mapPath = MarkerMapPath(options);
     // A folder built for an array's own names reads its map by the rule its manifest records,
     // as the caller's --reference does.
-    const MarkerNamingRule names = MarkerNamingRuleOfMap(mapPath);
+    const MapReading reading = MapReadingOf(mapPath);
+    const MarkerNamingRule names = reading.names;
     // The built map writes its autosomes as numbers alone: the manifest says how many there are.
-    const MarkerMap map = ReadMarkerMapFile(mapPath, nullptr, names, nullptr, AutosomeCountOfMap(mapPath));
+    const MarkerMap map = ReadMarkerMapFile(mapPath, nullptr, names, nullptr, reading.autosomes);
     CheckCallerReadsMapAlike(mapPath, map, names);
     std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath
               << (names == MarkerNamingRule::All ? " (every marker name)" : "") << '\n';

@@ -203,17 +203,6 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath) {
-    const std::string folder = FolderOf(mapPath);
-    const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(folder);
-    if (!manifest) return MarkerNamingRule::Classic;
-    const std::optional<MarkerNamingRule> names = ParseMarkerNamingRule(manifest->names);
-    if (!names)
-        throw InputError("Reference manifest " + ManifestPath(folder) + ": marker naming rule '" +
-                         manifest->names + "' is not one this arraycnv reads (all, classic)");
-    return *names;
-}
-
 std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manifest,
                                                   const std::string& path) {
     const std::string where = "Reference manifest " + path + ": ";
@@ -241,11 +230,19 @@ std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manif
     return labels;
 }
 
-int AutosomeCountOfMap(const std::string& mapPath) {
+MapReading MapReadingOf(const std::string& mapPath) {
     const std::string folder = FolderOf(mapPath);
     const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(folder);
-    if (!manifest) return kClassicAutosomes;
-    return static_cast<int>(AutosomeLabelsOfManifest(*manifest, ManifestPath(folder)).size()) - 1;
+    MapReading reading;
+    if (!manifest) return reading;
+    reading.autosomes =
+        static_cast<int>(AutosomeLabelsOfManifest(*manifest, ManifestPath(folder)).size()) - 1;
+    const std::optional<MarkerNamingRule> names = ParseMarkerNamingRule(manifest->names);
+    if (!names)
+        throw InputError("Reference manifest " + ManifestPath(folder) + ": marker naming rule '" +
+                         manifest->names + "' is not one this arraycnv reads (all, classic)");
+    reading.names = *names;
+    return reading;
 }
 
 std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest) {

@@ -66,10 +66,6 @@ std::string FolderOf(const std::string& path);
 // but cannot be read, or as ParseManifest.
 std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder);
 
-// The naming rule by which the marker map at mapPath is read: its folder's manifest's, or the
-// classic rule when the folder has none (a hand-made folder, a map on its own). Throws
-// InputError as ReadReferenceManifest, or naming the manifest when it records another rule.
-MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath);
 
 // A manifest's autosome labels by chromosome number: slot N holds the label (N or chrN) of
 // autosome N, slot 0 and the numbers the list skips are empty, and the last slot is the
@@ -81,10 +77,16 @@ MarkerNamingRule MarkerNamingRuleOfMap(const std::string& mapPath);
 std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manifest,
                                                   const std::string& path);
 
-// The number of autosomes of the reference whose marker map is at mapPath: as its folder's
-// manifest has them (AutosomeLabelsOfManifest), or kClassicAutosomes when it has none. Throws InputError as
-// ReadReferenceManifest or AutosomeLabelsOfManifest.
-int AutosomeCountOfMap(const std::string& mapPath);
+// How the marker map at mapPath is read, from one reading of its folder's manifest.
+struct MapReading {
+    int autosomes = kClassicAutosomes;  // as AutosomeLabelsOfManifest has them
+    MarkerNamingRule names = MarkerNamingRule::Classic;
+};
+
+// The manifest's autosome count and naming rule, or the classic ones when the folder has no
+// manifest (a hand-made folder, a map on its own). Throws InputError as ReadReferenceManifest
+// or AutosomeLabelsOfManifest, or naming the manifest when it records another rule.
+MapReading MapReadingOf(const std::string& mapPath);
 
 // The pseudo-autosomal ranges of X of a reference: those its manifest records when it lists X
 // or Y ("none" among them), GRCh37's otherwise (no manifest, or one of a map without X and Y).
