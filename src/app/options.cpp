@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hmm/hmm_calibration.h"
+#include "store/reference_files.h"
 
 namespace arraycnv {
 namespace {
@@ -168,17 +169,9 @@ std::string UnknownPlatformNote(const RunSettings& s) {
 }
 
 std::string ResolvePlatform(RunSettings& s) {
-    struct PlatformFiles {
-        const char* message;
-        const char* tag;      // marker map and p-value table names
-        const char* genoTag;  // training genotype name
-        const char* pTag;
-    };
-    static const PlatformFiles kPlatforms[] = {
-        {"Data is come from Platform: Illumina 550k.", "550k", "550K", "550"},
-        {"Data is come from Platform: Illumina 610k.", "610k", "610K", "610"},
-        {"Data is come from Platform: Illumina 660k.", "660k", "660K", "660"},
-    };
+    static const char* const kMessages[] = {"Data is come from Platform: Illumina 550k.",
+                                            "Data is come from Platform: Illumina 610k.",
+                                            "Data is come from Platform: Illumina 660k."};
     const int platform = s.PLATFORM ? s.Platform : 0;
     std::string message;
     if (platform < 0 || platform > 2) {
@@ -188,14 +181,14 @@ std::string ResolvePlatform(RunSettings& s) {
         if (!s.PDUP_FILE) s.pDupPath.clear();
         return message;
     }
-    const PlatformFiles& f = kPlatforms[platform];
-    message = s.PLATFORM ? f.message : "Using Default Platform: Illumina 550k.";
-    const std::string prefix = (s.referenceDir.empty() ? "./configfile" : s.referenceDir) + "/Illumina.";
-    s.mapPath = prefix + f.tag + ".pfb";
-    s.genotypePath = prefix + f.genoTag + ".training.genotype";
-    if (!s.PDEL_FILE) s.pDelPath = prefix + f.pTag + ".p.Del";
-    if (!s.PDUP_FILE) s.pDupPath = prefix + f.pTag + ".p.Dup";
-    s.hmmCalibrationPath = HmmCalibrationFileName(prefix + f.pTag);
+    message = s.PLATFORM ? kMessages[platform] : "Using Default Platform: Illumina 550k.";
+    const PlatformFiles files = PlatformFileNames(platform);
+    const std::string dir = (s.referenceDir.empty() ? "./configfile" : s.referenceDir) + "/";
+    s.mapPath = dir + files.markerMap;
+    s.genotypePath = dir + files.genotypes;
+    if (!s.PDEL_FILE) s.pDelPath = dir + DeletionTableName(files, "");
+    if (!s.PDUP_FILE) s.pDupPath = dir + DuplicationTableName(files, "");
+    s.hmmCalibrationPath = HmmCalibrationFileName(dir + files.pValuePrefix);
     return message;
 }
 
