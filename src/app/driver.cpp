@@ -164,9 +164,11 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const std::string cachePath = CachePath(cacheDir, cacheSources);
     LoadedTables tables;
     ReferenceReads reads;
-    reads.digests = folderCheck.hasManifest();
+    // Checksums taken while reading serve the manifest's check and the image's record of its
+    // sources, which would otherwise read every source again.
+    reads.digests = folderCheck.hasManifest() || key.has_value();
     // The tail files are checked against the manifest with the files the readers read.
-    if (reads.digests && !deletionTails.empty())
+    if (folderCheck.hasManifest() && !deletionTails.empty())
         for (const std::string& table : {pDelPath, pDupPath})
             reads.files.emplace_back(table + kScoreTailSuffix, DigestFile(table + kScoreTailSuffix));
     if (key && LoadReferenceCache(cachePath, *key, *this, tables)) {
