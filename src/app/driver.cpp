@@ -221,10 +221,10 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
 
     // Before the results file is first opened, so that a bad sex file leaves nothing written;
     // a sample list that cannot be read is left to its own message below.
+    const auto list = ReadSampleList(listPath);
     std::optional<SexCheckPlan> sexCheck;
-    if (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes)
-        if (const auto samples = ReadSampleList(listPath))
-            sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, samples->pairs));
+    if (list && (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes))
+        sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, list->pairs));
     // X and Y are called by the likelihood model in every mode: the detectors' tables and
     // p-values are those of two copies.
     std::optional<SexChromosomeCalling> sexChromosomes;
@@ -240,7 +240,6 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     if (!CanAppendTo(outPath))
         throw InputError("Results file " + outPath + " could not be opened for appending");
 
-    const auto list = ReadSampleList(listPath);
     if (!list) {
         std::cerr << "Intensity list file  " << listPath << "  could not be opened" << std::endl;
         return 1;
