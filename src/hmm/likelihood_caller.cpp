@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hmm/emissions.h"
+#include "hmm/path_fit.h"
 #include "hmm/sample_noise.h"
 #include "hmm/viterbi.h"
 #include "store/results_file.h"
@@ -14,26 +15,13 @@ namespace {
 
 bool IsDeletionType(int type) { return type != kDuplicationType; }
 
-// One chromosome's emissions summed from its first marker, and its most likely path. The
-// buffers are kept from one chromosome to the next.
-struct ChromosomeFit {
-    std::vector<StateValues> sums;  // sums[i]: markers 0..i-1
-    std::vector<std::uint8_t> path;
-    std::vector<std::uint8_t> from;
-
+// One chromosome's fit, and the calls its path gives.
+struct ChromosomeFit : PathFit {
     void fit(const LikelihoodReference& reference, SampleEmissions& emissions, const float* lrr,
              const float* baf, int chr) {
         const HmmMarkers& markers = reference.markers();
-        const int begin = markers.chrStart[chr];
-        const int end = markers.chrStart[chr + 1];
-        const std::size_t n = static_cast<std::size_t>(end - begin);
-        // The emissions go to sums[1..n], which then become the running sums in place.
-        sums.resize(n + 1);
-        sums[0].fill(0.0);
-        emissions.write(lrr, baf, begin, end, sums.data() + 1);
-        ViterbiPath(sums.data() + 1, begin, n, reference.transitions(), from, path);
-        for (std::size_t i = 1; i <= n; ++i)
-            for (int s = 0; s < kStates; ++s) sums[i][s] += sums[i - 1][s];
+        PathFit::fit(emissions, lrr, baf, markers.chrStart[chr], markers.chrStart[chr + 1],
+                     reference.transitions());
     }
 
     // Runs of at least kShortestSegment markers in one CNV state class: no copy, one copy,
@@ -54,8 +42,7 @@ struct ChromosomeFit {
 
     // The span's best type of its direction and its LLR against the better two-copy state.
     void score(MarkerSpan& span, double& llr) const {
-        StateValues l;
-        for (int s = 0; s < kStates; ++s) l[s] = sums[span.last + 1][s] - sums[span.first][s];
+        const StateValues l = over(span.first, span.last);
         const double twoCopies = std::max(l[kCN2], l[kLOH]);
         if (IsDeletionType(span.type)) {
             span.type = l[kCN0] > l[kCN1] ? kHomozygousDeletionType : kDeletionType;

@@ -8,6 +8,7 @@
 #include "hmm/copy_states.h"
 #include "hmm/emissions.h"
 #include "hmm/likelihood_caller.h"
+#include "hmm/path_fit.h"
 #include "store/chromosome_number.h"
 
 namespace arraycnv {
@@ -136,28 +137,21 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
 
     SampleEmissions emissions(markers_, frequencies_, noise);
     const int shortest = std::max(minMarkers, kShortestSegment);
-    std::vector<StateValues> sums;
-    std::vector<std::uint8_t> path, from;
+    PathFit fit;
     for (const Stretch& s : stretches) {
         if (!called(s)) continue;
         const bool oneCopy = male && !s.pseudoautosomal;
         const std::size_t n = static_cast<std::size_t>(s.end - s.begin);
-        sums.resize(n + 1);
-        sums[0].fill(0.0);
-        emissions.write(lrr.data(), xy.baf.data(), s.begin, s.end, sums.data() + 1);
-        const TransitionTable& transitions =
-            !male ? *femaleTwoCopies_ : (oneCopy ? *maleOneCopy_ : *maleTwoCopies_);
-        ViterbiPath(sums.data() + 1, s.begin, n, transitions, from, path);
-        for (std::size_t i = 1; i <= n; ++i)
-            for (int state = 0; state < kStates; ++state) sums[i][state] += sums[i - 1][state];
+        fit.fit(emissions, lrr.data(), xy.baf.data(), s.begin, s.end,
+                !male ? *femaleTwoCopies_ : (oneCopy ? *maleOneCopy_ : *maleTwoCopies_));
+        const std::vector<std::uint8_t>& path = fit.path;
         const int chromosomeStart = s.chr == kChromosomeX ? 0 : xCount_;
         for (std::size_t i = 0; i < n;) {
             const int direction = Direction(path[i], oneCopy);
             std::size_t j = i + 1;
             while (j < n && Direction(path[j], oneCopy) == direction) ++j;
             if (direction != 0 && static_cast<int>(j - i) >= shortest) {
-                StateValues l;
-                for (int state = 0; state < kStates; ++state) l[state] = sums[j][state] - sums[i][state];
+                const StateValues l = fit.over(static_cast<int>(i), static_cast<int>(j) - 1);
                 SexChromosomeCall c;
                 c.chr = s.chr;
                 c.first = s.begin + static_cast<int>(i) - chromosomeStart;
