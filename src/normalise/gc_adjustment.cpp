@@ -137,13 +137,12 @@ void ShapeOf(std::vector<std::pair<double, float>>& byIndex, GcFit& fit) {
     for (std::size_t b = 0; b < bins; ++b) {
         const std::size_t from = b * n / bins, to = (b + 1) * n / bins;
         const double knot = byIndex[(from + to) / 2].first;
-        values.clear();
-        for (std::size_t i = from; i < to; ++i) values.push_back(byIndex[i].second);
-        const double level = UpperMedian(values);
         // Markers of equal index (GC given in whole percent) can fill several bins: one knot.
         if (!fit.knots.empty() && knot <= fit.knots.back()) continue;
+        values.clear();
+        for (std::size_t i = from; i < to; ++i) values.push_back(byIndex[i].second);
         fit.knots.push_back(knot);
-        fit.levels.push_back(level);
+        fit.levels.push_back(UpperMedian(values));
     }
 }
 
