@@ -3,7 +3,6 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
-#include <unordered_map>
 
 #include "model/rng.h"
 #include "reference/gc_bins.h"
@@ -50,16 +49,8 @@ std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const 
                                          std::string& detail) {
     const std::vector<int> starts = ChromosomeStarts(map);
     if (!settings.gcTable.empty()) {
-        std::unordered_map<std::string_view, int> index;
-        for (int g = 0; g < map.size(); ++g) index.emplace(map.name[static_cast<std::size_t>(g)], g);
         GcTableCounts counts;
-        GcCovariates gc = ReadGcTable(
-            settings.gcTable, map.size(),
-            [&](std::string_view name) {
-                const auto it = index.find(name);
-                return it == index.end() ? -1 : it->second;
-            },
-            &counts);
+        GcCovariates gc = ReadGcTableOfNames(settings.gcTable, map.name, &counts);
         detail = std::to_string(counts.matched) + " of " + std::to_string(map.size()) +
                  " markers found in " + settings.gcTable + " (" + std::to_string(counts.unknown) +
                  " rows of other markers and " + std::to_string(counts.repeated) +

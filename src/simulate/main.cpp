@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <unordered_map>
 
 #include "model/gc_wave.h"
 #include "model/marker_map.h"
@@ -26,16 +25,8 @@ std::vector<float> LoadGcWaveShape(const std::string& mapPath, const MarkerMap& 
         throw InputError("--gc-wave needs the reference's GC model " + path +
                          ", which does not exist (build the reference with --genome or --gc-model, "
                          "or with a synthesised marker map)");
-    std::unordered_map<std::string_view, int> index;
-    for (int g = 0; g < map.size(); ++g) index.emplace(map.name[static_cast<std::size_t>(g)], g);
     GcTableCounts counts;
-    const GcCovariates gc = ReadGcTable(
-        path, map.size(),
-        [&](std::string_view name) {
-            const auto it = index.find(name);
-            return it == index.end() ? -1 : it->second;
-        },
-        &counts);
+    const GcCovariates gc = ReadGcTableOfNames(path, map.name, &counts);
     std::cerr << "arraycnv-simulate: GC model " << path << ", " << counts.matched << " of "
               << map.size() << " markers\n";
     return GcWaveShape(gc);

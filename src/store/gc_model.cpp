@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <unordered_map>
 
 #include "store/input_error.h"
 #include "store/intensity.h"
@@ -117,6 +118,19 @@ GcCovariates ReadGcTable(const std::string& path, int markers,
                          std::to_string(seen.rows) + " rows read)");
     if (counts) *counts = seen;
     return gc;
+}
+
+GcCovariates ReadGcTableOfNames(const std::string& path, const std::vector<std::string>& names,
+                                GcTableCounts* counts) {
+    std::unordered_map<std::string_view, int> index;
+    for (std::size_t g = 0; g < names.size(); ++g) index.emplace(names[g], static_cast<int>(g));
+    return ReadGcTable(
+        path, static_cast<int>(names.size()),
+        [&](std::string_view name) {
+            const auto it = index.find(name);
+            return it == index.end() ? -1 : it->second;
+        },
+        counts);
 }
 
 GcCovariates ReadGcModel(const std::string& path, const Intensity& store, GcTableCounts* counts) {

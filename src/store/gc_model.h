@@ -53,6 +53,10 @@ GcCovariates ReadGcTable(const std::string& path, int markers,
                          const std::function<int(std::string_view)>& indexOf,
                          GcTableCounts* counts = nullptr);
 
+// ReadGcTable onto a list of marker names: index g is names[g].
+GcCovariates ReadGcTableOfNames(const std::string& path, const std::vector<std::string>& names,
+                                GcTableCounts* counts = nullptr);
+
 class Intensity;
 
 // ReadGcTable onto the store's marker map (genome-wide index chrStart[c] + marker index).
