@@ -29,11 +29,19 @@ int DrawCnvLength(Rng& rng, int minLength, int maxLength) {
     return std::clamp(length, minLength, maxLength);
 }
 
+std::vector<int> TwoCopyCnvNumbers(const PlantingSettings& settings) {
+    return settings.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
+}
+
+void SortByPlace(std::vector<PlantedCnv>& cnvs) {
+    std::sort(cnvs.begin(), cnvs.end(), [](const PlantedCnv& a, const PlantedCnv& b) {
+        return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
+    });
+}
+
 std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts,
                                   const PlantingSettings& settings, Rng& rng) {
-    const std::vector<int> copyNumbers =
-        settings.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
-    return PlantCnvsAvoiding(starts, settings, settings.cnvs, copyNumbers, {}, rng);
+    return PlantCnvsAvoiding(starts, settings, settings.cnvs, TwoCopyCnvNumbers(settings), {}, rng);
 }
 
 std::vector<PlantedCnv> PlantCnvsAvoiding(const std::vector<int>& starts,
@@ -65,9 +73,7 @@ std::vector<PlantedCnv> PlantCnvsAvoiding(const std::vector<int>& starts,
         placed.push_back(cnv);
     }
     placed.erase(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(avoid.size()));
-    std::sort(placed.begin(), placed.end(), [](const PlantedCnv& a, const PlantedCnv& b) {
-        return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
-    });
+    SortByPlace(placed);
     return placed;
 }
 

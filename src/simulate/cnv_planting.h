@@ -18,6 +18,12 @@ struct PlantingSettings {
     int minGap = 100;
 };
 
+// The copy numbers a CNV against two copies draws from, equally likely: 0, 1, 3 (and 4).
+std::vector<int> TwoCopyCnvNumbers(const PlantingSettings& settings);
+
+// Orders CNVs by chromosome, then first marker.
+void SortByPlace(std::vector<PlantedCnv>& cnvs);
+
 // A CNV length in markers, log-uniform over the integers minLength..maxLength.
 int DrawCnvLength(Rng& rng, int minLength, int maxLength);
 

@@ -35,6 +35,15 @@ double SampleGcWaveAmplitude(const CohortSettings& settings, int k) {
     return settings.gcWave * (0.75 + 0.5 * rng.uniform());
 }
 
+SampleSettings SignalOfSample(const CohortSettings& settings, int k) {
+    SampleSettings signal = settings.signal;
+    if (settings.gcWave != 0.0) {
+        signal.gcWaveShape = &settings.gcWaveShape;
+        signal.gcWaveAmplitude = SampleGcWaveAmplitude(settings, k);
+    }
+    return signal;
+}
+
 std::string SampleId(const CohortSettings& settings, int k) {
     const int width = std::max<int>(2, static_cast<int>(std::to_string(settings.samples).size()));
     std::string number = std::to_string(k + 1);
@@ -109,12 +118,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         const std::string id = SampleId(settings, k);
         Rng& rng = rngs[static_cast<std::size_t>(k)];
         const std::vector<PlantedCnv>& cnvs = planted[static_cast<std::size_t>(k)];
-        SampleSettings signal = settings.signal;
-        if (settings.gcWave != 0.0) {
-            signal.gcWaveShape = &settings.gcWaveShape;
-            signal.gcWaveAmplitude = SampleGcWaveAmplitude(settings, k);
-        }
-        SimulateSampleSignals(map, mosaic, cnvs, signal, rng, lrr, baf);
+        SimulateSampleSignals(map, mosaic, cnvs, SignalOfSample(settings, k), rng, lrr, baf);
         const std::string path = (dir / (id + ".txt")).string();
         std::vector<TruthCnv> sexTruth;
         if (settings.sexChromosomes) {

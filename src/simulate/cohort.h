@@ -46,6 +46,9 @@ struct CohortSettings {
 // The amplitude of sample k's GC wave.
 double SampleGcWaveAmplitude(const CohortSettings& settings, int k);
 
+// The signal settings of sample k: the cohort's, with its GC wave when the cohort has one.
+SampleSettings SignalOfSample(const CohortSettings& settings, int k);
+
 // The generator the reference builder draws its founder haplotypes from, for its seed.
 Rng ReferenceFounderRng(std::uint64_t referenceSeed);
 

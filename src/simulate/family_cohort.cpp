@@ -134,8 +134,7 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
     Rng founderRng = ReferenceFounderRng(cohort.referenceSeed);
     const HaplotypeMosaic mosaic(map, cohort.mosaic, founderRng);
     const std::vector<int> starts = ChromosomeStarts(map);
-    const std::vector<int> parentCopyNumbers =
-        cohort.planting.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
+    const std::vector<int> parentCopyNumbers = TwoCopyCnvNumbers(cohort.planting);
 
     FamilyFiles files;
     files.cohort.sampleList = (dir / "samples.list").string();
@@ -147,13 +146,9 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
     std::vector<float> lrr, baf;
     int written = 0;
     auto write = [&](const std::string& id, const Genome& genome, Rng& rng) {
-        SampleSettings signal = cohort.signal;
-        if (cohort.gcWave != 0.0) {
-            signal.gcWaveShape = &cohort.gcWaveShape;
-            signal.gcWaveAmplitude =
-                SampleGcWaveAmplitude(cohort, static_cast<int>(files.cohort.intensityFiles.size()));
-        }
-        SimulateHaplotypeSignals(map, genome.alleles, genome.copies, signal, rng, lrr, baf);
+        SimulateHaplotypeSignals(map, genome.alleles, genome.copies,
+                                 SignalOfSample(cohort, static_cast<int>(files.cohort.intensityFiles.size())),
+                                 rng, lrr, baf);
         const std::string path = (dir / (id + ".txt")).string();
         WriteIntensityFile(path, id, map, baf, lrr);
         files.cohort.intensityFiles.push_back(path);
@@ -174,9 +169,7 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
                                             parentCopyNumbers, taken, rng);
         for (std::vector<PlantedCnv>* own : {&fatherCnvs, &motherCnvs}) {
             own->insert(own->end(), shared.begin(), shared.end());
-            std::sort(own->begin(), own->end(), [](const PlantedCnv& a, const PlantedCnv& b) {
-                return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
-            });
+            SortByPlace(*own);
         }
         std::vector<std::uint8_t> fatherCnvHap, motherCnvHap;
         const Genome father = DrawParent(mosaic, fatherCnvs, fatherCnvHap, rng);

@@ -53,8 +53,7 @@ std::vector<SexChromosomeCnv> PlantSexChromosomeCnvs(const SexChromosomeReferenc
     std::vector<int> ends;
     int total = 0;
     for (const CopyStretch& s : stretches) ends.push_back(total += s.last - s.first + 1);
-    const std::vector<int> twoCopyNumbers =
-        settings.copyNumber4 ? std::vector<int>{0, 1, 3, 4} : std::vector<int>{0, 1, 3};
+    const std::vector<int> twoCopyNumbers = TwoCopyCnvNumbers(settings);
     const std::vector<int> oneCopyNumbers = {0, 2};
 
     std::vector<SexChromosomeCnv> placed;
