@@ -39,12 +39,10 @@ void SplitWhitespace(std::string_view line, std::vector<std::string_view>& out) 
     }
 }
 
-// Number 1..kMostAutosomes of a label "7" or "chr7", else 0.
+// Number 1..kMostAutosomes of a label "7" or "chr7", else 0 (X and Y among them).
 int NumberOfLabel(std::string_view label) {
-    if (label.starts_with("chr")) label.remove_prefix(3);
-    int c = 0;
-    if (label.empty() || label[0] == '0' || !ParseInt(label, c)) return 0;
-    return c >= 1 && c <= kMostAutosomes ? c : 0;
+    const int c = ChromosomeNumberOfLabel(label);
+    return IsSexChromosome(c) ? 0 : c;
 }
 
 // Highest numeric chromosome of the human numeric convention: 23 X, 24 Y, 25 the
@@ -59,10 +57,8 @@ bool UsesHumanNumericCodes(std::istream& in) {
     while (std::getline(in, line)) {
         SplitWhitespace(line, fields);
         if (fields.size() < 2) continue;
-        std::string_view label = fields[1];
-        if (NumberOfLabel(label) > kLastHumanNumericCode) return false;
-        if (label.starts_with("chr")) label.remove_prefix(3);
-        if (label == "X" || label == "Y") return false;
+        // X and Y by letter have numbers above every autosome's.
+        if (ChromosomeNumberOfLabel(fields[1]) > kLastHumanNumericCode) return false;
     }
     return true;
 }
