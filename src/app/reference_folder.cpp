@@ -42,11 +42,7 @@ ReferenceFolder OpenReferenceFolder(const std::string& dir) {
                          ": --reference takes a folder that arraycnv-reference wrote (arraycnv-"
                          "reference --out " + dir + " builds one)");
     folder.manifest = std::move(*manifest);
-    const std::optional<MarkerNamingRule> names = ParseMarkerNamingRule(folder.manifest.names);
-    if (!names)
-        throw InputError("Reference manifest " + path + ": marker naming rule '" +
-                         folder.manifest.names + "' is not one this arraycnv reads (all, classic)");
-    folder.names = *names;
+    folder.names = NamingRuleOfManifest(folder.manifest, path);
     folder.labels = AutosomeLabelsOfManifest(folder.manifest, path);
     folder.autosomes = static_cast<int>(folder.labels.size()) - 1;
     return folder;
@@ -55,7 +51,7 @@ ReferenceFolder OpenReferenceFolder(const std::string& dir) {
 int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text) {
     for (int c = 1; c <= folder.autosomes; ++c) {
         const std::string& label = folder.labels[c];
-        if (!label.empty() && (label == text || WithoutChrPrefix(label) == WithoutChrPrefix(text)))
+        if (!label.empty() && WithoutChrPrefix(label) == WithoutChrPrefix(text))
             return c;
     }
     for (const int c : {kChromosomeX, kChromosomeY})

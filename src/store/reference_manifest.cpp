@@ -237,12 +237,16 @@ MapReading MapReadingOf(const std::string& mapPath) {
     if (!manifest) return reading;
     reading.autosomes =
         static_cast<int>(AutosomeLabelsOfManifest(*manifest, ManifestPath(folder)).size()) - 1;
-    const std::optional<MarkerNamingRule> names = ParseMarkerNamingRule(manifest->names);
-    if (!names)
-        throw InputError("Reference manifest " + ManifestPath(folder) + ": marker naming rule '" +
-                         manifest->names + "' is not one this arraycnv reads (all, classic)");
-    reading.names = *names;
+    reading.names = NamingRuleOfManifest(*manifest, ManifestPath(folder));
     return reading;
+}
+
+MarkerNamingRule NamingRuleOfManifest(const ReferenceManifest& manifest, const std::string& path) {
+    const std::optional<MarkerNamingRule> names = ParseMarkerNamingRule(manifest.names);
+    if (!names)
+        throw InputError("Reference manifest " + path + ": marker naming rule '" + manifest.names +
+                         "' is not one this arraycnv reads (all, classic)");
+    return *names;
 }
 
 std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest) {

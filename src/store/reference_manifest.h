@@ -77,6 +77,10 @@ std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder
 std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manifest,
                                                   const std::string& path);
 
+// The manifest's marker naming rule. Throws InputError naming path when it records a rule
+// this version does not read.
+MarkerNamingRule NamingRuleOfManifest(const ReferenceManifest& manifest, const std::string& path);
+
 // How the marker map at mapPath is read, from one reading of its folder's manifest.
 struct MapReading {
     int autosomes = kClassicAutosomes;  // as AutosomeLabelsOfManifest has them
