@@ -11,7 +11,7 @@ namespace arraycnv {
 namespace {
 
 struct BedLine {
-    std::string chrom;
+    int chr;
     long long start;
     std::string text;  // the whole line without its line end, chrom first
 };
@@ -21,9 +21,9 @@ struct BedLine {
 std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPrefix) {
     // A results file lists each sample's calls by kind within a chromosome, and sample after
     // sample, so its starts go back and forth; bedtools merge, tabix and the like refuse such
-    // a BED. Lines are put in the order `LC_ALL=C sort -k1,1 -k2,2n` gives (chromosome names
-    // as bytes, starts as numbers, ties by the whole line), the order bedtools sort gives and
-    // intersect -sorted expects.
+    // a BED. Lines are put in chromosome number order (X and Y last), the order of the VCF's
+    // contigs, so that `bedtools intersect -sorted -g` with the genome file takes the BED and
+    // the VCF together; then by start as a number, ties by the whole line.
     for (const ResultRow& row : rows) CheckCallInterval(row);
     std::vector<BedLine> lines;
     lines.reserve(rows.size());
@@ -32,7 +32,7 @@ std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPr
         const long long start = std::max(0LL, static_cast<long long>(row.startPosition) - 1);
         const std::string chrom = ChromosomeName(row.chr, chrPrefix);
         lines.push_back(BedLine{
-            chrom, start,
+            row.chr, start,
             chrom + '\t' + std::to_string(start) + '\t' + std::to_string(row.endPosition) + '\t' +
                 row.sample + '\t' + std::to_string(shade) + "\t.\t" +
                 (IsDeletion(row) ? "DEL" : "DUP") + '\t' + std::to_string(CopyNumberOf(row)) +
@@ -41,7 +41,7 @@ std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPr
                 ScoreText(row.secondScore) + '\t' + row.pValueText});
     }
     std::sort(lines.begin(), lines.end(), [](const BedLine& a, const BedLine& b) {
-        return std::tie(a.chrom, a.start, a.text) < std::tie(b.chrom, b.start, b.text);
+        return std::tie(a.chr, a.start, a.text) < std::tie(b.chr, b.start, b.text);
     });
     std::string text =
         "#chrom\tstart\tend\tname\tscore\tstrand\tsvtype\tcn\tmarkers\tfirst_marker\t"

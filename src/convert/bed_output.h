@@ -8,9 +8,9 @@
 
 namespace arraycnv {
 
-// BED text of results rows in the order `LC_ALL=C sort -k1,1 -k2,2n` puts them (chromosome
-// name as bytes, then start as a number, then the whole line as bytes), after a '#' line
-// naming the columns:
+// BED text of results rows in chromosome number order, X and Y after the autosomes (the
+// order of the VCF's contigs and of GenomeText's lines), then by start as a number, then by
+// the whole line as bytes, after a '#' line naming the columns:
 // chrom (chrPrefix + number), 0-based start, end, sample ID, score (call score x 100,
 // truncated, at most 1000, for browser shading), strand ".", then DEL or DUP, copy number,
 // markers, first and last marker, LRR score, call score and p-value as in the results file.

@@ -2,23 +2,22 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string_view>
 
 #include "convert/bed_output.h"
 #include "convert/cohort_samples.h"
 #include "convert/final_report.h"
+#include "convert/genome_file.h"
+#include "convert/map_contigs.h"
 #include "convert/rawcnv_output.h"
+#include "convert/staged_file.h"
 #include "convert/text_output.h"
 #include "convert/vcf_input.h"
 #include "convert/vcf_output.h"
 #include "store/input_error.h"
-#include "store/intensity.h"
 #include "store/reference_manifest.h"
 #include "store/results_file.h"
-#include "store/sex_chromosome_map.h"
 #include "store/text_fields.h"
 
 namespace arraycnv {
@@ -30,24 +29,18 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// Autosomes that hold markers in the map, as the caller reads it, then X and Y where the
-// reference keeps markers of them beside the map.
-std::vector<int> MapChromosomes(const std::string& mapPath) {
-    Intensity store;
-    const MapReading reading = MapReadingOf(mapPath);
-    store.InitialIntensity(reading.autosomes);
-    store.readMAPFile(mapPath, nullptr, reading.names);
-    std::cerr << std::endl;
-    std::vector<int> chromosomes;
-    for (int c = 1; c <= store.autosomes; ++c)
-        if (store.markerCount[c] > 0) chromosomes.push_back(c);
-    const std::string sexChromosomePath = SexChromosomeMapPath(mapPath);
-    if (std::filesystem::exists(sexChromosomePath)) {
-        const SexChromosomeMarkers markers = ReadSexChromosomeMap(sexChromosomePath);
-        if (markers.has('X')) chromosomes.push_back(kChromosomeX);
-        if (markers.has('Y')) chromosomes.push_back(kChromosomeY);
+// The BED, and beside it the genome file that bedtools -sorted -g needs, except where the
+// BED goes to standard output or a device.
+void WriteBed(const std::vector<ResultRow>& rows, const ConvertOptions& options) {
+    const std::string bed = BedText(rows, options.chrPrefix);
+    if (options.output == "-" || IsSystemPath(options.output)) {
+        WriteTextOutput(options.output, bed);
+        return;
     }
-    return chromosomes;
+    const std::vector<MapContig> contigs =
+        options.mapPath.empty() ? std::vector<MapContig>() : MapContigs(options.mapPath);
+    WriteTextFiles({TextFile{options.output, bed},
+                    TextFile{GenomePathOf(options.output), GenomeText(rows, contigs, options.chrPrefix)}});
 }
 
 void ReportSplit(const SplitSummary& summary, const SplitOutputs& outputs) {
@@ -67,7 +60,8 @@ constexpr CommandUsage kCommandUsage[] = {
     {"report", "  report    split a multi-sample Final Report export into intensity files\n"},
     {"vcf", "  vcf       split a VCF/BCF with FORMAT/BAF and FORMAT/LRR into intensity files\n"
             "            and a marker map (PFB from the cohort's FORMAT/GT)\n"},
-    {"bed", "  bed       results file to BED\n"},
+    {"bed", "  bed       results file to BED, and beside it its bedtools genome file\n"
+            "            (OUT.bed: OUT.genome)\n"},
     {"vcf-out", "  vcf-out   results file to VCF 4.2 (.vcf.gz: bgzipped, .bcf: BCF; both indexed)\n"},
     {"rawcnv", "  rawcnv    results file to rawcnv lines\n"},
 };
@@ -93,6 +87,8 @@ const std::vector<OptionGroupUsage>& OptionGroups() {
          {{"bed vcf-out rawcnv", "  -o, --output FILE    file to write, - for standard output [-]\n"},
           {"vcf-out", "  -m, --map FILE       marker map whose chromosomes become contig lines (vcf-out,\n"
                       "                       required)\n"},
+          {"bed", "  -m, --map FILE       marker map whose chromosomes and last positions make the\n"
+                  "                       genome file (bed; else those of the calls)\n"},
           {"bed vcf-out", "      --chr-prefix STR text before chromosome numbers [chr]\n"},
           {"vcf-out", "      --samples FILE   the run's samples (its sample list, quality lines or QC\n"
                       "                       table), one column each, 0/0 where called without the call\n"},
@@ -226,7 +222,7 @@ int RunConvert(const ConvertOptions& options) {
         return 0;
     }
     const std::vector<ResultRow> rows = ReadResultsFile(options.input);
-    if (c == "bed") WriteTextOutput(options.output, BedText(rows, options.chrPrefix));
+    if (c == "bed") WriteBed(rows, options);
     else if (c == "rawcnv") WriteTextOutput(options.output, RawcnvText(rows));
     else {
         // Read before the VCF is opened, so a bad table leaves no half-written file.
@@ -235,7 +231,7 @@ int RunConvert(const ConvertOptions& options) {
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
         const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(ReadReferenceManifest(FolderOf(options.mapPath)));
-        WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output,
+        WriteCallsVcf(rows, ChromosomesOf(MapContigs(options.mapPath)), options.chrPrefix, options.output,
                       CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
                                         options.familyPath.empty() ? nullptr : &family, &ranges});
     }

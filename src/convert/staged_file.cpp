@@ -31,12 +31,6 @@ std::string RegularTarget(const std::string& link) {
     return resolved.get();
 }
 
-// /dev/stdout and /dev/fd/N lead through /proc to whatever the descriptor is open on, perhaps
-// a file the shell opened for appending: replacing that file would lose what it held.
-bool IsSystemPath(const std::string& path) {
-    return path.starts_with("/dev/") || path.starts_with("/proc/");
-}
-
 // The temporaries ("<name>.tmp.<mark>") a folder held when this process first staged a file
 // in it. One listing serves every file staged there afterwards: a split writes thousands of
 // sample files into one folder, and listing it for each would take time quadratic in their
@@ -78,6 +72,10 @@ void RemoveStaleTemporaries(const std::string& target) {
 }
 
 }  // namespace
+
+bool IsSystemPath(const std::string& path) {
+    return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
 
 StagedFile::StagedFile(std::string path) : path_(std::move(path)), target_(path_) {
     struct stat info;

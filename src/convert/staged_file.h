@@ -5,6 +5,11 @@
 
 namespace arraycnv {
 
+// A path under /dev or /proc. /dev/stdout and /dev/fd/N lead through /proc to whatever the
+// descriptor is open on, perhaps a file the shell opened for appending: replacing that file
+// would lose what it held, so such a path is written in place, and nothing is put beside it.
+bool IsSystemPath(const std::string& path);
+
 // An output file written under a temporary name beside it ("<path>.tmp.<host>-<pid>") and
 // renamed over path only once it is whole, so that a write that fails (a full disk, a file
 // size limit) leaves no cut file and keeps an earlier file of that name; the temporaries of

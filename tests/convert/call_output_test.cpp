@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/bed_output.h"
+#include "convert/genome_file.h"
 #include "convert/rawcnv_output.h"
 #include "convert/vcf_output.h"
 #include "store/input_error.h"
@@ -37,45 +38,44 @@ bool Installed(const std::string& tool) {
     return RunCommand("command -v " + tool, dir.path()).status == 0;
 }
 
-TEST(CallOutputTest, BedHasOneZeroBasedLinePerCallInTheOrderOfSortAndBedtools) {
+TEST(CallOutputTest, BedHasOneZeroBasedLinePerCallInTheOrderOfTheVcfContigs) {
     TempDir dir;
     // A later sample's call that starts before the others on chromosome 3 (bedtools merge
     // refuses a file whose starts go back within a chromosome), and chromosomes 10 and 2,
-    // which sort and bedtools put by name, 10 before 2.
-    const std::string bed = BedText(
+    // which byte order would put 10 before 2 and the VCF's contigs put 2 before 10.
+    const std::vector<ResultRow> rows =
         Rows(dir, std::string(kResults) +
                       "S3\t3\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n"
                       "S3\t2\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n"
-                      "S3\t10\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n"),
-        "chr");
+                      "S3\t10\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n");
+    const std::string bed = BedText(rows, "chr");
     EXPECT_EQ(bed,
               "#chrom\tstart\tend\tname\tscore\tstrand\tsvtype\tcn\tmarkers\tfirst_marker\t"
               "last_marker\tlrr_score\tcall_score\tp_value\n"
               "chr1\t199\t90000\tS1\t602\t.\tDUP\t3\t29\trs2\trs30\t3.1\t6.02\t2e-05\n"
-              "chr10\t299\t600\tS3\t500\t.\tDEL\t1\t3\trs4\trs6\t5\t5\t0.0005\n"
               "chr2\t299\t600\tS3\t500\t.\tDEL\t1\t3\trs4\trs6\t5\t5\t0.0005\n"
               "chr3\t299\t600\tS3\t500\t.\tDEL\t1\t3\trs4\trs6\t5\t5\t0.0005\n"
               "chr3\t999\t5000\tS1\t413\t.\tDEL\t1\t5\trs10\trs14\t4.13\t4.13\t0.00120\n"
-              "chr3\t999\t5000\tS2\t1000\t.\tDEL\t0\t5\trs10\trs14\t12.25\t12.25\t0.01\n");
+              "chr3\t999\t5000\tS2\t1000\t.\tDEL\t0\t5\trs10\trs14\t12.25\t12.25\t0.01\n"
+              "chr10\t299\t600\tS3\t500\t.\tDEL\t1\t3\trs4\trs6\t5\t5\t0.0005\n");
     WriteFile(dir.file("calls.bed"), bed);
-    const auto sorted = RunCommand("LC_ALL=C sort -k1,1 -k2,2n calls.bed", dir.path());
-    ASSERT_EQ(sorted.status, 0) << sorted.err;
-    EXPECT_EQ(sorted.out, bed);
+    WriteFile(dir.file("calls.genome"), GenomeText(rows, {}, "chr"));
     if (!Installed("bedtools")) GTEST_SKIP() << "bedtools not installed";
-    // bedtools sort leaves the order; of lines with the same chromosome and start it keeps
-    // no particular one on large files, so only those two columns are compared.
-    const auto resorted = RunCommand("bedtools sort -header -i calls.bed | cut -f1,2", dir.path());
+    // bedtools sort by the genome file leaves the order; of lines with the same chromosome and
+    // start it keeps no particular one on large files, so only those two columns are compared.
+    const auto resorted =
+        RunCommand("bedtools sort -header -g calls.genome -i calls.bed | cut -f1,2", dir.path());
     ASSERT_EQ(resorted.status, 0) << resorted.err;
     EXPECT_EQ(resorted.out, RunCommand("cut -f1,2 calls.bed", dir.path()).out);
-    const auto selfSorted = RunCommand("bedtools intersect -sorted -u -a calls.bed -b calls.bed | wc -l",
-                                       dir.path());
+    const auto selfSorted = RunCommand(
+        "bedtools intersect -sorted -g calls.genome -u -a calls.bed -b calls.bed | wc -l", dir.path());
     ASSERT_EQ(selfSorted.status, 0) << selfSorted.err;  // -sorted refuses an unsorted file
     EXPECT_EQ(selfSorted.out, "6\n");
     const auto merged = RunCommand("bedtools merge -i calls.bed", dir.path());
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out,
-              "chr1\t199\t90000\nchr10\t299\t600\nchr2\t299\t600\nchr3\t299\t600\n"
-              "chr3\t999\t5000\n");
+              "chr1\t199\t90000\nchr2\t299\t600\nchr3\t299\t600\nchr3\t999\t5000\n"
+              "chr10\t299\t600\n");
     const auto covered = RunCommand(
         "printf 'chr3\\t998\\t999\\nchr3\\t999\\t1000\\nchr3\\t5000\\t5001\\n' > q.bed && "
         "bedtools intersect -u -a q.bed -b calls.bed",

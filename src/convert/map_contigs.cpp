@@ -1,0 +1,44 @@
+#include "convert/map_contigs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "store/intensity.h"
+#include "store/reference_manifest.h"
+#include "store/sex_chromosome_map.h"
+
+namespace arraycnv {
+
+std::vector<MapContig> MapContigs(const std::string& mapPath) {
+    Intensity store;
+    const MapReading reading = MapReadingOf(mapPath);
+    store.InitialIntensity(reading.autosomes);
+    store.readMAPFile(mapPath, nullptr, reading.names);
+    std::cerr << std::endl;
+    std::vector<MapContig> contigs;
+    for (int c = 1; c <= store.autosomes; ++c)
+        if (store.markerCount[c] > 0)
+            contigs.push_back(MapContig{c, store.markerPosition[c][store.markerCount[c] - 1]});
+    const std::string sexChromosomePath = SexChromosomeMapPath(mapPath);
+    if (std::filesystem::exists(sexChromosomePath)) {
+        const SexChromosomeMarkers markers = ReadSexChromosomeMap(sexChromosomePath);
+        for (const auto& [letter, chr] : {std::pair{'X', kChromosomeX}, std::pair{'Y', kChromosomeY}}) {
+            if (!markers.has(letter)) continue;
+            long long last = 0;
+            for (int i = 0; i < markers.size(); ++i)
+                if (markers.chr[i] == letter) last = std::max<long long>(last, markers.pos[i]);
+            contigs.push_back(MapContig{chr, last});
+        }
+    }
+    return contigs;
+}
+
+std::vector<int> ChromosomesOf(const std::vector<MapContig>& contigs) {
+    std::vector<int> chromosomes;
+    chromosomes.reserve(contigs.size());
+    for (const MapContig& contig : contigs) chromosomes.push_back(contig.chr);
+    return chromosomes;
+}
+
+}  // namespace arraycnv
