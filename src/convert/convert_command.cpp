@@ -57,7 +57,8 @@ struct CommandUsage {
 };
 
 constexpr CommandUsage kCommandUsage[] = {
-    {"report", "  report    split a multi-sample Final Report export into intensity files\n"},
+    {"report", "  report    split a multi-sample Final Report export into intensity files\n"
+               "            (plain, gzip or bgzip; - reads standard input)\n"},
     {"vcf", "  vcf       split a VCF/BCF with FORMAT/BAF and FORMAT/LRR into intensity files\n"
             "            and a marker map (PFB from the cohort's FORMAT/GT)\n"},
     {"bed", "  bed       results file to BED, and beside it its bedtools genome file\n"

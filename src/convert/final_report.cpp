@@ -1,9 +1,13 @@
 #include "convert/final_report.h"
 
 #include <array>
+#include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "convert/compressed_text.h"
+#include "store/printable_text.h"
 #include "tool/progress_bar.h"
 #include "store/input_error.h"
 #include "store/text_scanner.h"
@@ -34,14 +38,29 @@ void Split(std::string_view line, char delimiter, std::vector<std::string_view>&
     }
 }
 
+// What messages call the report at path.
+std::string ReportName(const std::string& path) { return path == "-" ? "standard input" : path; }
+
 class ReportReader {
 public:
-    explicit ReportReader(const std::string& path) : path_(path) {
-        if (!lines_.open(path)) throw InputError("Final Report " + path + " could not be opened");
+    // A plain file is read straight into the scanner's blocks; a gzipped or bgzipped one,
+    // standard input and a pipe (whose bytes the look at its start took) go through the
+    // decompressing layer, which passes plain text through.
+    explicit ReportReader(const std::string& path) : path_(ReportName(path)) {
+        std::unique_ptr<CompressedText> text = CompressedText::Open(path, "Final Report " + path_);
+        if (!text) throw InputError("Final Report " + path_ + " could not be opened");
+        std::error_code error;
+        if (path != "-" && std::filesystem::is_regular_file(path, error) && !text->compressed()) {
+            text.reset();
+            if (!lines_.open(path)) throw InputError("Final Report " + path_ + " could not be opened");
+            return;
+        }
+        decompressed_ = text.get();
+        lines_.open(std::move(text), path_);
     }
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw InputError(path_ + ":" + std::to_string(lines_.lineNumber()) + ": " + what);
+        throw InputError(path_ + ":" + std::to_string(lines_.lineNumber()) + ": " + PrintableText(what));
     }
 
     bool next(std::string_view& line) {
@@ -69,11 +88,17 @@ public:
     }
 
     long lineNumber() const { return lines_.lineNumber(); }
-    std::int64_t bytes() const { return bytes_; }
+    const std::string& name() const { return path_; }
+    // Bytes of the file read so far, as it is stored: what its size counts.
+    std::int64_t bytes() const {
+        return decompressed_ != nullptr && decompressed_->compressed() ? decompressed_->storedBytesRead()
+                                                                       : bytes_;
+    }
 
 private:
-    std::string path_;
+    std::string path_;  // as messages name it
     LineScanner lines_;
+    const CompressedText* decompressed_ = nullptr;  // the scanner's source, when it has one
     std::int64_t bytes_ = 0;
 };
 
@@ -108,7 +133,7 @@ SplitSummary SplitFinalReport(const std::string& reportPath, const SplitOutputs&
     const int needed = 1 + std::max(std::max(column[0], column[1]), std::max(column[2], column[3]));
 
     SampleFiles samples(outputs.dir);
-    ProgressBar progress("Splitting " + reportPath, FileSize(reportPath), showProgress,
+    ProgressBar progress("Splitting " + reader.name(), FileSize(reportPath), showProgress,
                          ProgressUnit::kBytes);
     SplitSummary summary;
     std::string lastId;

@@ -36,7 +36,22 @@ LineScanner::~LineScanner() {
 }
 
 bool LineScanner::open(const std::string& path) {
+    restart(path);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    openError_ = fd_ >= 0 ? 0 : errno;
+    return fd_ >= 0;
+}
+
+void LineScanner::open(std::unique_ptr<ByteSource> source, const std::string& path) {
+    restart(path);
+    source_ = std::move(source);
+    openError_ = 0;
+}
+
+void LineScanner::restart(const std::string& path) {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    source_.reset();
     path_ = path;
     begin_ = end_ = 0;
     eof_ = false;
@@ -44,9 +59,6 @@ bool LineScanner::open(const std::string& path) {
     checksum_.reset();
     bytesRead_ = 0;
     countingLines_ = true;
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    openError_ = fd_ >= 0 ? 0 : errno;
-    return fd_ >= 0;
 }
 
 void LineScanner::checksumContent() {
@@ -126,7 +138,8 @@ void LineScanner::refill() {
 
 std::size_t LineScanner::readSome(char* into, std::size_t room) {
     for (;;) {
-        const ssize_t got = ::read(fd_, into, room);
+        const ssize_t got = source_ ? static_cast<ssize_t>(source_->read(into, room))
+                                    : ::read(fd_, into, room);
         if (got > 0) {
             const auto n = static_cast<std::size_t>(got);
             bytesRead_ += n;

@@ -36,6 +36,15 @@ private:
     std::size_t limit_;
 };
 
+// Bytes for a LineScanner from somewhere other than a file it opens itself: a decompressing
+// stream, standard input.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to room bytes into `into`; 0 at the end. Throws InputError when reading fails.
+    virtual std::size_t read(char* into, std::size_t room) = 0;
+};
+
 // Reads a file in large blocks and hands out its lines as views into the block, without the
 // '\n' and without one trailing '\r'. A line cut by a block boundary is carried over (the
 // block grows for a line longer than itself); a last line without '\n' is still a line.
@@ -52,6 +61,9 @@ public:
 
     // Opens path for reading; false when it cannot be opened, with openError() telling why.
     bool open(const std::string& path);
+
+    // Reads source instead of a file; path names it in messages.
+    void open(std::unique_ptr<ByteSource> source, const std::string& path);
 
     // The errno of the last failed open().
     int openError() const { return openError_; }
@@ -78,6 +90,8 @@ public:
     ContentDigest digest();
 
 private:
+    // Forgets the file or source being read, and what was read of it.
+    void restart(const std::string& path);
     void refill();
     std::size_t readSome(char* into, std::size_t room);
 
@@ -88,6 +102,7 @@ private:
     std::size_t begin_ = 0;  // first unread byte
     std::size_t end_ = 0;    // end of the bytes read so far
     int fd_ = -1;
+    std::unique_ptr<ByteSource> source_;  // read instead of fd_ when set
     bool eof_ = false;
     long lineNumber_ = 0;
     std::optional<ChecksumStream> checksum_;
