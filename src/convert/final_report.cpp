@@ -133,6 +133,7 @@ SplitSummary SplitFinalReport(const std::string& reportPath, const SplitOutputs&
     const int needed = 1 + std::max(std::max(column[0], column[1]), std::max(column[2], column[3]));
 
     SampleFiles samples(outputs.dir);
+    samples.reserveOutputs(outputs);
     ProgressBar progress("Splitting " + reader.name(), FileSize(reportPath), showProgress,
                          ProgressUnit::kBytes);
     SplitSummary summary;

@@ -31,6 +31,14 @@ std::string FileNameOf(std::string_view id) {
 
 bool HasWhiteSpace(std::string_view text) { return std::any_of(text.begin(), text.end(), IsSpace); }
 
+// path made absolute, with its links and dot components resolved as far as it exists, so that
+// two names of one file compare equal.
+std::filesystem::path AbsolutePath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::absolute(path, error).lexically_normal() : resolved;
+}
+
 // Writes prefix and text to file's temporary name (mode "w" or "a"); messages name the file.
 void WriteAll(const StagedFile& file, const char* mode, const std::string& prefix,
               const std::string& text) {
@@ -69,6 +77,13 @@ SampleFiles::SampleFiles(std::string dir, std::size_t memoryBudget)
     if (error || !std::filesystem::is_directory(dir_))
         throw InputError("Cannot create output folder " + dir_ +
                          (error ? ": " + error.message() : std::string()));
+    absoluteDir_ = AbsolutePath(dir_);
+}
+
+void SampleFiles::reserveOutputs(const SplitOutputs& outputs) {
+    reserved_.push_back(ReservedOutput{AbsolutePath(outputs.listPath), "sample list", "--list"});
+    if (!outputs.mapPath.empty())
+        reserved_.push_back(ReservedOutput{AbsolutePath(outputs.mapPath), "marker map", "--map"});
 }
 
 int SampleFiles::add(std::string_view id) {
@@ -85,6 +100,11 @@ int SampleFiles::add(std::string_view id) {
     Sample sample;
     sample.id = id;
     sample.path = (dir_.empty() || dir_.back() == '/' ? dir_ : dir_ + "/") + fileName;
+    for (const ReservedOutput& output : reserved_)
+        if (absoluteDir_ / fileName == output.path)
+            throw InputError("Sample ID '" + std::string(id) + "' would be written to " +
+                             sample.path + ", the split's " + output.what + ": name the " +
+                             output.what + " elsewhere with " + output.option);
     sample.file = std::make_unique<StagedFile>(sample.path);
     const int number = size();
     numberOfId_.emplace(sample.id, number);

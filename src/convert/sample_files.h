@@ -2,6 +2,7 @@
 #define ARRAYCNV_CONVERT_SAMPLE_FILES_H
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,9 +45,14 @@ public:
     // white space (the sample list could not carry its paths).
     explicit SampleFiles(std::string dir, std::size_t memoryBudget = kDefaultMemoryBudget);
 
+    // Keeps the split's other outputs, its sample list and (where given) its marker map, from
+    // being written over by a sample's file: add() refuses an ID whose file would be one.
+    void reserveOutputs(const SplitOutputs& outputs);
+
     // Adds a sample and returns its number (0-based, in order of addition). Throws InputError
     // when the ID is empty, holds white space (the sample list could not carry it), was added
-    // before, or maps to the same file name as another ID.
+    // before, maps to the same file name as another ID, or its file would be a reserved
+    // output.
     int add(std::string_view id);
 
     // Number of a sample added before, or -1.
@@ -75,7 +81,16 @@ private:
 
     void flush(Sample& sample);
 
+    // A file of the split that no sample's may be, by its absolute, normal path.
+    struct ReservedOutput {
+        std::filesystem::path path;
+        std::string what;    // "sample list", "marker map"
+        std::string option;  // the option that names it elsewhere
+    };
+
     std::string dir_;
+    std::filesystem::path absoluteDir_;  // dir_ as ReservedOutput paths are written
+    std::vector<ReservedOutput> reserved_;
     std::size_t memoryBudget_;
     std::size_t bufferCapacity_;
     std::vector<Sample> samples_;

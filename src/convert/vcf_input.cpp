@@ -191,6 +191,7 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
                      what.c_str(), outputs.mapPath.c_str());
 
     SampleFiles samples(outputs.dir);
+    samples.reserveOutputs(outputs);
     for (int i = 0; i < sampleCount; ++i) {
         try {
             samples.add(header->samples[i]);
