@@ -209,10 +209,12 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
         const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
         int position = 0;
         const bool positioned = fields.size() >= 3 && ParseInt(fields[2], position);
-        // A first line without a position names the columns: a header, unless its fourth field
-        // is a frequency (a first marker with a bad position is a fault, not a header to skip).
-        double frequency = 0.0;
-        if (lineNumber == 1 && !positioned && (fields.size() < 4 || !ParseDouble(fields[3], frequency))) {
+        // A first line without a position names the columns: a header, unless its last column
+        // of the map's (the frequency, or the position of a line cut short) is a number; a first
+        // marker with a bad position is a fault, not a header to skip.
+        const std::string_view last = fields[std::min<std::size_t>(fields.size(), 4) - 1];
+        double value = 0.0;
+        if (lineNumber == 1 && !positioned && !ParseDouble(last, value)) {
             header = line;
             const std::string fault = MapHeaderFault(header);
             if (!fault.empty()) throw InputError(where + fault);

@@ -160,9 +160,18 @@ TEST(BuilderFaults, MapOfOtherColumnsNamesTheLayoutItExpects) {
         ExpectRefused(work, " --map map.pfb", c.message);
     }
 
+    // A first marker cut short is no header.
+    TempFile map("map.pfb");
+    try {
+        ReadMarkerMapFile(map.write("rs1 1\n"));
+        ADD_FAILURE() << "a line of 2 fields read";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  map.path() + ":1: expected 4 fields, got 2. A marker map holds the columns " + expected);
+    }
+
     // Headers in the map's order, whatever their names, and an export with frequencies added
     // in the map's place, still read.
-    TempFile map("map.pfb");
     for (const char* header : {"Name\tChr\tPosition\tPFB\n", "SNP Chromosome Pos B.Allele.Freq\n",
                                "Name\tChr\tPosition\tPFB\tGenTrain Score\n", "id chrom mapinfo x\n"})
         EXPECT_EQ(ReadMarkerMapFile(map.write(header + std::string("rs1\t1\t1000\t0.5\n"))).size(), 1) << header;
