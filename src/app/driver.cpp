@@ -80,10 +80,9 @@ std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::strin
         throw InputError("GC model " + path + " could not be opened: --gc-adjust needs a reference "
                          "with a GC model (arraycnv-reference --genome, --gc-model or a "
                          "synthesised marker map)");
-    GcTableCounts counts;
-    GcCovariates gc = ReadGcModel(path, store, &counts);
+    GcCovariates gc = ReadGcModel(path, store);
     std::cerr << "\nGC model: " << path << ", " << gc.columns() << " GC columns, "
-              << counts.matched << " of " << store.markerTotal() << " markers";
+              << gc.markersWithEveryColumn() << " of " << store.markerTotal() << " markers";
     return gc;
 }
 

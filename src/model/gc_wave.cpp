@@ -15,8 +15,8 @@ std::vector<float> GcWaveShape(const GcCovariates& gc) {
     std::vector<Column> used;
     for (std::size_t k = 0; k < gc.percent.size() && used.size() < 2; ++k) {
         const std::vector<float>& column = gc.percent[k];
-        const auto spread = FiniteSpread(column);
-        if (spread && spread->sd > 1e-6) used.push_back({&column, spread->mean, spread->sd});
+        const auto spread = UsableSpread(column);
+        if (spread) used.push_back({&column, spread->mean, spread->sd});
     }
     const double weights[2] = {used.size() == 1 ? 1.0 : 0.8, 0.6};
     std::vector<float> shape(n, 0.0f);

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "model/marker_map_layout.h"
 #include "model/rng.h"
 #include "store/input_error.h"
 #include "store/text_fields.h"
@@ -198,6 +199,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
     std::unordered_set<std::string> seen;
     std::vector<std::string_view> fields;
     std::string line;
+    std::string header;  // the first line, when it names the columns
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
@@ -205,18 +207,25 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
         SplitWhitespace(line, fields);
         if (fields.empty()) continue;
         const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
-        if (fields.size() < 4)
-            throw InputError(where + "expected 4 fields (Name Chr Position PFB), got " +
-                             std::to_string(fields.size()));
         int position = 0;
-        if (!ParseInt(fields[2], position)) {
-            // A header line names its columns; a first marker with a bad position is a fault,
-            // not a header to skip.
-            double number = 0.0;
-            if (lineNumber == 1 && !ParseDouble(fields[3], number)) continue;
-            throw InputError(where + "column 'Position': expected an integer, got '" +
-                             Clip(fields[2]) + "'");
+        const bool positioned = fields.size() >= 3 && ParseInt(fields[2], position);
+        // A first line without a position names the columns: a header, unless its last column
+        // of the map's (the frequency, or the position of a line cut short) is a number; a first
+        // marker with a bad position is a fault, not a header to skip.
+        const std::string_view last = fields[std::min<std::size_t>(fields.size(), 4) - 1];
+        double value = 0.0;
+        if (lineNumber == 1 && !positioned && !ParseDouble(last, value)) {
+            header = line;
+            const std::string fault = MapHeaderFault(header);
+            if (!fault.empty()) throw InputError(where + fault);
         }
+        if (fields.size() < 4)
+            throw InputError(where + "expected 4 fields, got " + std::to_string(fields.size()) +
+                             MapLayoutNote(header));
+        if (lineNumber == 1 && !header.empty()) continue;
+        if (!positioned)
+            throw InputError(where + "column 'Position': expected an integer, got '" +
+                             Clip(fields[2]) + "'" + MapLayoutNote(header));
         const int number = NumberOfLabel(fields[1]);
         const int c = (humanCodes && number > kClassicAutosomes) || number > lastNumber ? 0 : number;
         const char sexChromosome = c == 0 && sexMarkers ? SexChromosomeOfLabel(fields[1]) : 0;
@@ -230,12 +239,16 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
             ++dropped.otherName;
             continue;
         }
+        if (name.size() > kLongestMarkerName)
+            throw InputError(where + "a marker name of " + std::to_string(name.size()) +
+                             " characters ('" + Clip(name) + "'), longer than the " +
+                             std::to_string(kLongestMarkerName) + " characters a marker name may have");
         double pfb = kUnknownPfb;
         // An infinite frequency would be written as "inf", which the caller's map reader
         // takes for no number and skips the marker.
         if (!IsMissingToken(fields[3]) && (!ParseDouble(fields[3], pfb) || std::isinf(pfb)))
             throw InputError(where + "column 'PFB': expected a number, got '" +
-                             Clip(fields[3]) + "'");
+                             Clip(fields[3]) + "'" + MapLayoutNote(header));
         if (!seen.emplace(name).second) {
             ++dropped.duplicateName;
             continue;

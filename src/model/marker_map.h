@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_MODEL_MARKER_MAP_H
 #define ARRAYCNV_MODEL_MARKER_MAP_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ struct MarkerMap {
     int autosomes() const { return static_cast<int>(label.size()) - 1; }
 };
 
+// Longest marker name a map may hold. Sample files name every marker on each of their lines,
+// and the caller reads lines of up to 4 MiB; a name far below that leaves room for the rest
+// of the line, and real arrays' names are a few dozen characters.
+inline constexpr std::size_t kLongestMarkerName = 1000;
+
 // True for a copy-number probe, whose name starts with "cn"; such probes are never genotyped.
 bool IsCopyNumberProbe(std::string_view name);
 
@@ -69,10 +75,11 @@ struct MarkerMapDrops {
 // numeric convention (23 X, 24 Y, 25 the pseudo-autosomal X/Y, 26 mitochondria; 25 and 26 are
 // left out); on any other map every number is an autosome (a dog map's chr23..chr38). A PFB
 // of NA, NaN or "." is unknown (-1). Returns the markers sorted by chromosome, then position
-// (stable). Throws InputError naming file and line on an unopenable file, a line of fewer than
-// 4 fields, a bad number, or when no marker is kept. With sexMarkers, the markers of X (X,
-// chrX, and 23 as above) and Y (Y, chrY, 24) that the same rules keep go there, X before Y,
-// each in position order. With a count of autosomes (a built folder's, by its manifest), the
+// (stable). Throws InputError naming file and line on an unopenable file, a header of other
+// columns (see MapHeaderFault), a line of fewer than 4 fields, a bad number, a kept marker's
+// name longer than kLongestMarkerName, or when no marker is kept. With sexMarkers, the
+// markers of X (X, chrX, and 23 as above) and Y (Y, chrY, 24) that the same rules keep go
+// there, X before Y, each in position order. With a count of autosomes (a built folder's, by its manifest), the
 // numbers up to it are the autosomes, whatever the labels (the builder writes them as numbers
 // alone), and the human codes hold only for a count of at most 22.
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr,

@@ -171,8 +171,8 @@ GcDesign::GcDesign(const GcCovariates& gc) {
     std::vector<std::size_t> usable;
     std::vector<double> mean, sd;
     for (std::size_t k = 0; k < gc.percent.size() && usable.size() < kMostColumns; ++k) {
-        const auto spread = FiniteSpread(gc.percent[k]);
-        if (!spread || !(spread->sd > 1e-6)) continue;
+        const auto spread = UsableSpread(gc.percent[k]);
+        if (!spread) continue;
         usable.push_back(k);
         mean.push_back(spread->mean);
         sd.push_back(spread->sd);

@@ -1,6 +1,7 @@
 #include "reference/gc_model_builder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 
@@ -36,6 +37,29 @@ GcCovariates EmptyColumns(const std::vector<int>& windows, int markers) {
     return gc;
 }
 
+// Refuses a GC model with a column the caller's GC fit would leave out (no marker with a
+// value, or one GC percent at every marker): --gc-adjust would then change nothing, and say
+// nothing. source names the input the columns came from.
+void RequireSpread(const GcCovariates& gc, const std::string& source) {
+    for (std::size_t k = 0; k < gc.percent.size(); ++k) {
+        const std::vector<float>& column = gc.percent[k];
+        if (UsableSpread(column)) continue;
+        int values = 0;
+        float value = 0.0f;
+        for (const float v : column)
+            if (std::isfinite(v)) {
+                ++values;
+                value = v;
+            }
+        char same[48] = "";
+        if (values > 1) std::snprintf(same, sizeof same, ", all %.3f", static_cast<double>(value));
+        throw InputError(source + ": GC column '" + gc.names[k] + "' has no spread over the map's " +
+                         "markers (" + std::to_string(values) + " of " + std::to_string(column.size()) +
+                         " markers have a GC value" + same + "); a GC model needs GC percents that " +
+                         "vary between markers");
+    }
+}
+
 int MissingValues(const GcCovariates& gc) {
     int missing = 0;
     for (const std::vector<float>& column : gc.percent)
@@ -51,6 +75,7 @@ std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const 
     if (!settings.gcTable.empty()) {
         GcTableCounts counts;
         GcCovariates gc = ReadGcTableOfNames(settings.gcTable, map.name, &counts);
+        RequireSpread(gc, "GC table " + settings.gcTable);
         detail = std::to_string(counts.matched) + " of " + std::to_string(map.size()) +
                  " markers found in " + settings.gcTable + " (" + std::to_string(counts.unknown) +
                  " rows of other markers and " + std::to_string(counts.repeated) +
@@ -76,6 +101,7 @@ std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const 
                                  ": is the FASTA of the map's genome build?");
             FillChromosome(map, starts, c, bins, settings.windows, gc, clipped);
         }
+        RequireSpread(gc, "Genome FASTA " + settings.genomeFasta);
     } else {
         for (int c = 1; c <= map.autosomes(); ++c) {
             if (starts[c] == starts[c + 1]) continue;

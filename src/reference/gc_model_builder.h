@@ -23,7 +23,8 @@ struct GcModelSettings {
 // The map's GC covariates, or nothing when no source is set. detail receives one line on what
 // was done. A window wider than a chromosome is clipped to it (a warning on standard error
 // names them). Throws InputError when the FASTA lacks a chromosome of the map or ends before
-// one of its markers, or when the table is unusable (see ReadGcTable).
+// one of its markers, when the table is unusable (see ReadGcTable), or when a column of the
+// table's or the genome's GC has no spread over the map's markers (see UsableSpread).
 std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const MarkerMap& map,
                                          std::string& detail);
 

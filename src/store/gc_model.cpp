@@ -17,13 +17,14 @@ namespace arraycnv {
 namespace {
 
 constexpr int kFirstGcField = 3;
+// A column whose SD is at most this holds one GC percent, give or take rounding.
+constexpr double kLeastUsableSd = 1e-6;
 
 std::string Where(const std::string& path, long line, std::string_view column) {
     return "GC table " + path + ":" + std::to_string(line) + ": column '" + std::string(column) + "'";
 }
 
-}  // namespace
-
+// Nothing when fewer than two values are finite.
 std::optional<GcColumnSpread> FiniteSpread(const std::vector<float>& column) {
     double total = 0.0;
     long count = 0;
@@ -38,6 +39,25 @@ std::optional<GcColumnSpread> FiniteSpread(const std::vector<float>& column) {
     for (const float v : column)
         if (std::isfinite(v)) squares += (v - mean) * (v - mean);
     return GcColumnSpread{mean, std::sqrt(squares / static_cast<double>(count - 1))};
+}
+
+}  // namespace
+
+std::optional<GcColumnSpread> UsableSpread(const std::vector<float>& column) {
+    const std::optional<GcColumnSpread> spread = FiniteSpread(column);
+    if (!spread || !(spread->sd > kLeastUsableSd)) return std::nullopt;
+    return spread;
+}
+
+int GcCovariates::markersWithEveryColumn() const {
+    if (percent.empty()) return 0;
+    int markers = 0;
+    for (std::size_t g = 0; g < percent[0].size(); ++g) {
+        bool every = true;
+        for (const std::vector<float>& column : percent) every = every && std::isfinite(column[g]);
+        markers += every;
+    }
+    return markers;
 }
 
 std::string GcModelPath(const std::string& markerMapPath) {

@@ -18,15 +18,20 @@ struct GcCovariates {
 
     int columns() const { return static_cast<int>(percent.size()); }
     bool empty() const { return percent.empty(); }
+    // Markers with a value in every column: the ones a GC fit can use.
+    int markersWithEveryColumn() const;
 };
 
 // Mean and sample standard deviation of a GC column's finite values, summed in double in
-// marker order; nothing when fewer than two are finite.
+// marker order.
 struct GcColumnSpread {
     double mean = 0.0;
     double sd = 0.0;
 };
-std::optional<GcColumnSpread> FiniteSpread(const std::vector<float>& column);
+
+// The spread of a column whose values vary enough to regress on (SD above 1e-6); nothing for
+// a column without spread: fewer than two values, or one GC percent at every marker.
+std::optional<GcColumnSpread> UsableSpread(const std::vector<float>& column);
 
 // What ReadGcTable met besides the rows it used.
 struct GcTableCounts {

@@ -235,6 +235,23 @@ TEST_F(QcRun, TheLikelihoodCallerReadsTheAdjustedLrr) {
     EXPECT_NE(calls.find("\t1\t"), std::string::npos) << calls;  // the deletion is called
 }
 
+// The GC model line counts the markers --gc-adjust can use, those with a GC value, not the
+// rows the model holds.
+TEST_F(QcRun, GcAdjustCountsOnlyTheMarkersWithAGcValue) {
+    std::istringstream rows(ReadFile(dir.file("configfile/Illumina.550k.gcmodel")));
+    std::string model, row;
+    std::getline(rows, row);
+    model = row + "\n";
+    for (int i = 0; std::getline(rows, row); ++i)
+        model += i % 4 == 0 ? row.substr(0, row.rfind('\t')) + "\tNA\n" : row + "\n";
+    WriteFile(dir.file("configfile/Illumina.550k.gcmodel"), model);
+    const CommandResult run = Run(" --gc-adjust");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("GC model: ./configfile/Illumina.550k.gcmodel, 1 GC columns, 6000 of 8000 markers"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(QcRun, GcAdjustWithoutAGcModelIsRefused) {
     std::remove(dir.file("configfile/Illumina.550k.gcmodel").c_str());
     const CommandResult run = Run(" --gc-adjust");
