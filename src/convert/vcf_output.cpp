@@ -18,6 +18,7 @@
 
 #include "convert/call_kind.h"
 #include "convert/hts_handles.h"
+#include "convert/marker_name_text.h"
 #include "convert/staged_file.h"
 #include "store/chromosome_name.h"
 #include "store/input_error.h"
@@ -342,9 +343,9 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         errors.check(bcf_update_info_int32(header.get(), r, "SVLEN", &svlen, 1), "SVLEN");
         errors.check(bcf_update_info_flag(header.get(), r, "IMPRECISE", nullptr, 1), "IMPRECISE");
         errors.check(bcf_update_info_int32(header.get(), r, "NMARKERS", &markers, 1), "NMARKERS");
-        errors.check(bcf_update_info_string(header.get(), r, "FIRST_MARKER", first.firstName.c_str()),
+        errors.check(bcf_update_info_string(header.get(), r, "FIRST_MARKER", MarkerNameText(first.firstName).c_str()),
                      "FIRST_MARKER");
-        errors.check(bcf_update_info_string(header.get(), r, "LAST_MARKER", first.lastName.c_str()),
+        errors.check(bcf_update_info_string(header.get(), r, "LAST_MARKER", MarkerNameText(first.lastName).c_str()),
                      "LAST_MARKER");
         if (cohort != nullptr) overlaps.find(call, overlapped);
         int32_t alleleCount = 0, alleleNumber = 0;

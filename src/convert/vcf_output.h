@@ -38,7 +38,8 @@ inline constexpr float kMaxVcfQual = 100.0f;
 
 // Writes results rows as VCF 4.2 through htslib. One record per distinct call (chromosome,
 // start, end, DEL or DUP), with the symbolic allele <DEL> or <DUP>, INFO SVTYPE, END, SVLEN,
-// IMPRECISE, NMARKERS, FIRST_MARKER and LAST_MARKER, and one column per sample (in order of
+// IMPRECISE, NMARKERS, FIRST_MARKER and LAST_MARKER (marker names percent-encoded by
+// MarkerNameText, as VCF 4.3 asks of INFO values), and one column per sample (in order of
 // first appearance, or as settings.cohort lists them) holding GT, CN, LRRS, SCORE and PV;
 // without a cohort, samples without the call are missing.
 // POS is the padding base before the first marker's position and END the last marker's

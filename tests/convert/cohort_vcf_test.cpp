@@ -13,14 +13,10 @@
 namespace arraycnv {
 namespace {
 
+using testing::Installed;
 using testing::RunCommand;
 using testing::TempDir;
 using testing::WriteFile;
-
-bool Installed(const std::string& tool) {
-    TempDir dir;
-    return RunCommand("command -v " + tool, dir.path()).status == 0;
-}
 
 std::string Described(const Cohort& cohort) {
     std::string text = cohort.carriesQc ? "qc" : "list";
