@@ -9,6 +9,7 @@
 
 #include "convert/bed_output.h"
 #include "convert/cohort_samples.h"
+#include "convert/contig_lengths.h"
 #include "convert/final_report.h"
 #include "convert/rawcnv_output.h"
 #include "convert/text_output.h"
@@ -31,8 +32,8 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 }
 
 // Autosomes that hold markers in the map, as the caller reads it, then X and Y where the
-// reference keeps markers of them beside the map.
-std::vector<int> MapChromosomes(const std::string& mapPath) {
+// reference keeps markers of them beside the map; and each one's last marker position.
+std::vector<int> MapChromosomes(const std::string& mapPath, std::vector<long long>& lastPositions) {
     Intensity store;
     const MapReading reading = MapReadingOf(mapPath);
     store.InitialIntensity(reading.autosomes);
@@ -40,12 +41,21 @@ std::vector<int> MapChromosomes(const std::string& mapPath) {
     std::cerr << std::endl;
     std::vector<int> chromosomes;
     for (int c = 1; c <= store.autosomes; ++c)
-        if (store.markerCount[c] > 0) chromosomes.push_back(c);
+        if (store.markerCount[c] > 0) {
+            chromosomes.push_back(c);
+            lastPositions.push_back(store.markerPosition[c][store.markerCount[c] - 1]);
+        }
     const std::string sexChromosomePath = SexChromosomeMapPath(mapPath);
     if (std::filesystem::exists(sexChromosomePath)) {
         const SexChromosomeMarkers markers = ReadSexChromosomeMap(sexChromosomePath);
-        if (markers.has('X')) chromosomes.push_back(kChromosomeX);
-        if (markers.has('Y')) chromosomes.push_back(kChromosomeY);
+        for (const auto& [label, number] : {std::pair{'X', kChromosomeX}, std::pair{'Y', kChromosomeY}}) {
+            if (!markers.has(label)) continue;
+            chromosomes.push_back(number);
+            int last = 0;  // the file keeps each chromosome's markers in position order
+            for (int k = 0; k < markers.size(); ++k)
+                if (markers.chr[k] == label) last = markers.pos[k];
+            lastPositions.push_back(last);
+        }
     }
     return chromosomes;
 }
@@ -97,7 +107,8 @@ const std::vector<OptionGroupUsage>& OptionGroups() {
           {"vcf-out", "      --samples FILE   the run's samples (its sample list, quality lines or QC\n"
                       "                       table), one column each, 0/0 where called without the call\n"},
           {"vcf-out", "      --max-p P        FILTER HighP on calls whose p-value is above P\n"},
-          {"vcf-out", "      --family TABLE   arraycnv-family table: each sample's class in FORMAT FAMILY\n"}}},
+          {"vcf-out", "      --family TABLE   arraycnv-family table: each sample's class in FORMAT FAMILY\n"},
+          {"vcf-out", "      --assembly NAME  genome build of the map (GRCh37, ...), as ##reference\n"}}},
     };
     return groups;
 }
@@ -174,6 +185,7 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         else if (arg == "--samples") value = &options.samplesPath;
         else if (arg == "--max-p") value = &maxPText;
         else if (arg == "--family") value = &options.familyPath;
+        else if (arg == "--assembly") value = &options.assembly;
         if (value != nullptr) {
             if (i + 1 == args.size()) {
                 if (problem.empty()) problem = "option " + arg + " needs a value";
@@ -212,6 +224,10 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         (!ParseDouble(maxPText, options.maxP) || !(options.maxP >= 0.0 && options.maxP <= 1.0)))
         return "option --max-p needs a number in [0, 1], not " + maxPText;
     if (!options.familyPath.empty() && c != "vcf-out") return "--family is for vcf-out only";
+    if (!options.assembly.empty() && c != "vcf-out") return "--assembly is for vcf-out only";
+    if (std::find_if(options.assembly.begin(), options.assembly.end(),
+                     [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; }) != options.assembly.end())
+        return "option --assembly needs a name without control characters (tab, line end)";
     return "";
 }
 
@@ -234,10 +250,26 @@ int RunConvert(const ConvertOptions& options) {
         if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
-        const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(ReadReferenceManifest(FolderOf(options.mapPath)));
-        WriteCallsVcf(rows, MapChromosomes(options.mapPath), options.chrPrefix, options.output,
+        const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(FolderOf(options.mapPath));
+        const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(manifest);
+        std::vector<long long> lastPositions;
+        const std::vector<int> contigs = MapChromosomes(options.mapPath, lastPositions);
+        // A results file of another map can hold calls past the map's last marker: a contig
+        // reaches at least to every call's end, or its index refuses the call.
+        for (const ResultRow& row : rows) {
+            const auto at = std::find(contigs.begin(), contigs.end(), row.chr);
+            if (at != contigs.end()) {
+                long long& last = lastPositions[static_cast<std::size_t>(at - contigs.begin())];
+                last = std::max<long long>(last, row.endPosition);
+            }
+        }
+        // Chromosome lengths where the folder's genome FASTA gives them, else the last positions.
+        std::optional<std::vector<long long>> lengths = GenomeContigLengths(manifest, contigs, lastPositions);
+        const VcfGenomeLines genome{lengths ? std::move(*lengths) : lastPositions, !lengths, options.assembly};
+        WriteCallsVcf(rows, contigs, options.chrPrefix, options.output,
                       CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
-                                        options.familyPath.empty() ? nullptr : &family, &ranges});
+                                        options.familyPath.empty() ? nullptr : &family, &ranges},
+                      genome);
     }
     return 0;
 }

@@ -202,7 +202,7 @@ private:
 
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
                    const std::string& chrPrefix, const std::string& path,
-                   const CohortVcfSettings& settings) {
+                   const CohortVcfSettings& settings, const VcfGenomeLines& genome) {
     const VcfErrors errors(path);
     const Cohort* cohort = settings.cohort;
     const std::vector<FamilyClass>* family = settings.family;
@@ -250,6 +250,9 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     if (!header) errors.fail("out of memory");
     for (const char* line : kMetaLines)
         errors.check(bcf_hdr_append(header.get(), line), "header line");
+    if (!genome.assembly.empty())
+        errors.check(bcf_hdr_printf(header.get(), "##reference=%s", genome.assembly.c_str()),
+                     "reference line");
     if (family)
         errors.check(bcf_hdr_append(header.get(),
                                     "##FORMAT=<ID=FAMILY,Number=1,Type=String,Description=\"Origin "
@@ -273,9 +276,19 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                                     "carriers (that passed QC, where any did) above %s\">",
                                     FilterHeaderValue(settings.maxP).c_str()),
                      "FILTER line");
-    for (int chr : contigs)
-        errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s>", ChromosomeName(chr, chrPrefix).c_str()),
+    if (genome.lengthsAreLastMarkers)
+        errors.check(bcf_hdr_append(header.get(),
+                                    "##arraycnvContigLength=Contig lengths are the last positions of the "
+                                    "marker map and the calls, not the chromosomes' lengths"),
+                     "header line");
+    for (std::size_t k = 0; k < contigs.size(); ++k) {
+        const std::string name = ChromosomeName(contigs[k], chrPrefix);
+        errors.check(genome.contigLengths.empty()
+                         ? bcf_hdr_printf(header.get(), "##contig=<ID=%s>", name.c_str())
+                         : bcf_hdr_printf(header.get(), "##contig=<ID=%s,length=%lld>", name.c_str(),
+                                          genome.contigLengths[k]),
                      "contig line");
+    }
     for (const std::string& name : sampleNames)
         errors.check(bcf_hdr_add_sample(header.get(), name.c_str()), "sample name");
     errors.check(bcf_hdr_sync(header.get()), "header");
