@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "convert/call_kind.h"
+#include "convert/marker_name_text.h"
 #include "convert/number_format.h"
 #include "store/chromosome_name.h"
 
@@ -36,8 +37,8 @@ std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPr
             chrom + '\t' + std::to_string(start) + '\t' + std::to_string(row.endPosition) + '\t' +
                 row.sample + '\t' + std::to_string(shade) + "\t.\t" +
                 (IsDeletion(row) ? "DEL" : "DUP") + '\t' + std::to_string(CopyNumberOf(row)) +
-                '\t' + std::to_string(row.markerCount) + '\t' + row.firstName + '\t' +
-                row.lastName + '\t' + ScoreText(row.firstScore) + '\t' +
+                '\t' + std::to_string(row.markerCount) + '\t' + MarkerNameText(row.firstName) + '\t' +
+                MarkerNameText(row.lastName) + '\t' + ScoreText(row.firstScore) + '\t' +
                 ScoreText(row.secondScore) + '\t' + row.pValueText});
     }
     std::sort(lines.begin(), lines.end(), [](const BedLine& a, const BedLine& b) {

@@ -13,7 +13,8 @@ namespace arraycnv {
 // the whole line as bytes, after a '#' line naming the columns:
 // chrom (chrPrefix + number), 0-based start, end, sample ID, score (call score x 100,
 // truncated, at most 1000, for browser shading), strand ".", then DEL or DUP, copy number,
-// markers, first and last marker, LRR score, call score and p-value as in the results file.
+// markers, first and last marker (MarkerNameText: percent-encoded as in the VCF), LRR score,
+// call score and p-value as in the results file.
 // Throws InputError on a row that ends before it starts.
 std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPrefix);
 

@@ -55,13 +55,31 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+// Names of a QC table's pass column, in any case.
+constexpr std::array<std::string_view, 4> kPassColumnNames = {"pass", "passed", "qc_pass", "qc"};
+
 // Index of the QC table's pass column in header, or -1.
 int PassColumn(const std::vector<std::string_view>& header) {
-    constexpr std::array<std::string_view, 4> kNames = {"pass", "passed", "qc_pass", "qc"};
     for (std::size_t i = 1; i < header.size(); ++i)
-        if (std::find(kNames.begin(), kNames.end(), Lower(header[i])) != kNames.end())
+        if (std::find(kPassColumnNames.begin(), kPassColumnNames.end(), Lower(header[i])) !=
+            kPassColumnNames.end())
             return static_cast<int>(i);
     return -1;
+}
+
+// True for the header of a QC table, as the caller's --qc writes it and tables made by hand
+// start: tab-separated, its first column named sample, sample_id or id (any case). A sample
+// list's first line starts with an intensity file.
+bool IsQcTableHeader(const std::vector<std::string_view>& header) {
+    const std::string first = header.empty() ? std::string() : Lower(header[0]);
+    return header.size() >= 2 && (first == "sample" || first == "sample_id" || first == "id");
+}
+
+std::string PassColumnNamesText() {
+    std::string text;
+    for (std::string_view name : kPassColumnNames)
+        text += (text.empty() ? "" : name == kPassColumnNames.back() ? " or " : ", ") + std::string(name);
+    return text;
 }
 
 // Index of the QC table's sex column in header, or -1.
@@ -178,6 +196,10 @@ Cohort ReadCohort(const std::string& path) {
     const int passColumn = PassColumn(header);
     if (passColumn >= 0) return ReadQcTable(lines, passColumn, builder);
     if (IsQualityLine(lines[0].text)) return ReadQualityLines(lines, builder);
+    if (IsQcTableHeader(header))
+        builder.fail(lines[0].number, "the header of a QC table names no pass column (" +
+                                          PassColumnNamesText() +
+                                          ", any case), so who passed QC is not known");
     return ReadSampleListPairs(lines, builder);
 }
 

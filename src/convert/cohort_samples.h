@@ -32,7 +32,8 @@ struct Cohort {
 // - the caller's sample list: white-space separated pairs of intensity file and sample ID;
 //   every sample counts as called.
 // Throws InputError naming the file (and the line) when it cannot be read, lists no sample,
-// lists one twice, or has a malformed row.
+// lists one twice, has a malformed row, or starts with a QC table's header (tab-separated,
+// first column sample, sample_id or id) that names no pass column.
 Cohort ReadCohort(const std::string& path);
 
 }  // namespace arraycnv

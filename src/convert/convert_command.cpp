@@ -7,6 +7,7 @@
 
 #include "convert/bed_output.h"
 #include "convert/cohort_samples.h"
+#include "convert/contig_lengths.h"
 #include "convert/final_report.h"
 #include "convert/genome_file.h"
 #include "convert/map_contigs.h"
@@ -94,7 +95,8 @@ const std::vector<OptionGroupUsage>& OptionGroups() {
           {"vcf-out", "      --samples FILE   the run's samples (its sample list, quality lines or QC\n"
                       "                       table), one column each, 0/0 where called without the call\n"},
           {"vcf-out", "      --max-p P        FILTER HighP on calls whose p-value is above P\n"},
-          {"vcf-out", "      --family TABLE   arraycnv-family table: each sample's class in FORMAT FAMILY\n"}}},
+          {"vcf-out", "      --family TABLE   arraycnv-family table: each sample's class in FORMAT FAMILY\n"},
+          {"vcf-out", "      --assembly NAME  genome build of the map (GRCh37, ...), as ##reference\n"}}},
     };
     return groups;
 }
@@ -171,6 +173,7 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         else if (arg == "--samples") value = &options.samplesPath;
         else if (arg == "--max-p") value = &maxPText;
         else if (arg == "--family") value = &options.familyPath;
+        else if (arg == "--assembly") value = &options.assembly;
         if (value != nullptr) {
             if (i + 1 == args.size()) {
                 if (problem.empty()) problem = "option " + arg + " needs a value";
@@ -209,6 +212,10 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         (!ParseDouble(maxPText, options.maxP) || !(options.maxP >= 0.0 && options.maxP <= 1.0)))
         return "option --max-p needs a number in [0, 1], not " + maxPText;
     if (!options.familyPath.empty() && c != "vcf-out") return "--family is for vcf-out only";
+    if (!options.assembly.empty() && c != "vcf-out") return "--assembly is for vcf-out only";
+    if (std::find_if(options.assembly.begin(), options.assembly.end(),
+                     [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; }) != options.assembly.end())
+        return "option --assembly needs a name without control characters (tab, line end)";
     return "";
 }
 
@@ -231,10 +238,28 @@ int RunConvert(const ConvertOptions& options) {
         if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
-        const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(ReadReferenceManifest(FolderOf(options.mapPath)));
-        WriteCallsVcf(rows, ChromosomesOf(MapContigs(options.mapPath)), options.chrPrefix, options.output,
+        const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(FolderOf(options.mapPath));
+        const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(manifest);
+        const std::vector<MapContig> mapContigs = MapContigs(options.mapPath);
+        const std::vector<int> contigs = ChromosomesOf(mapContigs);
+        std::vector<long long> lastPositions;
+        for (const MapContig& contig : mapContigs) lastPositions.push_back(contig.lastPosition);
+        // A results file of another map can hold calls past the map's last marker: a contig
+        // reaches at least to every call's end, or its index refuses the call.
+        for (const ResultRow& row : rows) {
+            const auto at = std::find(contigs.begin(), contigs.end(), row.chr);
+            if (at != contigs.end()) {
+                long long& last = lastPositions[static_cast<std::size_t>(at - contigs.begin())];
+                last = std::max<long long>(last, row.endPosition);
+            }
+        }
+        // Chromosome lengths where the folder's genome FASTA gives them, else the last positions.
+        std::optional<std::vector<long long>> lengths = GenomeContigLengths(manifest, contigs, lastPositions);
+        const VcfGenomeLines genome{lengths ? std::move(*lengths) : lastPositions, !lengths, options.assembly};
+        WriteCallsVcf(rows, contigs, options.chrPrefix, options.output,
                       CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
-                                        options.familyPath.empty() ? nullptr : &family, &ranges});
+                                        options.familyPath.empty() ? nullptr : &family, &ranges},
+                      genome);
     }
     return 0;
 }

@@ -20,6 +20,7 @@ struct ConvertOptions {
     std::string samplesPath;  // vcf-out --samples: the run's samples, or their quality/QC file
     double maxP = -1.0;       // vcf-out --max-p; negative when not given
     std::string familyPath;   // vcf-out --family: arraycnv-family table, classes as FORMAT FAMILY
+    std::string assembly;     // vcf-out --assembly: the genome build, as ##reference
     bool quiet = false;
     bool help = false;
     bool version = false;

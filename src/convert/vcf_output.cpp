@@ -18,6 +18,7 @@
 
 #include "convert/call_kind.h"
 #include "convert/hts_handles.h"
+#include "convert/marker_name_text.h"
 #include "convert/staged_file.h"
 #include "store/chromosome_name.h"
 #include "store/input_error.h"
@@ -201,7 +202,7 @@ private:
 
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
                    const std::string& chrPrefix, const std::string& path,
-                   const CohortVcfSettings& settings) {
+                   const CohortVcfSettings& settings, const VcfGenomeLines& genome) {
     const VcfErrors errors(path);
     const Cohort* cohort = settings.cohort;
     const std::vector<FamilyClass>* family = settings.family;
@@ -249,6 +250,9 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     if (!header) errors.fail("out of memory");
     for (const char* line : kMetaLines)
         errors.check(bcf_hdr_append(header.get(), line), "header line");
+    if (!genome.assembly.empty())
+        errors.check(bcf_hdr_printf(header.get(), "##reference=%s", genome.assembly.c_str()),
+                     "reference line");
     if (family)
         errors.check(bcf_hdr_append(header.get(),
                                     "##FORMAT=<ID=FAMILY,Number=1,Type=String,Description=\"Origin "
@@ -272,9 +276,19 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                                     "carriers (that passed QC, where any did) above %s\">",
                                     FilterHeaderValue(settings.maxP).c_str()),
                      "FILTER line");
-    for (int chr : contigs)
-        errors.check(bcf_hdr_printf(header.get(), "##contig=<ID=%s>", ChromosomeName(chr, chrPrefix).c_str()),
+    if (genome.lengthsAreLastMarkers)
+        errors.check(bcf_hdr_append(header.get(),
+                                    "##arraycnvContigLength=Contig lengths are the last positions of the "
+                                    "marker map and the calls, not the chromosomes' lengths"),
+                     "header line");
+    for (std::size_t k = 0; k < contigs.size(); ++k) {
+        const std::string name = ChromosomeName(contigs[k], chrPrefix);
+        errors.check(genome.contigLengths.empty()
+                         ? bcf_hdr_printf(header.get(), "##contig=<ID=%s>", name.c_str())
+                         : bcf_hdr_printf(header.get(), "##contig=<ID=%s,length=%lld>", name.c_str(),
+                                          genome.contigLengths[k]),
                      "contig line");
+    }
     for (const std::string& name : sampleNames)
         errors.check(bcf_hdr_add_sample(header.get(), name.c_str()), "sample name");
     errors.check(bcf_hdr_sync(header.get()), "header");
@@ -342,9 +356,9 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         errors.check(bcf_update_info_int32(header.get(), r, "SVLEN", &svlen, 1), "SVLEN");
         errors.check(bcf_update_info_flag(header.get(), r, "IMPRECISE", nullptr, 1), "IMPRECISE");
         errors.check(bcf_update_info_int32(header.get(), r, "NMARKERS", &markers, 1), "NMARKERS");
-        errors.check(bcf_update_info_string(header.get(), r, "FIRST_MARKER", first.firstName.c_str()),
+        errors.check(bcf_update_info_string(header.get(), r, "FIRST_MARKER", MarkerNameText(first.firstName).c_str()),
                      "FIRST_MARKER");
-        errors.check(bcf_update_info_string(header.get(), r, "LAST_MARKER", first.lastName.c_str()),
+        errors.check(bcf_update_info_string(header.get(), r, "LAST_MARKER", MarkerNameText(first.lastName).c_str()),
                      "LAST_MARKER");
         if (cohort != nullptr) overlaps.find(call, overlapped);
         int32_t alleleCount = 0, alleleNumber = 0;

@@ -31,6 +31,17 @@ struct CohortVcfSettings {
     const std::vector<PositionRange>* pseudoautosomal = nullptr;
 };
 
+// What the header says of the genome the calls lie on.
+struct VcfGenomeLines {
+    // One length per contig, for ##contig's length; empty for contig lines without one.
+    std::vector<long long> contigLengths;
+    // The lengths are the last positions of the map's markers and of the calls (the reference
+    // folder knows no chromosome lengths), which a ##arraycnvContigLength line says.
+    bool lengthsAreLastMarkers = false;
+    // --assembly: the ##reference line's value, none where empty.
+    std::string assembly;
+};
+
 // QUAL of a record: -10 log10 of its smallest carrier p-value (of the carriers that passed
 // QC, where any did), at most this; p-values below 1e-10 lie beyond what null samples
 // calibrate.
@@ -38,7 +49,8 @@ inline constexpr float kMaxVcfQual = 100.0f;
 
 // Writes results rows as VCF 4.2 through htslib. One record per distinct call (chromosome,
 // start, end, DEL or DUP), with the symbolic allele <DEL> or <DUP>, INFO SVTYPE, END, SVLEN,
-// IMPRECISE, NMARKERS, FIRST_MARKER and LAST_MARKER, and one column per sample (in order of
+// IMPRECISE, NMARKERS, FIRST_MARKER and LAST_MARKER (marker names percent-encoded by
+// MarkerNameText, as VCF 4.3 asks of INFO values), and one column per sample (in order of
 // first appearance, or as settings.cohort lists them) holding GT, CN, LRRS, SCORE and PV;
 // without a cohort, samples without the call are missing.
 // POS is the padding base before the first marker's position and END the last marker's
@@ -47,7 +59,7 @@ inline constexpr float kMaxVcfQual = 100.0f;
 // ".gz" bgzipped VCF, anything else plain VCF, "-" plain VCF on standard output; BCF and
 // bgzipped output get a CSI or tabix index beside them. contigs lists the chromosome numbers
 // of the marker map (store/chromosome_number.h), written as contig lines named chrPrefix +
-// number, X or Y. On X and Y, FORMAT CN is the absolute copy number and a call against one
+// number, X or Y, with genome's lengths where it has them. On X and Y, FORMAT CN is the absolute copy number and a call against one
 // copy (a male's X outside the pseudo-autosomal ranges and his Y, where the cohort gives his
 // sex; IsHaploidCall otherwise) has the haploid GT 1; a sample of unknown sex without the
 // call is missing there. Throws InputError when
@@ -55,7 +67,7 @@ inline constexpr float kMaxVcfQual = 100.0f;
 // the cohort lacks (all before the file is opened), or the file cannot be written.
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
                    const std::string& chrPrefix, const std::string& path,
-                   const CohortVcfSettings& settings = {});
+                   const CohortVcfSettings& settings = {}, const VcfGenomeLines& genome = {});
 
 }  // namespace arraycnv
 

@@ -36,8 +36,12 @@ std::vector<FamilyClass> ReadFamilyClasses(const std::string& path) {
     }
     std::vector<FamilyClass> rows;
     while (lines.next(line)) {
-        if (line.empty() || line.starts_with('#')) continue;
+        if (line.empty()) continue;
         SplitTabs(line, fields);
+        // arraycnv-family writes a child's ID as it is, and it may start with '#': a line
+        // that does is a row when it has the header's fields, a comment (the summary block's
+        // lines have fewer) otherwise.
+        if (line.starts_with('#') && fields.size() != columns) continue;
         if (fields.size() != columns)
             throw InputError(where() + "expected " + std::to_string(columns) +
                              " tab-separated fields as in the header, found " +

@@ -19,7 +19,9 @@ struct FamilyClass {
 
 // Reads the rows of an arraycnv-family table: a tab-separated header naming at least the
 // columns child, chr, first_index, last_index, type and class (others ignored), then one row
-// per call; lines starting with '#' (the summary) and empty lines are skipped. Throws
+// per call; empty lines and lines starting with '#' that have another field count than the
+// header (the summary block, comments) are skipped, so that the row of a child whose ID
+// starts with '#' is read. Throws
 // InputError naming file and line for an unopenable file, a missing column, a wrong field
 // count or a bad number.
 std::vector<FamilyClass> ReadFamilyClasses(const std::string& path);

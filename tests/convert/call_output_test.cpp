@@ -16,6 +16,7 @@
 namespace arraycnv {
 namespace {
 
+using testing::Installed;
 using testing::ReadFile;
 using testing::RunCommand;
 using testing::TempDir;
@@ -31,11 +32,6 @@ constexpr const char* kResults =
 std::vector<ResultRow> Rows(const TempDir& dir, const std::string& text = kResults) {
     WriteFile(dir.file("results.txt"), text);
     return ReadResultsFile(dir.file("results.txt"));
-}
-
-bool Installed(const std::string& tool) {
-    TempDir dir;
-    return RunCommand("command -v " + tool, dir.path()).status == 0;
 }
 
 TEST(CallOutputTest, BedHasOneZeroBasedLinePerCallInTheOrderOfTheVcfContigs) {

@@ -13,14 +13,11 @@
 namespace arraycnv {
 namespace {
 
+using testing::Installed;
 using testing::RunCommand;
 using testing::TempDir;
+using testing::TempFile;
 using testing::WriteFile;
-
-bool Installed(const std::string& tool) {
-    TempDir dir;
-    return RunCommand("command -v " + tool, dir.path()).status == 0;
-}
 
 std::string Described(const Cohort& cohort) {
     std::string text = cohort.carriesQc ? "qc" : "list";
@@ -73,6 +70,30 @@ TEST(ReadCohort, RefusesWhatItCannotTrustNamingFileAndLine) {
         }
     }
     EXPECT_THROW(ReadCohort(dir.file("absent")), InputError);
+}
+
+TEST(VcfOutputFaults, QcTableWithoutPassColumnSaysWhatIsMissing) {
+    // Headers of QC tables whose pass column is named otherwise, or is missing: read as a
+    // sample list, their samples went missing with a message about intensity files.
+    const char* const headers[] = {
+        "sample\tLRR_median\tLRR_robust_SD\tLRR_SD\tsex\tcalls\tstatus\n",
+        "Sample_ID\tsex\n",
+        "ID\tcalls\tok\n",
+    };
+    const TempFile samples("qc.tsv");
+    for (const char* header : headers) {
+        try {
+            ReadCohort(samples.write(std::string(header) + "A\t0.01\t0.2\t0.2\tM\t3\tpass\n"));
+            ADD_FAILURE() << "no error for " << header;
+        } catch (const InputError& error) {
+            EXPECT_NE(std::string(error.what())
+                          .find("Sample file " + samples.path() +
+                                ", line 1: the header of a QC table names no pass column (pass, "
+                                "passed, qc_pass or qc, any case)"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 // Five samples: S1 and S2 share a deletion (same markers); S3 has a deletion overlapping it

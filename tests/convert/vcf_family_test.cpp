@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert/vcf_output.h"
+#include "family/family_table.h"
 #include "store/family_classes.h"
 #include "store/input_error.h"
 #include "store/results_file.h"
@@ -46,6 +48,32 @@ TEST(VcfFamily, EachSamplesClassGoesIntoFormatFamily) {
 
     WriteCallsVcf(ReadResultsFile(dir.file("results.txt")), {1, 3}, "", dir.file("plain.vcf"));
     EXPECT_EQ(ReadFile(dir.file("plain.vcf")).find("FAMILY"), std::string::npos);
+}
+
+TEST(VcfOutputFaults, ChildIdStartingWithHashKeepsItsClasses) {
+    const TempDir dir;
+    WriteFile(dir.file("results.txt"),
+              "#kid\t3\t10\t14\t5\t1000\t5000\t4001\trs10\trs14\t1\t4.13\t4.13\t0.0012\n");
+    const std::vector<ResultRow> calls = ReadResultsFile(dir.file("results.txt"));
+    // The table as arraycnv-family writes it: header, the child's row, the summary block.
+    ClassifiedCall row;
+    row.call = &calls[0];
+    row.father = "dad";
+    row.mother = "mum";
+    row.classification.callClass = CallClass::kDeNovo;
+    row.classification.reason = "neither parent";
+    std::ostringstream table;
+    WriteTableHeader(table);
+    WriteTableRow(table, row);
+    WriteSummary(table, {TrioSummary{"#kid", "dad", "mum", {}}}, "#");
+    WriteFile(dir.file("family.tsv"), table.str());
+
+    const std::vector<FamilyClass> family = ReadFamilyClasses(dir.file("family.tsv"));
+    ASSERT_EQ(family.size(), 1u) << table.str();
+    EXPECT_EQ(family[0].sample, "#kid");
+    WriteCallsVcf(calls, {3}, "", dir.file("calls.vcf"), CohortVcfSettings{nullptr, -1.0, &family});
+    EXPECT_NE(ReadFile(dir.file("calls.vcf")).find("\t0/1:1:4.13:4.13:0.0012:de-novo\n"),
+              std::string::npos);
 }
 
 TEST(VcfFamily, BadFamilyTablesNameFileAndLine) {

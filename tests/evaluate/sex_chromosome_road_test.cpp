@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -100,7 +101,10 @@ TEST(SexChromosomeRoad, SimulatedXAndYCnvsAreScoredBySexAndConverted) {
     const testing::CommandResult vcf =
         run(kBin + "/convert/arraycnv-convert vcf-out --map ref/Illumina.550k.pfb -o calls.vcf calls.txt");
     const std::string written = ReadFile(dir.file("calls.vcf"));
-    EXPECT_NE(written.find("##contig=<ID=chr22>\n##contig=<ID=chrX>\n##contig=<ID=chrY>\n"), std::string::npos)
+    // A synthesised map: its contigs reach to their last markers.
+    EXPECT_TRUE(std::regex_search(written, std::regex("##contig=<ID=chr22,length=[0-9]+>\n"
+                                                      "##contig=<ID=chrX,length=[0-9]+>\n"
+                                                      "##contig=<ID=chrY,length=[0-9]+>\n")))
         << written.substr(0, 3000);
     EXPECT_NE(written.find("\nchrX\t"), std::string::npos);
 }

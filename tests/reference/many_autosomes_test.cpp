@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -111,9 +112,10 @@ TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
         RunCommand(convert + "vcf-out -m ref/Illumina.550k.pfb -o calls.vcf plain.txt", work.path());
     ASSERT_EQ(vcf.status, 0) << vcf.err;
     const std::string header = ReadFile(work.file("calls.vcf"));
-    EXPECT_NE(header.find("##contig=<ID=chr23>\n##contig=<ID=chr24>\n##contig=<ID=chr25>\n"
-                          "##contig=<ID=chrX>\n"),
-              std::string::npos)
+    EXPECT_TRUE(std::regex_search(header, std::regex("##contig=<ID=chr23,length=[0-9]+>\n"
+                                                     "##contig=<ID=chr24,length=[0-9]+>\n"
+                                                     "##contig=<ID=chr25,length=[0-9]+>\n"
+                                                     "##contig=<ID=chrX,length=[0-9]+>\n")))
         << header;
 }
 

@@ -58,4 +58,9 @@ CommandResult RunCommand(const std::string& command, const std::string& dir) {
     return result;
 }
 
+bool Installed(const std::string& tool) {
+    const TempDir dir;
+    return RunCommand("command -v " + tool, dir.path()).status == 0;
+}
+
 }  // namespace arraycnv::testing

@@ -55,6 +55,9 @@ struct CommandResult {
 // Runs command through /bin/sh in directory dir.
 CommandResult RunCommand(const std::string& command, const std::string& dir);
 
+// True when the shell finds tool on the PATH.
+bool Installed(const std::string& tool);
+
 // The real trio data (a map and three sample exports) lives outside the source tree; a
 // checkout without it skips the tests that read it instead of failing them.
 #define ARRAYCNV_SKIP_WITHOUT_TRIO_DATA()                                                   \
