@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/output_collisions.h"
 #include "app/qc_table.h"
 #include "app/sex_check.h"
 #include "app/sex_chromosome_calling.h"
@@ -23,6 +24,7 @@
 #include "store/reference_check.h"
 #include "store/reference_manifest.h"
 #include "store/score_tail.h"
+#include "store/sex_chromosome_map.h"
 #include "store/sample_list.h"
 
 namespace arraycnv {
@@ -115,6 +117,25 @@ std::vector<ScoreTail> ReadTableTails(const std::string& tablePath, int minLengt
     return tails;
 }
 
+// Refuses a run that would write one of its outputs (the results file, the QC table, the
+// reference image when there is one) over another or over a file it reads: the sample list,
+// the sex file, the listed intensity files and the reference's files.
+void RefuseOutputsOverRunFiles(const std::string& outPath, const RunExtras& extras,
+                               const std::string* imagePath, const std::string& listPath,
+                               const std::optional<SampleList>& list,
+                               const std::vector<std::string>& referenceFiles) {
+    std::vector<RoleFile> outputs = {{"results file (--outfile)", outPath},
+                                     {"QC table (--qc)", extras.qcPath}};
+    if (imagePath) outputs.push_back({"reference image", *imagePath});
+    std::vector<RoleFile> inputs = {{"sample list (--filelist)", listPath},
+                                    {"sex file (--sex)", extras.sexPath}};
+    if (list)
+        for (const SamplePair& pair : list->pairs)
+            inputs.push_back({"intensity file of sample " + pair.id, pair.path});
+    for (const std::string& file : referenceFiles) inputs.push_back({"reference file", file});
+    RefuseOutputCollisions(outputs, inputs);
+}
+
 }  // namespace
 
 int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLength*/,
@@ -150,7 +171,6 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
                                             sources[4], pDelPath,   pDupPath,   sources[5]};
     std::vector<std::string> warnings = folderCheck.cutFiles(files);
     const std::string cacheDir = extras.cacheDir.empty() ? FolderOf(mapPath) : extras.cacheDir;
-    if (extras.useCache) RemoveStaleImageTemporaries(cacheDir);
     // The same files read by another naming rule are another reference: its image has a key
     // and a file of its own.
     auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
@@ -161,6 +181,17 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         cacheSources.push_back(rule);
     }
     const std::string cachePath = CachePath(cacheDir, cacheSources);
+    // Read before the reference, whose image may be written, so that a list file that is
+    // also an output is refused first; a list that cannot be read is left to its own message
+    // below.
+    const auto list = ReadSampleList(listPath);
+    std::vector<std::string> referenceFiles = files;
+    for (const std::string& table : {pDelPath, pDupPath}) referenceFiles.push_back(table + kScoreTailSuffix);
+    referenceFiles.insert(referenceFiles.end(),
+                          {extras.hmmCalibrationPath, GcModelPath(mapPath), SexChromosomeMapPath(mapPath),
+                           configDir + "/" + kManifestFile});
+    RefuseOutputsOverRunFiles(outPath, extras, key ? &cachePath : nullptr, listPath, list, referenceFiles);
+    if (extras.useCache) RemoveStaleImageTemporaries(cacheDir);
     LoadedTables tables;
     ReferenceReads reads;
     // Checksums taken while reading serve the manifest's check and the image's record of its
@@ -218,9 +249,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
     if (ownFolder) UseFolderLabels(*this, extras);
 
-    // Before the results file is first opened, so that a bad sex file leaves nothing written;
-    // a sample list that cannot be read is left to its own message below.
-    const auto list = ReadSampleList(listPath);
+    // Before the results file is first opened, so that a bad sex file leaves nothing written.
     std::optional<SexCheckPlan> sexCheck;
     if (list && (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes))
         sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, list->pairs));

@@ -44,8 +44,9 @@ constexpr UsageLine kUsageLines[] = {
                     "(needs the reference's GC model)"},
     {"--tail-pvalues", "deletion and duplication p-values from the fitted tails beside the\n"
                        "tables (TABLE.tail), by each call's own score; not with --hmm"},
-    {"--sex FILE", "sexes of the samples (ID and M or F per line), checked against\n"
-                   "chromosome X and reported in the QC table"},
+    {"--sex FILE", "sexes of the samples (ID and M or F per line; 1 male, 2 female,\n"
+                   "0 unknown: inferred), checked against chromosome X and reported\n"
+                   "in the QC table"},
     {"-max N", "accepted and passed on; no step reads it [20]"},
     {"-NOnormal", "accepted; changes nothing"},
     {"-h, --help", "show this text"},

@@ -87,15 +87,42 @@ TEST_F(SexCheckRun, InfersTheSexAndFlagsAGivenSexTheSignalContradicts) {
         << given.err;
 }
 
+// The pedigree codes read as the letters do; 0 leaves the sample's sex to its chromosome X.
+TEST_F(SexCheckRun, PedigreeSexCodesAreReadAndZeroLeavesTheSexInferred) {
+    WriteFile(dir.file("letters.txt"), "F1 F\nM1 F\n");
+    const CommandResult letters = Run(" --qc letters.tsv --sex letters.txt");
+    ASSERT_EQ(letters.status, 0) << letters.err;
+    WriteFile(dir.file("codes.txt"), "F1 2\nM1 2\n");
+    const CommandResult codes = Run(" --qc codes.tsv --sex codes.txt");
+    ASSERT_EQ(codes.status, 0) << codes.err;
+    EXPECT_EQ(ReadFile(dir.file("codes.tsv")), ReadFile(dir.file("letters.tsv")));
+
+    WriteFile(dir.file("mixed.txt"), "F1 0\nM1 1\n");
+    const CommandResult mixed = Run(" --qc mixed.tsv --sex mixed.txt");
+    ASSERT_EQ(mixed.status, 0) << mixed.err;
+    const auto rows = Table("mixed.tsv");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][10], "F");
+    EXPECT_EQ(rows[1][13], "inferred");
+    EXPECT_EQ(rows[2][10], "M");
+    EXPECT_EQ(rows[2][13], "agrees");
+}
+
 TEST_F(SexCheckRun, ABadSexFileStopsTheRunBeforeAnythingIsWritten) {
     const struct {
         const char* text;
         const char* message;
     } cases[] = {
-        {"F1 F\nM1 male\n", "Sex file sexes.txt line 2: sex 'male' of sample M1 is not M or F"},
+        {"F1 F\nM1 male\n",
+         "Sex file sexes.txt line 2: sex 'male' of sample M1 is not M, F, 1 (male), 2 (female) or 0 "
+         "(unknown)"},
+        {"F1 3\n", "Sex file sexes.txt line 1: sex '3' of sample F1 is not M, F, 1 (male)"},
+        {"F1 0\nF1 F\n", "Sex file sexes.txt line 2: sample F1 is listed twice"},
         {"F1 F\nX9 M\n", "Sex file sexes.txt line 2: sample X9 is not in the sample list"},
         {"F1 F\nF1 F\n", "Sex file sexes.txt line 2: sample F1 is listed twice"},
-        {"F1 F 3\n", "Sex file sexes.txt line 1: expected a sample ID and M or F, got 3 fields"},
+        {"F1 F 3\n",
+         "Sex file sexes.txt line 1: expected a sample ID and M, F, 1 (male), 2 (female) or 0 "
+         "(unknown), got 3 fields"},
     };
     for (const auto& c : cases) {
         WriteFile(dir.file("sexes.txt"), c.text);

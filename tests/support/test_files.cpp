@@ -36,6 +36,13 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+std::string MissingTrioDataReason(const std::string& folder) {
+    if (std::filesystem::is_regular_file(folder + "/example.pfb")) return "";
+    return "needs the real trio data (example.pfb and the three sample exports) in " + folder +
+           ", which is not there; configure with -DARRAYCNV_SHARED_DATA=DIR for a DIR that "
+           "holds trio/";
+}
+
 std::vector<std::string> TabFields(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::vector<std::string> fields;

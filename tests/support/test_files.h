@@ -58,12 +58,19 @@ CommandResult RunCommand(const std::string& command, const std::string& dir);
 // True when the shell finds tool on the PATH.
 bool Installed(const std::string& tool);
 
-// The real trio data (a map and three sample exports) lives outside the source tree; a
-// checkout without it skips the tests that read it instead of failing them.
+// The real trio data (a map and three sample exports) lives outside the source tree, in
+// this folder (the build setting ARRAYCNV_SHARED_DATA names its parent).
+inline constexpr const char* kTrioDataFolder = ARRAYCNV_SHARED_DATA "/trio";
+
+// Why a test that reads the trio data in folder skips, naming the folder it needs; "" when
+// the data is there.
+std::string MissingTrioDataReason(const std::string& folder = kTrioDataFolder);
+
+// A checkout without the trio data skips the tests that read it instead of failing them.
 #define ARRAYCNV_SKIP_WITHOUT_TRIO_DATA()                                                   \
     do {                                                                                    \
-        if (!std::filesystem::is_regular_file(ARRAYCNV_SHARED_DATA "/trio/example.pfb"))    \
-            GTEST_SKIP() << "no trio data at " ARRAYCNV_SHARED_DATA "/trio";                \
+        const std::string missingTrioData = ::arraycnv::testing::MissingTrioDataReason();   \
+        if (!missingTrioData.empty()) GTEST_SKIP() << missingTrioData;                      \
     } while (false)
 
 }  // namespace arraycnv::testing
