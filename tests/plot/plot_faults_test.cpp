@@ -143,6 +143,15 @@ TEST_F(PlotFaults, IndexLinksTheTrioFigures) {
             EXPECT_TRUE(std::filesystem::exists(out(picture))) << picture;
         }
     }
+    // A second trio joins the first in the index's one list.
+    PlotOptions trio = options_;
+    trio.trio = {"index", "dad", "mum"};
+    EXPECT_EQ(RunPlot(trio), 1);
+    const std::string index = ReadFile(out("index.html"));
+    EXPECT_NE(index.find("<a href=\"samples/qc.html\">qc</a>"), std::string::npos) << index;
+    EXPECT_NE(index.find("<h2>Trios</h2>\n<ul>\n<li><a href=\"trio_index.html\">index</a></li>\n"
+                         "<li><a href=\"trio_qc.html\">qc</a></li>\n</ul>\n</body>"),
+              std::string::npos) << index;
 }
 
 // The overview, 1400 pixels wide, is scaled to the page rather than running past the window.
