@@ -32,7 +32,7 @@
 #   - the reference folder a case copies in as input (configfile/, ref/), with any image.
 # The reference builder's folders are compared whole: its manifest records the options and
 # each file's size and checksum, not the time, host or commit, so no file is excluded.
-set -euo pipefail
+set -Eeuo pipefail
 
 usage() {
     echo "Usage: scripts/compare-baseline.sh BASE_COMMIT [WORKDIR]" >&2
@@ -48,7 +48,9 @@ die() {
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 base_commit="$(git -C "$root" rev-parse --verify --quiet "$1^{commit}")" ||
     die "$1 is not a commit of $root"
-work="$(mkdir -p "${2:-$root/build-compare}" && cd "${2:-$root/build-compare}" && pwd)"
+work="${2:-$root/build-compare}"
+mkdir -p "$work" 2>/dev/null || die "cannot create the work folder $work"
+work="$(cd "$work" && pwd)"
 jobs="${COMPARE_JOBS:-4}"
 trio_data="$(cd "$root/.." && pwd)/shared/data/trio"
 
@@ -62,13 +64,15 @@ start=$SECONDS
 
 remove_base_worktree() {
     git -C "$root" worktree remove --force "$base_src" >/dev/null 2>&1 || rm -rf "$base_src"
-    git -C "$root" worktree prune
+    git -C "$root" worktree prune || true
 }
 cleanup() {
     remove_base_worktree
     rm -rf "$base_build" "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
+trap 'echo "compare-baseline: stopped by a failed command at line $LINENO of $0" >&2; exit 2' ERR
 
 say() { printf '== %s (%d s)\n' "$1" "$((SECONDS - start))"; }
 
@@ -388,16 +392,15 @@ normalised() {
            -e 's/ \([0-9]+\.[0-9] s\)$/ (S s)/' "$1"
 }
 
-# first_difference PATH BASE CURRENT: "line N" of the first difference (after normalising
-# standard error), or "binary" when the files have no line ends.
+# first_difference PATH BASE CURRENT: where the two first differ ("byte N, line L"), after
+# normalising standard error.
 first_difference() {
-    local line
     if [[ $1 == *.err ]]; then
-        line="$(cmp <(normalised "$2") <(normalised "$3") 2>/dev/null | sed -n 's/.* line //p')"
+        cmp <(normalised "$2") <(normalised "$3") 2>&1
     else
-        line="$(cmp "$2" "$3" 2>/dev/null | sed -n 's/.* line //p')"
-    fi
-    echo "first at line ${line:-?}"
+        cmp "$2" "$3" 2>&1
+    fi | sed -E -n 's/.* differ: (.*)/first at \1/p; s/.*EOF on .* after (.*)/one ends after \1/p' ||
+        true
 }
 
 say "Comparing"
@@ -432,6 +435,6 @@ echo
 echo "$same same, $differs differing, base $(git -C "$root" rev-parse --short "$base_commit")" \
      "against the working tree, in $((SECONDS - start)) s; outputs in $out/{base,current}"
 if [[ ${#failed[@]} -gt 0 ]]; then
-    echo "Base runs that exited non-zero (compared all the same): ${failed[*]}"
+    echo "Base runs that exited non-zero (a case the base build cannot run?): ${failed[*]}"
 fi
-[[ $differs -eq 0 ]]
+if ((differs > 0)); then exit 1; fi
