@@ -33,7 +33,7 @@ public:
 
     // With a manifest: compares the digest of the file at path, taken while the run read it,
     // with its entry when the file lies in the folder, and throws InputError naming it when
-    // they differ. Without one, nothing.
+    // they differ or the manifest does not list it. Without one, nothing.
     void checkRead(const std::string& path, const ContentDigest& digest) const;
 
     // After the readers loaded the reference from text, recording in reads: with a manifest,

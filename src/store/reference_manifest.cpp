@@ -315,7 +315,9 @@ void CheckManifestSizes(const std::string& folder, const ReferenceManifest& mani
 void CheckManifestDigest(const std::string& folder, const ReferenceManifest& manifest,
                          const std::string& name, const ContentDigest& digest) {
     const ManifestFile* file = manifest.find(name);
-    if (file == nullptr || file->digest == digest) return;
+    // A file the run reads is one the builder wrote; unlisted, it would go unchecked.
+    if (file == nullptr) Differs(folder, name, "is read by the run but not listed in the manifest");
+    if (file->digest == digest) return;
     if (file->digest.size != digest.size)
         Differs(folder, name,
                 "had " + std::to_string(digest.size) + " bytes when read, not the " +

@@ -107,8 +107,7 @@ ContentDigest DigestFile(const std::string& path);
 void CheckManifestSizes(const std::string& folder, const ReferenceManifest& manifest);
 
 // Compares the digest of folder's file `name`, taken while it was read, with the manifest's
-// entry; a file the manifest does not list passes. Throws InputError naming the file when
-// they differ.
+// entry. Throws InputError naming the file when they differ or the manifest does not list it.
 void CheckManifestDigest(const std::string& folder, const ReferenceManifest& manifest,
                          const std::string& name, const ContentDigest& digest);
 

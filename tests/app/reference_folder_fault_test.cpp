@@ -3,6 +3,7 @@
 // message naming the file and the manifest, status 1 and nothing written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -72,6 +73,51 @@ TEST_F(ReferenceFolderFaults, EditedHmmCalibrationOrGcModelIsRefused) {
         fs::remove(dir.file("calls.txt"));
         fs::remove(dir.file("qc.txt"));
     }
+}
+
+// The manifest's text without the line of file name.
+std::string WithoutFileLine(const std::string& manifest, const std::string& name) {
+    const std::size_t at = manifest.find("\nfile\t" + name + "\t");
+    return manifest.substr(0, at + 1) + manifest.substr(manifest.find('\n', at + 1) + 1);
+}
+
+// The first lines of text, 2% of them.
+std::string FirstLinesOnly(const std::string& text) {
+    const long lines = std::count(text.begin(), text.end(), '\n');
+    std::size_t end = 0;
+    for (long k = 0; k < lines / 50; ++k) end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
+TEST_F(ReferenceFolderFaults, FileReadButNotListedIsRefused) {
+    // The first run leaves the reference image, which the second case is read from.
+    ASSERT_EQ(Call("").status, 0);
+    fs::remove(dir.file("calls.txt"));
+    const struct {
+        const char* fault;
+        const char* file;
+        bool cut;  // the file itself is cut to 2% of its lines too
+        const char* options;
+    } cases[] = {
+        {"a training panel cut to 2%", "Illumina.550K.training.genotype", true, ""},
+        {"the training panel, from the image", "Illumina.550K.training.genotype", false, ""},
+        {"the marker map, from the image", "Illumina.550k.pfb", false, ""},
+        {"a p-value table", "Illumina.550.p.Del", false, ""},
+        {"the --hmm calibration", "Illumina.550.hmm.calibration", false, " --hmm"},
+        {"the GC model", "Illumina.550k.gcmodel", false, " --gc-adjust"},
+        {"a score tail file", "Illumina.550.p.Dup.tail", false, " --tail-pvalues"},
+    };
+    const std::string manifest = ReadFile(file("manifest.tsv"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::string kept = ReadFile(file(c.file));
+        WriteFile(file("manifest.tsv"), WithoutFileLine(manifest, c.file));
+        if (c.cut) WriteFile(file(c.file), FirstLinesOnly(kept));
+        ExpectRefused(Call(c.options), c.file, "is read by the run but not listed in the manifest");
+        WriteFile(file("manifest.tsv"), manifest);
+        WriteFile(file(c.file), kept);
+    }
+    EXPECT_EQ(Call("").status, 0);
 }
 
 }  // namespace
