@@ -94,17 +94,22 @@ const ManifestFile* ReferenceManifest::find(std::string_view name) const {
     return nullptr;
 }
 
-std::string ManifestText(const ReferenceManifest& m) {
+std::vector<std::pair<std::string, std::string>> MapKeys(const ReferenceManifest& m) {
     std::string chromosomes;
     for (const std::string& label : m.chromosomes) chromosomes += (chromosomes.empty() ? "" : ",") + label;
-    std::string text = "format\t" + std::to_string(m.format) + "\n";
-    text += "names\t" + Escaped(m.names) + "\n";
-    text += "chromosomes\t" + Escaped(chromosomes) + "\n";
+    std::vector<std::pair<std::string, std::string>> keys = {{"names", m.names},
+                                                             {"chromosomes", chromosomes}};
     if (!m.sexChromosomes.empty()) {
-        text += "sex_chromosomes\t" + Escaped(m.sexChromosomes) + "\n";
-        text += "pseudoautosomal\t" + RangesText(m.pseudoautosomal) + "\n";
+        keys.emplace_back("sex_chromosomes", m.sexChromosomes);
+        keys.emplace_back("pseudoautosomal", RangesText(m.pseudoautosomal));
     }
-    text += "markers\t" + std::to_string(m.markers) + "\n";
+    keys.emplace_back("markers", std::to_string(m.markers));
+    return keys;
+}
+
+std::string ManifestText(const ReferenceManifest& m) {
+    std::string text = "format\t" + std::to_string(m.format) + "\n";
+    for (const auto& [key, value] : MapKeys(m)) text += key + "\t" + Escaped(value) + "\n";
     text += "platform\t" + std::to_string(m.platform) + "\n";
     text += "options\t" + Escaped(m.options) + "\n";
     for (const ManifestFile& f : m.files)

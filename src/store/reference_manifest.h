@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/checksum.h"
@@ -50,6 +51,10 @@ struct ReferenceManifest {
     // The entry of a file name, or nullptr.
     const ManifestFile* find(std::string_view name) const;
 };
+
+// The keys that describe the folder's map, as written, in order: names, chromosomes, then
+// sex_chromosomes and pseudoautosomal for a map with X or Y, then markers.
+std::vector<std::pair<std::string, std::string>> MapKeys(const ReferenceManifest& manifest);
 
 // The manifest's text.
 std::string ManifestText(const ReferenceManifest& manifest);
