@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/test_files.h"
+#include "support/tiny_reference.h"
 
 namespace arraycnv::testing {
 namespace {
@@ -118,6 +119,64 @@ TEST_F(ReferenceFolderFaults, FileReadButNotListedIsRefused) {
         WriteFile(file(c.file), kept);
     }
     EXPECT_EQ(Call("").status, 0);
+}
+
+// The standard error of a run without its one line that names the manifest.
+std::string WithoutManifestNote(std::string err) {
+    const std::string note = "Reference folder ./configfile is read by its manifest ./configfile/manifest.tsv "
+                             "(marker names: classic)\n";
+    const std::size_t at = err.find(note);
+    EXPECT_NE(at, std::string::npos) << err;
+    return at == std::string::npos ? err : err.erase(at, note.size());
+}
+
+// A builder's folder of the classic naming rule calls as the folder without its manifest
+// (the classic reading) does; standard error only says that the manifest was read.
+TEST_F(ReferenceFolderFaults, ClassicRuleFolderWithoutReferenceCallsAsBefore) {
+    for (const char* options : {"", " --refine", " --hmm --threads 2", " --qc qc.txt"}) {
+        SCOPED_TRACE(options);
+        const CommandResult byManifest = Call(options);
+        ASSERT_EQ(byManifest.status, 0) << byManifest.err;
+        const std::string calls = ReadFile(dir.file("calls.txt"));
+        fs::remove(dir.file("calls.txt"));
+        fs::rename(file("manifest.tsv"), dir.file("manifest.aside"));
+        const CommandResult classic = Call(options);
+        fs::rename(dir.file("manifest.aside"), file("manifest.tsv"));
+        ASSERT_EQ(classic.status, 0) << classic.err;
+        EXPECT_EQ(ReadFile(dir.file("calls.txt")), calls);
+        fs::remove(dir.file("calls.txt"));
+        EXPECT_EQ(byManifest.out, classic.out);
+        EXPECT_EQ(MaskTimes(WithoutManifestNote(byManifest.err)), MaskTimes(classic.err));
+    }
+}
+
+// A builder's folder of a current array's map (names outside rs*/cn*, X markers) as
+// ./configfile, run without --reference: read by its manifest, as --reference reads it.
+TEST(ReferenceFolderByManifest, BuiltFolderWithoutReferenceIsReadByItsManifest) {
+    TempDir dir;
+    WriteFile(dir.file("map.pfb"), SmallHumanMapWithX(true));
+    ASSERT_EQ(RunCommand(kBin + "/reference/arraycnv-reference --map map.pfb --null-samples 6 -q",
+                         dir.path()).status, 0);
+    ASSERT_EQ(RunCommand(kBin + "/simulate/arraycnv-simulate --reference configfile --out sim "
+                                "--samples 3 --null-samples 0 --cnvs 4 --min-length 10 --max-length 60 "
+                                "--min-gap 20 --sex-chromosome-cnvs 1",
+                         dir.path()).status, 0);
+    const CommandResult own = RunCommand(kCaller + " --reference ./configfile --platform 0", dir.path());
+    ASSERT_EQ(own.status, 0) << own.err;
+    const std::string calls = ReadFile(dir.file("calls.txt"));
+    fs::remove(dir.file("calls.txt"));
+    const CommandResult byManifest = RunCommand(kCaller, dir.path());
+    ASSERT_EQ(byManifest.status, 0) << byManifest.err;
+    EXPECT_EQ(ReadFile(dir.file("calls.txt")), calls);
+    EXPECT_NE(calls.find("\tX\t"), std::string::npos) << calls;
+    EXPECT_EQ(byManifest.out, own.out);
+    EXPECT_NE(byManifest.err.find("\nReference folder ./configfile is read by its manifest "
+                                  "./configfile/manifest.tsv (marker names: all)\n"),
+              std::string::npos)
+        << byManifest.err;
+    EXPECT_NE(byManifest.err.find("Markers read from ./configfile: 1200 (marker names: all)"),
+              std::string::npos)
+        << byManifest.err;
 }
 
 }  // namespace

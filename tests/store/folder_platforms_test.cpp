@@ -6,6 +6,7 @@
 #include "store/folder_platforms.h"
 #include "store/input_error.h"
 #include "support/test_files.h"
+#include "support/tiny_reference.h"
 
 namespace arraycnv {
 namespace {
@@ -15,23 +16,9 @@ using testing::RunCommand;
 using testing::TempDir;
 using testing::WriteFile;
 
-// A small human map of three autosomes and an X with markers in both of GRCh37's
-// pseudo-autosomal ranges.
-std::string MapWithX() {
-    std::string text = "Name\tChr\tPosition\tPFB\n";
-    for (int c = 1; c <= 3; ++c)
-        for (int i = 0; i < 400; ++i)
-            text += "rs" + std::to_string(c * 1000 + i) + "\t" + std::to_string(c) + "\t" +
-                    std::to_string(1000000 + i * 5000) + "\t0.4\n";
-    for (const int first : {100000, 3000000, 154940000})
-        for (int i = 0; i < 40; ++i)
-            text += "rsx" + std::to_string(first + i) + "\tX\t" + std::to_string(first + i * 5000) + "\t0.3\n";
-    return text;
-}
-
 TEST(FolderPlatforms, SecondPlatformWithOtherSettingsIsRefused) {
     TempDir work;
-    WriteFile(work.file("map.pfb"), MapWithX());
+    WriteFile(work.file("map.pfb"), testing::SmallHumanMapWithX(false));
     const std::string build = std::string(ARRAYCNV_BIN_DIR) + "/reference/arraycnv-reference --map map.pfb "
                               "--null-samples 6 -q";
     ASSERT_EQ(RunCommand(build + " --platform 1", work.path()).status, 0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -56,6 +57,10 @@ CommandResult RunCommand(const std::string& command, const std::string& dir) {
     result.out = ReadFile(out);
     result.err = ReadFile(err);
     return result;
+}
+
+std::string MaskTimes(const std::string& text) {
+    return std::regex_replace(text, std::regex("Time: [0-9]+"), "Time: T");
 }
 
 }  // namespace arraycnv::testing

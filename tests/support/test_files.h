@@ -55,6 +55,10 @@ struct CommandResult {
 // Runs command through /bin/sh in directory dir.
 CommandResult RunCommand(const std::string& command, const std::string& dir);
 
+// A run's standard error with the seconds of its "Time: N" reports masked, so that two runs'
+// messages compare equal.
+std::string MaskTimes(const std::string& text);
+
 // The real trio data (a map and three sample exports) lives outside the source tree; a
 // checkout without it skips the tests that read it instead of failing them.
 #define ARRAYCNV_SKIP_WITHOUT_TRIO_DATA()                                                   \
