@@ -34,9 +34,7 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 // reference keeps markers of them beside the map.
 std::vector<int> MapChromosomes(const std::string& mapPath) {
     Intensity store;
-    const MapReading reading = MapReadingOf(mapPath);
-    store.InitialIntensity(reading.autosomes);
-    store.readMAPFile(mapPath, nullptr, reading.names);
+    ReadMapByManifest(store, mapPath);
     std::cerr << std::endl;
     std::vector<int> chromosomes;
     for (int c = 1; c <= store.autosomes; ++c)

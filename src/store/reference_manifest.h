@@ -97,6 +97,13 @@ struct MapReading {
 // or AutosomeLabelsOfManifest, or naming the manifest when it records another rule.
 MapReading MapReadingOf(const std::string& mapPath);
 
+class Intensity;
+
+// Sets store up for the marker map at mapPath and reads it as MapReadingOf says, by the
+// manifest beside it: how the tools that are given a map read it. Throws InputError as
+// MapReadingOf and the map reader.
+MapReading ReadMapByManifest(Intensity& store, const std::string& mapPath);
+
 // The pseudo-autosomal ranges of X of a reference: those its manifest records when it lists X
 // or Y ("none" among them), GRCh37's otherwise (no manifest, or one of a map without X and Y).
 std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest);
