@@ -1,0 +1,65 @@
+#ifndef ARRAYCNV_CLI_OPTION_TABLE_H
+#define ARRAYCNV_CLI_OPTION_TABLE_H
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arraycnv {
+
+// One option of a tool's table. A switch has no metavar and takes no value; an option with a
+// metavar takes the next argument as its value.
+struct OptionSpec {
+    std::string flag;     // "--threads"
+    std::string metavar;  // "N"; empty for a switch
+    std::string help;     // one line, without the default
+    // The default as --help shows it, read from the settings when the help is written (so it
+    // is always the value the run would use); empty shows none.
+    std::function<std::string()> shownDefault;
+    // Stores the value (empty for a switch) in the settings; throws UsageError when it is out
+    // of range or malformed.
+    std::function<void(std::string_view value)> set;
+};
+
+// A tool's options, declared once and used for both parsing and --help. Parsing is strict:
+// every argument must be an option of the table (whole names, no prefixes), and an option
+// given twice takes its last value.
+class OptionTable {
+public:
+    // Adds an option taking a value.
+    void value(std::string flag, std::string metavar, std::string help,
+               std::function<std::string()> shownDefault,
+               std::function<void(std::string_view)> set);
+    // Adds a switch.
+    void flag(std::string flag, std::string help, std::function<void()> set);
+    // Starts a titled group of options in the help.
+    void section(std::string title);
+
+    // Applies argv[first..argc) to the settings through the setters. Throws UsageError for an
+    // argument that is not an option (naming the closest option where one is near), an
+    // option without its value, or a value a setter refuses.
+    void parse(int argc, const char* const* argv, int first) const;
+
+    // The help text: usage line, then every option with its metavar, help and live default,
+    // by section.
+    std::string help(const std::string& usage) const;
+
+    // The option named exactly flag, or nullptr.
+    const OptionSpec* find(std::string_view flag) const;
+
+private:
+    struct Entry {
+        std::string sectionTitle;  // set on a section heading, which holds no option
+        OptionSpec spec;
+    };
+    std::vector<Entry> entries_;
+};
+
+// The flag of candidates nearest to given by edit distance, when it is close enough to be a
+// likely typo (at most a third of its length, and at most 3 edits); empty otherwise.
+std::string ClosestFlag(std::string_view given, const std::vector<std::string>& candidates);
+
+}  // namespace arraycnv
+
+#endif
