@@ -77,7 +77,8 @@ void UseFolderLabels(Intensity& store, const RunExtras& extras) {
 std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::string& mapPath,
                                         const RunExtras& extras, const ReferenceFolderCheck& folderCheck) {
     const std::string path = GcModelPath(mapPath);
-    if (!extras.gcAdjust && (extras.qcPath.empty() || !std::filesystem::exists(path)))
+    const bool qcFigures = !extras.qcPath.empty() || extras.sampleLoop;
+    if (!extras.gcAdjust && (!qcFigures || !std::filesystem::exists(path)))
         return std::nullopt;
     if (extras.gcAdjust && !std::filesystem::exists(path))
         throw InputError("GC model " + path + " could not be opened: --gc-adjust needs a reference "
@@ -137,6 +138,25 @@ void RefuseOutputsOverRunFiles(const std::string& outPath, const RunExtras& extr
             inputs.push_back({"intensity file of sample " + pair.id, pair.path});
     for (const std::string& file : referenceFiles) inputs.push_back({"reference file", file});
     RefuseOutputCollisions(outputs, inputs);
+}
+
+// Builds the plan of a run whose front end reads and writes its own samples (with the QC
+// figures always) and runs its loop; returns the samples it could not read.
+int HandOver(const Intensity& store, const LoadedTables& tables, int minLength, int chrid,
+             const RunExtras& extras, const HmmPlan* hmm, const SexCheckPlan* sexCheck,
+             const SexChromosomeCalling* sexChromosomes, const std::optional<GcCovariates>& gc) {
+    const Vector<float> pDelColumn = tables.pDelTable.getCol(minLength - 3);
+    const Vector<float> pDupColumn = tables.pDupTable.getCol(minLength - 3);
+    const SampleReference reference{store, tables.genotypes, tables.populationBAF};
+    RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm};
+    std::optional<GcDesign> gcDesign;
+    if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
+    plan.sexCheck = sexCheck;
+    plan.sexChromosomes = sexChromosomes;
+    const QcMarkers qcMarkers = QcMarkersOf(store, gc ? &*gc : nullptr);
+    plan.qcMarkers = &qcMarkers;
+    plan.qcLimits = extras.qcLimits;
+    return extras.sampleLoop(plan);
 }
 
 }  // namespace
@@ -256,7 +276,9 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
 
     // Before the results file is first opened, so that a bad sex file leaves nothing written.
     std::optional<SexCheckPlan> sexCheck;
-    if (list && (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes))
+    if (extras.sampleLoop)
+        sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, {}));
+    else if (list && (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes))
         sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, list->pairs));
     // X and Y are called by the likelihood model in every mode: the detectors' tables and
     // p-values are those of two copies.
@@ -275,6 +297,12 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     // Before the results file is first opened too, so that a GC model that differs from the
     // manifest leaves nothing written.
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras, folderCheck);
+    if (extras.sampleLoop) {
+        samplesNotRead = HandOver(*this, tables, minLength, chrid, extras, hmm.get(),
+                                  sexCheck ? &*sexCheck : nullptr,
+                                  sexChromosomes ? &*sexChromosomes : nullptr, gc);
+        return 0;
+    }
 
     // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))

@@ -32,6 +32,34 @@ std::string_view NamePart(std::string_view argument) {
     return equals == std::string_view::npos ? argument : argument.substr(0, equals);
 }
 
+// The help column: where each option's text starts, and the width it is wrapped to.
+constexpr std::size_t kHelpColumn = 26;
+constexpr std::size_t kHelpWidth = 100;
+
+// text broken at spaces into lines that end before kHelpWidth, later lines indented to the
+// help column.
+std::string Wrapped(const std::string& text) {
+    std::string out;
+    std::size_t column = kHelpColumn;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t length = end - at;
+        if (column > kHelpColumn && column + 1 + length > kHelpWidth) {
+            out += "\n" + std::string(kHelpColumn, ' ');
+            column = kHelpColumn;
+        } else if (column > kHelpColumn) {
+            out += ' ';
+            ++column;
+        }
+        out.append(text, at, length);
+        column += length;
+        at = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string ClosestFlag(std::string_view given, const std::vector<std::string>& candidates) {
@@ -105,10 +133,8 @@ std::string OptionTable::help(const std::string& usage) const {
             left.resize(26, ' ');
         else
             left += "\n" + std::string(26, ' ');
-        out << left << spec.help;
         const std::string shown = spec.shownDefault ? spec.shownDefault() : std::string();
-        if (!shown.empty()) out << " [" << shown << "]";
-        out << "\n";
+        out << left << Wrapped(spec.help + (shown.empty() ? "" : " [" + shown + "]")) << "\n";
     }
     return out.str();
 }

@@ -1,0 +1,169 @@
+#include "call/call_run.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "app/output_collisions.h"
+#include "app/sample_runner.h"
+#include "call/call_outputs.h"
+#include "call/call_rows.h"
+#include "call/ordered_work.h"
+#include "call/sample_input.h"
+#include "call/sample_notes.h"
+#include "cli/run_log.h"
+#include "store/input_error.h"
+#include "store/intensity.h"
+#include "tool/progress_bar.h"
+#include "tool/quiet_standard_error.h"
+
+namespace arraycnv {
+namespace {
+
+// One sample's work, waiting for its turn to be written.
+struct CalledSample {
+    std::string id;
+    bool read = false;
+    std::string lines;  // the caller's results lines
+    std::string qcRow;
+    std::vector<std::string> notes;
+};
+
+CalledSample CallFromFile(const RunPlan& plan, const InputSample& sample) {
+    CalledSample called;
+    called.id = sample.id;
+    CapturedStreams streams;
+    Vector<float> lrr, baf;
+    const SampleJob job{sample.number, SamplePair{sample.path, sample.id, 0}};
+    called.read = RunOneSample(plan, job, lrr, baf, streams.err(), streams.out(), called.lines,
+                               &called.qcRow);
+    called.notes = SampleNotes(streams.take(), called.read);
+    return called;
+}
+
+// What the run's settings make of its outputs: a resumed run must have the same.
+std::string RunKey(const CallSettings& s) {
+    std::string key = "reference=" + s.referenceDir + " samples=" + s.samplesPath +
+                      " vcf=" + s.vcfPath + " report=" + s.reportPath + " mode=" + s.mode +
+                      " gc=" + (s.noGcAdjust ? "off" : "auto") +
+                      " min=" + std::to_string(s.minMarkers) + " lrr-tag=" + s.lrrTag +
+                      " baf-tag=" + s.bafTag + " subset=" + s.sampleSubset + " match=" + s.match +
+                      " qc=" + std::to_string(s.qcMaxLrrSd) + "," +
+                      std::to_string(s.qcMaxBafDrift) + "," + std::to_string(s.qcMaxWf) +
+                      " vcf-out=" + s.vcfOut;
+    for (char& c : key)
+        if (c == '\n' || c == '\t') c = ' ';
+    return key;
+}
+
+RunExtras ExtrasOf(const CallSettings& s, const CallPlanRequest& request) {
+    const ReferenceFolder& folder = *request.folder;
+    RunExtras extras;
+    extras.threads = s.threads;
+    extras.refine = s.mode == "refine";
+    extras.hmm = s.mode == "hmm";
+    extras.hmmCalibrationPath = request.classic->hmmCalibrationPath;
+    extras.useCache = !s.noCache;
+    extras.cacheDir = s.cacheDir;
+    extras.referenceDir = folder.dir;
+    extras.names = folder.names;
+    extras.labels = folder.labels;
+    extras.autosomes = folder.autosomes;
+    extras.manifestMarkers = folder.manifest.markers;
+    extras.sexChromosomes = !folder.manifest.sexChromosomes.empty();
+    extras.gcAdjust = request.gcAdjust;
+    extras.qcLimits = QcLimits{s.qcMaxLrrSd, s.qcMaxBafDrift, s.qcMaxWf};
+    return extras;
+}
+
+// The counts a run ends with.
+struct RunTally {
+    long called = 0, skipped = 0, passed = 0, calls = 0;
+};
+
+// Writes one finished sample to the outputs and says what there is to say about it.
+void Emit(CalledSample& sample, CallOutputs& outputs, RunTally& tally, const RunLog& log) {
+    std::string rows;
+    if (sample.read) {
+        const std::string verdict = QcVerdictOf(sample.qcRow);
+        AppendCallsRows(rows, sample.lines, verdict, "the calls of sample " + sample.id);
+        ++tally.called;
+        tally.passed += verdict == "pass";
+        tally.calls += static_cast<long>(
+            std::count(sample.lines.begin(), sample.lines.end(), '\n'));
+        for (const std::string& note : sample.notes)
+            log.warning("sample " + sample.id + ": " + note);
+    } else {
+        ++tally.skipped;
+        const std::string reason = sample.notes.empty() ? "it could not be read"
+                                                        : sample.notes.back();
+        log.warning("sample " + sample.id + " skipped: " + reason);
+    }
+    outputs.addSample(sample.id, rows, sample.qcRow, sample.lines);
+}
+
+// Calls every sample of input not yet in outputs; the reference is loaded.
+RunTally CallSamples(const RunPlan& plan, SampleInput& input, CallOutputs& outputs, int threads,
+                     const RunLog& log) {
+    const long done = outputs.samplesDone();
+    if (done > 0) log.info("resuming after " + std::to_string(done) + " whole samples");
+    input.skip(done);
+    const long total = input.total();
+    ProgressBar progress("samples", total < 0 ? -1 : total - done,
+                         log.shows(LogLevel::kInfo) && ::isatty(STDERR_FILENO) == 1);
+    RunTally tally;
+    std::vector<InputSample> batch;
+    while (input.next(batch)) {
+        RunInOrder<CalledSample>(
+            batch.size(), threads, [&](std::size_t i) { return CallFromFile(plan, batch[i]); },
+            [&](std::size_t, CalledSample& sample) {
+                Emit(sample, outputs, tally, log);
+                progress.advance();
+            });
+    }
+    progress.finish();
+    return tally;
+}
+
+}  // namespace
+
+int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog& log) {
+    SampleListInput input(s.samplesPath);
+    for (const std::string& warning : input.list().warnings) log.warning(warning);
+    log.info("input " + s.samplesPath + ": " + std::to_string(input.total()) + " samples");
+    const CallOutputPaths paths = CallOutputPathsOf(s.prefix, s.vcfOut);
+    RefuseExistingOutputs(paths, s.force, s.resume);
+    std::vector<RoleFile> inputs = {{"sample list (--samples)", s.samplesPath}};
+    for (const SamplePair& pair : input.list().pairs)
+        inputs.push_back({"intensity file of sample " + pair.id, pair.path});
+    RefuseOutputCollisions({{"calls table", paths.calls},
+                            {"QC table", paths.qc},
+                            {"pass list", paths.pass},
+                            {"cohort VCF (--vcf-out)", paths.vcf}},
+                           inputs);
+
+    RunExtras extras = ExtrasOf(s, request);
+    std::optional<RunTally> tally;
+    std::optional<QuietStandardError> loading;
+    loading.emplace();  // the loaders' own progress texts
+    extras.sampleLoop = [&](const RunPlan& plan) {
+        loading.reset();
+        CallOutputs outputs(paths, RunKey(s), s.force, s.resume);
+        tally = CallSamples(plan, input, outputs, s.threads, log);
+        outputs.finish();
+        return static_cast<int>(tally->skipped);
+    };
+    const RunSettings& c = *request.classic;
+    Intensity store;
+    store.Single_Subject_CNVCalling(0, s.minMarkers, 20, 1, 1000000, c.mapPath, c.genotypePath,
+                                    c.pDelPath, c.pDupPath, "", "", extras);
+    loading.reset();
+    if (!tally) throw InputError("the run ended before its samples were called");
+    log.info(std::to_string(tally->called) + " samples called, " + std::to_string(tally->passed) +
+             " pass QC, " + std::to_string(tally->calls) + " calls; " +
+             std::to_string(tally->skipped) + " skipped. Written: " + paths.calls + ", " +
+             paths.qc + ", " + paths.pass + (paths.vcf.empty() ? "" : ", " + paths.vcf));
+    return tally->called == 0 && tally->skipped > 0 ? 1 : 0;
+}
+
+}  // namespace arraycnv
