@@ -119,6 +119,12 @@ void CallOutputs::startFresh(const std::string& runKey) {
 void CallOutputs::resumeFrom(const std::string& runKey) {
     const std::string journal = WholeFile(journal_.path);
     const std::string title = std::string(kJournalTitle) + "\t" + runKey + "\n";
+    // A run stopped before its journal's first line was whole had done nothing.
+    if (journal.size() < title.size() && title.compare(0, journal.size(), journal) == 0) {
+        std::error_code error;
+        fs::remove_all(paths_.workDir, error);
+        return startFresh(runKey);
+    }
     if (journal.compare(0, title.size(), title) != 0)
         throw InputError("--resume: the stopped run in " + paths_.workDir +
                          " was started with another reference, input or settings");
