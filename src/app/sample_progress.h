@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/captured_streams.h"
+#include "pipeline/captured_streams.h"
 
 namespace arraycnv {
 

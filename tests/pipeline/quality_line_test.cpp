@@ -4,7 +4,7 @@
 #include <limits>
 #include <sstream>
 
-#include "app/sample_runner.h"
+#include "pipeline/quality_line.h"
 #include "detect/sample_calling.h"
 
 namespace arraycnv {

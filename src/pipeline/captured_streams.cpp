@@ -1,4 +1,4 @@
-#include "app/captured_streams.h"
+#include "pipeline/captured_streams.h"
 
 namespace arraycnv {
 
