@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/captured_streams.h"
+#include "app/captured_streams.h"
 
 namespace arraycnv {
 

@@ -8,12 +8,13 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 #include "app/sample_progress.h"
 #include "app/sample_reading.h"
-#include "pipeline/captured_streams.h"
+#include "app/captured_streams.h"
 #include "store/append_file.h"
 
 namespace arraycnv {
@@ -37,9 +38,11 @@ void RunOneSample(const RunPlan& plan, const SampleJob& job, SampleSignals& sign
     report.read = ReadSample(plan.sample, job, signals, err);
     if (!report.read) return;
     SampleCallResult result = CallOneSample(plan.sample, signals);
-    WritePieces(result.messages, err, out);
-    err << "...Done. Time: " << SecondsSince(start);
-    report.lines = std::move(result.lines);
+    const std::string_view messages = result.messages;
+    err << messages.substr(0, result.qualityLineAt) << std::flush;
+    out << result.qualityLine << std::flush;
+    err << messages.substr(result.qualityLineAt) << "...Done. Time: " << SecondsSince(start);
+    report.lines = std::move(result.rows);
     report.qcRow = std::move(result.qcRow);
 }
 

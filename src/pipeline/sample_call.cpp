@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
 #include "hmm/hmm_rows.h"
 #include "pipeline/classic_calling.h"
@@ -83,10 +84,9 @@ void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signal
 
 SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals) {
     SampleCallResult result;
-    CapturedStreams streams;
-    std::ostream& err = streams.err();
+    std::ostringstream err;
     const std::optional<SampleSex> sex = CheckSex(plan, signals, err);
-    err << "\nNormalizing:... " << std::flush;
+    err << "\nNormalizing:... ";
     std::optional<QcRow> qc = StartQcRow(plan, signals, sex);
     if (plan.gcAdjust) {
         AdjustLrrForGc(signals.lrr, *plan.gcAdjust);
@@ -101,20 +101,21 @@ SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals) {
     const SampleOutcome outcome = CallSample(plan.reference, signals.lrr, signals.baf,
                                              plan.minLength, plan.chrid,
                                              plan.refine || plan.hmm != nullptr);
-    WriteQualityLine(streams.out(), signals.id, outcome.quality);
+    result.qualityLine = QualityLine(signals.id, outcome.quality);
+    result.qualityLineAt = err.str().size();
     err << "\nCalling CNV:... " << outcome.progress;
-    AppendAutosomeRows(plan, outcome, signals.id, rawLRR, rawBAF, result.lines);
+    AppendAutosomeRows(plan, outcome, signals.id, rawLRR, rawBAF, result.rows);
     if (outcome.called && plan.sexChromosomes)
-        AppendSexChromosomeRows(plan, signals, sex, rawLRR, rawBAF, err, result.lines);
+        AppendSexChromosomeRows(plan, signals, sex, rawLRR, rawBAF, err, result.rows);
     result.quality = outcome.quality;
     result.called = outcome.called;
     if (qc) {
         qc->quality = outcome.quality;
         qc->called = outcome.called;
-        qc->calls = static_cast<int>(std::count(result.lines.begin(), result.lines.end(), '\n'));
+        qc->calls = static_cast<int>(std::count(result.rows.begin(), result.rows.end(), '\n'));
         result.qcRow = QcLine(*qc, plan.qcLimits);
     }
-    result.messages = streams.take();
+    result.messages = err.str();
     return result;
 }
 

@@ -1,4 +1,4 @@
-#include "pipeline/captured_streams.h"
+#include "app/captured_streams.h"
 
 namespace arraycnv {
 
