@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/output_collisions.h"
-#include "app/qc_table.h"
-#include "app/sex_check.h"
-#include "app/sex_chromosome_calling.h"
+#include "pipeline/qc_table.h"
+#include "pipeline/sex_check.h"
+#include "pipeline/sex_chromosome_calling.h"
 #include "app/sample_runner.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
@@ -329,18 +329,18 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
     const SampleReference reference{*this, chrGenotypes, populationBAF};
-    RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm.get()};
+    RunPlan plan{SamplePlan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm.get()}};
     if (!deletionTails.empty())
-        plan.tails = {&deletionTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)],
+        plan.sample.tails = {&deletionTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)],
                       &duplicationTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)]};
     std::optional<GcDesign> gcDesign;
-    if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
-    if (sexCheck) plan.sexCheck = &*sexCheck;
-    if (sexChromosomes) plan.sexChromosomes = &*sexChromosomes;
+    if (extras.gcAdjust) plan.sample.gcAdjust = &gcDesign.emplace(*gc);
+    if (sexCheck) plan.sample.sexCheck = &*sexCheck;
+    if (sexChromosomes) plan.sample.sexChromosomes = &*sexChromosomes;
     std::optional<QcMarkers> qcMarkers;
     if (!extras.qcPath.empty()) {
-        plan.qcMarkers = &qcMarkers.emplace(QcMarkersOf(*this, gc ? &*gc : nullptr));
-        plan.qcLimits = extras.qcLimits;
+        plan.sample.qcMarkers = &qcMarkers.emplace(QcMarkersOf(*this, gc ? &*gc : nullptr));
+        plan.sample.qcLimits = extras.qcLimits;
         plan.qcPath = extras.qcPath;
         StartQcTable(extras.qcPath);
     }

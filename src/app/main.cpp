@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
     // A bare word the classic option table never selects opens the front door.
     if (argc > 1 && std::string(argv[1]) == "call") return RunCallCommand(argc - 1, argv + 1);
     ReportFileSizeLimitAsError();
+    WarnOfSlowBuild("arraycnv");
     ParsedCommand parsed = ParseCommandLine(argc, argv);
     if (parsed.help || parsed.version) {
         std::cout << (parsed.help ? CallerUsage() : VersionText("arraycnv"));

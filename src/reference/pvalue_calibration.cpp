@@ -11,15 +11,12 @@
 #include <thread>
 
 #include "model/rng.h"
-#include "normalise/normalization.h"
+#include "pipeline/chromosome_visits.h"
 #include "reference/pvalue_tail.h"
 
 namespace arraycnv {
 
 namespace {
-
-// Values beyond this many robust SDs keep their scaled value, as in the caller's run.
-constexpr int kOutlierMultiplier = 6;
 
 // Highest reported stored score of column `column` of table, or `best` when higher.
 int MaxReported(const Matrix<int>& table, int column, int best) {
@@ -45,28 +42,22 @@ std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vec
     none.deletion.fill(-1);
     none.duplication.fill(-1);
     std::vector<ReportedMaxima> maxima(callers.size(), none);
-    const Vector<float> quality = NormalizeSample(lrr, baf, kOutlierMultiplier);
-    if (!PassesQualityGate(quality[1])) return maxima;
-
-    const Intensity& store = ref.store;
-    for (int c = 1; c <= store.autosomes; ++c) {
-        const int offset = store.chrStart[c];
-        const int n = store.chrStart[c + 1] - offset;
-        if (n == 0) continue;
-        Vector<float> chrLRR(n, 0.0f), chrBAF(n, 0.0f), chrPopulationBAF(n, 0.0f);
-        chrLRR.copy(lrr.data() + offset);
-        chrBAF.copy(baf.data() + offset);
-        chrPopulationBAF.copy(ref.populationBAF.data() + offset);
-        const ChromosomeReference chromosome{ref.genotypes[c], chrPopulationBAF,
-                                             store.zScoreTable, store.ncpBAFMean, store.corLDStd};
-        for (std::size_t k = 0; k < callers.size(); ++k) {
-            for (int j = 0; j < kMinLengths; ++j) {
-                const ChromosomeCalls calls = callers[k](chrLRR, chrBAF, j + kFirstMinLength, chromosome);
-                maxima[k].deletion[j] = MaxReported(calls.oneCopy, 2, maxima[k].deletion[j]);
-                maxima[k].duplication[j] = MaxReported(calls.duplication, 3, maxima[k].duplication[j]);
+    // Every autosome, as a run without -chrid calls them; one of no marker reports nothing.
+    NormaliseAndVisitChromosomes(
+        ref, lrr, baf, 0,
+        [&](int, const Vector<float>& chrLRR, const Vector<float>& chrBAF,
+            const ChromosomeReference& chromosome) {
+            if (chrLRR.dim() == 0) return;
+            for (std::size_t k = 0; k < callers.size(); ++k) {
+                for (int j = 0; j < kMinLengths; ++j) {
+                    const ChromosomeCalls calls =
+                        callers[k](chrLRR, chrBAF, j + kFirstMinLength, chromosome);
+                    maxima[k].deletion[j] = MaxReported(calls.oneCopy, 2, maxima[k].deletion[j]);
+                    maxima[k].duplication[j] =
+                        MaxReported(calls.duplication, 3, maxima[k].duplication[j]);
+                }
             }
-        }
-    }
+        });
     return maxima;
 }
 

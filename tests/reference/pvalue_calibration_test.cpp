@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "detect/refined_calling.h"
+#include "pipeline/classic_calling.h"
 #include "model/mosaic.h"
 #include "reference/reference_builder.h"
 #include "support/test_files.h"

@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_APP_QC_TABLE_H
-#define ARRAYCNV_APP_QC_TABLE_H
+#ifndef ARRAYCNV_PIPELINE_QC_TABLE_H
+#define ARRAYCNV_PIPELINE_QC_TABLE_H
 
 #include <limits>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "app/sex_file.h"
+#include "pipeline/sex_file.h"
 
 #include <unordered_set>
 

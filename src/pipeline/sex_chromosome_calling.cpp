@@ -1,4 +1,4 @@
-#include "app/sex_chromosome_calling.h"
+#include "pipeline/sex_chromosome_calling.h"
 
 #include <cmath>
 

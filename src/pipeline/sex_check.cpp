@@ -1,9 +1,9 @@
-#include "app/sex_check.h"
+#include "pipeline/sex_check.h"
 
 #include <filesystem>
 #include <iostream>
 
-#include "app/sex_file.h"
+#include "pipeline/sex_file.h"
 #include "store/reference_manifest.h"
 
 namespace arraycnv {

@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_APP_SEX_FILE_H
-#define ARRAYCNV_APP_SEX_FILE_H
+#ifndef ARRAYCNV_PIPELINE_SEX_FILE_H
+#define ARRAYCNV_PIPELINE_SEX_FILE_H
 
 #include <string>
 #include <unordered_map>

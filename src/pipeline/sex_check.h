@@ -1,5 +1,5 @@
-#ifndef ARRAYCNV_APP_SEX_CHECK_H
-#define ARRAYCNV_APP_SEX_CHECK_H
+#ifndef ARRAYCNV_PIPELINE_SEX_CHECK_H
+#define ARRAYCNV_PIPELINE_SEX_CHECK_H
 
 #include <optional>
 #include <string>

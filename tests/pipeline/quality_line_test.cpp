@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <sstream>
 
-#include "app/sample_runner.h"
+#include "pipeline/quality_line.h"
 #include "detect/sample_calling.h"
 
 namespace arraycnv {
@@ -20,14 +19,14 @@ TEST(QualityLine, FiguresUseTheDefaultFloatFormat) {
         {0.0f, 1.0f, "S7\t0\t1\n"},
         {1.0f / 3.0f, 2e-05f, "S7\t0.333333\t2e-05\n"},
         {1234567.0f, std::numeric_limits<float>::quiet_NaN(), "S7\t1.23457e+06\tnan\n"},
+        {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::quiet_NaN(),
+         "S7\t-inf\t-nan\n"},
     };
     for (const Case& c : cases) {
         Vector<float> quality(2, 0.0f);
         quality[0] = c.median;
         quality[1] = c.sd;
-        std::ostringstream out;
-        WriteQualityLine(out, "S7", quality);
-        EXPECT_EQ(out.str(), c.line);
+        EXPECT_EQ(QualityLine("S7", quality), c.line);
     }
 }
 

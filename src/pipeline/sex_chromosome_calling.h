@@ -1,10 +1,10 @@
-#ifndef ARRAYCNV_APP_SEX_CHROMOSOME_CALLING_H
-#define ARRAYCNV_APP_SEX_CHROMOSOME_CALLING_H
+#ifndef ARRAYCNV_PIPELINE_SEX_CHROMOSOME_CALLING_H
+#define ARRAYCNV_PIPELINE_SEX_CHROMOSOME_CALLING_H
 
 #include <string>
 #include <vector>
 
-#include "app/sex_check.h"
+#include "pipeline/sex_check.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
 #include "hmm/sex_chromosome_caller.h"

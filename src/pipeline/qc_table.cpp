@@ -1,4 +1,4 @@
-#include "app/qc_table.h"
+#include "pipeline/qc_table.h"
 
 #include <cmath>
 #include <cstdio>
