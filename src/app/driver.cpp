@@ -148,7 +148,7 @@ int HandOver(const Intensity& store, const LoadedTables& tables, int minLength, 
     const Vector<float> pDelColumn = tables.pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = tables.pDupTable.getCol(minLength - 3);
     const SampleReference reference{store, tables.genotypes, tables.populationBAF};
-    RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm};
+    SamplePlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm};
     std::optional<GcDesign> gcDesign;
     if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
     plan.sexCheck = sexCheck;

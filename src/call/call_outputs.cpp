@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/qc_table.h"
+#include "pipeline/qc_table.h"
 #include "call/call_rows.h"
 #include "store/input_error.h"
 

@@ -3,15 +3,17 @@
 #include <unistd.h>
 
 #include <memory>
+#include <sstream>
 
 #include "app/output_collisions.h"
-#include "app/sample_runner.h"
+#include "app/sample_reading.h"
 #include "call/call_outputs.h"
 #include "call/call_rows.h"
 #include "call/ordered_work.h"
 #include "call/sample_input.h"
 #include "call/sample_notes.h"
 #include "cli/run_log.h"
+#include "pipeline/sample_call.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "tool/progress_bar.h"
@@ -29,15 +31,22 @@ struct CalledSample {
     std::vector<std::string> notes;
 };
 
-CalledSample CallFromFile(const RunPlan& plan, const InputSample& sample) {
+// Reads the sample's file and calls it, as the classic loop does.
+CalledSample CallFromFile(const SamplePlan& plan, const InputSample& sample) {
     CalledSample called;
     called.id = sample.id;
-    CapturedStreams streams;
-    Vector<float> lrr, baf;
+    std::ostringstream reading;
+    SampleSignals signals;
     const SampleJob job{sample.number, SamplePair{sample.path, sample.id, 0}};
-    called.read = RunOneSample(plan, job, lrr, baf, streams.err(), streams.out(), called.lines,
-                               &called.qcRow);
-    called.notes = SampleNotes(streams.take(), called.read);
+    called.read = ReadSample(plan, job, signals, reading);
+    std::string messages = reading.str();
+    if (called.read) {
+        SampleCallResult result = CallOneSample(plan, signals);
+        called.lines = std::move(result.rows);
+        called.qcRow = std::move(result.qcRow);
+        messages += result.messages;
+    }
+    called.notes = SampleNotes(messages, called.read);
     return called;
 }
 
@@ -103,7 +112,7 @@ void Emit(CalledSample& sample, CallOutputs& outputs, RunTally& tally, const Run
 }
 
 // Calls every sample of input not yet in outputs; the reference is loaded.
-RunTally CallSamples(const RunPlan& plan, SampleInput& input, CallOutputs& outputs, int threads,
+RunTally CallSamples(const SamplePlan& plan, SampleInput& input, CallOutputs& outputs, int threads,
                      const RunLog& log) {
     const long done = outputs.samplesDone();
     if (done > 0) log.info("resuming after " + std::to_string(done) + " whole samples");
@@ -146,7 +155,7 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
     std::optional<RunTally> tally;
     std::optional<QuietStandardError> loading;
     loading.emplace();  // the loaders' own progress texts
-    extras.sampleLoop = [&](const RunPlan& plan) {
+    extras.sampleLoop = [&](const SamplePlan& plan) {
         loading.reset();
         CallOutputs outputs(paths, RunKey(s), s.force, s.resume);
         tally = CallSamples(plan, input, outputs, s.threads, log);

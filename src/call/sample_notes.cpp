@@ -17,13 +17,10 @@ bool IsWarning(const std::string& line) {
 
 }  // namespace
 
-std::vector<std::string> SampleNotes(const std::vector<StreamPiece>& messages, bool read) {
-    std::string err;
-    for (const StreamPiece& piece : messages)
-        if (!piece.toOut) err += piece.text;
+std::vector<std::string> SampleNotes(const std::string& messages, bool read) {
     std::vector<std::string> notes;
     std::string last;
-    std::istringstream lines(err);
+    std::istringstream lines(messages);
     for (std::string line; std::getline(lines, line);) {
         if (line.empty()) continue;
         if (read && IsWarning(line)) notes.push_back(line);

@@ -27,7 +27,7 @@ struct QcLimits {
     double maxWf = 0.05;  // on |WF| of the LRR that was called
 };
 
-struct RunPlan;  // the caller's per-sample plan, built by the run once its reference is loaded
+struct SamplePlan;  // what every sample of a run shares, built once its reference is loaded
 
 // Settings of a run beyond the classic command line.
 struct RunExtras {
@@ -57,7 +57,7 @@ struct RunExtras {
     // reference, builds the plan (with the QC figures, whatever qcPath says) and hands it to
     // this loop instead of reading the sample list and appending to the results file; the
     // loop's value is the run's count of samples not read.
-    std::function<int(const RunPlan&)> sampleLoop;
+    std::function<int(const SamplePlan&)> sampleLoop;
 };
 
 // What reading one sample's intensity file found.

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/qc_table.h"
+#include "pipeline/qc_table.h"
 #include "call/call_rows.h"
 #include "store/input_error.h"
 #include "support/test_files.h"
