@@ -25,12 +25,6 @@ namespace {
 
 constexpr int kRecordsPerProgressUpdate = 1024;
 
-// Compressed bytes read so far, for the progress bar.
-std::int64_t BytesRead(htsFile* file) {
-    hFILE* raw = file->is_bgzf ? file->fp.bgzf->fp : file->is_cram ? nullptr : file->fp.hfile;
-    return raw == nullptr ? 0 : static_cast<std::int64_t>(htell(raw));
-}
-
 // The marker map of a split, written under a temporary name that finish() of the sample files
 // turns into its name (see StagedFile).
 class MapWriter {

@@ -1,9 +1,12 @@
 #ifndef ARRAYCNV_VCF_HTS_HANDLES_H
 #define ARRAYCNV_VCF_HTS_HANDLES_H
 
+#include <htslib/bgzf.h>
+#include <htslib/hfile.h>
 #include <htslib/hts.h>
 #include <htslib/vcf.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace arraycnv {
@@ -24,6 +27,12 @@ struct VcfRecordFree {
 using HtsFilePtr = std::unique_ptr<htsFile, HtsFileCloser>;
 using VcfHeaderPtr = std::unique_ptr<bcf_hdr_t, VcfHeaderFree>;
 using VcfRecordPtr = std::unique_ptr<bcf1_t, VcfRecordFree>;
+
+// Bytes of the file (compressed, for a bgzipped one) read so far, for a progress bar.
+inline std::int64_t BytesRead(htsFile* file) {
+    hFILE* raw = file->is_bgzf ? file->fp.bgzf->fp : file->is_cram ? nullptr : file->fp.hfile;
+    return raw == nullptr ? 0 : static_cast<std::int64_t>(htell(raw));
+}
 
 }  // namespace arraycnv
 

@@ -197,7 +197,8 @@ void VcfSignalReader::readBatch(int first, int count, std::vector<VcfSampleSigna
     while ((status = bcf_read(pass.vcf.file.get(), pass.vcf.header.get(), pass.record.get())) ==
            0) {
         bcf1_t* r = pass.record.get();
-        if (r->errcode != 0)
+        // A contig the header does not declare is added by htslib, which warns.
+        if ((r->errcode & ~BCF_ERR_CTG_UNDEF) != 0)
             throw InputError(what + ": record at " + pass.where() + " is malformed");
         matchRecord(pass);
         ++pass.number;
