@@ -69,6 +69,8 @@ struct IntensityFileRead {
 
 // The LRR the sample reader stores for a map marker its file gives no value.
 inline constexpr float kMissingLrr = -1000.0f;
+// The BAF it stores for such a marker.
+inline constexpr float kMissingBaf = 0.0f;
 
 // A sample file's lines must be shorter than this, line end not counted: 4 MiB, far beyond
 // any record or the header of a wide export, so that a file without line ends is refused

@@ -1,4 +1,5 @@
 #include "convert/vcf_input.h"
+#include "vcf/format_fields.h"
 
 #include <gtest/gtest.h>
 #include <htslib/bgzf.h>
