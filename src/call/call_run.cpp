@@ -12,6 +12,7 @@
 #include "call/ordered_work.h"
 #include "call/sample_input.h"
 #include "call/sample_notes.h"
+#include "call/vcf_sample_input.h"
 #include "cli/run_log.h"
 #include "pipeline/sample_call.h"
 #include "store/input_error.h"
@@ -31,17 +32,30 @@ struct CalledSample {
     std::vector<std::string> notes;
 };
 
-// Reads the sample's file and calls it, as the classic loop does.
-CalledSample CallFromFile(const SamplePlan& plan, const InputSample& sample) {
+// True when no marker holds an LRR value: a sample the input lists without any signal.
+bool HasNoLrr(const Vector<float>& lrr) {
+    for (int i = 0; i < lrr.dim(); ++i)
+        if (lrr[i] != kMissingLrr) return false;
+    return true;
+}
+
+// Reads the sample (from its file, unless its signals are there) and calls it, with the code of
+// the classic loop.
+CalledSample CallInput(const SamplePlan& plan, InputSample& sample) {
     CalledSample called;
     called.id = sample.id;
     std::ostringstream reading;
-    SampleSignals signals;
-    const SampleJob job{sample.number, SamplePair{sample.path, sample.id, 0}};
-    called.read = ReadSample(plan, job, signals, reading);
+    if (!sample.path.empty()) {
+        const SampleJob job{sample.number, SamplePair{sample.path, sample.id, 0}};
+        called.read = ReadSample(plan, job, sample.signals, reading);
+    } else if (HasNoLrr(sample.signals.lrr)) {
+        reading << "\nno marker of the reference holds an LRR value";
+    } else {
+        called.read = true;
+    }
     std::string messages = reading.str();
     if (called.read) {
-        SampleCallResult result = CallOneSample(plan, signals);
+        SampleCallResult result = CallOneSample(plan, sample.signals);
         called.lines = std::move(result.rows);
         called.qcRow = std::move(result.qcRow);
         messages += result.messages;
@@ -124,7 +138,7 @@ RunTally CallSamples(const SamplePlan& plan, SampleInput& input, CallOutputs& ou
     std::vector<InputSample> batch;
     while (input.next(batch)) {
         RunInOrder<CalledSample>(
-            batch.size(), threads, [&](std::size_t i) { return CallFromFile(plan, batch[i]); },
+            batch.size(), threads, [&](std::size_t i) { return CallInput(plan, batch[i]); },
             [&](std::size_t, CalledSample& sample) {
                 Emit(sample, outputs, tally, log);
                 progress.advance();
@@ -134,22 +148,52 @@ RunTally CallSamples(const SamplePlan& plan, SampleInput& input, CallOutputs& ou
     return tally;
 }
 
-}  // namespace
+// The input of a run whose reference is loaded: a sample list read already, or a file read
+// by the plan's store.
+std::unique_ptr<SampleInput> OpenInput(const CallSettings& s, std::unique_ptr<SampleInput>& list,
+                                       const SamplePlan& plan, const RunLog& log) {
+    if (list) return std::move(list);
+    VcfReadSettings reading;
+    reading.lrrTag = s.lrrTag;
+    reading.bafTag = s.bafTag;
+    reading.match = s.match == "position" ? MarkerMatch::kPosition : MarkerMatch::kName;
+    if (!s.sampleSubset.empty()) reading.sampleSubset = ReadSampleSubset(s.sampleSubset);
+    return std::make_unique<VcfSampleInput>(s.vcfPath, plan, reading, s.batchSamples, log);
+}
 
-int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog& log) {
-    SampleListInput input(s.samplesPath);
-    for (const std::string& warning : input.list().warnings) log.warning(warning);
-    log.info("input " + s.samplesPath + ": " + std::to_string(input.total()) + " samples");
-    const CallOutputPaths paths = CallOutputPathsOf(s.prefix, s.vcfOut);
-    RefuseExistingOutputs(paths, s.force, s.resume);
-    std::vector<RoleFile> inputs = {{"sample list (--samples)", s.samplesPath}};
-    for (const SamplePair& pair : input.list().pairs)
-        inputs.push_back({"intensity file of sample " + pair.id, pair.path});
+// Refuses outputs that are inputs: the input file and, for a sample list, its samples' files.
+void RefuseOutputsOverInputs(const CallSettings& s, const CallOutputPaths& paths,
+                             const SampleListInput* list) {
+    std::vector<RoleFile> inputs = {{"sample list (--samples)", s.samplesPath},
+                                    {"cohort VCF (--vcf)", s.vcfPath},
+                                    {"Final Report (--report)", s.reportPath},
+                                    {"sample subset (--sample-subset)", s.sampleSubset}};
+    if (list)
+        for (const SamplePair& pair : list->list().pairs)
+            inputs.push_back({"intensity file of sample " + pair.id, pair.path});
     RefuseOutputCollisions({{"calls table", paths.calls},
                             {"QC table", paths.qc},
                             {"pass list", paths.pass},
                             {"cohort VCF (--vcf-out)", paths.vcf}},
                            inputs);
+}
+
+}  // namespace
+
+int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog& log) {
+    // A sample list is read before the reference, so that its faults cost no loading.
+    std::unique_ptr<SampleInput> list;
+    SampleListInput* samples = nullptr;
+    if (!s.samplesPath.empty()) {
+        auto read = std::make_unique<SampleListInput>(s.samplesPath);
+        for (const std::string& warning : read->list().warnings) log.warning(warning);
+        log.info("input " + s.samplesPath + ": " + std::to_string(read->total()) + " samples");
+        samples = read.get();
+        list = std::move(read);
+    }
+    const CallOutputPaths paths = CallOutputPathsOf(s.prefix, s.vcfOut);
+    RefuseExistingOutputs(paths, s.force, s.resume);
+    RefuseOutputsOverInputs(s, paths, samples);
 
     RunExtras extras = ExtrasOf(s, request);
     std::optional<RunTally> tally;
@@ -157,8 +201,9 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
     loading.emplace();  // the loaders' own progress texts
     extras.sampleLoop = [&](const SamplePlan& plan) {
         loading.reset();
+        const std::unique_ptr<SampleInput> input = OpenInput(s, list, plan, log);
         CallOutputs outputs(paths, RunKey(s), s.force, s.resume);
-        tally = CallSamples(plan, input, outputs, s.threads, log);
+        tally = CallSamples(plan, *input, outputs, s.threads, log);
         outputs.finish();
         return static_cast<int>(tally->skipped);
     };

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/sample_call.h"
 #include "store/sample_list.h"
 
 namespace arraycnv {
 
-// One sample a call run calls: its ID and the intensity file the caller reads it from.
+// One sample a call run calls: its ID and the intensity file the caller reads it from, or
+// its signals read already (path empty).
 struct InputSample {
     std::string id;
     std::string path;
     int number = 0;  // 1-based, in the input's order
+    SampleSignals signals;
 };
 
 // The samples of a run's input, in order, a batch at a time, so that an input read by

@@ -46,7 +46,7 @@ protected:
         const CommandResult simulated = RunCommand(
             kBin +
                 "/simulate/arraycnv-simulate --reference ref --out sim --samples 6 "
-                "--null-samples 1 --cnvs 4 --max-length 30 --min-gap 20",
+                "--null-samples 1 --cnvs 4 --max-length 30 --min-gap 20 --vcf sim/cohort.bcf",
             cohort_->path());
         ASSERT_EQ(simulated.status, 0) << simulated.err;
     }
@@ -136,6 +136,37 @@ TEST_F(CallRun, SaysWhatItReadsInItsOwnTermsAndThreadsChangeNoByte) {
         EXPECT_EQ(Read(std::string("three") + table), Read(std::string("one") + table)) << table;
     EXPECT_NE(Read("four.qc.tsv"), Read("one.qc.tsv"));  // the adjustment ran in one, not four
     EXPECT_FALSE(Exists("one.call.tmp"));
+}
+
+// The cohort BCF gives the sample files' bytes, in batches and matched either way; a subset
+// keeps the file's order.
+TEST_F(CallRun, TheCohortBcfGivesTheSampleListsBytes) {
+    ASSERT_EQ(Run(kCall + " -o list").status, 0);
+    const std::string vcf = kBin + "/arraycnv call --reference ref --vcf sim/cohort.bcf";
+    const CommandResult whole = Run(vcf + " -o whole");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_NE(whole.err.find("input sim/cohort.bcf: 6 samples, 6 decoded per pass\n"),
+              std::string::npos)
+        << whole.err;
+    EXPECT_NE(whole.err.find("6600 of the reference's 6600 markers (100%) found in sim/cohort.bcf"),
+              std::string::npos)
+        << whole.err;
+    const CommandResult batches = Run(vcf +
+                                      " -o batches --batch-samples 4 --threads 3 --match position");
+    ASSERT_EQ(batches.status, 0) << batches.err;
+    for (const char* table : {".calls.tsv", ".qc.tsv", ".pass.txt"}) {
+        EXPECT_EQ(Read(std::string("whole") + table), Read(std::string("list") + table)) << table;
+        EXPECT_EQ(Read(std::string("batches") + table), Read(std::string("list") + table)) << table;
+    }
+    WriteFile(dir.file("subset.txt"), "sim05\n  sim02 \n\n");
+    ASSERT_EQ(Run(vcf + " -o subset --sample-subset subset.txt").status, 0);
+    EXPECT_EQ(Read("subset.pass.txt"), "sim02\nsim05\n");
+    const CommandResult noTag = Run(vcf + " -o none --lrr-tag LRRX");
+    EXPECT_EQ(noTag.status, 1);
+    EXPECT_NE(noTag.err.find("sim/cohort.bcf declares no FORMAT/LRRX field of type Float"),
+              std::string::npos)
+        << noTag.err;
+    EXPECT_FALSE(Exists("none.call.tmp") || Exists("none.calls.tsv"));
 }
 
 // A run stopped by SIGKILL while it waits for its fourth sample (a FIFO nobody writes), then
