@@ -51,6 +51,8 @@ public:
 
     // The results lines of every sample so far, for the cohort VCF.
     std::string resultLines() const;
+    // The QC table so far, in the work folder.
+    const std::string& qcWorkPath() const { return qc_.path; }
     // Where the cohort VCF is to be written before it is renamed; empty without --vcf-out.
     std::string vcfWritePath() const;
 

@@ -14,6 +14,8 @@
 #include "call/sample_notes.h"
 #include "call/vcf_sample_input.h"
 #include "cli/run_log.h"
+#include "convert/cohort_samples.h"
+#include "convert/map_vcf.h"
 #include "pipeline/sample_call.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
@@ -148,6 +150,23 @@ RunTally CallSamples(const SamplePlan& plan, SampleInput& input, CallOutputs& ou
     return tally;
 }
 
+// The cohort VCF of every sample's calls, one column per sample of the QC table (which says
+// who passed, and each sample's sex), contigs named as the reference labels its chromosomes.
+void WriteRunVcf(const CallOutputs& outputs, const CallPlanRequest& request) {
+    std::vector<ResultRow> rows;
+    const std::string lines = outputs.resultLines();
+    long number = 0;
+    for (std::size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
+        rows.push_back(ParseResultLine(std::string_view(lines).substr(at, end - at),
+                                       outputs.qcWorkPath(), ++number));
+    const Cohort cohort = ReadCohort(outputs.qcWorkPath());
+    const std::vector<std::string>& labels = request.folder->manifest.chromosomes;
+    const std::string prefix = !labels.empty() && labels.front().rfind("chr", 0) == 0 ? "chr" : "";
+    const QuietStandardError mapReading;  // the map reader's own report
+    WriteCallsVcfOfMap(rows, request.classic->mapPath, prefix, outputs.vcfWritePath(),
+                       CohortVcfSettings{&cohort}, "");
+}
+
 // The input of a run whose reference is loaded: a sample list read already, or a file read
 // by the plan's store.
 std::unique_ptr<SampleInput> OpenInput(const CallSettings& s, std::unique_ptr<SampleInput>& list,
@@ -204,6 +223,7 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
         const std::unique_ptr<SampleInput> input = OpenInput(s, list, plan, log);
         CallOutputs outputs(paths, RunKey(s), s.force, s.resume);
         tally = CallSamples(plan, *input, outputs, s.threads, log);
+        if (!paths.vcf.empty()) WriteRunVcf(outputs, request);
         outputs.finish();
         return static_cast<int>(tally->skipped);
     };

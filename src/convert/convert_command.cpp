@@ -11,6 +11,7 @@
 #include "convert/final_report.h"
 #include "convert/genome_file.h"
 #include "convert/map_contigs.h"
+#include "convert/map_vcf.h"
 #include "convert/rawcnv_output.h"
 #include "convert/staged_file.h"
 #include "convert/text_output.h"
@@ -238,28 +239,10 @@ int RunConvert(const ConvertOptions& options) {
         if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
-        const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(FolderOf(options.mapPath));
-        const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(manifest);
-        const std::vector<MapContig> mapContigs = MapContigs(options.mapPath);
-        const std::vector<int> contigs = ChromosomesOf(mapContigs);
-        std::vector<long long> lastPositions;
-        for (const MapContig& contig : mapContigs) lastPositions.push_back(contig.lastPosition);
-        // A results file of another map can hold calls past the map's last marker: a contig
-        // reaches at least to every call's end, or its index refuses the call.
-        for (const ResultRow& row : rows) {
-            const auto at = std::find(contigs.begin(), contigs.end(), row.chr);
-            if (at != contigs.end()) {
-                long long& last = lastPositions[static_cast<std::size_t>(at - contigs.begin())];
-                last = std::max<long long>(last, row.endPosition);
-            }
-        }
-        // Chromosome lengths where the folder's genome FASTA gives them, else the last positions.
-        std::optional<std::vector<long long>> lengths = GenomeContigLengths(manifest, contigs, lastPositions);
-        const VcfGenomeLines genome{lengths ? std::move(*lengths) : lastPositions, !lengths, options.assembly};
-        WriteCallsVcf(rows, contigs, options.chrPrefix, options.output,
-                      CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
-                                        options.familyPath.empty() ? nullptr : &family, &ranges},
-                      genome);
+        WriteCallsVcfOfMap(rows, options.mapPath, options.chrPrefix, options.output,
+                           CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
+                                             options.familyPath.empty() ? nullptr : &family},
+                           options.assembly);
     }
     return 0;
 }

@@ -169,6 +169,25 @@ TEST_F(CallRun, TheCohortBcfGivesTheSampleListsBytes) {
     EXPECT_FALSE(Exists("none.call.tmp") || Exists("none.calls.tsv"));
 }
 
+// --vcf-out is the cohort VCF the converter writes of the classic entry's rows and QC table.
+TEST_F(CallRun, TheCohortVcfIsTheConvertersOfTheClassicRows) {
+    const CommandResult call = Run(kCall + " -o out --vcf-out out.vcf");
+    ASSERT_EQ(call.status, 0) << call.err;
+    ASSERT_EQ(
+        Run(kBin + "/arraycnv --callcnv --filelist sim/samples.list --reference ref --outfile "
+                   "classic.txt --gc-adjust --qc classic.qc --hmm")
+            .status,
+        0);
+    const CommandResult converted = Run(
+        kBin +
+        "/convert/arraycnv-convert vcf-out -m ref/Illumina.550k.pfb --samples classic.qc "
+        "--chr-prefix '' -o classic.vcf classic.txt");
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(Read("out.vcf"), Read("classic.vcf"));
+    EXPECT_NE(Read("out.vcf").find("\tsim06\n"), std::string::npos);
+    EXPECT_FALSE(Exists(".call-tmp.out.vcf"));
+}
+
 // A run stopped by SIGKILL while it waits for its fourth sample (a FIFO nobody writes), then
 // resumed, writes the bytes of a run that never stopped, and calls no sample twice.
 TEST_F(CallRun, AKilledRunResumesToTheSameBytes) {
