@@ -11,6 +11,7 @@
 #include "call/call_rows.h"
 #include "call/ordered_work.h"
 #include "call/sample_input.h"
+#include "call/report_sample_input.h"
 #include "call/sample_notes.h"
 #include "call/vcf_sample_input.h"
 #include "cli/run_log.h"
@@ -62,7 +63,9 @@ CalledSample CallInput(const SamplePlan& plan, InputSample& sample) {
         called.qcRow = std::move(result.qcRow);
         messages += result.messages;
     }
-    called.notes = SampleNotes(messages, called.read);
+    called.notes = sample.warnings;
+    for (std::string& note : SampleNotes(messages, called.read))
+        called.notes.push_back(std::move(note));
     return called;
 }
 
@@ -172,6 +175,11 @@ void WriteRunVcf(const CallOutputs& outputs, const CallPlanRequest& request) {
 std::unique_ptr<SampleInput> OpenInput(const CallSettings& s, std::unique_ptr<SampleInput>& list,
                                        const SamplePlan& plan, const RunLog& log) {
     if (list) return std::move(list);
+    if (!s.reportPath.empty()) {
+        auto report = std::make_unique<ReportSampleInput>(s.reportPath, plan, s.threads);
+        log.info("input " + report->name() + ": read sample by sample");
+        return report;
+    }
     VcfReadSettings reading;
     reading.lrrTag = s.lrrTag;
     reading.bafTag = s.bafTag;

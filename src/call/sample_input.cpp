@@ -20,7 +20,7 @@ bool SampleListInput::next(std::vector<InputSample>& batch) {
     batch.clear();
     for (; next_ < list_.pairs.size(); ++next_) {
         const SamplePair& pair = list_.pairs[next_];
-        batch.push_back({pair.id, pair.path, static_cast<int>(next_) + 1, {}});
+        batch.push_back({pair.id, pair.path, static_cast<int>(next_) + 1, {}, {}});
     }
     return !batch.empty();
 }

@@ -17,6 +17,7 @@ struct InputSample {
     std::string path;
     int number = 0;  // 1-based, in the input's order
     SampleSignals signals;
+    std::vector<std::string> warnings;  // what reading its signals found wrong
 };
 
 // The samples of a run's input, in order, a batch at a time, so that an input read by

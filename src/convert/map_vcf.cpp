@@ -28,8 +28,8 @@ void WriteCallsVcfOfMap(const std::vector<ResultRow>& rows, const std::string& m
         }
     }
     // Chromosome lengths where the folder's genome FASTA gives them, else the last positions.
-    std::optional<std::vector<long long>> lengths =
-        GenomeContigLengths(manifest, contigs, lastPositions);
+    std::optional<std::vector<long long>> lengths = GenomeContigLengths(manifest, contigs,
+                                                                        lastPositions);
     const VcfGenomeLines genome{lengths ? std::move(*lengths) : lastPositions, !lengths, assembly};
     settings.pseudoautosomal = &ranges;
     WriteCallsVcf(rows, contigs, chrPrefix, output, settings, genome);

@@ -169,6 +169,53 @@ TEST_F(CallRun, TheCohortBcfGivesTheSampleListsBytes) {
     EXPECT_FALSE(Exists("none.call.tmp") || Exists("none.calls.tsv"));
 }
 
+// The simulated samples as one Final Report: each sample's lines in a block, or, interleaved,
+// marker by marker.
+std::string FinalReportOf(const std::string& simFolder, bool interleaved) {
+    std::vector<std::vector<std::string>> blocks;
+    for (int k = 1; k <= 6; ++k) {
+        const std::string id = "sim0" + std::to_string(k);
+        std::istringstream lines(ReadFile(simFolder + "/" + id + ".txt"));
+        std::string line;
+        std::getline(lines, line);  // Name, ID.B Allele Freq, ID.Log R Ratio
+        blocks.emplace_back();
+        while (std::getline(lines, line)) {
+            const std::vector<std::string> f = TabFields(line);
+            blocks.back().push_back(f[0] + "\t" + id + "\t" + f[1] + "\t" + f[2] + "\n");
+        }
+    }
+    std::string report =
+        "[Header]\nGSGT Version\t2.0\n[Data]\nSNP Name\tSample ID\tB Allele "
+        "Freq\tLog R Ratio\n";
+    for (std::size_t i = 0; i < (interleaved ? blocks[0].size() : blocks.size()); ++i)
+        for (std::size_t j = 0; j < (interleaved ? blocks.size() : blocks[i].size()); ++j)
+            report += interleaved ? blocks[j][i] : blocks[i][j];
+    return report;
+}
+
+// A Final Report, plain, gzipped or on standard input, gives the sample list's bytes.
+TEST_F(CallRun, AFinalReportGivesTheSampleListsBytes) {
+    ASSERT_EQ(Run(kCall + " -o list").status, 0);
+    WriteFile(dir.file("report.txt"), FinalReportOf(dir.file("sim"), false));
+    ASSERT_EQ(Run("gzip -k report.txt").status, 0);
+    const std::string call = kBin + "/arraycnv call --reference ref -o ";
+    const CommandResult gzipped = Run(call + "gz --report report.txt.gz --threads 3");
+    ASSERT_EQ(gzipped.status, 0) << gzipped.err;
+    EXPECT_NE(gzipped.err.find("input report.txt.gz: read sample by sample"), std::string::npos);
+    ASSERT_EQ(Run(call + "piped --report - < report.txt").status, 0);
+    for (const char* table : {".calls.tsv", ".qc.tsv", ".pass.txt"}) {
+        EXPECT_EQ(Read(std::string("gz") + table), Read(std::string("list") + table)) << table;
+        EXPECT_EQ(Read(std::string("piped") + table), Read(std::string("list") + table)) << table;
+    }
+    WriteFile(dir.file("mixed.txt"), FinalReportOf(dir.file("sim"), true));
+    const CommandResult mixed = Run(call + "mixed --report mixed.txt");
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_NE(mixed.err.find("mixed.txt:11: sample sim01 again after another sample's lines"),
+              std::string::npos)
+        << mixed.err;
+    EXPECT_FALSE(Exists("mixed.calls.tsv"));
+}
+
 // --vcf-out is the cohort VCF the converter writes of the classic entry's rows and QC table.
 TEST_F(CallRun, TheCohortVcfIsTheConvertersOfTheClassicRows) {
     const CommandResult call = Run(kCall + " -o out --vcf-out out.vcf");
