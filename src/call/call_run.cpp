@@ -224,10 +224,14 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
 
     RunExtras extras = ExtrasOf(s, request);
     std::optional<RunTally> tally;
+    std::optional<StepTimer> loadingTime;
+    loadingTime.emplace(log, "loading the reference");
     std::optional<QuietStandardError> loading;
     loading.emplace();  // the loaders' own progress texts
     extras.sampleLoop = [&](const SamplePlan& plan) {
         loading.reset();
+        loadingTime.reset();
+        const StepTimer callingTime(log, "calling the samples");
         const std::unique_ptr<SampleInput> input = OpenInput(s, list, plan, log);
         CallOutputs outputs(paths, RunKey(s), s.force, s.resume);
         tally = CallSamples(plan, *input, outputs, s.threads, log);

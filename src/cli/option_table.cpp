@@ -96,16 +96,20 @@ const OptionSpec* OptionTable::find(std::string_view flag) const {
     return nullptr;
 }
 
+std::vector<std::string> OptionTable::flags() const {
+    std::vector<std::string> flags;
+    for (const Entry& entry : entries_)
+        if (entry.sectionTitle.empty()) flags.push_back(entry.spec.flag);
+    return flags;
+}
+
 void OptionTable::parse(int argc, const char* const* argv, int first) const {
     for (int i = first; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const OptionSpec* spec = find(argument);
         if (spec == nullptr) {
-            std::vector<std::string> flags;
-            for (const Entry& entry : entries_)
-                if (entry.sectionTitle.empty()) flags.push_back(entry.spec.flag);
             std::string message = "unknown option " + QuoteToken(argument);
-            const std::string closest = ClosestFlag(NamePart(argument), flags);
+            const std::string closest = ClosestFlag(NamePart(argument), flags());
             if (!closest.empty()) message += "; did you mean " + closest + "?";
             throw UsageError(message);
         }

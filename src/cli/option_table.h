@@ -45,6 +45,9 @@ public:
     // by section.
     std::string help(const std::string& usage) const;
 
+    // Every option's flag, in table order.
+    std::vector<std::string> flags() const;
+
     // The option named exactly flag, or nullptr.
     const OptionSpec* find(std::string_view flag) const;
 
