@@ -8,11 +8,9 @@
 
 #include "app/output_collisions.h"
 #include "app/sample_runner.h"
-#include "hmm/hmm_calibration.h"
 #include "pipeline/plan_parts.h"
 #include "pipeline/qc_table.h"
 #include "pipeline/sex_check.h"
-#include "pipeline/sex_chromosome_calling.h"
 #include "store/append_file.h"
 #include "store/gc_model.h"
 #include "store/input_error.h"
@@ -74,7 +72,8 @@ void UseFolderLabels(Intensity& store, const RunExtras& extras) {
 std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::string& mapPath,
                                         const RunExtras& extras, const ReferenceFolderCheck& folderCheck) {
     const std::string path = GcModelPath(mapPath);
-    if (!extras.gcAdjust && (extras.qcPath.empty() || !std::filesystem::exists(path)))
+    const bool qcFigures = !extras.qcPath.empty() || extras.sampleLoop;
+    if (!extras.gcAdjust && (!qcFigures || !std::filesystem::exists(path)))
         return std::nullopt;
     if (extras.gcAdjust && !std::filesystem::exists(path))
         throw InputError("GC model " + path + " could not be opened: --gc-adjust needs a reference "
@@ -278,7 +277,9 @@ void PrepareFrequencies(const Intensity& store, LoadedTables& tables, const RunS
 void PlanSexStages(PlanParts& parts, const Intensity& store, const RunExtras& extras,
                    const std::optional<SampleList>& list, const std::string& mapPath,
                    const ReferenceFolderCheck& folderCheck) {
-    if (list && (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes))
+    if (extras.sampleLoop)
+        parts.sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, {}));
+    else if (list && (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes))
         parts.sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, list->pairs));
     // X and Y are called by the likelihood model in every mode: the detectors' tables and
     // p-values are those of two copies.
@@ -286,12 +287,7 @@ void PlanSexStages(PlanParts& parts, const Intensity& store, const RunExtras& ex
     std::string autosomeLabel;
     for (const std::string& label : extras.labels)
         if (autosomeLabel.empty()) autosomeLabel = label;
-    ContentDigest digest;
-    const HmmCalibration calibration =
-        parts.hmm ? parts.hmm->calibration : ReadHmmCalibration(extras.hmmCalibrationPath, &digest);
-    if (!parts.hmm) folderCheck.checkRead(extras.hmmCalibrationPath, digest);
-    parts.sexChromosomes.emplace(
-        PlanSexChromosomeCalling(store, *parts.sexCheck, calibration, autosomeLabel));
+    parts.callSexChromosomes(store, autosomeLabel, extras.hmmCalibrationPath, folderCheck);
 }
 
 // The pairs firstSample..lastSample (numbered from 1) of the sample list, after its warnings
@@ -334,6 +330,22 @@ int CallSelectedSamples(const Intensity& store, const LoadedTables& tables, Plan
     return RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
 }
 
+// Builds the plan of a run whose front end reads and writes its own samples (with the QC
+// figures always) and runs its loop; returns the samples it could not read.
+int HandOver(const Intensity& store, const LoadedTables& tables, PlanParts& parts,
+             const std::optional<GcCovariates>& gc, int chrid, int minLength,
+             const RunExtras& extras) {
+    const Vector<float> pDelColumn = tables.pDelTable.getCol(minLength - 3);
+    const Vector<float> pDupColumn = tables.pDupTable.getCol(minLength - 3);
+    const SampleReference reference{store, tables.genotypes, tables.populationBAF};
+    SamplePlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine};
+    if (extras.gcAdjust) parts.adjustForGc(*gc);
+    parts.measureQc(store, gc ? &*gc : nullptr);
+    plan.qcLimits = extras.qcLimits;
+    parts.pointAt(plan);
+    return extras.sampleLoop(plan);
+}
+
 }  // namespace
 
 int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLength*/,
@@ -348,7 +360,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     PlanParts parts;
     ContentDigest calibrationDigest;
     if (extras.hmm)
-        parts.callLikelihoods(ReadHmmCalibration(extras.hmmCalibrationPath, &calibrationDigest));
+        parts.callLikelihoods(extras.hmmCalibrationPath, calibrationDigest);
     // Read up front too; the likelihood caller's rows carry p-values of their own.
     const RunTails tails = ReadRunTails(extras, pDelPath, pDupPath, minLength);
     InitialIntensity(extras.referenceDir.empty() ? kClassicAutosomes : extras.autosomes);
@@ -380,6 +392,10 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     // Before the results file is first opened too, so that a GC model that differs from the
     // manifest leaves nothing written.
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras, folderCheck);
+    if (extras.sampleLoop) {
+        samplesNotRead = HandOver(*this, tables, parts, gc, chrid, minLength, extras);
+        return 0;
+    }
     // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))
         throw InputError("Results file " + outPath + " could not be opened for appending");

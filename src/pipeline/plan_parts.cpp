@@ -4,14 +4,24 @@
 
 namespace arraycnv {
 
-void PlanParts::callLikelihoods(HmmCalibration calibration) {
+void PlanParts::callLikelihoods(const std::string& calibrationPath, ContentDigest& digest) {
     hmm = std::make_unique<HmmPlan>();
-    hmm->calibration = std::move(calibration);
+    hmm->calibration = ReadHmmCalibration(calibrationPath, &digest);
 }
 
 void PlanParts::readyLikelihoods(const Intensity& store, const std::string& mapPath) {
     hmm->reference = std::make_unique<LikelihoodReference>(
         MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)));
+}
+
+void PlanParts::callSexChromosomes(const Intensity& store, const std::string& autosomeLabel,
+                                   const std::string& calibrationPath,
+                                   const ReferenceFolderCheck& folderCheck) {
+    ContentDigest digest;
+    const HmmCalibration calibration = hmm ? hmm->calibration
+                                           : ReadHmmCalibration(calibrationPath, &digest);
+    if (!hmm) folderCheck.checkRead(calibrationPath, digest);
+    sexChromosomes.emplace(PlanSexChromosomeCalling(store, *sexCheck, calibration, autosomeLabel));
 }
 
 void PlanParts::adjustForGc(const GcCovariates& gc) { gcAdjust.emplace(gc); }

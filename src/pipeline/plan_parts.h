@@ -6,8 +6,10 @@
 #include <string>
 
 #include "pipeline/sample_plan.h"
+#include "store/checksum.h"
 #include "store/gc_model.h"
 #include "store/intensity.h"
+#include "store/reference_check.h"
 
 namespace arraycnv {
 
@@ -21,13 +23,23 @@ struct PlanParts {
     std::optional<SexCheckPlan> sexCheck;
     std::optional<SexChromosomeCalling> sexChromosomes;
 
-    // Starts the likelihood caller with its calibration; its reference is made by
-    // readyLikelihoods once the map is loaded.
-    void callLikelihoods(HmmCalibration calibration);
+    // Starts the likelihood caller with its calibration, read from calibrationPath (its size
+    // and checksum taken into digest); its reference is made by readyLikelihoods once the map
+    // is loaded. Throws InputError as ReadHmmCalibration.
+    void callLikelihoods(const std::string& calibrationPath, ContentDigest& digest);
 
     // The likelihood caller's reference: the store's markers with the population B-allele
     // frequencies of the marker map at mapPath. Throws InputError as ReadMapFrequencies.
     void readyLikelihoods(const Intensity& store, const std::string& mapPath);
+
+    // The likelihood model's calling of the sex check's X and Y markers (sexCheck must be
+    // set), with the likelihood caller's calibration, or without --hmm the one read from
+    // calibrationPath and checked against folderCheck; autosomeLabel is one of the map's
+    // autosome labels, whose prefix X and Y take. Throws InputError as ReadHmmCalibration and
+    // ReferenceFolderCheck::checkRead.
+    void callSexChromosomes(const Intensity& store, const std::string& autosomeLabel,
+                            const std::string& calibrationPath,
+                            const ReferenceFolderCheck& folderCheck);
 
     // The GC regression of each sample's LRR before normalisation, on the model gc.
     void adjustForGc(const GcCovariates& gc);
