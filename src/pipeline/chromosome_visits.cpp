@@ -4,10 +4,14 @@
 
 namespace arraycnv {
 
+Vector<float> NormaliseSampleSignals(Vector<float>& lrr, Vector<float>& baf) {
+    return NormalizeSample(lrr, baf, kLrrOutlierMultiplier);
+}
+
 Vector<float> NormaliseAndVisitChromosomes(const SampleReference& ref, Vector<float>& lrr,
                                            Vector<float>& baf, int chrid,
                                            const ChromosomeVisit& visit) {
-    Vector<float> quality = NormalizeSample(lrr, baf, kLrrOutlierMultiplier);
+    Vector<float> quality = NormaliseSampleSignals(lrr, baf);
     if (!PassesQualityGate(quality[1])) return quality;
 
     const Intensity& store = ref.store;

@@ -12,10 +12,10 @@ namespace arraycnv {
 
 // What one sample's road produced.
 struct SampleOutcome {
-    Vector<float> quality;                  // (LRR median, robust LRR SD) of the raw LRR
-    bool called = false;                    // passed the quality gate
-    std::vector<ChromosomeCalls> calls;     // slot c: autosome c, when it was called
-    std::string progress;                   // " 1 2 ... 22": the chromosome numbers called
+    Vector<float> quality;               // (LRR median, robust LRR SD) of the raw LRR
+    bool called = false;                 // passed the quality gate
+    std::vector<ChromosomeCalls> calls;  // slot c: autosome c, when it was called
+    std::string progress;                // " 1 2 ... 22": the chromosome numbers called
 };
 
 // Normalises the sample's genome-wide lrr and baf in place, then, when it passes the quality

@@ -46,9 +46,13 @@ const QcColumn kColumns[] = {
     {"WF", [](const QcRow& r, const QcLimits&) { return Fixed(r.read.wf, 4); }},
     {"GCWF", [](const QcRow& r, const QcLimits&) { return Fixed(r.read.gcwf, 4); }},
     {"WF_adjusted",
-     [](const QcRow& r, const QcLimits&) { return r.adjusted ? Fixed(r.adjusted->wf, 4) : kMissing; }},
+     [](const QcRow& r, const QcLimits&) {
+         return r.adjusted ? Fixed(r.adjusted->wf, 4) : kMissing;
+     }},
     {"GCWF_adjusted",
-     [](const QcRow& r, const QcLimits&) { return r.adjusted ? Fixed(r.adjusted->gcwf, 4) : kMissing; }},
+     [](const QcRow& r, const QcLimits&) {
+         return r.adjusted ? Fixed(r.adjusted->gcwf, 4) : kMissing;
+     }},
     {"het_BAF_share", [](const QcRow& r, const QcLimits&) { return Fixed(r.signal.hetShare, 4); }},
     {"sex", [](const QcRow& r, const QcLimits&) { return r.sex; }},
     {"X_het_share", [](const QcRow& r, const QcLimits&) { return Fixed(r.xHetShare, 4); }},
@@ -77,7 +81,8 @@ std::vector<std::string> FailedCriteria(const QcRow& row, const QcLimits& limits
 
 std::string QcHeader() {
     std::string line;
-    for (const QcColumn& column : kColumns) line += (line.empty() ? "" : "\t") + std::string(column.name);
+    for (const QcColumn& column : kColumns)
+        line += (line.empty() ? "" : "\t") + std::string(column.name);
     return line + '\n';
 }
 

@@ -25,12 +25,13 @@ struct QcRow {
     double xHetShare = std::numeric_limits<double>::quiet_NaN();
     double xLrrShift = std::numeric_limits<double>::quiet_NaN();
     std::string sexCheck = "NA";
-    bool called = false;               // passed the robust-SD gate
-    int calls = 0;                     // result rows written
+    bool called = false;  // passed the robust-SD gate
+    int calls = 0;        // result rows written
 };
 
 // The criteria the sample fails, by column name, in column order: "robust_SD" (the calling
-// gate), "LRR_SD", "BAF_drift", "WF", "sex" (a given sex the signal contradicts). A figure that is not a number fails nothing.
+// gate), "LRR_SD", "BAF_drift", "WF", "sex" (a given sex the signal contradicts). A figure that is
+// not a number fails nothing.
 std::vector<std::string> FailedCriteria(const QcRow& row, const QcLimits& limits);
 
 // The header line of the QC table, with its line end.

@@ -43,9 +43,9 @@ std::optional<QcRow> StartQcRow(const SamplePlan& plan, const SampleSignals& sig
 }
 
 // The autosomes' rows: the likelihood caller's with --hmm, else the detectors'.
-void AppendAutosomeRows(const SamplePlan& plan, const SampleOutcome& outcome,
-                        const std::string& id, const Vector<float>& rawLRR,
-                        const Vector<float>& rawBAF, std::string& lines) {
+void AppendAutosomeRows(const SamplePlan& plan, const SampleOutcome& outcome, const std::string& id,
+                        const Vector<float>& rawLRR, const Vector<float>& rawBAF,
+                        std::string& lines) {
     if (!outcome.called) return;
     const Intensity& store = plan.reference.store;
     if (plan.hmm) {
@@ -71,13 +71,14 @@ void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signal
     const SexChromosomeCalling& calling = *plan.sexChromosomes;
     const int chr = IsSexChromosome(plan.chrid) ? plan.chrid : 0;
     if (plan.chrid != 0 && chr == 0) return;
-    const SampleNoise noise = MeasureSampleNoise(calling.autosomes, rawLRR.data(), rawBAF.data(), 0);
+    const SampleNoise noise = MeasureSampleNoise(calling.autosomes, rawLRR.data(), rawBAF.data(),
+                                                 0);
     const char callingSex = sex ? sex->callingSex() : 'U';
     if (callingSex == 'U') err << "\nSex chromosomes: not called, the sample's sex is unknown";
-    AppendSexChromosomeLines(lines, calling,
-                             calling.caller.call(signals.x, noise, callingSex, chr, plan.minLength,
-                                                 calling.calibration),
-                             signals.id);
+    AppendSexChromosomeLines(
+        lines, calling,
+        calling.caller.call(signals.x, noise, callingSex, chr, plan.minLength, calling.calibration),
+        signals.id);
 }
 
 }  // namespace

@@ -29,12 +29,12 @@ struct SamplePlan {
     int chrid;
     const Vector<float>& pDelColumn;
     const Vector<float>& pDupColumn;
-    bool refine = false;  // the refine mode's stages after the detectors
-    const HmmPlan* hmm = nullptr;  // set: the likelihood caller's calls replace the rows
+    bool refine = false;                   // the refine mode's stages after the detectors
+    const HmmPlan* hmm = nullptr;          // set: the likelihood caller's calls replace the rows
     const GcDesign* gcAdjust = nullptr;    // GC regression of the LRR before normalisation
     const QcMarkers* qcMarkers = nullptr;  // set when the QC row is wanted
     QcLimits qcLimits{};
-    PValueTails tails{};                   // --tail-pvalues: the chosen columns' tails
+    PValueTails tails{};                     // --tail-pvalues: the chosen columns' tails
     const SexCheckPlan* sexCheck = nullptr;  // set with --qc, --sex or sexChromosomes
     // Set in a --reference run whose folder holds X or Y markers: they are called too, and
     // chrid may be kChromosomeX or kChromosomeY.

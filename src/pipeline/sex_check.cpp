@@ -25,7 +25,8 @@ SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath
     plan.pseudoautosomal = ranges;
     plan.markers = SexCheckMarkersOf(plan.all, ranges);
     if (manifest)
-        CheckManifestDigest(FolderOf(mapPath), *manifest, path.substr(path.find_last_of('/') + 1), digest);
+        CheckManifestDigest(FolderOf(mapPath), *manifest, path.substr(path.find_last_of('/') + 1),
+                            digest);
     plan.table = ExtraMarkerTable(plan.all.name);
     plan.hasX = !plan.markers.at.empty();
     std::cerr << "\nSex check: " << plan.markers.at.size() << " chromosome X markers of " << path

@@ -35,11 +35,13 @@ SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath
 // One sample's sex as the QC table reports it.
 struct SampleSex {
     std::optional<SexFigures> figures;  // none when the reference has no X markers
-    std::string sex = "NA";    // the given sex, else the inferred M, F or U
+    std::string sex = "NA";             // the given sex, else the inferred M, F or U
     std::string check = "NA";  // inferred, agrees, contradicts, unchecked (given, signal U)
 
     // The sex its X and Y are called by: the given one, else the inferred; 'U' when neither.
-    char callingSex() const { return sex.size() == 1 && (sex[0] == 'M' || sex[0] == 'F') ? sex[0] : 'U'; }
+    char callingSex() const {
+        return sex.size() == 1 && (sex[0] == 'M' || sex[0] == 'F') ? sex[0] : 'U';
+    }
 };
 
 SampleSex CheckSampleSex(const SexCheckPlan& plan, const std::string& id, const ExtraSignals& x,

@@ -11,9 +11,8 @@ SexChromosomeCalling PlanSexChromosomeCalling(const Intensity& store, const SexC
                                               const HmmCalibration& calibration,
                                               const std::string& autosomeLabel) {
     const std::string prefix = autosomeLabel.starts_with("chr") ? "chr" : "";
-    SexChromosomeCalling calling{SexChromosomeCaller(check.all, check.pseudoautosomal),
-                                 calibration, HmmMarkers{},
-                                 prefix + "X", prefix + "Y"};
+    SexChromosomeCalling calling{SexChromosomeCaller(check.all, check.pseudoautosomal), calibration,
+                                 HmmMarkers{}, prefix + "X", prefix + "Y"};
     calling.autosomes.chrStart.assign(store.chrStart.data(),
                                       store.chrStart.data() + store.autosomes + 2);
     return calling;
@@ -26,9 +25,8 @@ void AppendSexChromosomeLines(std::string& out, const SexChromosomeCalling& call
         const ChromosomeMarkers markers{calling.caller.names(call.chr),
                                         calling.caller.positions(call.chr)};
         const double perMarker = call.llr / (call.last - call.first + 1);
-        AppendResultLine(out, sampleID,
-                         call.chr == kChromosomeX ? calling.xLabel : calling.yLabel, markers,
-                         call.first, call.last, call.copies, static_cast<float>(call.llr),
+        AppendResultLine(out, sampleID, call.chr == kChromosomeX ? calling.xLabel : calling.yLabel,
+                         markers, call.first, call.last, call.copies, static_cast<float>(call.llr),
                          static_cast<float>(perMarker),
                          static_cast<float>(-std::expm1(-call.expected)));
     }

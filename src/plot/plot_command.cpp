@@ -150,7 +150,7 @@ bool ParseTrio(const std::string& text, std::vector<std::string>& ids) {
 }
 
 // The trio mode of RunPlot; store holds the marker map and receives each sample's signal.
-int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& signals,
+int RunTrioPlot(const PlotOptions& options, Intensity& store, PlottedSignals& signals,
                 const std::vector<ListedSample>& listed, const std::vector<ResultRow>& rows) {
     const bool regionMode = !options.region.empty();
     const std::string& child = options.trio[0];
@@ -305,7 +305,7 @@ int RunPlot(const PlotOptions& options) {
         options.resultsPath.empty() ? std::vector<ResultRow>{} : ReadResultsFile(options.resultsPath);
     // X and Y are drawn from the markers kept beside the map; a map without them has no
     // signal to draw such calls on.
-    SampleSignals signals(options.mapPath);
+    PlottedSignals signals(options.mapPath);
     if (regionMode && IsSexChromosome(region.chr) && !signals.hasSexChromosomes())
         throw InputError("Region " + options.region + ": the map has no X and Y markers beside it (" +
                          SexChromosomeMapPath(options.mapPath) + ")");

@@ -14,11 +14,11 @@ namespace arraycnv {
 // What the pictures read of one sample file at a time: the map's autosomes into the store,
 // and the X and Y markers kept beside the map (when its folder has them) into a table of
 // their own, so that calls on X and Y are drawn as the autosomes' are.
-class SampleSignals {
+class PlottedSignals {
 public:
     // For the map at mapPath: its X and Y markers from the file beside it, when there is one
     // (a map without X or Y has none). Throws InputError when that file cannot be read.
-    explicit SampleSignals(const std::string& mapPath);
+    explicit PlottedSignals(const std::string& mapPath);
 
     bool hasSexChromosomes() const { return markers_.has_value(); }
 
