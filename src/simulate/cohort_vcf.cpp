@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "store/input_error.h"
@@ -36,6 +37,18 @@ const char* WriteMode(const std::string& path) {
     return "w";
 }
 
+// A new file in the temporary folder (TMPDIR, else /tmp), already unlinked: it goes when
+// closed, or when the process ends. Null when it cannot be made.
+std::FILE* AnonymousFile() {
+    std::string path = (std::filesystem::temp_directory_path() / "arraycnv-cohort-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0) return nullptr;
+    unlink(path.c_str());
+    std::FILE* file = fdopen(fd, "w+b");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
 }  // namespace
 
 bool IsCohortVcfName(const std::string& path) {
@@ -48,7 +61,7 @@ CohortVcf::CohortVcf(const MarkerMap& map, const SexChromosomeMarkers* sexMarker
       sexMarkers_(sexMarkers),
       markers_(map.size() + (sexMarkers ? sexMarkers->size() : 0)),
       blockBytes_(blockBytes),
-      rows_(std::tmpfile()) {
+      rows_(AnonymousFile()) {
     if (!rows_)
         throw InputError("Cohort VCF: no temporary file for the samples: " +
                          std::string(std::strerror(errno)));
