@@ -1,6 +1,7 @@
 #include "simulate/cohort_vcf.h"
 
 #include <htslib/hts.h>
+#include <unistd.h>
 #include <htslib/vcf.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 
 #include "store/input_error.h"
 #include "vcf/hts_handles.h"
@@ -34,30 +37,90 @@ const char* WriteMode(const std::string& path) {
     return "w";
 }
 
+// A new file in the temporary folder (TMPDIR, else /tmp), already unlinked: it goes when
+// closed, or when the process ends. Null when it cannot be made.
+std::FILE* AnonymousFile() {
+    std::string path = (std::filesystem::temp_directory_path() / "arraycnv-cohort-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0) return nullptr;
+    unlink(path.c_str());
+    std::FILE* file = fdopen(fd, "w+b");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
 }  // namespace
 
 bool IsCohortVcfName(const std::string& path) {
     return EndsWith(path, ".bcf") || EndsWith(path, ".vcf.gz") || EndsWith(path, ".vcf");
 }
 
-CohortVcf::CohortVcf(const MarkerMap& map, const SexChromosomeMarkers* sexMarkers)
-    : map_(map), sexMarkers_(sexMarkers) {}
+CohortVcf::CohortVcf(const MarkerMap& map, const SexChromosomeMarkers* sexMarkers,
+                     std::size_t blockBytes)
+    : map_(map),
+      sexMarkers_(sexMarkers),
+      markers_(map.size() + (sexMarkers ? sexMarkers->size() : 0)),
+      blockBytes_(blockBytes),
+      rows_(AnonymousFile()) {
+    if (!rows_)
+        throw InputError("Cohort VCF: no temporary file for the samples: " +
+                         std::string(std::strerror(errno)));
+}
 
 void CohortVcf::add(const std::string& id, const std::vector<float>& baf,
                     const std::vector<float>& lrr, const std::vector<std::int8_t>& bAlleles,
                     const SexChromosomeSignals* sexChromosomes) {
     ids_.push_back(id);
-    auto asRead = [&](const std::vector<float>& values, const std::vector<float>* sexValues) {
-        std::vector<float> kept;
-        kept.reserve(values.size() + (sexValues ? sexValues->size() : 0));
-        for (float v : values) kept.push_back(SignalAsRead(v));
-        if (sexValues)
-            for (float v : *sexValues) kept.push_back(SignalAsRead(v));
-        return kept;
+    const std::size_t sexCount = static_cast<std::size_t>(markers_ - map_.size());
+    std::vector<float> kept(static_cast<std::size_t>(markers_));
+    bool written = true;
+    for (const bool isBaf : {true, false}) {
+        const std::vector<float>& values = isBaf ? baf : lrr;
+        for (int g = 0; g < map_.size(); ++g) kept[g] = SignalAsRead(values[g]);
+        for (std::size_t i = 0; i < sexCount; ++i)
+            kept[map_.size() + i] = sexChromosomes == nullptr
+                                        ? std::numeric_limits<float>::quiet_NaN()
+                                        : SignalAsRead(isBaf ? sexChromosomes->baf[i]
+                                                             : sexChromosomes->lrr[i]);
+        written = written &&
+                  std::fwrite(kept.data(), sizeof(float), kept.size(), rows_.get()) == kept.size();
+    }
+    written = written && std::fwrite(bAlleles.data(), 1, static_cast<std::size_t>(map_.size()),
+                                     rows_.get()) == static_cast<std::size_t>(map_.size());
+    if (!written)
+        throw InputError("Cohort VCF: the temporary file of the samples could not be written: " +
+                         std::string(std::strerror(errno)));
+}
+
+bool CohortVcf::readBlock(int first, Block& block) const {
+    // blockBytes_ of values per block, and at least 16 markers.
+    const int samples = static_cast<int>(ids_.size());
+    const std::size_t perMarker = 9 * static_cast<std::size_t>(std::max(samples, 1));
+    const int width = static_cast<int>(
+        std::clamp<std::size_t>(blockBytes_ / perMarker, 16, static_cast<std::size_t>(markers_)));
+    block.first = first;
+    block.count = std::min(width, markers_ - first);
+    const int mapped = std::max(0, std::min(block.count, map_.size() - first));
+    const std::size_t cells = static_cast<std::size_t>(samples) * block.count;
+    block.baf.resize(cells);
+    block.lrr.resize(cells);
+    block.bAlleles.resize(static_cast<std::size_t>(samples) * mapped);
+    const int fd = fileno(rows_.get());
+    const off_t row = static_cast<off_t>(markers_) * 8 + map_.size();
+    const auto read = [&](void* to, std::size_t bytes, off_t at) {
+        return pread(fd, to, bytes, at) == static_cast<ssize_t>(bytes);
     };
-    baf_.push_back(asRead(baf, sexChromosomes ? &sexChromosomes->baf : nullptr));
-    lrr_.push_back(asRead(lrr, sexChromosomes ? &sexChromosomes->lrr : nullptr));
-    bAlleles_.push_back(bAlleles);
+    for (int k = 0; k < samples; ++k) {
+        const off_t start = row * k;
+        const std::size_t at = static_cast<std::size_t>(k) * block.count;
+        const std::size_t floats = sizeof(float) * block.count;
+        if (!read(&block.baf[at], floats, start + 4 * static_cast<off_t>(first)) ||
+            !read(&block.lrr[at], floats, start + 4 * static_cast<off_t>(markers_ + first)) ||
+            (mapped > 0 && !read(&block.bAlleles[static_cast<std::size_t>(k) * mapped], mapped,
+                                 start + 8 * static_cast<off_t>(markers_) + first)))
+            return false;
+    }
+    return true;
 }
 
 std::vector<CohortVcf::Contig> CohortVcf::contigs() const {
@@ -96,14 +159,17 @@ VcfHeaderPtr CohortVcf::header(const std::vector<Contig>& contigs) const {
 
 bool CohortVcf::writeRecords(htsFile* file, bcf_hdr_t* header,
                              const std::vector<Contig>& contigs) const {
+    if (std::fflush(rows_.get()) != 0) return false;
     const int samples = static_cast<int>(ids_.size());
     std::vector<int32_t> genotypes(2 * static_cast<std::size_t>(samples));
     std::vector<float> baf(samples), lrr(samples);
     VcfRecordPtr record(bcf_init());
     bcf1_t* r = record.get();
+    Block block;
     for (const Contig& contig : contigs) {
         const int rid = bcf_hdr_name2id(header, contig.name.c_str());
         for (int g = contig.first; g < contig.end; ++g) {
+            if (g >= block.first + block.count && !readBlock(g, block)) return false;
             const bool sexMarker = g >= map_.size();
             const std::string& name = sexMarker ? sexMarkers_->name[g - map_.size()] : map_.name[g];
             const int position = sexMarker ? sexMarkers_->pos[g - map_.size()] : map_.pos[g];
@@ -111,13 +177,16 @@ bool CohortVcf::writeRecords(htsFile* file, bcf_hdr_t* header,
             bcf_clear(r);
             r->rid = rid;
             r->pos = position - 1;
+            const int i = g - block.first;
+            const int mapped = std::max(0, std::min(block.count, map_.size() - block.first));
             for (int k = 0; k < samples; ++k) {
-                const int b = sexMarker || probe ? kUnknownGenotype : bAlleles_[k][g];
+                const int b = sexMarker || probe ? kUnknownGenotype
+                                                 : block.bAlleles[k * mapped + i];
                 const bool called = b != kUnknownGenotype;
                 genotypes[2 * k] = called ? bcf_gt_unphased(b == 2 ? 1 : 0) : bcf_gt_missing;
                 genotypes[2 * k + 1] = called ? bcf_gt_unphased(b >= 1 ? 1 : 0) : bcf_gt_missing;
-                baf[k] = baf_[k][g];
-                lrr[k] = lrr_[k][g];
+                baf[k] = block.baf[k * block.count + i];
+                lrr[k] = block.lrr[k * block.count + i];
                 if (std::isnan(baf[k])) bcf_float_set_missing(baf[k]);
                 if (std::isnan(lrr[k])) bcf_float_set_missing(lrr[k]);
             }

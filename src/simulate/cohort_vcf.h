@@ -2,6 +2,8 @@
 #define ARRAYCNV_SIMULATE_COHORT_VCF_H
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,21 +15,26 @@
 
 namespace arraycnv {
 
-// A simulated cohort as one multi-sample VCF, the form biobanks keep their
-// arrays in. Each record holds every sample, so the samples are kept as they
-// are simulated and the file is written after the last: memory grows with
-// samples x markers (9 bytes each).
+// A simulated cohort as one multi-sample VCF, the form biobanks keep their arrays in. Each
+// record holds every sample, so the samples are kept as they are simulated and the file is
+// written after the last. They are kept in an anonymous temporary file (9 bytes per sample
+// and marker, in the system's temporary folder), read back a block of markers at a time, so
+// that memory stays a few tens of megabytes whatever the cohort.
 class CohortVcf {
 public:
     // Records for map's markers in map order, then for sexMarkers' (X before Y)
     // when given.
-    CohortVcf(const MarkerMap& map, const SexChromosomeMarkers* sexMarkers);
+    // blockBytes: the memory for values read back at a time. Throws InputError when the
+    // temporary file cannot be made.
+    CohortVcf(const MarkerMap& map, const SexChromosomeMarkers* sexMarkers,
+              std::size_t blockBytes = std::size_t{32} << 20);
 
     // Adds the next sample: its signals at the map's markers and, when the cohort
     // has X and Y markers, at those (sexChromosomes), and per map marker its
     // count of B alleles (kUnknownGenotype where the simulation gives none).
     // Values are kept as the caller reads them from the sample's intensity file
-    // (SignalAsRead).
+    // (SignalAsRead); X and Y values not given are missing. Throws InputError when the
+    // temporary file cannot be written.
     void add(const std::string& id, const std::vector<float>& baf, const std::vector<float>& lrr,
              const std::vector<std::int8_t>& bAlleles,
              const SexChromosomeSignals* sexChromosomes = nullptr);
@@ -54,15 +61,30 @@ private:
     std::vector<Contig> contigs() const;
     // The header of contigs and the samples; null when htslib refuses it.
     VcfHeaderPtr header(const std::vector<Contig>& contigs) const;
-    // Writes a record per marker of contigs; false when htslib fails.
+    // The samples' values of markers [first, first + count), read back from the kept rows.
+    struct Block {
+        int first = 0;
+        int count = 0;
+        std::vector<float> baf, lrr;        // sample k's marker first + i at k * count + i
+        std::vector<std::int8_t> bAlleles;  // the same, for the map's markers of the block
+    };
+    // Reads the block of markers that starts at first; false on a read error.
+    bool readBlock(int first, Block& block) const;
+    // Writes a record per marker of contigs; false when htslib or reading back fails.
     bool writeRecords(htsFile* file, bcf_hdr_t* header, const std::vector<Contig>& contigs) const;
+
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
 
     const MarkerMap& map_;
     const SexChromosomeMarkers* sexMarkers_;
+    int markers_;  // the map's markers, then X and Y
+    std::size_t blockBytes_;
     std::vector<std::string> ids_;
-    std::vector<std::vector<float>> baf_,
-        lrr_;                                         // per sample: map markers, then X and Y
-    std::vector<std::vector<std::int8_t>> bAlleles_;  // per sample: map markers
+    // One row per sample: BAF of every marker, LRR of every marker, the map markers' B-allele
+    // counts.
+    std::unique_ptr<std::FILE, FileCloser> rows_;
 };
 
 // True when path names a file CohortVcf writes: it ends in ".bcf", ".vcf.gz" or

@@ -59,7 +59,8 @@ protected:
 };
 
 TEST_F(SimulatedCohortVcf, TheBcfHoldsWhatTheCallerReadsFromEachSampleFile) {
-    CohortVcf vcf(map_, &sex_.markers);
+    // Values read back 37 markers at a time: blocks end inside chromosomes and across them.
+    CohortVcf vcf(map_, &sex_.markers, 1000);
     const CohortFiles files = SimulateCohort(map_, settings_, dir_.file("sim"), nullptr, &vcf);
     const std::string path = dir_.file("cohort.bcf");
     vcf.write(path);
