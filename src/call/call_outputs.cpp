@@ -75,6 +75,7 @@ CallOutputs::CallOutputs(CallOutputPaths paths, const std::string& runKey, bool 
     RefuseExistingOutputs(paths_, force, resume);
     if (resume && Exists(paths_.workDir)) {
         resumeFrom(runKey);
+        if (whole_) nameOutputs();
         return;
     }
     std::error_code error;
@@ -138,9 +139,10 @@ void CallOutputs::resumeFrom(const std::string& runKey) {
         std::getline(line, kind, '\t');
         std::getline(line, id, '\t');
         line >> calls_.size >> qc_.size >> rows_.size;
-        if (!line || (kind != "H" && kind != "S"))
+        if (!line || (kind != "H" && kind != "S" && kind != "F"))
             throw InputError(journal_.path + ": line not written by arraycnv call");
         headers = true;
+        whole_ = kind == "F";
         if (kind == "S") ++done_;
         whole = end + 1;
     }
@@ -149,6 +151,7 @@ void CallOutputs::resumeFrom(const std::string& runKey) {
         fs::remove_all(paths_.workDir, error);
         return startFresh(runKey);
     }
+    if (whole_) return;
     fs::resize_file(calls_.path, static_cast<std::uintmax_t>(calls_.size));
     fs::resize_file(qc_.path, static_cast<std::uintmax_t>(qc_.size));
     fs::resize_file(rows_.path, static_cast<std::uintmax_t>(rows_.size));
@@ -188,18 +191,27 @@ void CallOutputs::finish() {
     out << pass;
     out.close();
     if (!out) throw InputError(passPart + " could not be written: " + std::strerror(errno));
+    // From here on every sample is in the work folder: a run stopped while the outputs are
+    // named is resumed by naming the rest.
+    write(journal_, JournalLine('F', "", calls_.size, qc_.size, rows_.size));
     for (Part* part : {&calls_, &qc_, &rows_, &journal_}) {
         std::fclose(part->file);
         part->file = nullptr;
     }
+    nameOutputs();
+}
+
+void CallOutputs::nameOutputs() {
+    const auto name = [](const std::string& from, const std::string& to) {
+        if (Exists(from)) Rename(from, to);
+    };
     if (!paths_.vcf.empty()) {
-        Rename(vcfWritePath(), paths_.vcf);
-        for (const char* index : {".csi", ".tbi"})
-            if (Exists(vcfWritePath() + index)) Rename(vcfWritePath() + index, paths_.vcf + index);
+        name(vcfWritePath(), paths_.vcf);
+        for (const char* index : {".csi", ".tbi"}) name(vcfWritePath() + index, paths_.vcf + index);
     }
-    Rename(qc_.path, paths_.qc);
-    Rename(passPart, paths_.pass);
-    Rename(calls_.path, paths_.calls);
+    name(qc_.path, paths_.qc);
+    name(paths_.workDir + "/pass.txt", paths_.pass);
+    name(calls_.path, paths_.calls);
     std::error_code error;
     fs::remove_all(paths_.workDir, error);
 }

@@ -42,6 +42,9 @@ public:
     // Samples the journal holds (0 for a new run): the input's first samples, which a resumed
     // run does not call again.
     long samplesDone() const { return done_; }
+    // True when the resumed run had every sample and was naming its outputs when it stopped:
+    // they are named now, and nothing is left to do.
+    bool alreadyWhole() const { return whole_; }
 
     // Appends one whole sample (its calls-table rows, QC row and results lines; any may be
     // empty for a sample that was not read) and its journal line, each flushed. Throws
@@ -56,8 +59,9 @@ public:
     // Where the cohort VCF is to be written before it is renamed; empty without --vcf-out.
     std::string vcfWritePath() const;
 
-    // Writes the pass list from the QC rows, then gives every output its name and removes the
-    // work folder. Throws InputError when a file cannot be written or renamed.
+    // Writes the pass list from the QC rows, marks the journal whole, then gives every output
+    // its name and removes the work folder. Throws InputError when a file cannot be written or
+    // renamed.
     void finish();
 
     const CallOutputPaths& paths() const { return paths_; }
@@ -72,10 +76,12 @@ private:
     void resumeFrom(const std::string& runKey);
     void openParts(bool append);
     void write(Part& part, const std::string& text);
+    void nameOutputs();  // renames the parts that are still in the work folder
 
     CallOutputPaths paths_;
     Part calls_, qc_, rows_, journal_;
     long done_ = 0;
+    bool whole_ = false;
 };
 
 }  // namespace arraycnv

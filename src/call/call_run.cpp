@@ -51,10 +51,13 @@ CalledSample CallInput(const SamplePlan& plan, InputSample& sample) {
     if (!sample.path.empty()) {
         const SampleJob job{sample.number, SamplePair{sample.path, sample.id, 0}};
         called.read = ReadSample(plan, job, sample.signals, reading);
-    } else if (HasNoLrr(sample.signals.lrr)) {
-        reading << "\nno marker of the reference holds an LRR value";
     } else {
         called.read = true;
+    }
+    // Every value missing (a failed array, a column of NaN) has nothing to call.
+    if (called.read && HasNoLrr(sample.signals.lrr)) {
+        called.read = false;
+        reading << "\nno marker of the reference holds an LRR value";
     }
     std::string messages = reading.str();
     if (called.read) {
@@ -234,6 +237,11 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
         const StepTimer callingTime(log, "calling the samples");
         const std::unique_ptr<SampleInput> input = OpenInput(s, list, plan, log);
         CallOutputs outputs(paths, RunKey(s), s.force, s.resume);
+        if (outputs.alreadyWhole()) {
+            log.info("the stopped run had called every sample; its outputs are named now");
+            tally.emplace();
+            return 0;
+        }
         tally = CallSamples(plan, *input, outputs, s.threads, log);
         if (!paths.vcf.empty()) WriteRunVcf(outputs, request);
         outputs.finish();

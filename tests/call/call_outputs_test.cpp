@@ -71,6 +71,29 @@ TEST(CallOutputs, OutputsOnlyAppearWhole) {
     EXPECT_EQ(ReadFile(paths.pass), "");
 }
 
+// A run stopped while it named its outputs is resumed by naming the rest.
+TEST(CallOutputs, AStopWhileNamingTheOutputsIsFinishedByResume) {
+    TempDir dir;
+    const CallOutputPaths paths = CallOutputPathsOf(dir.file("run"), "");
+    std::string journal;
+    {
+        CallOutputs outputs(paths, "key", false, false);
+        outputs.addSample("A", "A rows\n", QcRowOf("A", "pass"), "");
+        journal = ReadFile(paths.workDir + "/journal");
+        outputs.finish();
+    }
+    const std::string calls = ReadFile(paths.calls);
+    std::filesystem::create_directory(paths.workDir);
+    std::filesystem::rename(paths.calls, paths.workDir + "/calls.tsv");
+    testing::WriteFile(paths.workDir + "/journal", journal + "F\t\t0\t0\t0\n");
+    EXPECT_THROW(CallOutputs(paths, "key", false, false), InputError);
+    CallOutputs resumed(paths, "key", false, true);
+    EXPECT_TRUE(resumed.alreadyWhole());
+    EXPECT_EQ(ReadFile(paths.calls), calls);
+    EXPECT_EQ(ReadFile(paths.pass), "A\n");
+    EXPECT_FALSE(std::filesystem::exists(paths.workDir));
+}
+
 TEST(CallRows, TypeAndCopyNumberFollowTheTypeCode) {
     const struct {
         const char* line;

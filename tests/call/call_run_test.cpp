@@ -312,7 +312,10 @@ TEST_F(CallRun, FaultsStopWithOneMessageAndNothingWritten) {
 TEST_F(CallRun, AnUnreadableSampleIsNamedAndSkipped) {
     WriteFile(dir.file("list.txt"), "sim/sim01.txt sim01\nmissing.txt gone\nsim/sim02.txt sim02\n");
     WriteFile(dir.file("empty.txt"), "");
-    WriteFile(dir.file("empties.txt"), "empty.txt none\n");
+    std::string missing = "Name\tB Allele Freq\tLog R Ratio\n";
+    for (int i = 0; i < 300; ++i) missing += "rs1_" + std::to_string(i) + "\tNaN\tNaN\n";
+    WriteFile(dir.file("nan.txt"), missing);
+    WriteFile(dir.file("empties.txt"), "empty.txt none\nnan.txt nan\n");
     const CommandResult run = Run(kBin +
                                   "/arraycnv call --reference ref --samples list.txt -o out");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -325,6 +328,9 @@ TEST_F(CallRun, AnUnreadableSampleIsNamedAndSkipped) {
                                    "/arraycnv call --reference ref --samples empties.txt -o e");
     EXPECT_EQ(none.status, 1) << none.err;
     EXPECT_NE(none.err.find("sample none skipped: Intensity file empty.txt"), std::string::npos)
+        << none.err;
+    EXPECT_NE(none.err.find("sample nan skipped: no marker of the reference holds an LRR value"),
+              std::string::npos)
         << none.err;
 }
 
