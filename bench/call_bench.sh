@@ -8,8 +8,10 @@
 #
 #   bench/call_bench.sh WORK_DIR [MARKERS [SAMPLES [COPIES...]]]   (default 60000 200 1 10)
 #
-# Each run is single-threaded; it runs once with the default batch (as many samples as fit in
-# 1 GB of signals) and once with --batch-samples 100.
+# Each cohort runs single-threaded once with the default batch (as many samples as fit in 1 GB
+# of signals) and once with --batch-samples 100; the largest then runs once more with
+# CALL_THREADS threads (default: common.sh's, at most 4), whose wall time is shown beside its
+# CPU time over the threads.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 require_tools arraycnv reference/arraycnv-reference simulate/arraycnv-simulate
@@ -51,17 +53,34 @@ cohort_of() {
     echo "$out"
 }
 
-printf '%-8s %-9s %-8s %12s %12s %14s\n' samples markers batch "cpu s" "cpu s/sample" "peak RSS MB"
+# Runs the caller on vcf with the options after it; sets user, sys (CPU s), wall (s), rss (KB).
+run_call() {
+    local vcf="$1"
+    shift
+    rm -rf "$work"/run.*
+    /usr/bin/time -f '%U %S %e %M' -o "$work/time.txt" \
+        "$bin/arraycnv" call --reference "$work/ref" --vcf "$vcf" -o "$work/run" --quiet "$@" \
+        2> "$work/call.log" || { cat "$work/call.log" >&2; exit 1; }
+    read -r user sys wall rss < "$work/time.txt"
+}
+
+printf '%-8s %-9s %-8s %-8s %10s %12s %10s %12s\n' samples markers batch threads "cpu s" "cpu s/sample" \
+    "wall s" "peak RSS MB"
+row() {
+    awk -v n="$1" -v m="$markers" -v b="$2" -v t="$3" -v u="$user" -v s="$sys" -v w="$wall" -v r="$rss" \
+        'BEGIN { printf "%-8d %-9d %-8s %-8d %10.2f %12.4f %10.2f %12.1f\n", n, m, (b == 0 ? "default" : b), t,
+                 u + s, (u + s) / n, w, r / 1024 }'
+}
 for k in "${copies[@]}"; do
     vcf="$(cohort_of "$k")"
     n=$(( samples * k ))
     for batch in 0 100; do
-        rm -rf "$work"/run.*
-        /usr/bin/time -f '%U %S %M' -o "$work/time.txt" \
-            "$bin/arraycnv" call --reference "$work/ref" --vcf "$vcf" -o "$work/run" --quiet \
-            --batch-samples "$batch" 2> "$work/call.log" || { cat "$work/call.log" >&2; exit 1; }
-        read -r user sys rss < "$work/time.txt"
-        awk -v n="$n" -v m="$markers" -v b="$batch" -v u="$user" -v s="$sys" -v r="$rss" \
-            'BEGIN { printf "%-8d %-9d %-8s %12.2f %12.4f %14.1f\n", n, m, (b == 0 ? "default" : b), u + s, (u + s) / n, r / 1024 }'
+        run_call "$vcf" --batch-samples "$batch"
+        row "$n" "$batch" 1
     done
 done
+many="${CALL_THREADS:-$threads}"
+run_call "$vcf" --batch-samples 100 --threads "$many"
+row "$n" 100 "$many"
+awk -v u="$user" -v s="$sys" -v w="$wall" -v t="$many" \
+    'BEGIN { printf "wall time at %d threads: %.2f s, CPU time over the threads %.2f s: ratio %.2f\n", t, w, (u + s) / t, w / ((u + s) / t) }'

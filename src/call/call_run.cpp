@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <future>
 #include <memory>
 #include <sstream>
 
@@ -143,14 +144,22 @@ RunTally CallSamples(const SamplePlan& plan, SampleInput& input, CallOutputs& ou
     ProgressBar progress("samples", total < 0 ? -1 : total - done,
                          log.shows(LogLevel::kInfo) && ::isatty(STDERR_FILENO) == 1);
     RunTally tally;
-    std::vector<InputSample> batch;
-    while (input.next(batch)) {
+    std::vector<InputSample> batch, ahead;
+    bool more = input.next(batch);
+    while (more) {
+        // The next batch is read while this one is called, so that the workers do not wait
+        // for the reading (one pass over a VCF per batch).
+        std::future<bool> reading = std::async(
+            threads > 1 ? std::launch::async : std::launch::deferred,
+            [&input, &ahead] { return input.next(ahead); });
         RunInOrder<CalledSample>(
             batch.size(), threads, [&](std::size_t i) { return CallInput(plan, batch[i]); },
             [&](std::size_t, CalledSample& sample) {
                 Emit(sample, outputs, tally, log);
                 progress.advance();
             });
+        more = reading.get();
+        batch.swap(ahead);
     }
     progress.finish();
     return tally;

@@ -23,8 +23,8 @@ void AddInputs(OptionTable& t, CallSettings& s) {
     t.value("--sample-subset", "FILE", "--vcf: call only the sample IDs of FILE, one a line",
             nullptr, TextInto(s.sampleSubset, "--sample-subset"));
     t.value("--batch-samples", "N",
-            "--vcf: samples decoded per pass over the file; 0 as many "
-            "as fit in 1 GB",
+            "--vcf: samples decoded per pass over the file; 0: as many as fit in 512 MB (the "
+            "batch called and the next, read meanwhile, hold 1 GB)",
             ShowInt(s.batchSamples), IntInto(s.batchSamples, "--batch-samples", 0, 1000000));
     t.value("--match", "BY",
             "--vcf: records meet markers by name or by position (chromosome "

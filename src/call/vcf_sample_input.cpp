@@ -10,7 +10,9 @@
 namespace arraycnv {
 namespace {
 
-constexpr std::size_t kDefaultBatchBytes = std::size_t{1} << 30;
+// Two batches are in memory while one is called and the next read: together they hold at most
+// 1 GB of signals.
+constexpr std::size_t kDefaultBatchBytes = std::size_t{1} << 29;
 
 const SexChromosomeMarkers* ExtraMarkersOf(const SamplePlan& plan) {
     return plan.sexCheck != nullptr && plan.sexCheck->table.size() > 0 ? &plan.sexCheck->all

@@ -12,7 +12,8 @@
 namespace arraycnv {
 
 // The samples of a cohort VCF or BCF, a batch of them per pass over the file (batchSamples;
-// 0: as many as fit in 1 GB of signals), with their signals in the plan's store order and its
+// 0: as many as fit in 512 MB of signals, so that the batch called and the one read beside it
+// hold at most 1 GB), with their signals in the plan's store order and its
 // X and Y markers beside them. Says on log how the records met the reference after the first
 // pass: a warning when fewer than 90% of its markers were matched.
 class VcfSampleInput : public SampleInput {
