@@ -196,6 +196,8 @@ std::unique_ptr<SampleInput> OpenInput(const CallSettings& s, std::unique_ptr<Sa
     reading.lrrTag = s.lrrTag;
     reading.bafTag = s.bafTag;
     reading.match = s.match == "position" ? MarkerMatch::kPosition : MarkerMatch::kName;
+    // Decompressing a pass is most of its time; a few threads of htslib's take that part.
+    reading.decompressionThreads = s.threads > 1 ? std::min(s.threads - 1, 4) : 0;
     if (!s.sampleSubset.empty()) reading.sampleSubset = ReadSampleSubset(s.sampleSubset);
     return std::make_unique<VcfSampleInput>(s.vcfPath, plan, reading, s.batchSamples, log);
 }
