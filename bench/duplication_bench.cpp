@@ -124,7 +124,7 @@ Chromosome MakeChromosome(int n, Random& rng) {
 struct Tables {
     Matrix<float> zScoreTable{1001, 99, 0.0f};
     Vector<float> ncpBAFMean{99, 0.0f};
-    Vector<float> corLDStd{arraycnv::kLDTableSize, -2.0f};
+    Vector<float> corLDStd{arraycnv::kLdTableSize, -2.0f};
 };
 
 Tables MakeTables() {

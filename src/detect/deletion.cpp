@@ -2,16 +2,13 @@
 
 #include <cmath>
 
+#include "detect/detector_constants.h"
 #include "detect/segment_merge.h"
 #include "detect/segment_scan.h"
 #include "detect/table_rows.h"
 
 namespace arraycnv {
 namespace {
-
-// Mean negated LRR per marker that separates one-copy (at most) from homozygous (above)
-// deletions.
-constexpr double kOneCopyMeanLimit = 10.0;
 
 // Gap below which the homozygous detector joins candidates into one region.
 constexpr int kHomozygousGapLimit = 15;
@@ -71,7 +68,7 @@ Matrix<int> DetectDeletionSingleSubject(const Vector<float>& lrr, const Vector<f
             DetectSegment_Merge(signal.data() + r0, r1 - r0 + 1, minLen, maxLen);
         for (int i = 0; i < found.num_rows(); ++i) {
             const double s = StoredScore(found[i][2]);
-            if (s <= kOneCopyMeanLimit * LengthRoot(found[i][0], found[i][1]))
+            if (s <= kDeletionMeanLimit * LengthRoot(found[i][0], found[i][1]))
                 deletions.add({found[i][0] + r0, found[i][1] + r0, found[i][2], 0});
         }
     }

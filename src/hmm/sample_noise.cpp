@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "containers/order_statistics.h"
 #include "detect/sample_calling.h"
 #include "hmm/copy_states.h"
 #include "hmm/noise_model.h"
@@ -25,25 +26,9 @@ constexpr double kMostSpread = 2.0;
 
 }  // namespace
 
-bool HasLrr(float lrr) { return std::isfinite(lrr) && !(lrr < kMissingLrrBound); }
+bool HasLrr(float lrr) { return std::isfinite(lrr) && !IsMissingLrr(lrr); }
 
 bool IsCalledChromosome(int chr, int chrid) { return chrid == 0 || chr == chrid; }
-
-namespace {
-
-template <typename Value>
-Value LowerMedianOf(std::vector<Value>& values) {
-    if (values.empty()) return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
-}  // namespace
-
-double LowerMedian(std::vector<double>& values) { return LowerMedianOf(values); }
-
-float LowerMedian(std::vector<float>& values) { return LowerMedianOf(values); }
 
 double RobustSd(const std::vector<float>& values, double centre) {
     std::vector<double> deviations(values.size());

@@ -37,10 +37,6 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
 // shape on ties); the Gaussian when d is empty or has no spread.
 int FitNoiseShape(const std::vector<double>& differences);
 
-// Lower median (element (n - 1) / 2 in order) of values, which it reorders; 0 when empty.
-double LowerMedian(std::vector<double>& values);
-float LowerMedian(std::vector<float>& values);
-
 // The values' robust sd around centre: kMadToSd times the lower median of |v - centre|, each
 // taken in double.
 double RobustSd(const std::vector<float>& values, double centre);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "containers/order_statistics.h"
 #include "hmm/copy_states.h"
 #include "hmm/emissions.h"
 #include "hmm/likelihood_caller.h"
@@ -170,8 +171,7 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
                 }
                 const DirectionCalibration& d =
                     direction < 0 ? calibration.deletion : calibration.duplication;
-                c.expected = static_cast<double>(scanned) * d.rate *
-                             std::exp(-d.slope * (c.llr - kCalibrationFloor));
+                c.expected = ExpectedNullCalls(d, scanned, c.llr);
                 if (c.expected <= kMostExpected) calls.push_back(c);
             }
             i = j;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "containers/order_statistics.h"
 #include "normalise/lrr_gap_fill.h"
 
 namespace arraycnv {
@@ -95,13 +96,6 @@ double Index(const GcDesign& design, int g, const std::vector<double>& slopes) {
     double u = 0.0;
     for (int k = 0; k < design.columns(); ++k) u += slopes[static_cast<std::size_t>(k)] * design.z(g, k);
     return u;
-}
-
-// Middle element of values (reordered): the upper median.
-double UpperMedian(std::vector<double>& values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // Step 1: the robust linear fit; false when singular.

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "containers/order_statistics.h"
 #include "normalise/lrr_gap_fill.h"
-#include "normalise/middle_median.h"
 
 namespace arraycnv {
 namespace {

@@ -14,8 +14,6 @@ namespace {
 constexpr double kLeft = 70, kRight = 20, kTop = 44, kBottom = 40, kPanelGap = 24;
 constexpr double kChromosomeGap = 4;
 constexpr double kPointSize = 2.0;
-// Values at or below this are the reader's missing-marker code.
-constexpr float kMissingLrr = -100.0f;
 
 // Where each chromosome lies across the picture: its left edge and pixels per base pair.
 // Slots 1..A are the autosomes, A + 1 and A + 2 the X and Y columns.
@@ -106,7 +104,7 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
     DrawPanelFrame(cr, baf, kLeft, right - kLeft, "B Allele Freq", {0.0, 0.25, 0.5, 0.75, 1.0});
 
     int withSignal = 0;
-    for (int g = 0; g < store.markerTotal(); ++g) withSignal += store.LRR[g] > kMissingLrr;
+    for (int g = 0; g < store.markerTotal(); ++g) withSignal += IsGoodLrr(store.LRR[g]);
     for (const SexChromosomePoints& points : extra) withSignal += static_cast<int>(points.points.position.size());
     const int stride = std::max(1, (withSignal + kOverviewMostPoints - 1) / kOverviewMostPoints);
     for (const auto& [panel, rgb, isLrr] : {std::tuple{&lrr, 0x7b241c, true}, std::tuple{&baf, 0x1b4f72, false}}) {
@@ -115,7 +113,7 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
         for (int c = 1; c <= store.autosomes; ++c)
             for (int i = 0; i < store.markerCount[c]; ++i) {
                 const int g = store.chrStart[c] + i;
-                if (!(store.LRR[g] > kMissingLrr) || seen++ % stride != 0) continue;
+                if (!IsGoodLrr(store.LRR[g]) || seen++ % stride != 0) continue;
                 const double value = isLrr ? store.LRR[g] : store.BAF[g];
                 // Squares, not circles: a circle takes a curve per quarter in the SVG.
                 cairo_rectangle(cr, axis.x(c, store.markerPosition[c][i]) - kPointSize / 2,

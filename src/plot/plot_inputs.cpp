@@ -9,8 +9,6 @@
 namespace arraycnv {
 namespace {
 
-constexpr float kMissingLrrBelow = -100.0f;
-
 bool ParseNumber(std::string text, long long& value) {
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -58,7 +56,7 @@ SignalPoints PointsInWindow(const Intensity& store, const GenomeWindow& window) 
         const long long position = store.markerPosition[chr][i];
         if (position < window.start || position > window.end) continue;
         const float lrr = store.LRR[offset + i];
-        if (!(lrr >= kMissingLrrBelow)) continue;
+        if (!(lrr >= kMissingLrrBound)) continue;
         points.position.push_back(position);
         points.lrr.push_back(lrr);
         points.baf.push_back(store.BAF[offset + i]);

@@ -15,6 +15,7 @@
 #include "store/marker_naming_rule.h"
 #include "store/marker_names.h"
 #include "store/marker_places.h"
+#include "store/missing_lrr.h"
 #include "store/reference_reads.h"
 
 namespace arraycnv {
@@ -58,9 +59,6 @@ struct IntensityFileRead {
     int openError = 0;     // errno of the failed open
     int markersFound = 0;  // distinct markers of the map that the file holds a record for
 };
-
-// The LRR the sample reader stores for a map marker its file gives no value.
-inline constexpr float kMissingLrr = -1000.0f;
 
 // A sample file's lines must be shorter than this, line end not counted: 4 MiB, far beyond
 // any record or the header of a wide export, so that a file without line ends is refused

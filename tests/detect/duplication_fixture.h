@@ -88,8 +88,8 @@ inline DuplicationChromosome RandomChromosome(int n, unsigned seed) {
         for (int col = 0; col < 99; ++col) c.zScoreTable[r][col] = 3.0f * normal(rng);
     c.ncpBAFMean = Vector<float>(99, 0.0f);
     for (int col = 0; col < 99; ++col) c.ncpBAFMean[col] = 0.5f + 2.0f * unit(rng);
-    c.corLDStd = Vector<float>(kLDTableSize, 0.0f);
-    for (int k = 0; k < kLDTableSize; ++k) {
+    c.corLDStd = Vector<float>(kLdTableSize, 0.0f);
+    for (int k = 0; k < kLdTableSize; ++k) {
         const float pick = unit(rng);
         c.corLDStd[k] = pick < 0.05f ? -2.0f : pick < 0.06f ? -1.0f : 0.6f * (unit(rng) - 0.3f);
     }
