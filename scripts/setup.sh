@@ -3,9 +3,9 @@
 # With --fuzz: also what scripts/fuzz.sh needs.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libhts-dev bcftools bedtools libcairo2-dev
-          librsvg2-bin snakemake)
-# The fuzz targets need clang and its fuzzer runtime; CI does not fuzz, so only on request.
-[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
+          librsvg2-bin snakemake clang clang-format)
+# The fuzz targets also need clang's fuzzer runtime; CI does not fuzz, so only on request.
+[ "${1:-}" = "--fuzz" ] && packages+=(libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

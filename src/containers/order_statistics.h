@@ -190,6 +190,10 @@ inline float quickMedian(Vector<float> v) {
     }
 }
 
+// A normal distribution's sd over its median absolute deviation: turns a median absolute
+// deviation into a robust sd.
+inline constexpr double kMadToSd = 1.4826;
+
 // Median of values (reordered; at least one), in double: the middle one, or the mean of the
 // two middle ones for an even count.
 template <typename T>

@@ -8,9 +8,9 @@
 #include "detect/leave_one_out.h"
 #include "detect/sample_calling.h"
 #include "detect/segment_scan.h"
-#include "normalise/lrr_gap_fill.h"
 #include "normalise/normalization.h"
 #include "store/input_error.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 

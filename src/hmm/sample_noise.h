@@ -7,12 +7,6 @@
 
 namespace arraycnv {
 
-// A normal sample's sd over its median absolute deviation.
-inline constexpr double kMadToSd = 1.4826;
-
-// A raw LRR value the likelihood caller reads: finite and not the missing code (below -100).
-bool HasLrr(float lrr);
-
 // One sample's noise, measured on the markers of the called chromosomes.
 struct SampleNoise {
     long finiteMarkers = 0;   // markers with LRR

@@ -5,15 +5,13 @@
 #include <utility>
 
 #include "containers/order_statistics.h"
-#include "normalise/lrr_gap_fill.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {
 
 // Tukey's biweight tuning constant: 95% efficiency at normal residuals.
 constexpr double kBiweightC = 4.685;
-// Turns a median absolute residual into a normal SD.
-constexpr double kMadToSd = 1.4826;
 constexpr int kBiweightRounds = 6;
 constexpr int kMostColumns = 4;
 constexpr int kMostTerms = 1 + kMostColumns;

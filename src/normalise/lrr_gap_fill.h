@@ -1,15 +1,10 @@
 #ifndef ARRAYCNV_NORMALISE_LRR_GAP_FILL_H
 #define ARRAYCNV_NORMALISE_LRR_GAP_FILL_H
 
-#include <cmath>
-
 #include "containers/vector.h"
 #include "store/missing_lrr.h"
 
 namespace arraycnv {
-
-// A value the sample's figures may use: good and finite.
-inline bool IsUsableLrr(float v) { return IsGoodLrr(v) && std::isfinite(v); }
 
 // Centres every good LRR value (above -100) on med and fills each run of missing values
 // (below -100): between two good values with their centred mean, at either end of the

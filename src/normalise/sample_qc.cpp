@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "containers/order_statistics.h"
-#include "normalise/lrr_gap_fill.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "containers/order_statistics.h"
 #include "store/intensity.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 

@@ -45,6 +45,9 @@ void DrawPoints(cairo_t* cr, const Panel& panel, const XAxis& axis,
         cairo_arc(cr, axis.x(position[i]), panel.y(value[i]), kPointRadius, 0, 2 * M_PI);
     }
     cairo_fill(cr);
+    Colour(cr, kClipMarkColour);
+    for (std::size_t i = 0; i < position.size(); ++i) AddClipMark(cr, panel, axis.x(position[i]), value[i]);
+    cairo_fill(cr);
 }
 
 void DrawPositionAxis(cairo_t* cr, const XAxis& axis, double baseline, int chr) {
@@ -78,8 +81,7 @@ void DrawFigure(cairo_t* cr, const FigureSpec& spec, const SignalPoints& points)
     for (const ShadedCall& call : spec.calls) {
         const double x0 = axis.x(std::max(call.interval.start, spec.window.start));
         const double x1 = axis.x(std::min(call.interval.end, spec.window.end));
-        const int rgb = call.copyNumber == 0 ? 0xc0392b : call.copyNumber == 1 ? 0xe67e22 : 0x2e86c1;
-        Colour(cr, rgb, 0.18);
+        Colour(cr, CallColour(call.copyNumber), 0.18);
         for (const Panel* panel : {&lrr, &baf})
             cairo_rectangle(cr, x0, panel->top, std::max(1.0, x1 - x0), panel->height);
         cairo_fill(cr);
@@ -89,6 +91,7 @@ void DrawFigure(cairo_t* cr, const FigureSpec& spec, const SignalPoints& points)
     DrawPoints(cr, lrr, axis, points.position, points.lrr, 0x7b241c);
     DrawPoints(cr, baf, axis, points.position, points.baf, 0x1b4f72);
     DrawPositionAxis(cr, axis, baf.top + baf.height, spec.window.chr);
+    DrawCallLegend(cr, kLeft, baf.top + baf.height + 36);
     Colour(cr, 0x111111);
     Text(cr, kLeft, 26, spec.title, 15, 0.0);
 }

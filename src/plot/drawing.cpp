@@ -37,6 +37,42 @@ void Colour(cairo_t* cr, int rgb, double alpha) {
                           (rgb & 255) / 255.0, alpha);
 }
 
+int CallColour(int copyNumber) {
+    return copyNumber == 0 ? 0xc0392b : copyNumber == 1 ? 0xe67e22 : 0x2e86c1;
+}
+
+void AddClipMark(cairo_t* cr, const Panel& panel, double x, double value) {
+    constexpr double kHalfBase = 3.5, kDepth = 6.0;
+    if (!panel.clips(value)) return;
+    const double edge = panel.y(value);
+    const double inward = value < panel.low ? -kDepth : kDepth;
+    cairo_move_to(cr, x, edge);
+    cairo_line_to(cr, x - kHalfBase, edge + inward);
+    cairo_line_to(cr, x + kHalfBase, edge + inward);
+    cairo_close_path(cr);
+}
+
+void DrawCallLegend(cairo_t* cr, double x, double y) {
+    constexpr double kSwatch = 10, kSwatchGap = 4, kEntryGap = 14, kSize = 11;
+    static const struct {
+        int copyNumber;
+        const char* name;
+    } kTypes[] = {{0, "homozygous deletion"}, {1, "deletion"}, {3, "duplication"}};
+    cairo_set_font_size(cr, kSize);
+    // Whole pixels, so that the swatches' inside is their colour exactly.
+    double left = std::round(x);
+    for (const auto& type : kTypes) {
+        Colour(cr, CallColour(type.copyNumber));
+        cairo_rectangle(cr, left, std::round(y) - kSwatch, kSwatch, kSwatch);
+        cairo_fill(cr);
+        Colour(cr, 0x333333);
+        Text(cr, left + kSwatch + kSwatchGap, y, type.name, kSize, 0.0);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, type.name, &extents);
+        left = std::round(left + kSwatch + kSwatchGap + extents.x_advance + kEntryGap);
+    }
+}
+
 void DrawPanelFrame(cairo_t* cr, const Panel& panel, double left, double width, const char* label,
                     std::initializer_list<double> grid) {
     cairo_set_line_width(cr, 1.0);

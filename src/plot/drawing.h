@@ -28,7 +28,25 @@ struct Panel {
         const double clipped = std::clamp(value, low, high);
         return top + height * (high - clipped) / (high - low);
     }
+    // Values beyond the range sit on the frame, where they look like values at its edge.
+    bool clips(double value) const { return value < low || value > high; }
 };
+
+// The colour calls of a copy number are shaded in: homozygous deletions red, one-copy
+// deletions orange, gains blue.
+int CallColour(int copyNumber);
+
+// Black, drawn nowhere else, so that the marks of clipped values stand out.
+inline constexpr int kClipMarkColour = 0x000000;
+
+// Adds (to the current path) a small triangle on the panel's frame at x, pointing out of the
+// panel, when value lies beyond the panel's range; nothing otherwise. Fill the path in
+// kClipMarkColour after the points, so the marks lie above them.
+void AddClipMark(cairo_t* cr, const Panel& panel, double x, double value);
+
+// The key of the call colours, a solid swatch and the name of each type, left to right from
+// x with the text's baseline at y.
+void DrawCallLegend(cairo_t* cr, double x, double y);
 
 // Writes text with its left end (align 0), middle (0.5) or right end (1) at x, baseline y.
 void Text(cairo_t* cr, double x, double y, const std::string& text, double size, double align);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "plot/drawing.h"
 #include "store/chromosome_number.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {
@@ -14,6 +17,9 @@ namespace {
 constexpr double kLeft = 70, kRight = 20, kTop = 44, kBottom = 40, kPanelGap = 24;
 constexpr double kChromosomeGap = 4;
 constexpr double kPointSize = 2.0;
+// A call of a few kilobases spans a fraction of a pixel of the genome: its band is widened to
+// this about its middle, so that every call shows.
+constexpr double kLeastBandWidth = 5.0;
 
 // Where each chromosome lies across the picture: its left edge and pixels per base pair.
 // Slots 1..A are the autosomes, A + 1 and A + 2 the X and Y columns.
@@ -94,10 +100,10 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
         // No column of the overview (X or Y without their markers drawn, or beyond the map).
         if (slot < 1 || slot >= static_cast<int>(axis.left.size()) || axis.width[slot] <= 0.0) continue;
         const double x0 = axis.x(c, call.interval.start), x1 = axis.x(c, call.interval.end);
-        const int rgb = call.copyNumber == 0 ? 0xc0392b : call.copyNumber == 1 ? 0xe67e22 : 0x2e86c1;
-        Colour(cr, rgb, 0.35);
-        for (const Panel* panel : {&lrr, &baf})
-            cairo_rectangle(cr, x0, panel->top, std::max(1.0, x1 - x0), panel->height);
+        const double width = std::max(kLeastBandWidth, x1 - x0);
+        const double left = (x0 + x1) / 2 - width / 2;
+        Colour(cr, CallColour(call.copyNumber), 0.35);
+        for (const Panel* panel : {&lrr, &baf}) cairo_rectangle(cr, left, panel->top, width, panel->height);
         cairo_fill(cr);
     }
     DrawPanelFrame(cr, lrr, kLeft, right - kLeft, "Log R Ratio", {-2.0, -1.0, 0.0, 1.0});
@@ -108,24 +114,29 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
     for (const SexChromosomePoints& points : extra) withSignal += static_cast<int>(points.points.position.size());
     const int stride = std::max(1, (withSignal + kOverviewMostPoints - 1) / kOverviewMostPoints);
     for (const auto& [panel, rgb, isLrr] : {std::tuple{&lrr, 0x7b241c, true}, std::tuple{&baf, 0x1b4f72, false}}) {
+        std::vector<std::pair<double, double>> clipped;  // x and value of points beyond the range
+        const auto addPoint = [&, panel = panel](double x, double value) {
+            // Squares, not circles: a circle takes a curve per quarter in the SVG.
+            cairo_rectangle(cr, x - kPointSize / 2, panel->y(value) - kPointSize / 2, kPointSize, kPointSize);
+            if (panel->clips(value)) clipped.emplace_back(x, value);
+        };
         Colour(cr, rgb, 0.6);
         int seen = 0;
         for (int c = 1; c <= store.autosomes; ++c)
             for (int i = 0; i < store.markerCount[c]; ++i) {
                 const int g = store.chrStart[c] + i;
                 if (!IsGoodLrr(store.LRR[g]) || seen++ % stride != 0) continue;
-                const double value = isLrr ? store.LRR[g] : store.BAF[g];
-                // Squares, not circles: a circle takes a curve per quarter in the SVG.
-                cairo_rectangle(cr, axis.x(c, store.markerPosition[c][i]) - kPointSize / 2,
-                                panel->y(value) - kPointSize / 2, kPointSize, kPointSize);
+                addPoint(axis.x(c, store.markerPosition[c][i]), isLrr ? store.LRR[g] : store.BAF[g]);
             }
         for (const SexChromosomePoints& points : extra)
             for (std::size_t i = 0; i < points.points.position.size(); ++i) {
                 if (seen++ % stride != 0) continue;
-                const double value = isLrr ? points.points.lrr[i] : points.points.baf[i];
-                cairo_rectangle(cr, axis.x(points.chr, points.points.position[i]) - kPointSize / 2,
-                                panel->y(value) - kPointSize / 2, kPointSize, kPointSize);
+                addPoint(axis.x(points.chr, points.points.position[i]),
+                         isLrr ? points.points.lrr[i] : points.points.baf[i]);
             }
+        cairo_fill(cr);
+        Colour(cr, kClipMarkColour);
+        for (const auto& [x, value] : clipped) AddClipMark(cr, *panel, x, value);
         cairo_fill(cr);
     }
     Colour(cr, 0x333333);
@@ -134,11 +145,25 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
             Text(cr, axis.left[c] + axis.width[c] / 2, baf.top + baf.height + 16,
                  c <= store.autosomes ? std::to_string(c) : (c == store.autosomes + 1 ? "X" : "Y"), 10, 0.5);
     Text(cr, (kLeft + right) / 2, baf.top + baf.height + 34, "Chromosome", 12, 0.5);
+    DrawCallLegend(cr, kLeft, baf.top + baf.height + 34);
     Colour(cr, 0x111111);
     Text(cr, kLeft, 26, title, 15, 0.0);
 }
 
 }  // namespace
+
+std::string OverviewChromosomes(const Intensity& store, const std::vector<SexChromosomePoints>& extra) {
+    std::string text;
+    const auto add = [&](const std::string& item) { text += (text.empty() ? "" : ", ") + item; };
+    for (int c = 1; c <= store.autosomes; ++c) {
+        if (store.markerCount[c] == 0) continue;
+        const int first = c;
+        while (c < store.autosomes && store.markerCount[c + 1] > 0) ++c;
+        add(c == first ? std::to_string(c) : std::to_string(first) + "-" + std::to_string(c));
+    }
+    for (const SexChromosomePoints& points : extra) add(ChromosomeText(points.chr));
+    return text;
+}
 
 void WriteGenomeOverview(const Intensity& store, const std::vector<ShadedCall>& calls,
                          const std::string& title, const std::string& svgPath,

@@ -20,6 +20,10 @@ struct SexChromosomePoints {
     SignalPoints points;
 };
 
+// The chromosomes WriteGenomeOverview draws: the autosomes that hold markers, runs of them
+// joined ("1-3", "2, 5-7"), then X and Y where extra holds their markers ("1-22, X, Y").
+std::string OverviewChromosomes(const Intensity& store, const std::vector<SexChromosomePoints>& extra);
+
 // Draws the store's current sample along its autosomes side by side (then X and Y, from
 // extra, where it holds their markers), each as wide as its span of markers: LRR above BAF,
 // every k-th marker that has a signal (k the smallest that leaves at most

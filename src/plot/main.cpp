@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const int pictures = RunPlot(options);
-        std::cerr << "Wrote " << pictures << " pictures" << (options.trio.empty() ? " and their pages" : "")
-                  << " to " << options.outDir << '\n';
+        std::cerr << "Wrote " << pictures << " pictures and their pages to " << options.outDir << '\n';
         return 0;
     });
 }

@@ -25,11 +25,14 @@
 namespace arraycnv {
 namespace {
 
+// Sample pages and their picture folders lie in this folder of the output, apart from the
+// index, the QC page and the trios' pages, so that no sample ID names one of those.
+constexpr const char* kSamplesFolder = "samples";
+
 // A file-name stem for a sample ID: characters other than letters, digits, '.', '-' and '_'
 // become '_', so no ID can name a path outside the output folder. IDs that differ only in
-// such characters ("A&B", "A_B") would share a stem and overwrite each other's pictures, and a
-// sample named "index" would lose its page to index.html: a stem already in used gets "-2",
-// "-3", ... appended.
+// such characters ("A&B", "A_B") would share a stem and overwrite each other's pictures: a
+// stem already in use gets "-2", "-3", ... appended.
 std::string StemOf(const std::string& id, std::unordered_set<std::string>& used) {
     std::string stem = id;
     for (char& c : stem) {
@@ -66,11 +69,14 @@ std::string ScoreCell(float value) {
     return text;
 }
 
-// ", X, Y" for the sex chromosomes an overview draws.
-std::string ShownSexChromosomes(const std::vector<SexChromosomePoints>& shown) {
-    std::string text;
-    for (const SexChromosomePoints& points : shown) text += ", " + ChromosomeText(points.chr);
-    return text;
+// The file name, without extension, of picture k (from 0) of count: "call7_chr3_100_200",
+// or "region_chr3_100_200". Numbers take the width of the largest (call01 .. call12), so that
+// the files sort in the order of the calls.
+std::string PictureName(bool regionMode, std::size_t k, std::size_t count, const GenomeWindow& shown) {
+    std::string number = std::to_string(k + 1);
+    number.insert(0, std::to_string(count).size() - number.size(), '0');
+    return (regionMode ? std::string("region") : "call" + number) + "_" + ChromosomeName(shown.chr) + "_" +
+           std::to_string(shown.start) + "_" + std::to_string(shown.end);
 }
 
 // A window's end beyond any chromosome.
@@ -98,6 +104,14 @@ void WriteText(const std::string& path, const std::string& text) {
     if (!out) throw InputError("Cannot write " + path);
 }
 
+// The whole file at path; InputError naming it when it cannot be read.
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) throw InputError("Cannot read " + path);
+    return text;
+}
+
 void CreateFolder(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
@@ -108,6 +122,21 @@ void CreateFolder(const std::string& path) {
 bool ParseCount(const std::string& text, long long& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+// The trios' pages in folder (trio_<child>.html), by file name, each shown by its child's stem.
+std::vector<PageLink> TrioPagesIn(const std::string& folder) {
+    std::vector<PageLink> pages;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 10 && name.starts_with("trio_") && name.ends_with(".html") &&
+            entry.is_regular_file(error))
+            pages.push_back(PageLink{name, name.substr(5, name.size() - 10)});
+    }
+    std::sort(pages.begin(), pages.end(),
+              [](const PageLink& a, const PageLink& b) { return a.file < b.file; });
+    return pages;
 }
 
 // "C,F,M" into its three non-empty IDs.
@@ -155,6 +184,12 @@ int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& sig
     std::unordered_set<std::string> used;
     const std::string folder = "trio_" + StemOf(child, used);
     CreateFolder(options.outDir + "/" + folder);
+    SamplePage page;
+    page.sample = child;
+    page.heading = "Trio: child " + child + ", father " + options.trio[1] + ", mother " + options.trio[2];
+    page.pictureHeight = 3 * kFigureHeight;
+    page.columns = regionMode ? std::vector<std::string>{"Region"}
+                              : std::vector<std::string>{"Region", "CN", "Markers"};
     for (std::size_t w = 0; w < windows.size(); ++w) {
         std::vector<FigureSpec> specs;
         for (std::size_t k = 0; k < 3; ++k) {
@@ -164,12 +199,24 @@ int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& sig
                          std::to_string(callsOf[0][w]->markerCount) + " markers";
             specs.push_back(FigureSpec{title, windows[w], CallsIn(callsOf[k], windows[w])});
         }
-        const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(w + 1)) +
-                                 "_" + ChromosomeName(shown[w].chr) + "_" +
-                                 std::to_string(shown[w].start) + "_" + std::to_string(shown[w].end);
-        const std::string base = options.outDir + "/" + folder + "/" + name;
-        WriteStackedFigures(specs, points[w], base + ".svg", base + ".png");
+        PageRow row;
+        const std::string name = folder + "/" + PictureName(regionMode, w, windows.size(), shown[w]);
+        row.svgFile = name + ".svg";
+        row.pngFile = name + ".png";
+        WriteStackedFigures(specs, points[w], options.outDir + "/" + row.svgFile,
+                            options.outDir + "/" + row.pngFile);
+        row.cells = {RegionText(shown[w])};
+        if (!regionMode)
+            row.cells.insert(row.cells.end(), {std::to_string(CopyNumberOf(*callsOf[0][w])),
+                                               std::to_string(callsOf[0][w]->markerCount)});
+        page.rows.push_back(std::move(row));
     }
+    WriteText(options.outDir + "/" + folder + ".html", SamplePageHtml(page));
+    // The index keeps the samples an earlier run of this folder listed.
+    const std::string indexPath = options.outDir + "/index.html";
+    const std::vector<PageLink> trios = TrioPagesIn(options.outDir);
+    std::string index = std::filesystem::exists(indexPath) ? IndexWithTrios(ReadText(indexPath), trios) : "";
+    WriteText(indexPath, index.empty() ? IndexPageHtml({}, {}, "", trios) : index);
     return static_cast<int>(windows.size());
 }
 
@@ -180,7 +227,8 @@ std::string PlotUsage() {
     return "Usage: arraycnv-plot --samples LIST --map MAP [--results FILE] [options]\n"
            "\n"
            "Draws LRR and BAF against position for each call of a results file (or for one\n"
-           "region), as SVG and PNG, with one HTML page per sample and an index.html.\n"
+           "region), as SVG and PNG, with one HTML page per sample (in DIR/samples/) and an\n"
+           "index.html.\n"
            "\n"
            "Input:\n"
            "  -r, --results FILE   results file of the caller (needed without --region)\n"
@@ -194,7 +242,8 @@ std::string PlotUsage() {
            std::to_string(defaults.minFlank) +
            "]\n"
            "      --trio C,F,M     stack child C and its parents F and M in each picture of\n"
-           "                       C's calls (or of the region), in DIR/trio_C/\n"
+           "                       C's calls (or of the region), in DIR/trio_C/, listed on\n"
+           "                       DIR/trio_C.html, which DIR/index.html links\n"
            "      --qc FILE        the caller's QC table (arraycnv --qc), as a sortable page\n"
            "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
            "  -h, --help           this text\n"
@@ -246,12 +295,10 @@ int RunPlot(const PlotOptions& options) {
         ~CachesReleaser() { ReleaseDrawingCaches(); }
     } releaser;
     const bool regionMode = !options.region.empty();
-    const MapReading reading = MapReadingOf(options.mapPath);
+    Intensity store;
+    const MapReading reading = ReadMapByManifest(store, options.mapPath);
     const GenomeWindow region =
         regionMode ? ParseRegion(options.region, reading.autosomes) : GenomeWindow{};
-    Intensity store;
-    store.InitialIntensity(reading.autosomes);
-    store.readMAPFile(options.mapPath, nullptr, reading.names);
     std::cerr << std::endl;
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
     std::vector<ResultRow> rows =
@@ -296,10 +343,11 @@ int RunPlot(const PlotOptions& options) {
     }
 
     CreateFolder(options.outDir);
+    const std::string samplesDir = options.outDir + "/" + kSamplesFolder;
     std::vector<SamplePage> pages;
     std::vector<std::string> pageFiles;
     int pictures = 0;
-    std::unordered_set<std::string> usedStems{"index"};
+    std::unordered_set<std::string> usedStems;
     for (const std::string& id : order) {
         const auto listedSample = std::find_if(listed.begin(), listed.end(),
                                                [&](const ListedSample& s) { return s.id == id; });
@@ -308,7 +356,7 @@ int RunPlot(const PlotOptions& options) {
                              " is not in the sample list " + options.listPath);
         signals.read(store, listedSample->path, id);
         const std::string stem = StemOf(id, usedStems);
-        CreateFolder(options.outDir + "/" + stem);
+        CreateFolder(samplesDir + "/" + stem);
         const std::vector<const ResultRow*>& calls = callsOf[id];
 
         SamplePage page;
@@ -334,14 +382,12 @@ int RunPlot(const PlotOptions& options) {
         for (std::size_t k = 0; k < figures.size(); ++k) {
             const auto& [spec, shown] = figures[k];
             const SignalPoints points = signals.pointsIn(store, spec.window);
-            const std::string name = (regionMode ? std::string("region") : "call" + std::to_string(k + 1)) +
-                                     "_" + ChromosomeName(shown.chr) + "_" +
-                                     std::to_string(shown.start) + "_" + std::to_string(shown.end);
+            const std::string name = PictureName(regionMode, k, figures.size(), shown);
             PageRow pageRow;
             pageRow.svgFile = stem + "/" + name + ".svg";
             pageRow.pngFile = stem + "/" + name + ".png";
-            WriteCallFigure(spec, points, options.outDir + "/" + pageRow.svgFile,
-                            options.outDir + "/" + pageRow.pngFile);
+            WriteCallFigure(spec, points, samplesDir + "/" + pageRow.svgFile,
+                            samplesDir + "/" + pageRow.pngFile);
             if (regionMode) {
                 pageRow.cells = {RegionText(shown), std::to_string(spec.calls.size()),
                                  std::to_string(points.position.size())};
@@ -362,18 +408,17 @@ int RunPlot(const PlotOptions& options) {
             SexChromosomePoints whole{chr, signals.pointsIn(store, GenomeWindow{chr, 0, kWholeChromosome})};
             if (!whole.points.position.empty()) sexChromosomes.push_back(std::move(whole));
         }
-        const std::string chromosomes =
-            "1-" + std::to_string(store.autosomes) + ShownSexChromosomes(sexChromosomes);
+        const std::string chromosomes = OverviewChromosomes(store, sexChromosomes);
         WriteGenomeOverview(store, allCalls,
                             id + "   chromosomes " + chromosomes + "   " +
                                 std::to_string(calls.size()) + " calls",
-                            options.outDir + "/" + stem + "/genome.svg",
-                            options.outDir + "/" + stem + "/genome.png", sexChromosomes);
-        WriteText(options.outDir + "/" + stem + "/genome.html",
+                            samplesDir + "/" + stem + "/genome.svg", samplesDir + "/" + stem + "/genome.png",
+                            sexChromosomes);
+        WriteText(samplesDir + "/" + stem + "/genome.html",
                   OverviewPageHtml(id, "genome.png", "genome.svg", "../" + stem + ".html",
                                    chromosomes));
         page.overviewPage = stem + "/genome.html";
-        pageFiles.push_back(stem + ".html");
+        pageFiles.push_back(std::string(kSamplesFolder) + "/" + stem + ".html");
         WriteText(options.outDir + "/" + pageFiles.back(), SamplePageHtml(page));
         std::cerr << "Sample " << id << ": " << page.rows.size() << " pictures" << std::endl;
         pages.push_back(std::move(page));
@@ -385,7 +430,8 @@ int RunPlot(const PlotOptions& options) {
         qcPage = "qc.html";
         WriteText(options.outDir + "/" + qcPage, QcPageHtml(qc, pageOfSample));
     }
-    WriteText(options.outDir + "/index.html", IndexPageHtml(pages, pageFiles, qcPage));
+    WriteText(options.outDir + "/index.html",
+              IndexPageHtml(pages, pageFiles, qcPage, TrioPagesIn(options.outDir)));
     return pictures;
 }
 

@@ -28,12 +28,13 @@ std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& 
 // The usage text, with the defaults.
 std::string PlotUsage();
 
-// Draws the pictures and writes one page per sample, each with a genome overview page, plus
-// index.html (and qc.html from qcPath) into outDir. Returns the number of call or region
-// pictures. Throws InputError on unreadable input or an unwritable output. With a trio, draws
-// instead one picture per call of the child (or one of the region) in which the child, its
-// father and its mother are stacked over the same window, each with its own calls shaded,
-// into outDir/trio_<child>/, without pages.
+// Draws the pictures and writes one page per sample, each with a genome overview page, into
+// outDir/samples/, plus index.html (and qc.html from qcPath) into outDir. Returns the number
+// of call or region pictures. Throws InputError on unreadable input or an unwritable output.
+// With a trio, draws instead one picture per call of the child (or one of the region) in
+// which the child, its father and its mother are stacked over the same window, each with its
+// own calls shaded, into outDir/trio_<child>/, listed on outDir/trio_<child>.html. Either way
+// index.html links every trio page of outDir; a trio run keeps the samples the index listed.
 int RunPlot(const PlotOptions& options);
 
 }  // namespace arraycnv

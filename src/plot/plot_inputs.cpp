@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "store/input_error.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {
@@ -56,7 +57,7 @@ SignalPoints PointsInWindow(const Intensity& store, const GenomeWindow& window) 
         const long long position = store.markerPosition[chr][i];
         if (position < window.start || position > window.end) continue;
         const float lrr = store.LRR[offset + i];
-        if (!(lrr >= kMissingLrrBound)) continue;
+        if (!IsPresentLrr(lrr)) continue;
         points.position.push_back(position);
         points.lrr.push_back(lrr);
         points.baf.push_back(store.BAF[offset + i]);

@@ -15,7 +15,20 @@ std::string Head(const std::string& title) {
            "th, td { border: 1px solid #ccc; padding: 0.2em 0.6em; text-align: right; }\n"
            "th { background: #f2f2f2; }\n"
            "figure { margin: 1.5em 0; }\n"
+           "img { max-width: 100%; height: auto; }\n"
            "</style>\n</head>\n<body>\n";
+}
+
+constexpr const char* kTriosHeading = "<h2>Trios</h2>\n";
+constexpr const char* kPageEnd = "</body>\n</html>\n";
+
+// The trios' pages as a list under its heading; nothing without trios.
+std::string TriosSection(const std::vector<PageLink>& trios) {
+    if (trios.empty()) return "";
+    std::string html = std::string(kTriosHeading) + "<ul>\n";
+    for (const PageLink& trio : trios)
+        html += "<li><a href=\"" + EscapeHtml(trio.file) + "\">" + EscapeHtml(trio.label) + "</a></li>\n";
+    return html + "</ul>\n";
 }
 
 }  // namespace
@@ -37,8 +50,9 @@ std::string EscapeHtml(const std::string& text) {
 }
 
 std::string SamplePageHtml(const SamplePage& page) {
-    std::string html = Head("Sample " + page.sample);
-    html += "<h1>Sample " + EscapeHtml(page.sample) + "</h1>\n";
+    const std::string heading = page.heading.empty() ? "Sample " + page.sample : page.heading;
+    std::string html = Head(heading);
+    html += "<h1>" + EscapeHtml(heading) + "</h1>\n";
     if (!page.overviewPage.empty())
         html += "<p><a href=\"" + EscapeHtml(page.overviewPage) + "\">Genome overview</a></p>\n";
     if (page.rows.empty()) return html + "<p>No calls.</p>\n</body>\n</html>\n";
@@ -59,7 +73,7 @@ std::string SamplePageHtml(const SamplePage& page) {
         for (const std::string& cell : row.cells) caption += " | " + cell;
         html += "<figure id=\"p" + number + "\">\n<a href=\"" + EscapeHtml(row.svgFile) +
                 "\"><img src=\"" + EscapeHtml(row.pngFile) + "\" width=\"" +
-                std::to_string(kFigureWidth) + "\" height=\"" + std::to_string(kFigureHeight) +
+                std::to_string(kFigureWidth) + "\" height=\"" + std::to_string(page.pictureHeight) +
                 "\" alt=\"" + EscapeHtml(caption) + "\"></a>\n<figcaption>" +
                 EscapeHtml(caption) + "</figcaption>\n</figure>\n";
     }
@@ -67,7 +81,8 @@ std::string SamplePageHtml(const SamplePage& page) {
 }
 
 std::string IndexPageHtml(const std::vector<SamplePage>& pages,
-                          const std::vector<std::string>& pageFiles, const std::string& qcPage) {
+                          const std::vector<std::string>& pageFiles, const std::string& qcPage,
+                          const std::vector<PageLink>& trios) {
     std::string html = Head("Samples");
     html += "<h1>Samples</h1>\n";
     if (!qcPage.empty()) html += "<p><a href=\"" + EscapeHtml(qcPage) + "\">QC table</a></p>\n";
@@ -76,7 +91,14 @@ std::string IndexPageHtml(const std::vector<SamplePage>& pages,
         html += "<tr><td><a href=\"" + EscapeHtml(pageFiles[i]) + "\">" +
                 EscapeHtml(pages[i].sample) + "</a></td><td>" +
                 std::to_string(pages[i].rows.size()) + "</td></tr>\n";
-    return html + "</table>\n</body>\n</html>\n";
+    return html + "</table>\n" + TriosSection(trios) + kPageEnd;
+}
+
+std::string IndexWithTrios(const std::string& index, const std::vector<PageLink>& trios) {
+    std::size_t end = index.find(kTriosHeading);
+    if (end == std::string::npos) end = index.rfind(kPageEnd);
+    if (end == std::string::npos || index.find("<h1>Samples</h1>") == std::string::npos) return "";
+    return index.substr(0, end) + TriosSection(trios) + kPageEnd;
 }
 
 std::string OverviewPageHtml(const std::string& sample, const std::string& pngFile,

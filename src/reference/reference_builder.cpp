@@ -28,6 +28,7 @@
 #include "reference/staging_folder.h"
 #include "reference/table_files.h"
 #include "reference/training_panel.h"
+#include "store/folder_platforms.h"
 #include "store/gc_model.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
@@ -314,6 +315,7 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
     for (const std::string& name : carried)
         if (const ManifestFile* entry = earlier ? earlier->find(name) : nullptr)
             manifest.files.push_back(*entry);
+    CheckKeysOfOtherPlatforms(settings.outDir, earlier, manifest, carried);
     WriteReferenceManifest(folder.path(), manifest);
     step.done(std::to_string(manifest.files.size()) + " files with sizes and checksums in " +
               kManifestFile);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/checksum.h"
@@ -51,6 +52,10 @@ struct ReferenceManifest {
     const ManifestFile* find(std::string_view name) const;
 };
 
+// The keys that describe the folder's map, as written, in order: names, chromosomes, then
+// sex_chromosomes and pseudoautosomal for a map with X or Y, then markers.
+std::vector<std::pair<std::string, std::string>> MapKeys(const ReferenceManifest& manifest);
+
 // The manifest's text.
 std::string ManifestText(const ReferenceManifest& manifest);
 
@@ -92,6 +97,13 @@ struct MapReading {
 // or AutosomeLabelsOfManifest, or naming the manifest when it records another rule.
 MapReading MapReadingOf(const std::string& mapPath);
 
+class Intensity;
+
+// Sets store up for the marker map at mapPath and reads it as MapReadingOf says, by the
+// manifest beside it: how the tools that are given a map read it. Throws InputError as
+// MapReadingOf and the map reader.
+MapReading ReadMapByManifest(Intensity& store, const std::string& mapPath);
+
 // The pseudo-autosomal ranges of X of a reference: those its manifest records when it lists X
 // or Y ("none" among them), GRCh37's otherwise (no manifest, or one of a map without X and Y).
 std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest);
@@ -107,8 +119,7 @@ ContentDigest DigestFile(const std::string& path);
 void CheckManifestSizes(const std::string& folder, const ReferenceManifest& manifest);
 
 // Compares the digest of folder's file `name`, taken while it was read, with the manifest's
-// entry; a file the manifest does not list passes. Throws InputError naming the file when
-// they differ.
+// entry. Throws InputError naming the file when they differ or the manifest does not list it.
 void CheckManifestDigest(const std::string& folder, const ReferenceManifest& manifest,
                          const std::string& name, const ContentDigest& digest);
 

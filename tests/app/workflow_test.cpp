@@ -40,13 +40,17 @@ protected:
     }
 
     // The workflow over list.txt in shards of 3; --keep-going so that every shard that can
-    // finish does, whatever order the jobs run in.
+    // finish does, whatever order the jobs run in. more is added to the --config settings
+    // (a later key=value wins), flags replace Snakemake's own options.
+    std::string WorkflowCommand(const std::string& options, const std::string& more = "",
+                                const std::string& flags = "--cores 2 --keep-going --quiet") const {
+        return "snakemake -s " ARRAYCNV_SOURCE_DIR "/workflow/Snakefile " + flags +
+               " --config samples=" + dir_.file("list.txt") + " workdir=" + dir_.path() +
+               " outdir=" + dir_.file("out") + " shard_size=3 arraycnv=" + Caller() + " 'options=" +
+               options + "'" + more;
+    }
     CommandResult RunWorkflow(const std::string& options = "") const {
-        return RunCommand("snakemake -s " ARRAYCNV_SOURCE_DIR "/workflow/Snakefile --cores 2"
-                          " --keep-going --quiet --config samples=" + dir_.file("list.txt") +
-                              " workdir=" + dir_.path() + " outdir=" + dir_.file("out") +
-                              " shard_size=3 arraycnv=" + Caller() + " 'options=" + options + "'",
-                          dir_.path());
+        return RunCommand(WorkflowCommand(options), dir_.path());
     }
 
     // One run of the caller over the whole list, into a fresh results file.
@@ -56,13 +60,18 @@ protected:
                           dir_.path());
     }
 
-    // The merged files are the bytes of one run of the caller over the current list.
+    // The merged files are the bytes of one run of the caller over the current list; with --qc
+    // in the options, the merged QC table too.
     void ExpectMergedAsOneRun(const std::string& options = "") const {
-        const CommandResult single = RunSingle(options);
+        const bool qc = options.find("--qc ") != std::string::npos;
+        const CommandResult single = RunSingle(options + (qc ? " --qc single-qc.tsv" : ""));
         ASSERT_EQ(single.status, 0) << single.err;
         ASSERT_FALSE(single.out.empty());
         EXPECT_EQ(ReadFile(dir_.file("out/quality.txt")), single.out);
         EXPECT_EQ(ReadFile(dir_.file("out/calls.txt")), ReadFile(dir_.file("single.txt")));
+        if (qc) {
+            EXPECT_EQ(ReadFile(dir_.file("out/qc.tsv")), ReadFile(dir_.file("single-qc.tsv")));
+        }
     }
 
     std::filesystem::file_time_type ShardTime(int k) const {
@@ -136,6 +145,160 @@ TEST_F(WorkflowTest, MergeGivesTheBytesOfOneRunAndRefusesQualityLinesOutOfListOr
         << merge.err;
     EXPECT_NE(merge.err.find("has 'W4'"), std::string::npos) << merge.err;
     EXPECT_FALSE(std::filesystem::exists(dir_.file("out/quality.txt")));
+}
+
+// The workflow's faults, on the tiny samples above or on a cohort of the companion tools: a
+// reference folder built by arraycnv-reference into ref/ (a manifest, chromosome X beside the
+// autosomes) and seven samples simulated on it into sim/, listed in list.txt.
+class WorkflowFaults : public WorkflowTest {
+protected:
+    void BuildCohort() const {
+        std::string map = "Name\tChr\tPosition\tPFB\n";
+        for (int chr = 1; chr <= 22; ++chr)
+            for (int i = 0; i < 100; ++i)
+                map += "rs" + std::to_string(chr) + "_" + std::to_string(i) + "\t" + std::to_string(chr) + "\t" +
+                       std::to_string(100000 + 20000 * i) + "\t0.5\n";
+        for (int i = 0; i < 300; ++i)
+            map += "rsX" + std::to_string(i) + "\tX\t" + std::to_string(3000000 + 100000 * i) + "\t0.4\n";
+        WriteFile(dir_.file("map.pfb"), map);
+        BuildReference();
+        const CommandResult simulated =
+            RunCommand(Tool("simulate/arraycnv-simulate") + " --reference ref --out sim --samples 7 --null-samples 1"
+                                                            " --cnvs 3 --max-length 30 --min-gap 20",
+                       dir_.path());
+        ASSERT_EQ(simulated.status, 0) << simulated.err;
+        std::filesystem::copy_file(dir_.file("sim/samples.list"), dir_.file("list.txt"));
+    }
+
+    // Builds ref/ from map.pfb, the same files each time (a fresh folder swapped in).
+    void BuildReference() const {
+        const CommandResult built =
+            RunCommand(Tool("reference/arraycnv-reference") + " --null-samples 4 -q --map map.pfb --out ref",
+                       dir_.path());
+        ASSERT_EQ(built.status, 0) << built.err;
+    }
+
+    static std::string Tool(const std::string& path) { return std::string(ARRAYCNV_BIN_DIR) + "/" + path; }
+
+    // Runs during while a workflow over the list, whose shards wait for the file go, has
+    // started its first shard; then lets it finish. The result is that workflow's.
+    CommandResult WhileAWorkflowWaits(const std::string& during) const {
+        const std::string waiting = dir_.file("waiting-arraycnv");
+        WriteFile(waiting, "#!/bin/sh\ntouch '" + dir_.file("started") + "'\nwhile [ ! -e '" + dir_.file("go") +
+                               "' ]; do sleep 0.05; done\nexec '" + Caller() + "' \"$@\"\n");
+        std::filesystem::permissions(waiting, std::filesystem::perms::owner_all);
+        return RunCommand(WorkflowCommand("", " arraycnv=" + waiting) + " & flow=$!; "
+                              "while [ ! -e started ] && kill -0 $flow 2>/dev/null; do sleep 0.05; done; " +
+                              during + "; touch go; wait $flow",
+                          dir_.path());
+    }
+
+    // A command for WhileAWorkflowWaits whose outcome Outcome(name) reads afterwards.
+    std::string Captured(const std::string& name, const std::string& command) const {
+        return "( " + command + " ) >'" + dir_.file(name + ".out") + "' 2>'" + dir_.file(name + ".err") +
+               "'; echo $? >'" + dir_.file(name + ".status") + "'";
+    }
+    CommandResult Outcome(const std::string& name) const {
+        return {std::stoi(ReadFile(dir_.file(name + ".status"))), ReadFile(dir_.file(name + ".out")),
+                ReadFile(dir_.file(name + ".err"))};
+    }
+};
+
+// A shard reads the folder --reference names: rebuilding it must rerun every shard, as a
+// rebuilt configfile/ does.
+TEST_F(WorkflowFaults, RebuiltReferenceRerunsEveryShard) {
+    BuildCohort();
+    const CommandResult first = RunWorkflow("--reference ref");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ExpectMergedAsOneRun("--reference ref");
+    const auto before0 = ShardTime(0), before1 = ShardTime(1), before2 = ShardTime(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    BuildReference();
+    const CommandResult rebuilt = RunWorkflow("--reference ref");
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_NE(ShardTime(0), before0);
+    EXPECT_NE(ShardTime(1), before1);
+    EXPECT_NE(ShardTime(2), before2);
+    ExpectMergedAsOneRun("--reference ref");
+}
+
+// --qc names one table for the whole run: each shard writes its own and the merge joins them
+// under one header, as the single run's table.
+TEST_F(WorkflowFaults, QcTableOfEveryShardIsMergedInListOrder) {
+    BuildCohort();
+    const CommandResult flow = RunWorkflow("--reference ref --qc qc.tsv");
+    ASSERT_EQ(flow.status, 0) << flow.err;
+    ExpectMergedAsOneRun("--reference ref --qc qc.tsv");
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("qc.tsv")));
+}
+
+// A sex file of the whole cohort names samples of other shards: each shard gets the rows of
+// its own samples (here one given sex the signal contradicts, so the rows must arrive). A row
+// of a sample in no shard stops the workflow, naming the file and line.
+TEST_F(WorkflowFaults, CohortSexFileGivesEachShardTheRowsOfItsSamples) {
+    BuildCohort();
+    std::string sexes = ReadFile(dir_.file("sim/sexes.tsv"));
+    sexes.replace(sexes.find("sim01\tF"), 7, "sim01\tM");
+    WriteFile(dir_.file("sexes.txt"), "\n" + sexes);
+    const std::string options = "--reference ref --qc qc.tsv --sex sexes.txt";
+    const CommandResult flow = RunWorkflow(options);
+    ASSERT_EQ(flow.status, 0) << flow.err;
+    ExpectMergedAsOneRun(options);
+    EXPECT_NE(ReadFile(dir_.file("out/qc.tsv")).find("sim01\t"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("out/qc.tsv")).find("contradicts"), std::string::npos);
+
+    WriteFile(dir_.file("sexes.txt"), sexes + "nobody F\n");
+    const CommandResult stranger = RunWorkflow(options);
+    EXPECT_NE(stranger.status, 0);
+    EXPECT_NE(stranger.err.find("Sex file " + dir_.file("sexes.txt") +
+                                " line 8: sample nobody is not in the sample list " + dir_.file("list.txt")),
+              std::string::npos)
+        << stranger.err;
+}
+
+// A second workflow on the same outdir, started from another folder, is refused while the
+// first runs, which then merges the bytes of one run.
+TEST_F(WorkflowFaults, SecondWorkflowOnTheSameOutdirIsRefused) {
+    WriteFile(dir_.file("list.txt"), ListOf({0, 1, 2, 3, 4, 5, 6}));
+    std::filesystem::create_directory(dir_.file("elsewhere"));
+    const CommandResult first =
+        WhileAWorkflowWaits(Captured("second", "cd elsewhere && " + WorkflowCommand("")));
+    ASSERT_EQ(first.status, 0) << first.err;
+    const CommandResult second = Outcome("second");
+    EXPECT_NE(second.status, 0);
+    EXPECT_NE(second.err.find("outdir " + dir_.file("out") + " is in use by the workflow of process"),
+              std::string::npos)
+        << second.err;
+    ExpectMergedAsOneRun();
+}
+
+// Neither a dry run nor a run refused while a workflow runs may rewrite its shard lists (here
+// with other shards), or that workflow's merge would fail.
+TEST_F(WorkflowFaults, RefusedOrDryRunInvocationLeavesTheShardListsAlone) {
+    WriteFile(dir_.file("list.txt"), ListOf({0, 1, 2, 3, 4, 5, 6, 7}));
+    const CommandResult first = WhileAWorkflowWaits(
+        Captured("dry", WorkflowCommand("", " shard_size=2", "-n --quiet")) + "; " +
+        Captured("refused", WorkflowCommand("", " shard_size=2")));
+    EXPECT_NE(Outcome("dry").status, 0);
+    EXPECT_NE(Outcome("refused").status, 0);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ExpectMergedAsOneRun();
+    EXPECT_EQ(ReadFile(dir_.file("out/shards/samples.0.txt")), ListOf({0, 1, 2}));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out/shards/samples.3.txt")));
+}
+
+// A dry run counts one core, so Snakemake scales the job's threads down to 1 in what it
+// prints; the shard runs the caller with the configured threads, as a cluster job does.
+TEST_F(WorkflowFaults, DryRunShowsTheConfiguredThreads) {
+    WriteFile(dir_.file("list.txt"), ListOf({0, 1, 2, 3}));
+    const CommandResult dry = RunCommand(
+        WorkflowCommand("", " threads=3", "--profile " ARRAYCNV_SOURCE_DIR "/workflow/profiles/slurm -n"),
+        dir_.path());
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    const std::string printed = dry.out + dry.err;
+    EXPECT_NE(printed.find("--threads 3 "), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("--threads 1 "), std::string::npos) << printed;
 }
 
 }  // namespace

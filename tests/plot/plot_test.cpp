@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/plot_command.h"
+#include "plot/plot_options_in.h"
 #include "plot/plot_inputs.h"
 #include "plot/sample_signals.h"
 #include "store/chromosome_number.h"
@@ -17,6 +18,7 @@
 namespace arraycnv {
 namespace {
 
+using testing::PlotOptionsIn;
 using testing::ReadFile;
 using testing::RunCommand;
 using testing::TempDir;
@@ -99,10 +101,7 @@ protected:
         WriteFile(dir_.file("results"),
                   "A&B\t2\t21\t30\t10\t30000\t39000\t9001\trs20\trs29\t1\t7.5\t7.5\t0.001\n"
                   "A&B\t2\t41\t45\t5\t50000\t54000\t4001\trs40\trs44\t3\t2\t5\t0.02\n");
-        options_.resultsPath = dir_.file("results");
-        options_.listPath = dir_.file("list");
-        options_.mapPath = dir_.file("map.pfb");
-        options_.outDir = dir_.file("plots");
+        options_ = PlotOptionsIn(dir_);
     }
 
     TempDir dir_;
@@ -111,7 +110,7 @@ protected:
 
 TEST_F(PlotRunTest, WritesWellFormedPicturesAndPagesThatLinkThem) {
     EXPECT_EQ(RunPlot(options_), 2);
-    const std::string page = ReadFile(dir_.file("plots/A_B.html"));
+    const std::string page = ReadFile(dir_.file("plots/samples/A_B.html"));
     EXPECT_NE(page.find("<h1>Sample A&amp;B</h1>"), std::string::npos);
     const std::regex link("(?:src|href)=\"([^\"]+)\"");
     std::set<std::string> files;
@@ -125,16 +124,16 @@ TEST_F(PlotRunTest, WritesWellFormedPicturesAndPagesThatLinkThem) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         if (file.ends_with(".html")) continue;
-        const std::string bytes = ReadFile(dir_.file("plots/" + file));
+        const std::string bytes = ReadFile(dir_.file("plots/samples/" + file));
         if (file.ends_with(".png")) {
             EXPECT_EQ(PngSize(bytes), std::make_pair(960u, 600u));
         } else {
             EXPECT_NE(bytes.find("<svg"), std::string::npos);
         }
     }
-    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"A_B.html\""), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"samples/A_B.html\""), std::string::npos);
 
-    const std::string svg = "plots/A_B/call1_chr2_30000_39000.svg";
+    const std::string svg = "plots/samples/A_B/call1_chr2_30000_39000.svg";
     if (RunCommand("command -v python3", dir_.path()).status == 0) {
         const auto parsed = RunCommand(
             "python3 -c 'import sys, xml.etree.ElementTree as E; "
@@ -188,11 +187,11 @@ TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(pictures, 3);
     EXPECT_EQ(err.find("skipped"), std::string::npos) << err;
-    EXPECT_TRUE(std::filesystem::exists(dir_.file("plots/A_B/call3_chrX_5000_11000.svg")));
-    EXPECT_NE(ReadFile(dir_.file("plots/A_B.html")).find("<td>chrX:5,000-11,000</td><td>2</td>"),
+    EXPECT_TRUE(std::filesystem::exists(dir_.file("plots/samples/A_B/call3_chrX_5000_11000.svg")));
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B.html")).find("<td>chrX:5,000-11,000</td><td>2</td>"),
               std::string::npos);
-    // The overview draws X after the autosomes.
-    EXPECT_NE(ReadFile(dir_.file("plots/A_B/genome.html")).find("along chromosomes 1-22, X\""),
+    // The overview draws X after the map's one autosome.
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B/genome.html")).find("along chromosomes 2, X\""),
               std::string::npos);
 
     options_.region = "chrX:1-30000";
@@ -210,31 +209,34 @@ TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
 TEST_F(PlotRunTest, RegionModeDrawsEveryListedSample) {
     options_.region = "chr2:20000-60000";
     EXPECT_EQ(RunPlot(options_), 2);
-    EXPECT_NE(ReadFile(dir_.file("plots/plain.html")).find("plain/region_chr2_20000_60000.png"),
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/plain.html")).find("plain/region_chr2_20000_60000.png"),
               std::string::npos);
     // Both of A&B's calls lie in the region and are shaded; 41 of its 41 markers carry signal.
-    EXPECT_NE(ReadFile(dir_.file("plots/A_B.html")).find("<td>2</td><td>41</td>"),
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B.html")).find("<td>2</td><td>41</td>"),
               std::string::npos);
-    EXPECT_NE(ReadFile(dir_.file("plots/plain.html")).find("<td>0</td><td>40</td>"),
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/plain.html")).find("<td>0</td><td>40</td>"),
               std::string::npos);
 }
 
 // IDs that spell the same file name, and one that spells the index page, keep pages and
-// pictures of their own.
+// pictures of their own, in the samples' folder.
 TEST_F(PlotRunTest, SamplesWhoseFileNamesCollideKeepTheirOwnPages) {
     WriteFile(dir_.file("list"), dir_.file("a.txt") + "\tA&B\n" + dir_.file("a.txt") +
                                      "\tA_B\n" + dir_.file("b.txt") + "\tindex\n");
     const std::string call = "\t2\t21\t30\t10\t30000\t39000\t9001\trs20\trs29\t1\t7.5\t7.5\t0.001\n";
     WriteFile(dir_.file("results"), "A&B" + call + "A_B" + call + "index" + call);
     EXPECT_EQ(RunPlot(options_), 3);
-    EXPECT_NE(ReadFile(dir_.file("plots/A_B.html")).find("<h1>Sample A&amp;B</h1>"), std::string::npos);
-    EXPECT_NE(ReadFile(dir_.file("plots/A_B-2.html")).find("<h1>Sample A_B</h1>"), std::string::npos);
-    EXPECT_NE(ReadFile(dir_.file("plots/A_B-2.html")).find("src=\"A_B-2/call1_chr2_30000_39000.png\""),
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B.html")).find("<h1>Sample A&amp;B</h1>"),
               std::string::npos);
-    EXPECT_NE(ReadFile(dir_.file("plots/index-2.html")).find("<h1>Sample index</h1>"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B-2.html")).find("<h1>Sample A_B</h1>"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B-2.html"))
+                  .find("src=\"A_B-2/call1_chr2_30000_39000.png\""),
+              std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/index.html")).find("<h1>Sample index</h1>"),
+              std::string::npos);
     const std::string index = ReadFile(dir_.file("plots/index.html"));
     EXPECT_NE(index.find("<h1>Samples</h1>"), std::string::npos);
-    EXPECT_NE(index.find("href=\"index-2.html\""), std::string::npos);
+    EXPECT_NE(index.find("href=\"samples/index.html\""), std::string::npos);
 }
 
 TEST_F(PlotRunTest, RefusesACallOfASampleMissingFromTheList) {
@@ -249,15 +251,16 @@ TEST_F(PlotRunTest, GenomeOverviewAndQcPagesAreLinked) {
               "sample\tLRR_SD\tQC\tfailed\nA&B\t0.31\tfail\tLRR_SD\nother\t0.2\tpass\tnone\n");
     options_.qcPath = dir_.file("qc.tsv");
     RunPlot(options_);
-    const std::string overview = ReadFile(dir_.file("plots/A_B/genome.html"));
+    const std::string overview = ReadFile(dir_.file("plots/samples/A_B/genome.html"));
     EXPECT_NE(overview.find("<img src=\"genome.png\" width=\"1400\" height=\"520\""), std::string::npos);
     EXPECT_NE(overview.find("href=\"../A_B.html\""), std::string::npos);
-    EXPECT_EQ(PngSize(ReadFile(dir_.file("plots/A_B/genome.png"))), std::make_pair(1400u, 520u));
-    EXPECT_NE(ReadFile(dir_.file("plots/A_B/genome.svg")).find("<svg"), std::string::npos);
+    EXPECT_EQ(PngSize(ReadFile(dir_.file("plots/samples/A_B/genome.png"))), std::make_pair(1400u, 520u));
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B/genome.svg")).find("<svg"), std::string::npos);
 
     EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"qc.html\""), std::string::npos);
     const std::string qc = ReadFile(dir_.file("plots/qc.html"));
-    EXPECT_NE(qc.find("<tr class=\"fail\"><td><a href=\"A_B.html\">A&amp;B</a></td><td>0.31</td>"),
+    EXPECT_NE(qc.find("<tr class=\"fail\"><td><a href=\"samples/A_B.html\">A&amp;B</a></td><td>fail</td>"
+                      "<td>LRR_SD</td><td>0.31</td>"),
               std::string::npos);
     EXPECT_NE(qc.find("<tr><td>other</td>"), std::string::npos);  // no page: no link
     EXPECT_NE(qc.find("onclick=\"sortBy(this)\""), std::string::npos);
@@ -273,7 +276,8 @@ TEST_F(PlotRunTest, GenomeOverviewAndQcPagesAreLinked) {
     }
 }
 
-// A trio picture stacks the child over its father and mother, one per call of the child.
+// A trio picture stacks the child over its father and mother, one per call of the child; the
+// index links the trio's page.
 TEST_F(PlotRunTest, TrioModeStacksTheThreeSamplesInOnePicturePerCallOfTheChild) {
     WriteFile(dir_.file("list"), ReadFile(dir_.file("list")) + dir_.file("b.txt") + "\tmum\n");
     options_.trio = {"A&B", "plain", "mum"};
@@ -285,7 +289,7 @@ TEST_F(PlotRunTest, TrioModeStacksTheThreeSamplesInOnePicturePerCallOfTheChild) 
         const std::string svg = ReadFile(base + ".svg");
         EXPECT_NE(svg.find("<svg"), std::string::npos);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir_.file("plots/index.html")));
+    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"trio_A_B.html\""), std::string::npos);
 
     options_.trio = {"A&B", "plain", "nobody"};
     EXPECT_THROW(RunPlot(options_), InputError);

@@ -205,7 +205,6 @@ TEST(ReferenceManifest, FolderFilesAreComparedBySizeAndByDigest) {
     ASSERT_TRUE(read.has_value());
     CheckManifestSizes(dir.path(), *read);
     CheckManifestDigest(dir.path(), *read, "a.txt", DigestFile(dir.file("a.txt")));
-    CheckManifestDigest(dir.path(), *read, "unlisted.txt", ContentDigest{1, 2});
 
     auto message = [](const auto& check) {
         try {
@@ -215,6 +214,11 @@ TEST(ReferenceManifest, FolderFilesAreComparedBySizeAndByDigest) {
         }
         return std::string("no error");
     };
+    EXPECT_EQ(message([&] { CheckManifestDigest(dir.path(), *read, "unlisted.txt", ContentDigest{1, 2}); }),
+              "Reference file " + dir.file("unlisted.txt") + " is read by the run but not listed in "
+              "the manifest: the folder is not the reference its manifest " + dir.file("manifest.tsv") +
+              " describes; rebuild it with arraycnv-reference, or remove the manifest to use the "
+              "files as they are");
     const std::string b = dir.file("b.txt");
     WriteFile(b, "TWO\n");  // same size, other content
     EXPECT_EQ(message([&] { CheckManifestSizes(dir.path(), *read); }), "no error");
