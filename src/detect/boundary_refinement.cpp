@@ -16,15 +16,13 @@ namespace {
 
 using Row = std::array<int, 4>;
 
-// sqrt of a marker count, taken on the count converted to float and then to double, as the
-// deletion detectors take it.
-double LengthRoot(int L) { return std::sqrt(static_cast<double>(static_cast<float>(L))); }
-
 bool PassesMeanBound(MeanBound bound, int stored, int L) {
     const double s = StoredScore(stored);
     switch (bound) {
-        case MeanBound::kAtMostTen: return s <= kDeletionMeanLimit * LengthRoot(L);
-        case MeanBound::kAboveTen: return s > LengthRoot(L) * kDeletionMeanLimit;
+        case MeanBound::kAtMostTen:
+            return WithinOneCopyMeanLimit(s, L);
+        case MeanBound::kAboveTen:
+            return AboveHomozygousMeanLimit(s, L, kDeletionMeanLimit);
         case MeanBound::kNone: return true;
     }
     return true;

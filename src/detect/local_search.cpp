@@ -42,7 +42,7 @@ BafTerms TermsFromForms(const BlockForms& forms) {
 }  // namespace
 
 float CombinedDuplicationScore(float ef, float ff, float zLrr, double lrrShift, int L) {
-    const double rootL = std::sqrt(static_cast<double>(static_cast<float>(L)));
+    const double rootL = MarkerCountRoot(L);
     const float numerator =
         static_cast<float>(static_cast<double>(ef) + static_cast<double>(zLrr) * lrrShift * rootL);
     const double denominator =
