@@ -9,6 +9,7 @@
 #include "detect/duplication_window.h"
 #include "detect/local_search.h"
 #include "store/genotypes.h"
+#include "store/model_table_shapes.h"
 
 namespace {
 

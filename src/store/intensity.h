@@ -16,6 +16,7 @@
 #include "store/marker_names.h"
 #include "store/marker_places.h"
 #include "store/missing_lrr.h"
+#include "store/model_table_shapes.h"
 #include "store/reference_reads.h"
 
 namespace arraycnv {
@@ -86,14 +87,15 @@ public:
     // Name -> chromosome and marker index; a name listed twice maps to its last occurrence.
     MarkerPlaces markerPlace;
 
-    // Current sample, genome-wide index chrStart[c] + marker index. Missing: LRR -1000, BAF 0.
+    // Current sample, genome-wide index chrStart[c] + marker index. Missing: LRR kMissingLrr
+    // and BAF 0.
     Vector<float> LRR;
     Vector<float> BAF;
 
-    Matrix<float> zScoreTable;    // 1001 x 99
-    Matrix<float> pSegmentTable;  // 1000 x 201, loaded only to require the file
-    Vector<float> corLDStd;       // 1030301
-    Vector<float> ncpBAFMean;     // 99
+    Matrix<float> zScoreTable;    // kBafRows x kFrequencyColumns
+    Matrix<float> pSegmentTable;  // kSegmentTableRows x kScoreSteps, read only to require it
+    Vector<float> corLDStd;       // kLdTableSize
+    Vector<float> ncpBAFMean;     // kFrequencyColumns
 
     Vector<int> chrStart;  // autosomes + 2 entries; the last is the number of markers
 

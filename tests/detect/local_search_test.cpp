@@ -166,7 +166,7 @@ DuplicationChromosome UniformChromosome(int n, float lrr, float z) {
     DuplicationChromosome c = RandomChromosome(n, 9);
     for (int i = 0; i < n; ++i) c.popBAF[i] = 0.5f, c.baf[i] = 0.5f, c.lrr[i] = lrr;
     for (int k = 0; k < kLdTableSize; ++k) c.corLDStd[k] = 0.0f;
-    for (int col = 0; col < 99; ++col) c.ncpBAFMean[col] = 2.0f;
+    for (int col = 0; col < kFrequencyColumns; ++col) c.ncpBAFMean[col] = 2.0f;
     c.zScoreTable[BafRow(0.5f)][FrequencyColumn(0.5f)] = z;
     return c;
 }
