@@ -30,8 +30,9 @@
 #   - the caller's reference image (arraycnv-reference-*.cache), which records its sources'
 #     modification times and inodes; the case "call-image" compares the runs that read it.
 #   - the reference folder a case copies in as input (configfile/, ref/), with any image.
-# The reference builder's folders are compared whole: its manifest records the options and
-# each file's size and checksum, not the time, host or commit, so no file is excluded.
+# The reference builder's folders are compared whole, their manifests without the "builder"
+# line (it names the build's commit): the rest records the options and each file's size and
+# checksum, not the time or host, so no file is excluded.
 set -Eeuo pipefail
 
 usage() {
@@ -386,16 +387,26 @@ produce plot plot_calls
 
 # ---- Comparison ------------------------------------------------------------------------------
 
-# Standard error with the timings replaced (see the top of this file).
+# Standard error with the timings replaced, a manifest without its builder line (see the top
+# of this file).
 normalised() {
+    if [[ $1 == *manifest.tsv ]]; then
+        grep -v $'^builder\t' "$1" || true
+        return
+    fi
     sed -E -e 's/Time: [0-9]+(\.[0-9]+)?(e[-+]?[0-9]+)?/Time: S/g' \
            -e 's/ \([0-9]+\.[0-9] s\)$/ (S s)/' "$1"
+}
+
+# True for the files compared after normalising.
+normalised_kind() {
+    [[ $1 == *.err || $1 == *manifest.tsv ]]
 }
 
 # first_difference PATH BASE CURRENT: where the two first differ ("byte N, line L"), after
 # normalising standard error.
 first_difference() {
-    if [[ $1 == *.err ]]; then
+    if normalised_kind "$1"; then
         cmp <(normalised "$2") <(normalised "$3") 2>&1
     else
         cmp "$2" "$3" 2>&1
@@ -413,11 +424,11 @@ while IFS= read -r path; do
         echo "DIFFERS: $path (only in the current build's outputs)"
     elif [[ ! -f $b ]]; then
         echo "DIFFERS: $path (only in the base build's outputs)"
-    elif [[ $path == *.err ]] && cmp -s <(normalised "$a") <(normalised "$b"); then
+    elif normalised_kind "$path" && cmp -s <(normalised "$a") <(normalised "$b"); then
         echo "same:    $path"
         ((++same))
         continue
-    elif [[ $path != *.err ]] && cmp -s "$a" "$b"; then
+    elif ! normalised_kind "$path" && cmp -s "$a" "$b"; then
         echo "same:    $path"
         ((++same))
         continue

@@ -166,6 +166,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
 int main(int argc, char** argv) {
     using namespace arraycnv;
     ReportFileSizeLimitAsError();
+    WarnOfSlowBuild("arraycnv");
     ParsedCommand parsed = ParseCommandLine(argc, argv);
     if (parsed.help || parsed.version) {
         std::cout << (parsed.help ? CallerUsage() : VersionText("arraycnv"));

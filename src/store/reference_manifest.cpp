@@ -112,6 +112,7 @@ std::string ManifestText(const ReferenceManifest& m) {
     for (const auto& [key, value] : MapKeys(m)) text += key + "\t" + Escaped(value) + "\n";
     text += "platform\t" + std::to_string(m.platform) + "\n";
     text += "options\t" + Escaped(m.options) + "\n";
+    if (!m.builder.empty()) text += "builder\t" + Escaped(m.builder) + "\n";
     for (const ManifestFile& f : m.files)
         text += "file\t" + Escaped(f.name) + "\t" + std::to_string(f.digest.size) + "\t" +
                 Hex(f.digest.checksum) + "\n";
@@ -184,6 +185,8 @@ ReferenceManifest ParseManifest(std::string_view text, const std::string& path) 
             if (!ParseInt(value, m.platform)) fail("platform must be a number");
         } else if (key == "options") {
             m.options = value;
+        } else if (key == "builder") {
+            m.builder = value;
         }
     }
     if (m.format == 0)

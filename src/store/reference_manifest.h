@@ -25,6 +25,8 @@ namespace arraycnv {
 //   markers      markers of the map
 //   platform     the platform number whose file names the folder holds
 //   options      the builder's options, as a command line that rebuilds the same files
+//   builder      (when known) the builder's version line: name, version and the commit it
+//                was built from, so that a folder tells which build made it
 //   file         one line per reference file: name, size in bytes and checksum (16 hex
 //                digits), tab-separated
 // A value's backslash, tab and line end are written \\, \t and \n. Readers skip keys they do
@@ -46,6 +48,7 @@ struct ReferenceManifest {
     long long markers = 0;
     int platform = 0;
     std::string options;
+    std::string builder;  // the builder's version line; empty when not recorded
     std::vector<ManifestFile> files;
 
     // The entry of a file name, or nullptr.

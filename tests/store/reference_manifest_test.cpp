@@ -111,6 +111,17 @@ TEST(ReferenceManifest, ReadsBackWhatItWrote) {
     const ReferenceManifest sexedBack = ParseManifest(sexedText, "m.tsv");
     EXPECT_EQ(sexedBack.sexChromosomes, "X,Y");
     EXPECT_EQ(sexedBack.pseudoautosomal, sexed.pseudoautosomal);
+
+    // The build that made a folder is recorded after the options, and read back; manifests
+    // made without it (older folders) carry no such line.
+    EXPECT_EQ(text.find("builder"), std::string::npos) << text;
+    ReferenceManifest built = m;
+    built.builder = "arraycnv-reference 1.0 (commit abc)";
+    const std::string builtText = ManifestText(built);
+    EXPECT_NE(builtText.find("\nbuilder\tarraycnv-reference 1.0 (commit abc)\nfile\t"),
+              std::string::npos)
+        << builtText;
+    EXPECT_EQ(ParseManifest(builtText, "m.tsv").builder, built.builder);
 }
 
 TEST(ReferenceManifest, RefusesMalformedManifestsNamingTheLine) {
