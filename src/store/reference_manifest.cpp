@@ -223,8 +223,7 @@ ReferenceManifest ParseManifest(std::string_view text, const std::string& path) 
     }
     if (m.format == 0)
         throw InputError("Reference manifest " + path +
-                         " is empty; the first line must be 'format', "
-                         "a tab and the format number");
+                         " is empty; the first line must be 'format', a tab and the format number");
     return m;
 }
 
