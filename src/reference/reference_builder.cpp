@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "store/intensity.h"
 #include "store/reference_manifest.h"
 #include "store/score_tail.h"
+#include "vcf/vcf_site_map.h"
 
 namespace arraycnv {
 
@@ -78,40 +80,84 @@ private:
     Clock::time_point start_;
 };
 
+// Where the map comes from, as messages name it.
+std::string MapSourceText(const ReferenceSettings& settings) {
+    return settings.vcfFile.empty() ? "Marker map file " + settings.mapFile
+                                    : "VCF file " + settings.vcfFile;
+}
+
+// What reading the map left out, for the step line.
+std::string DropsText(const MarkerMapDrops& drops, const MarkerMap& map) {
+    return " (" + std::to_string(drops.otherChromosome) + " off chromosomes 1-" +
+           std::to_string(map.autosomes()) + ", " + std::to_string(drops.otherName) +
+           " not named rs* or cn*, " + std::to_string(drops.duplicateName) +
+           " repeated names left out)" +
+           (drops.sexChromosomeKept > 0 ? "; " + std::to_string(drops.sexChromosomeKept) +
+                                              " of chromosomes X and Y kept apart"
+                                        : std::string());
+}
+
+// The map of a cohort VCF's sites, read by the map file's rules from the text they make,
+// which lives in the staging folder only while it is read.
+MarkerMap ReadVcfSites(const ReferenceSettings& settings, const StagingFolder& folder,
+                       MarkerMapDrops& drops, SexChromosomeMarkers& sexMarkers) {
+    const std::string sitesPath = folder.file("sites-of-vcf.pfb");
+    const VcfSiteMapSummary sites =
+        WriteVcfSiteMap(settings.vcfFile, sitesPath, "BAF", settings.progress);
+    std::cerr << "arraycnv-reference: " << sites.records << " records of " << sites.samples
+              << " samples in " << settings.vcfFile << "; frequencies from genotypes at "
+              << sites.fromGenotypes << ", from mean BAF at " << sites.fromBaf << ", unknown at "
+              << sites.unknown << ", copy-number probes " << sites.probes
+              << (sites.unnamed > 0 ? ", " + std::to_string(sites.unnamed) + " IDs '.' named CHROM:POS"
+                                    : std::string())
+              << '\n';
+    try {
+        MarkerMap map = ReadMarkerMapFile(sitesPath, &drops,
+                                          settings.names.value_or(MarkerNamingRule::All), &sexMarkers);
+        std::filesystem::remove(sitesPath);
+        return map;
+    } catch (const InputError& error) {
+        // The text is this build's own: its faults are the VCF's.
+        std::string message = error.what();
+        const std::string mapFile = "Marker map file " + sitesPath;
+        if (message.starts_with(mapFile)) message.replace(0, mapFile.size(), "The sites of VCF file " + settings.vcfFile);
+        for (std::size_t at; (at = message.find(sitesPath)) != std::string::npos;)
+            message.replace(at, sitesPath.size(), "the sites of VCF file " + settings.vcfFile);
+        throw InputError(message);
+    }
+}
+
 // The map, and the naming rule the folder records: the one asked for, else `all` exactly
 // when the map has names outside the classic rule (so a classic map builds as it always did).
-MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, SexChromosomeMarkers& sexMarkers) {
+MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, const StagingFolder& folder,
+                              SexChromosomeMarkers& sexMarkers) {
     Step step("marker map");
     MarkerMap map;
-    if (settings.mapFile.empty()) {
+    if (settings.mapFile.empty() && settings.vcfFile.empty()) {
         map = SynthesizeMarkerMap(settings.markers,
                                   ReferenceStreamSeed(settings.seed, ReferenceStream::kMap));
         if (!settings.names) settings.names = MarkerNamingRule::Classic;
         step.done(std::to_string(map.size()) + " markers synthesised");
-    } else {
-        MarkerMapDrops drops;
-        map = ReadMarkerMapFile(settings.mapFile, &drops, settings.names.value_or(MarkerNamingRule::All),
-                                &sexMarkers);
-        const bool chosen = settings.names.has_value();
-        if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All : MarkerNamingRule::Classic;
-        step.done(std::to_string(map.size()) + " markers read from " + settings.mapFile + " (" +
-                  std::to_string(drops.otherChromosome) + " off chromosomes 1-" +
-                  std::to_string(map.autosomes()) + ", " +
-                  std::to_string(drops.otherName) + " not named rs* or cn*, " +
-                  std::to_string(drops.duplicateName) + " repeated names left out)" +
-                  (drops.sexChromosomeKept > 0
-                       ? "; " + std::to_string(drops.sexChromosomeKept) + " of chromosomes X and Y kept apart"
-                       : std::string()));
-        std::cerr << "arraycnv-reference: marker names: " << MarkerNamingRuleText(*settings.names);
-        if (chosen)
-            std::cerr << " (as --names asked)\n";
-        else if (*settings.names == MarkerNamingRule::All)
-            std::cerr << " (" << drops.otherNameKept
-                      << " names of the map are outside the classic rs*/cn* rule; every marker is "
-                         "kept, --names classic keeps only rs* and cn*)\n";
-        else
-            std::cerr << " (every name of the map starts with rs or cn)\n";
+        return map;
     }
+    MarkerMapDrops drops;
+    const bool fromVcf = !settings.vcfFile.empty();
+    map = fromVcf ? ReadVcfSites(settings, folder, drops, sexMarkers)
+                  : ReadMarkerMapFile(settings.mapFile, &drops,
+                                      settings.names.value_or(MarkerNamingRule::All), &sexMarkers);
+    const bool chosen = settings.names.has_value();
+    if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All : MarkerNamingRule::Classic;
+    step.done(std::to_string(map.size()) + " markers read from " +
+              (fromVcf ? "the sites of " + settings.vcfFile : settings.mapFile) + DropsText(drops, map));
+    std::cerr << "arraycnv-reference: marker names: " << MarkerNamingRuleText(*settings.names);
+    if (chosen)
+        std::cerr << " (as --names asked)\n";
+    else if (*settings.names == MarkerNamingRule::All)
+        std::cerr << " (" << drops.otherNameKept
+                  << " names of the map are outside the classic rs*/cn* rule; every marker is "
+                     "kept, --names classic keeps only rs* and cn*)\n";
+    else
+        std::cerr << " (every name of the map starts with rs or cn)\n";
     return map;
 }
 
@@ -131,7 +177,7 @@ std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settin
     if (settings.pseudoautosomal) {
         for (const PositionRange& range : *settings.pseudoautosomal)
             if (!held(range))
-                throw InputError("Marker map file " + settings.mapFile + ": --par range " +
+                throw InputError(MapSourceText(settings) + ": --par range " +
                                  RangesText({range}) + " holds no position of a chromosome X marker" +
                                  (markers.has('X') ? "" : " (the map has no X marker)") +
                                  "; give the ranges of the map's assembly");
@@ -150,7 +196,7 @@ std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settin
     if (std::none_of(ranges.begin(), ranges.end(), held)) return ranges;
     for (const PositionRange& range : ranges)
         if (!held(range))
-            throw InputError("Marker map file " + settings.mapFile +
+            throw InputError(MapSourceText(settings) +
                              ": chromosome X has no marker in the pseudo-autosomal range " +
                              RangesText({range}) + " of " + (grch38 ? "GRCh38" : "GRCh37") +
                              " (the default); give the ranges of the map's assembly with --par "
@@ -173,7 +219,7 @@ bool WriteGcModel(const StagingFolder& folder, const PlatformFiles& files,
     GcModelSettings gc;
     gc.genomeFasta = settings.genomeFasta;
     gc.gcTable = settings.gcTable;
-    gc.synthetic = settings.mapFile.empty();
+    gc.synthetic = settings.mapFile.empty() && settings.vcfFile.empty();
     gc.windows = settings.gcWindows;
     gc.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kGcLandscape);
     Step step("GC model");
@@ -450,7 +496,7 @@ void BuildReference(const ReferenceSettings& asked) {
         std::cerr << "arraycnv-reference: removed " << leftover << '\n';
 
     SexChromosomeMarkers sexMarkers;
-    const MarkerMap map = LoadOrSynthesizeMap(settings, sexMarkers);
+    const MarkerMap map = LoadOrSynthesizeMap(settings, folder, sexMarkers);
     const std::vector<PositionRange> pseudoautosomal = PseudoautosomalRanges(settings, sexMarkers);
     WriteMarkerMapFile(folder.file(files.markerMap), map);
     const std::string sexMarkerFile = WriteSexChromosomeMarkers(folder, files, sexMarkers);
