@@ -376,6 +376,116 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
               kManifestFile);
 }
 
+// The step line of a panel drawn from the --plink cohort.
+std::string CohortPanelText(const CohortPanel& panel) {
+    return std::to_string(panel.panelSamples) + " of " + std::to_string(panel.cohortSamples) +
+           " cohort samples, " + std::to_string(panel.matchedSnps) + " of " +
+           std::to_string(panel.mapSnps) + " map SNPs found (B = second .bim allele at " +
+           std::to_string(panel.secondAlleleB) + "), null samples from " +
+           std::to_string(panel.nullSources) + " cohort members";
+}
+
+// Writes the training panel, simulated from a haplotype mosaic (kept in mosaic, which the
+// returned null genotypes draw on) or drawn from the --plink cohort, and returns where the
+// null samples' genotypes come from.
+std::unique_ptr<NullGenotypes> WriteTrainingGenotypes(const StagingFolder& folder,
+                                                      const PlatformFiles& files,
+                                                      const ReferenceSettings& settings,
+                                                      const MarkerMap& map,
+                                                      std::optional<HaplotypeMosaic>& mosaic) {
+    std::unique_ptr<NullGenotypes> nulls;
+    Step step("training genotypes");
+    ProgressBar bar("training genotypes", map.size(), settings.progress);
+    if (settings.plinkPrefix.empty()) {
+        Rng founderRng(ReferenceStreamSeed(settings.seed, ReferenceStream::kFounders));
+        mosaic.emplace(map, settings.mosaic, founderRng);
+        WriteSimulatedPanel(folder.file(files.genotypes), *mosaic,
+                            ReferenceStreamSeed(settings.seed, ReferenceStream::kPanel), bar);
+        nulls = std::make_unique<NullGenotypes>(*mosaic);
+        bar.finish();
+        step.done(std::to_string(kPanelSize) + " samples simulated");
+    } else {
+        PlinkSet cohort(settings.plinkPrefix);
+        const CohortPanel panel = WriteCohortPanel(
+            folder.file(files.genotypes), map, cohort,
+            ReferenceStreamSeed(settings.seed, ReferenceStream::kPanelChoice), settings.nullSamples,
+            bar, &nulls);
+        bar.finish();
+        step.done(CohortPanelText(panel));
+    }
+    return nulls;
+}
+
+// How the null samples of the p-value tables are simulated.
+CalibrationSettings PValueCalibration(const ReferenceSettings& settings) {
+    CalibrationSettings calibration;
+    calibration.nullSamples = settings.nullSamples;
+    calibration.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kNullSamples);
+    calibration.threads = settings.threads;
+    calibration.signal.model = settings.model;
+    calibration.signal.bafOutlierFraction = settings.model.outlierFraction;
+    return calibration;
+}
+
+// Writes each calibrated mode's p-value tables, and their fitted tails (for the caller's
+// --tail-pvalues), from the null samples' maxima; adds their names to written.
+void WritePValueTables(const StagingFolder& folder, const PlatformFiles& files,
+                       const std::vector<std::vector<ReportedMaxima>>& maxima,
+                       std::vector<std::string>& written) {
+    for (std::size_t k = 0; k < maxima.size(); ++k) {
+        const char* infix = kCalibratedModes[k].infix;
+        const std::string deletions = DeletionTableName(files, infix);
+        const std::string duplications = DuplicationTableName(files, infix);
+        WriteTableFile(folder.file(deletions), PValueTable(maxima[k], false));
+        WriteTableFile(folder.file(duplications), PValueTable(maxima[k], true));
+        written.push_back(deletions);
+        written.push_back(duplications);
+        for (const bool duplication : {false, true}) {
+            const std::string tailFile = (duplication ? duplications : deletions) +
+                                         kScoreTailSuffix;
+            WriteScoreTailFile(folder.file(tailFile), PValueTails(maxima[k], duplication),
+                               kFirstMinLength);
+            written.push_back(tailFile);
+        }
+    }
+}
+
+// Calls the null samples in every calibrated mode and writes the p-value tables (their names
+// added to written); returns the segments of the same samples that the likelihood caller,
+// of hmmReference, found, for its calibration.
+std::vector<NullGenomeSegments> CalibratePValueTables(
+    const StagingFolder& folder, const PlatformFiles& files, const ReferenceSettings& settings,
+    const MarkerMap& map, const LoadedReference& loaded, const NullGenotypes& nulls,
+    const LikelihoodReference& hmmReference, std::vector<std::string>& written) {
+    const SampleReference reference{loaded.store, loaded.genotypes, loaded.populationBAF};
+    std::vector<ChromosomeCaller> callers;
+    for (const CallingMode& mode : kCalibratedModes) callers.push_back(mode.caller);
+    // The likelihood caller is calibrated on the same null samples, from their signals as
+    // simulated, as it reads a sample's signals as read.
+    std::vector<NullGenomeSegments> hmmNulls(static_cast<std::size_t>(settings.nullSamples));
+    const RawNullSample hmmSample = [&](int s, const std::vector<float>& lrr,
+                                        const std::vector<float>& baf) {
+        hmmNulls[static_cast<std::size_t>(s)] = NullGenomeLikelihoods(hmmReference, lrr.data(),
+                                                                      baf.data());
+    };
+    ProgressBar bar("null samples", settings.nullSamples, settings.progress);
+    const std::vector<std::vector<ReportedMaxima>> maxima = CallNullSamples(
+        reference, map, nulls, PValueCalibration(settings), callers, bar, hmmSample);
+    bar.finish();
+    WritePValueTables(folder, files, maxima, written);
+    return hmmNulls;
+}
+
+// The p-values step line's detail.
+std::string PValueStepText(const ReferenceSettings& settings) {
+    std::string modes;
+    for (const CallingMode& mode : kCalibratedModes)
+        modes += std::string(modes.empty() ? "" : " and ") + mode.label;
+    return std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
+           std::to_string(kFirstMinLength) + "-" +
+           std::to_string(kFirstMinLength + kMinLengths - 1);
+}
+
 }  // namespace
 
 void BuildReference(const ReferenceSettings& asked) {
@@ -393,88 +503,22 @@ void BuildReference(const ReferenceSettings& asked) {
     const bool gcModel = WriteGcModel(folder, files, settings, map);
 
     std::optional<HaplotypeMosaic> mosaic;
-    std::unique_ptr<NullGenotypes> nulls;
-    {
-        Step step("training genotypes");
-        ProgressBar bar("training genotypes", map.size(), settings.progress);
-        if (settings.plinkPrefix.empty()) {
-            Rng founderRng(ReferenceStreamSeed(settings.seed, ReferenceStream::kFounders));
-            mosaic.emplace(map, settings.mosaic, founderRng);
-            WriteSimulatedPanel(folder.file(files.genotypes), *mosaic,
-                                ReferenceStreamSeed(settings.seed, ReferenceStream::kPanel), bar);
-            nulls = std::make_unique<NullGenotypes>(*mosaic);
-            bar.finish();
-            step.done(std::to_string(kPanelSize) + " samples simulated");
-        } else {
-            PlinkSet cohort(settings.plinkPrefix);
-            const CohortPanel panel = WriteCohortPanel(
-                folder.file(files.genotypes), map, cohort,
-                ReferenceStreamSeed(settings.seed, ReferenceStream::kPanelChoice),
-                settings.nullSamples, bar, &nulls);
-            bar.finish();
-            step.done(std::to_string(panel.panelSamples) + " of " +
-                      std::to_string(panel.cohortSamples) + " cohort samples, " +
-                      std::to_string(panel.matchedSnps) + " of " + std::to_string(panel.mapSnps) +
-                      " map SNPs found (B = second .bim allele at " +
-                      std::to_string(panel.secondAlleleB) + "), null samples from " +
-                      std::to_string(panel.nullSources) + " cohort members");
-        }
-    }
+    const std::unique_ptr<NullGenotypes> nulls = WriteTrainingGenotypes(folder, files, settings,
+                                                                        map, mosaic);
     WriteModelTables(folder, settings.model);
 
     const std::unique_ptr<LoadedReference> loaded = LoadStaged(folder, files, map, *settings.names);
-    const SampleReference reference{loaded->store, loaded->genotypes, loaded->populationBAF};
-    CalibrationSettings calibration;
-    calibration.nullSamples = settings.nullSamples;
-    calibration.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kNullSamples);
-    calibration.threads = settings.threads;
-    calibration.signal.model = settings.model;
-    calibration.signal.bafOutlierFraction = settings.model.outlierFraction;
     Step step("p-values");
-    std::vector<ChromosomeCaller> callers;
     std::vector<std::string> written = {files.markerMap, files.genotypes, kZScoreFile, kNcpFile,
                                         kCorLdFile,      kSegmentFile};
     const std::string gcModelName = GcModelPath(files.markerMap);
     if (gcModel) written.push_back(gcModelName);
     if (!sexMarkerFile.empty()) written.push_back(sexMarkerFile);
-    std::string modes;
-    for (const CallingMode& mode : kCalibratedModes) {
-        callers.push_back(mode.caller);
-        modes += std::string(modes.empty() ? "" : " and ") + mode.label;
-    }
-    // The likelihood caller is calibrated on the same null samples, from their signals as
-    // simulated, as it reads a sample's signals as read.
     const LikelihoodReference hmmReference(MakeHmmMarkers(loaded->store, map.pfb),
                                            kCalibrationEntryScale);
-    std::vector<NullGenomeSegments> hmmNulls(static_cast<std::size_t>(settings.nullSamples));
-    const RawNullSample hmmSample = [&](int s, const std::vector<float>& lrr,
-                                        const std::vector<float>& baf) {
-        hmmNulls[static_cast<std::size_t>(s)] =
-            NullGenomeLikelihoods(hmmReference, lrr.data(), baf.data());
-    };
-    ProgressBar bar("null samples", settings.nullSamples, settings.progress);
-    const std::vector<std::vector<ReportedMaxima>> maxima =
-        CallNullSamples(reference, map, *nulls, calibration, callers, bar, hmmSample);
-    bar.finish();
-    for (std::size_t k = 0; k < callers.size(); ++k) {
-        const char* infix = kCalibratedModes[k].infix;
-        const std::string deletions = DeletionTableName(files, infix);
-        const std::string duplications = DuplicationTableName(files, infix);
-        WriteTableFile(folder.file(deletions), PValueTable(maxima[k], false));
-        WriteTableFile(folder.file(duplications), PValueTable(maxima[k], true));
-        written.push_back(deletions);
-        written.push_back(duplications);
-        // The tables' fitted tails, for the caller's --tail-pvalues.
-        for (const bool duplication : {false, true}) {
-            const std::string tailFile = (duplication ? duplications : deletions) + kScoreTailSuffix;
-            WriteScoreTailFile(folder.file(tailFile), PValueTails(maxima[k], duplication),
-                               kFirstMinLength);
-            written.push_back(tailFile);
-        }
-    }
-    step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
-              std::to_string(kFirstMinLength) + "-" +
-              std::to_string(kFirstMinLength + kMinLengths - 1));
+    std::vector<NullGenomeSegments> hmmNulls = CalibratePValueTables(
+        folder, files, settings, map, *loaded, *nulls, hmmReference, written);
+    step.done(PValueStepText(settings));
     written.push_back(WriteHmmCalibrationStep(folder, files, settings, map, *nulls, hmmReference,
                                               std::move(hmmNulls)));
     // The manifest comes last, over everything the folder will hold, so a folder with a
