@@ -9,7 +9,7 @@
 #include "detect/sample_calling.h"
 #include "detect/segment_scan.h"
 #include "normalise/lrr_gap_fill.h"
-#include "pipeline/chromosome_visits.h"
+#include "normalise/normalization.h"
 #include "store/input_error.h"
 
 namespace arraycnv {
@@ -23,7 +23,7 @@ TrioMemberSignals LoadTrioMemberSignals(const Intensity& store, const std::strin
     if (s.lrr.dim() == 0) throw InputError("Intensity file " + path + ": the marker map is empty");
     s.measured.resize(static_cast<std::size_t>(s.lrr.dim()));
     for (int g = 0; g < s.lrr.dim(); ++g) s.measured[static_cast<std::size_t>(g)] = s.lrr[g] > kMissingLrrBound;
-    const Vector<float> quality = NormaliseSampleSignals(s.lrr, s.baf);
+    const Vector<float> quality = NormalizeSample(s.lrr, s.baf, kLrrOutlierMultiplier);
     s.lrrMedian = quality[0];
     s.robustSd = quality[1];
     s.passesQuality = PassesQualityGate(s.robustSd);
