@@ -31,6 +31,11 @@ bool PositiveNumber(std::string_view text, double& value) {
 
 }  // namespace
 
+double ExpectedNullCalls(const DirectionCalibration& direction, long markers, double llr) {
+    return static_cast<double>(markers) * direction.rate *
+           std::exp(-direction.slope * (llr - kCalibrationFloor));
+}
+
 HmmCalibration FitHmmCalibration(const std::vector<NullGenomeSegments>& nulls) {
     long markers = 0;
     long deletions = 0, duplications = 0;

@@ -23,6 +23,11 @@ struct HmmCalibration {
 // LLR from which null calls are counted.
 inline constexpr double kCalibrationFloor = 8.0;
 
+// Expected number of null calls of one direction at least as strong as llr in a scan of
+// markers markers: markers x rate x exp(-slope (llr - kCalibrationFloor)), multiplied in that
+// order.
+double ExpectedNullCalls(const DirectionCalibration& direction, long markers, double llr);
+
 // What one null genome contributes to the fit: its markers with LRR and the LLR of each of its
 // segments per direction (those at or above kCalibrationFloor).
 struct NullGenomeSegments {
