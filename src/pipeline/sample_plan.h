@@ -21,13 +21,15 @@ struct HmmPlan {
     std::unique_ptr<LikelihoodReference> reference;
 };
 
-// What every sample of a run shares: the loaded reference and the calling settings. Each
-// stage that is not the classic caller's runs only when its part is set.
+// What every sample of a run shares: the loaded reference and the calling settings. The
+// first five members are required (SamplePlan{reference, minLength, chrid, pDel, pDup}); each
+// stage that is not the classic caller's runs only when its part is set (PlanParts builds and
+// owns them). Everything it points at must outlive the samples' calls.
 struct SamplePlan {
-    const SampleReference& reference;
-    int minLength;
-    int chrid;
-    const Vector<float>& pDelColumn;
+    const SampleReference& reference;  // the store, training genotypes, population BAF
+    int minLength;                     // -min: the fewest markers of a call
+    int chrid;                         // the one chromosome called, or 0 for all
+    const Vector<float>& pDelColumn;   // the p-value tables' columns for minLength
     const Vector<float>& pDupColumn;
     bool refine = false;                   // the refine mode's stages after the detectors
     const HmmPlan* hmm = nullptr;          // set: the likelihood caller's calls replace the rows

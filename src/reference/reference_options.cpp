@@ -150,110 +150,155 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
     return text;
 }
 
+namespace {
+
+// One option of the command line and its value: "--option=value" or the next argument.
+class OptionAt {
+public:
+    OptionAt(const std::vector<std::string>& args, std::size_t& i) : args_(args), i_(i) {
+        name = args[i];
+        if (const std::size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            value_ = name.substr(eq + 1);
+            name.resize(eq);
+            hasValue_ = true;
+        }
+    }
+
+    // The option's value, taking the next argument when it was not given with '='.
+    const std::string& value() {
+        if (!hasValue_) {
+            if (i_ + 1 >= args_.size()) Fail(name, "needs a value");
+            value_ = args_[++i_];
+            hasValue_ = true;
+        }
+        return value_;
+    }
+
+    // A file name or prefix value, which must not be empty.
+    const std::string& nonEmpty(const char* what) {
+        if (value().empty()) Fail(name, std::string("needs a ") + what);
+        return value_;
+    }
+
+    bool hasValue() const { return hasValue_; }
+
+    std::string name;
+
+private:
+    const std::vector<std::string>& args_;
+    std::size_t& i_;
+    std::string value_;
+    bool hasValue_ = false;
+};
+
+// Sets the output, map, GC model or panel option o names; false when it names none of them.
+bool ApplyInputOption(OptionAt& o, ReferenceSettings& s, bool& markersGiven) {
+    const std::string& option = o.name;
+    if (option == "-o" || option == "--out") {
+        s.outDir = o.value();
+    } else if (option == "-p" || option == "--platform") {
+        s.platform = ParseNumber<int>(option, o.value());
+    } else if (option == "--map") {
+        s.mapFile = o.nonEmpty("file name");
+    } else if (option == "--from-vcf") {
+        s.vcfFile = o.nonEmpty("file name");
+    } else if (option == "--markers") {
+        s.markers = ParseNumber<int>(option, o.value());
+        markersGiven = true;
+    } else if (option == "--names") {
+        s.names = ParseMarkerNamingRule(o.value());
+        if (!s.names) Fail(option, "must be all or classic, got '" + o.value() + "'");
+    } else if (option == "--par") {
+        std::vector<PositionRange> ranges;
+        if (!ParseRanges(o.value(), ranges))
+            Fail(option, "expected X ranges FIRST-LAST in base pairs, comma-separated, or none, "
+                         "got '" + o.value() + "'");
+        s.pseudoautosomal = std::move(ranges);
+    } else if (option == "--genome") {
+        s.genomeFasta = o.nonEmpty("file name");
+    } else if (option == "--gc-model") {
+        s.gcTable = o.nonEmpty("file name");
+    } else if (option == "--gc-windows") {
+        s.gcWindows = ParseWindows(option, o.value());
+    } else if (option == "--plink") {
+        s.plinkPrefix = o.nonEmpty("file prefix");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Sets the mosaic, signal model or calibration option o names; false when it names none.
+bool ApplyModelOption(OptionAt& o, ReferenceSettings& s) {
+    const std::string& option = o.name;
+    if (option == "--founders") {
+        s.mosaic.founders = ParseNumber<int>(option, o.value());
+    } else if (option == "--switch-scale") {
+        s.mosaic.switchScaleBp = ParseNumber<double>(option, o.value());
+    } else if (option == "--flip") {
+        s.mosaic.flipProbability = ParseNumber<double>(option, o.value());
+    } else if (option == "--lrr-mean") {
+        s.model.lrrMean = ParseList<kMaxModelCopies + 1>(option, o.value());
+    } else if (option == "--lrr-sd") {
+        s.model.lrrSd = ParseList<kMaxModelCopies + 1>(option, o.value());
+    } else if (option == "--baf-sd") {
+        const auto sd = ParseList<4>(option, o.value());
+        s.model.bafSdHomozygous = sd[0];
+        s.model.bafSdHalf = sd[1];
+        s.model.bafSdThird = sd[2];
+        s.model.bafSdQuarter = sd[3];
+    } else if (option == "--outliers") {
+        s.model.outlierFraction = ParseNumber<double>(option, o.value());
+    } else if (option == "--null-samples") {
+        s.nullSamples = ParseNumber<int>(option, o.value());
+    } else if (option == "--seed") {
+        s.seed = ParseNumber<std::uint64_t>(option, o.value());
+    } else if (option == "--threads") {
+        s.threads = ParseNumber<int>(option, o.value());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Sets the flag o names (help, version, quiet); false when it names none. A flag takes no
+// value.
+bool ApplyFlag(const OptionAt& o, ReferenceCommand& command) {
+    const std::string& option = o.name;
+    if (option == "-h" || option == "--help")
+        command.help = true;
+    else if (option == "--version")
+        command.version = true;
+    else if (option == "-q" || option == "--quiet")
+        command.settings.progress = false;
+    else
+        return false;
+    if (o.hasValue()) Fail(option, "takes no value");
+    return true;
+}
+
+}  // namespace
+
 ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
     ReferenceCommand command;
     ReferenceSettings& s = command.settings;
     bool markersGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string option = args[i];
-        std::string value;
-        bool hasValue = false;
-        if (const std::size_t eq = option.find('='); option.starts_with("--") && eq != std::string::npos) {
-            value = option.substr(eq + 1);
-            option.resize(eq);
-            hasValue = true;
-        }
-        auto next = [&]() -> const std::string& {
-            if (!hasValue) {
-                if (i + 1 >= args.size()) Fail(option, "needs a value");
-                value = args[++i];
-                hasValue = true;
-            }
-            return value;
-        };
-        if (option == "-h" || option == "--help") {
-            command.help = true;
-        } else if (option == "--version") {
-            command.version = true;
-        } else if (option == "-q" || option == "--quiet") {
-            s.progress = false;
-        } else if (option == "-o" || option == "--out") {
-            s.outDir = next();
-        } else if (option == "-p" || option == "--platform") {
-            s.platform = ParseNumber<int>(option, next());
-        } else if (option == "--map") {
-            s.mapFile = next();
-            if (s.mapFile.empty()) Fail(option, "needs a file name");
-        } else if (option == "--from-vcf") {
-            s.vcfFile = next();
-            if (s.vcfFile.empty()) Fail(option, "needs a file name");
-        } else if (option == "--markers") {
-            s.markers = ParseNumber<int>(option, next());
-            markersGiven = true;
-        } else if (option == "--names") {
-            s.names = ParseMarkerNamingRule(next());
-            if (!s.names) Fail(option, "must be all or classic, got '" + value + "'");
-        } else if (option == "--par") {
-            std::vector<PositionRange> ranges;
-            if (!ParseRanges(next(), ranges))
-                Fail(option, "expected X ranges FIRST-LAST in base pairs, comma-separated, or none, "
-                             "got '" + value + "'");
-            s.pseudoautosomal = std::move(ranges);
-        } else if (option == "--genome") {
-            s.genomeFasta = next();
-            if (s.genomeFasta.empty()) Fail(option, "needs a file name");
-        } else if (option == "--gc-model") {
-            s.gcTable = next();
-            if (s.gcTable.empty()) Fail(option, "needs a file name");
-        } else if (option == "--gc-windows") {
-            s.gcWindows = ParseWindows(option, next());
-        } else if (option == "--plink") {
-            s.plinkPrefix = next();
-            if (s.plinkPrefix.empty()) Fail(option, "needs a file prefix");
-        } else if (option == "--founders") {
-            s.mosaic.founders = ParseNumber<int>(option, next());
-        } else if (option == "--switch-scale") {
-            s.mosaic.switchScaleBp = ParseNumber<double>(option, next());
-        } else if (option == "--flip") {
-            s.mosaic.flipProbability = ParseNumber<double>(option, next());
-        } else if (option == "--lrr-mean") {
-            s.model.lrrMean = ParseList<kMaxModelCopies + 1>(option, next());
-        } else if (option == "--lrr-sd") {
-            s.model.lrrSd = ParseList<kMaxModelCopies + 1>(option, next());
-        } else if (option == "--baf-sd") {
-            const auto sd = ParseList<4>(option, next());
-            s.model.bafSdHomozygous = sd[0];
-            s.model.bafSdHalf = sd[1];
-            s.model.bafSdThird = sd[2];
-            s.model.bafSdQuarter = sd[3];
-        } else if (option == "--outliers") {
-            s.model.outlierFraction = ParseNumber<double>(option, next());
-        } else if (option == "--null-samples") {
-            s.nullSamples = ParseNumber<int>(option, next());
-        } else if (option == "--seed") {
-            s.seed = ParseNumber<std::uint64_t>(option, next());
-        } else if (option == "--threads") {
-            s.threads = ParseNumber<int>(option, next());
-        } else {
+        OptionAt o(args, i);
+        if (!ApplyFlag(o, command) && !ApplyInputOption(o, s, markersGiven) &&
+            !ApplyModelOption(o, s))
             throw UsageError("unknown option '" + args[i] + "'");
-        }
-        if (hasValue && (option == "-h" || option == "--help" || option == "--version" ||
-                         option == "-q" || option == "--quiet"))
-            Fail(option, "takes no value");
     }
     if (!command.help && !command.version) Validate(s, markersGiven);
     return command;
 }
 
-std::string ReferenceHelpText() {
-    const ReferenceSettings d;
+namespace {
+
+// The help text's output, marker and GC model sections, with the defaults of d.
+std::string InputsHelp(const ReferenceSettings& d) {
     std::ostringstream out;
-    out << "Usage: arraycnv-reference [options]\n"
-           "Builds the configfile folder that arraycnv reads: marker map, training genotypes,\n"
-           "model tables and p-value tables (plain, and for --refine), from the signal model\n"
-           "and, where given, the user's marker map and cohort. The same options give\n"
-           "byte-identical files.\n"
-           "\nOutput:\n"
+    out << "\nOutput:\n"
            "  -o, --out DIR           folder to write, missing parents made (an existing\n"
            "                          one gains this build's files) ["
         << d.outDir
@@ -289,8 +334,15 @@ std::string ReferenceHelpText() {
            "  --gc-windows W1,W2,..   window widths in bp, the first the GC column ["
         << WindowsText(d.gcWindows)
         << "]\n"
-           "                          [a synthesised map gets a synthetic GC landscape]\n"
-           "\nTraining panel:\n"
+           "                          [a synthesised map gets a synthetic GC landscape]\n";
+    return out.str();
+}
+
+// The help text's training panel, signal model and calibration sections, with the defaults
+// of d.
+std::string ModelHelp(const ReferenceSettings& d) {
+    std::ostringstream out;
+    out << "\nTraining panel:\n"
            "  --plink PREFIX          cohort PREFIX.bed/.bim/.fam (SNP-major), up to "
         << kPanelSize
         << " samples\n"
@@ -327,14 +379,25 @@ std::string ReferenceHelpText() {
         << d.seed
         << "]\n"
            "  --threads T             worker threads; results do not depend on them ["
-        << d.threads
-        << "]\n"
+        << d.threads << "]\n";
+    return out.str();
+}
+
+}  // namespace
+
+std::string ReferenceHelpText() {
+    const ReferenceSettings d;
+    return "Usage: arraycnv-reference [options]\n"
+           "Builds the configfile folder that arraycnv reads: marker map, training genotypes,\n"
+           "model tables and p-value tables (plain, and for --refine), from the signal model\n"
+           "and, where given, the user's marker map and cohort. The same options give\n"
+           "byte-identical files.\n" +
+           InputsHelp(d) + ModelHelp(d) +
            "  -q, --quiet             no progress bars\n"
            "  -h, --help              show this text\n"
            "  --version               show the version\n"
            "\nWith no option at all it shows this text and builds nothing (status 1); the\n"
            "defaults build with: arraycnv-reference --out configfile\n";
-    return out.str();
 }
 
 }  // namespace arraycnv
