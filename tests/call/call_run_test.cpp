@@ -214,6 +214,28 @@ TEST_F(CallRun, AFinalReportGivesTheSampleListsBytes) {
               std::string::npos)
         << mixed.err;
     EXPECT_FALSE(Exists("mixed.calls.tsv"));
+
+    // Stopped by SIGKILL while the report, a FIFO, has given all but the last sample (the
+    // reader takes it in blocks of 1 MiB: the samples of the first are called, the rest waits);
+    // resumed on the whole report, read past the samples done, it gives the same bytes.
+    const std::string report = Read("report.txt");
+    WriteFile(dir.file("head.txt"),
+              report.substr(0, report.find('\n', report.find("\tsim06\t")) + 1));
+    const CommandResult killed = Run(
+        "mkfifo cut.txt; (cat head.txt; exec sleep 30) > cut.txt 2>/dev/null & writer=$!; " + call +
+        "cut --report cut.txt 2>/dev/null & pid=$!; "
+        "n=0; until [ \"$(grep -c '^S' cut.call.tmp/journal 2>/dev/null)\" -ge 3 ] || [ $n = 500 ]; "
+        "do sleep 0.02; n=$((n+1)); done; sleep 0.2; kill -9 $pid; wait $pid; echo $?; kill "
+        "$writer");
+    EXPECT_EQ(killed.out, "137\n") << killed.err;
+    fs::remove(dir.file("cut.txt"));
+    fs::copy_file(dir.file("report.txt"), dir.file("cut.txt"));
+    const CommandResult resumed = Run(call + "cut --report cut.txt --resume");
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("resuming after "), std::string::npos) << resumed.err;
+    EXPECT_EQ(resumed.err.find("6 samples called"), std::string::npos) << resumed.err;
+    for (const char* table : {".calls.tsv", ".qc.tsv", ".pass.txt"})
+        EXPECT_EQ(Read(std::string("cut") + table), Read(std::string("list") + table)) << table;
 }
 
 // --vcf-out is the cohort VCF the converter writes of the classic entry's rows and QC table.
@@ -254,8 +276,8 @@ TEST_F(CallRun, AKilledRunResumesToTheSameBytes) {
     const CommandResult killed = Run(
         call +
         " 2>/dev/null & pid=$!; "
-        "until [ \"$(grep -c '^S' cut.call.tmp/journal 2>/dev/null)\" = 3 ]; do sleep 0.02; done; "
-        "sleep 0.2; kill -9 $pid; wait $pid; echo $?");
+        "n=0; until [ \"$(grep -c '^S' cut.call.tmp/journal 2>/dev/null)\" = 3 ] || [ $n = 500 ]; "
+        "do sleep 0.02; n=$((n+1)); done; sleep 0.2; kill -9 $pid; wait $pid; echo $?");
     EXPECT_EQ(killed.out, "137\n") << killed.err;
     EXPECT_FALSE(Exists("cut.calls.tsv"));
     // Without --resume the stopped run is kept, not overwritten.
