@@ -67,6 +67,8 @@ CalledSample CallInput(const SamplePlan& plan, InputSample& sample) {
         called.qcRow = std::move(result.qcRow);
         messages += result.messages;
     }
+    // Called: its signals' memory serves the batch read next.
+    sample.signals = SampleSignals{};
     called.notes = sample.warnings;
     for (std::string& note : SampleNotes(messages, called.read))
         called.notes.push_back(std::move(note));
