@@ -1,7 +1,5 @@
 #include "call/call_command.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -9,7 +7,6 @@
 #include "app/options.h"
 #include "app/reference_folder.h"
 #include "app/refine_tables.h"
-#include "call/call_outputs.h"
 #include "call/call_run.h"
 #include "call/call_settings.h"
 #include "cli/run_log.h"

@@ -21,6 +21,7 @@
 #include "pipeline/sample_call.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/missing_lrr.h"
 #include "tool/progress_bar.h"
 #include "tool/quiet_standard_error.h"
 
@@ -36,10 +37,10 @@ struct CalledSample {
     std::vector<std::string> notes;
 };
 
-// True when no marker holds an LRR value: a sample the input lists without any signal.
+// True when no marker holds a usable LRR value: a sample the input lists without a signal.
 bool HasNoLrr(const Vector<float>& lrr) {
     for (int i = 0; i < lrr.dim(); ++i)
-        if (lrr[i] != kMissingLrr) return false;
+        if (IsUsableLrr(lrr[i])) return false;
     return true;
 }
 
