@@ -13,7 +13,7 @@
 #include "simulate/cnv_planting.h"
 #include "simulate/cohort_vcf.h"
 #include "simulate/sex_chromosomes.h"
-#include "store/truth_file.h"
+#include "formats/truth_file.h"
 
 namespace arraycnv {
 
