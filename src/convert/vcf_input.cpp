@@ -18,6 +18,7 @@
 #include "tool/progress_bar.h"
 #include "vcf/format_fields.h"
 #include "vcf/hts_handles.h"
+#include "vcf/vcf_open.h"
 #include "text_io/input_error.h"
 
 namespace arraycnv {
@@ -67,38 +68,25 @@ private:
     std::FILE* file_;
 };
 
-// The input file and its header, checked to declare what a split reads.
-struct VcfInput {
-    HtsFilePtr file;
-    VcfHeaderPtr header;
-    int sampleCount = 0;
-};
-
-// Opens vcfPath (described in messages as what) and reads its header. Throws InputError when
-// the file cannot be opened, is not variant data, or its header is unreadable, lacks a Float
-// FORMAT/BAF or FORMAT/LRR, or names no sample.
-VcfInput OpenVcfInput(const std::string& vcfPath, const std::string& what) {
-    VcfInput input;
-    input.file.reset(hts_open(vcfPath.c_str(), "r"));
-    if (!input.file) throw InputError(what + " could not be opened: " + std::strerror(errno));
-    if (hts_get_format(input.file.get())->category != variant_data)
-        throw InputError(what + " is not a VCF or BCF file");
-    input.header.reset(bcf_hdr_read(input.file.get()));
-    if (!input.header) throw InputError(what + " has no readable header");
+// Checks that header declares a Float FORMAT/BAF and FORMAT/LRR and names a sample (what
+// names the file in messages) and returns the number of its samples. Throws InputError when
+// it does not.
+int CheckSplitHeader(const bcf_hdr_t* header, const std::string& what) {
     for (const char* tag : {"BAF", "LRR"})
-        if (!HasFormatTag(input.header.get(), tag, BCF_HT_REAL))
+        if (!HasFormatTag(header, tag, BCF_HT_REAL))
             throw InputError(what + " declares no FORMAT/" + tag + " field of type Float");
-    input.sampleCount = bcf_hdr_nsamples(input.header.get());
-    if (input.sampleCount == 0) throw InputError(what + " has no sample columns");
-    return input;
+    const int sampleCount = bcf_hdr_nsamples(header);
+    if (sampleCount == 0) throw InputError(what + " has no sample columns");
+    return sampleCount;
 }
 
 // Adds the header's sample columns to samples, in order. Throws InputError (prefixed with
 // what) at an ID that SampleFiles refuses.
-void AddSampleColumns(SampleFiles& samples, const VcfInput& input, const std::string& what) {
-    for (int i = 0; i < input.sampleCount; ++i) {
+void AddSampleColumns(SampleFiles& samples, const bcf_hdr_t* header, const std::string& what) {
+    const int sampleCount = bcf_hdr_nsamples(header);
+    for (int i = 0; i < sampleCount; ++i) {
         try {
-            samples.add(input.header->samples[i]);
+            samples.add(header->samples[i]);
         } catch (const InputError& error) {
             throw InputError(what + ": " + error.what());
         }
@@ -116,12 +104,13 @@ struct RecordSite {
     }
 };
 
-// The FORMAT fields of the current record, with the text buffers its sample lines are built
-// in (kept across records to spare their allocations).
+// The FORMAT fields of the current record, for sampleCount samples, with the text buffers its
+// sample lines are built in (kept across records to spare their allocations).
 struct RecordFields {
-    explicit RecordFields(int sampleCount)
-        : baf("BAF", sampleCount), lrr("LRR", sampleCount), genotypes(sampleCount) {}
+    explicit RecordFields(int samples)
+        : sampleCount(samples), baf("BAF", samples), lrr("LRR", samples), genotypes(samples) {}
 
+    int sampleCount;
     FloatField baf, lrr;
     GenotypeField genotypes;
     std::string name, bafText, lrrText;
@@ -159,10 +148,10 @@ void NameMarker(const bcf1_t* r, const RecordSite& site, RecordFields& fields, N
 
 // Appends the marker's "name\tBAF\tLRR" line to every sample's file. Throws InputError at the
 // record when a field cannot be written as a token; SplitWriteError passes unchanged.
-void AppendSampleLines(SampleFiles& samples, int sampleCount, bool copyNumberProbe,
-                       const RecordSite& site, RecordFields& fields) {
+void AppendSampleLines(SampleFiles& samples, bool copyNumberProbe, const RecordSite& site,
+                       RecordFields& fields) {
     try {
-        for (int i = 0; i < sampleCount; ++i) {
+        for (int i = 0; i < fields.sampleCount; ++i) {
             fields.bafText.clear();
             fields.lrrText.clear();
             const float bafValue = fields.baf.values()[i];
@@ -181,24 +170,24 @@ void AppendSampleLines(SampleFiles& samples, int sampleCount, bool copyNumberPro
 }
 
 // The marker's PFB: fixed for a copy-number probe, else the cohort's from its genotypes.
-double MarkerPfb(const RecordFields& fields, int sampleCount, bool copyNumberProbe) {
+double MarkerPfb(const RecordFields& fields, bool copyNumberProbe) {
     return copyNumberProbe
                ? kCopyNumberProbePfb
                : CohortBAlleleFrequency(fields.genotypes.alt(), fields.genotypes.ploidy(),
-                                        fields.baf.values(), sampleCount);
+                                        fields.baf.values(), fields.sampleCount);
 }
 
 // Splits record r into a line of each sample's file and a line of the map.
-void SplitRecord(const VcfInput& input, bcf1_t* r, const std::string& what, RecordFields& fields,
+void SplitRecord(const bcf_hdr_t* header, bcf1_t* r, const std::string& what, RecordFields& fields,
                  SampleFiles& samples, MapWriter& map, NameCounts& counts) {
-    const char* chromosome = bcf_seqname_safe(input.header.get(), r);
+    const char* chromosome = bcf_seqname_safe(header, r);
     const RecordSite site{what, chromosome, static_cast<long long>(r->pos) + 1};
-    ReadRecordFields(input.header.get(), r, site, fields);
+    ReadRecordFields(header, r, site, fields);
     NameMarker(r, site, fields, counts);
     const bool copyNumberProbe = IsCopyNumberProbe(fields.name);
     if (!copyNumberProbe && !fields.name.starts_with("rs")) ++counts.otherNames;
-    AppendSampleLines(samples, input.sampleCount, copyNumberProbe, site, fields);
-    const double pfb = MarkerPfb(fields, input.sampleCount, copyNumberProbe);
+    AppendSampleLines(samples, copyNumberProbe, site, fields);
+    const double pfb = MarkerPfb(fields, copyNumberProbe);
     const char* label = std::strncmp(chromosome, "chr", 3) == 0 ? chromosome + 3 : chromosome;
     map.write(fields.name, label, site.position, pfb);
 }
@@ -219,35 +208,35 @@ void ReportNameCounts(const NameCounts& counts, std::int64_t records) {
 
 SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, bool showProgress) {
     const std::string what = "VCF file " + vcfPath;
-    const VcfInput input = OpenVcfInput(vcfPath, what);
-    if (!HasFormatTag(input.header.get(), "GT", BCF_HT_STR))
+    const OpenedVcf vcf = OpenVcf(vcfPath);
+    const int sampleCount = CheckSplitHeader(vcf.header.get(), what);
+    if (!HasFormatTag(vcf.header.get(), "GT", BCF_HT_STR))
         std::fprintf(stderr, "%s has no FORMAT/GT: every PFB in %s is unknown (-1)\n", what.c_str(),
                      outputs.mapPath.c_str());
 
     SampleFiles samples(outputs.dir);
     samples.reserveOutputs(outputs);
-    AddSampleColumns(samples, input, what);
+    AddSampleColumns(samples, vcf.header.get(), what);
     MapWriter map(outputs.mapPath);
-    RecordFields fields(input.sampleCount);
+    RecordFields fields(sampleCount);
     VcfRecordPtr record(bcf_init());
     ProgressBar progress("Splitting " + vcfPath, FileSize(vcfPath), showProgress,
                          ProgressUnit::kBytes);
     NameCounts counts;
     std::int64_t records = 0;
     int status;
-    while ((status = bcf_read(input.file.get(), input.header.get(), record.get())) == 0) {
-        SplitRecord(input, record.get(), what, fields, samples, map, counts);
-        if (++records % kRecordsPerProgressUpdate == 0)
-            progress.update(BytesRead(input.file.get()));
+    while ((status = bcf_read(vcf.file.get(), vcf.header.get(), record.get())) == 0) {
+        SplitRecord(vcf.header.get(), record.get(), what, fields, samples, map, counts);
+        if (++records % kRecordsPerProgressUpdate == 0) progress.update(BytesRead(vcf.file.get()));
     }
     if (status < -1)
         throw InputError(what + ": read error after " + std::to_string(records) + " records");
-    progress.finish(BytesRead(input.file.get()));
+    progress.finish(BytesRead(vcf.file.get()));
     samples.finish(outputs.listPath, &map.close());
     ReportNameCounts(counts, records);
     SplitSummary summary;
-    summary.samples = input.sampleCount;
-    summary.records = records * input.sampleCount;
+    summary.samples = sampleCount;
+    summary.records = records * sampleCount;
     return summary;
 }
 
