@@ -1,0 +1,42 @@
+#include "cohort/cohort_command.h"
+
+#include "cohort/filter_command.h"
+
+namespace arraycnv {
+
+const std::vector<CohortCommand>& CohortCommands() {
+    static const std::vector<CohortCommand> commands = {
+        {"filter", "keep the calls that meet limits of length, markers, score, p, QUAL, type, QC",
+         FilterUsage, RunFilterCommand},
+    };
+    return commands;
+}
+
+const CohortCommand* FindCohortCommand(const std::string& name) {
+    for (const CohortCommand& command : CohortCommands())
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+std::string CohortUsage() {
+    std::string text =
+        "Usage: arraycnv-cohort COMMAND [options] INPUT...\n"
+        "\n"
+        "Works on the call sets of a cohort: results files of the caller and calls tables of\n"
+        "`arraycnv call` alike, each written back in the format it was read in.\n"
+        "\n"
+        "Commands:\n";
+    for (const CohortCommand& command : CohortCommands()) {
+        std::string name = command.name;
+        name.resize(12, ' ');
+        text += "  " + name + command.summary + "\n";
+    }
+    text +=
+        "\n"
+        "arraycnv-cohort COMMAND --help describes a command's options.\n"
+        "  -h, --help    this text\n"
+        "      --version the version\n";
+    return text;
+}
+
+}  // namespace arraycnv
