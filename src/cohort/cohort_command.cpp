@@ -1,6 +1,7 @@
 #include "cohort/cohort_command.h"
 
 #include "cohort/filter_command.h"
+#include "cohort/merge_command.h"
 
 namespace arraycnv {
 
@@ -8,6 +9,8 @@ const std::vector<CohortCommand>& CohortCommands() {
     static const std::vector<CohortCommand> commands = {
         {"filter", "keep the calls that meet limits of length, markers, score, p, QUAL, type, QC",
          FilterUsage, RunFilterCommand},
+        {"merge", "join fragments of one CNV: same sample and copy number, gap <= 20% of the span",
+         MergeUsage, RunMergeCommand},
     };
     return commands;
 }
