@@ -1,5 +1,6 @@
 #include "cohort/cohort_command.h"
 
+#include "cohort/compare_command.h"
 #include "cohort/filter_command.h"
 #include "cohort/merge_command.h"
 
@@ -11,6 +12,8 @@ const std::vector<CohortCommand>& CohortCommands() {
          FilterUsage, RunFilterCommand},
         {"merge", "join fragments of one CNV: same sample and copy number, gap <= 20% of the span",
          MergeUsage, RunMergeCommand},
+        {"compare", "shared and only-A/only-B calls of two call sets, per sample, by reciprocal overlap",
+         CompareUsage, RunCompareCommand},
     };
     return commands;
 }
