@@ -3,6 +3,7 @@
 #include "cohort/compare_command.h"
 #include "cohort/filter_command.h"
 #include "cohort/merge_command.h"
+#include "cohort/plink_cnv_command.h"
 
 namespace arraycnv {
 
@@ -14,6 +15,7 @@ const std::vector<CohortCommand>& CohortCommands() {
          MergeUsage, RunMergeCommand},
         {"compare", "shared and only-A/only-B calls of two call sets, per sample, by reciprocal overlap",
          CompareUsage, RunCompareCommand},
+        {"plink-cnv", "PLINK's .cnv, .fam and .cnv.map of a call set", PlinkCnvUsage, RunPlinkCnvCommand},
     };
     return commands;
 }
