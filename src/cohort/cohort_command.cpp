@@ -1,5 +1,6 @@
 #include "cohort/cohort_command.h"
 
+#include "cohort/annotate_command.h"
 #include "cohort/compare_command.h"
 #include "cohort/filter_command.h"
 #include "cohort/merge_command.h"
@@ -15,6 +16,8 @@ const std::vector<CohortCommand>& CohortCommands() {
          MergeUsage, RunMergeCommand},
         {"compare", "shared and only-A/only-B calls of two call sets, per sample, by reciprocal overlap",
          CompareUsage, RunCompareCommand},
+        {"annotate", "the genes or regions each call overlaps, the share of each covered, exons",
+         AnnotateUsage, RunAnnotateCommand},
         {"plink-cnv", "PLINK's .cnv, .fam and .cnv.map of a call set", PlinkCnvUsage, RunPlinkCnvCommand},
     };
     return commands;
