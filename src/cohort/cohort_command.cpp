@@ -4,6 +4,7 @@
 #include "cohort/compare_command.h"
 #include "cohort/filter_command.h"
 #include "cohort/merge_command.h"
+#include "cohort/pfb_command.h"
 #include "cohort/plink_cnv_command.h"
 
 namespace arraycnv {
@@ -19,6 +20,8 @@ const std::vector<CohortCommand>& CohortCommands() {
         {"annotate", "the genes or regions each call overlaps, the share of each covered, exons",
          AnnotateUsage, RunAnnotateCommand},
         {"plink-cnv", "PLINK's .cnv, .fam and .cnv.map of a call set", PlinkCnvUsage, RunPlinkCnvCommand},
+        {"pfb", "population B-allele frequencies of a map from a cohort's sample files or Final Reports",
+         PfbUsage, RunPfbCommand},
     };
     return commands;
 }
