@@ -6,6 +6,7 @@
 #include "cohort/merge_command.h"
 #include "cohort/pfb_command.h"
 #include "cohort/plink_cnv_command.h"
+#include "cohort/vcf_command.h"
 
 namespace arraycnv {
 
@@ -22,6 +23,8 @@ const std::vector<CohortCommand>& CohortCommands() {
         {"plink-cnv", "PLINK's .cnv, .fam and .cnv.map of a call set", PlinkCnvUsage, RunPlinkCnvCommand},
         {"pfb", "population B-allele frequencies of a map from a cohort's sample files or Final Reports",
          PfbUsage, RunPfbCommand},
+        {"vcf", "CNV regions of the cohort, genotyped in every sample from its own signal, as a VCF",
+         VcfUsage, RunVcfCommand},
     };
     return commands;
 }
