@@ -20,8 +20,11 @@ double NormalDensity(double x, double mean, double sd) {
 
 double SafeLog(double p) { return p > 0.0 ? std::log(p) : kLogFloor; }
 
-// BAF density of copy number k >= 1 with population B-allele frequency p.
+// BAF density of copy number k with population B-allele frequency p. With no copy the
+// values are noise that arrays often pile at 0 and 1 as for one copy: half uniform, half
+// one copy's, so that BAF hardly tells 0 copies from 1 and the LRR decides.
 double BafDensity(double b, int k, double p, const SignalModel& model) {
+    if (k == 0) return 0.5 + 0.5 * BafDensity(b, 1, p, model);
     double density = 0.0;
     double weight = std::pow(1.0 - p, k);  // j = 0
     for (int j = 0; j <= k; ++j) {
@@ -67,7 +70,7 @@ RegionGenotype GenotypeRegion(const TrioMemberSignals& sample, const Intensity& 
         for (int k = 0; k < kGenotypedCopies; ++k) {
             const double lrrDensity = NormalDensity(lrr, kNormalisedLrrMean[k], kNormalisedLrrSd[k]);
             g.logLikelihood[k] += SafeLog((1.0 - kLrrOutlierShare) * lrrDensity + kLrrOutlierShare * kLrrOutlierDensity);
-            if (baf && k > 0) g.logLikelihood[k] += SafeLog(BafDensity(sample.baf[m], k, p, model));
+            if (baf) g.logLikelihood[k] += SafeLog(BafDensity(sample.baf[m], k, p, model));
         }
     }
     g.quality = GenotypeQuality(g.logLikelihood, g.copies);

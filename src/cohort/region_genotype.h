@@ -16,12 +16,14 @@ inline constexpr int kGenotypedCopies = kMaxModelCopies + 1;
 // Prior of each copy number in a sample at a region some sample of the cohort carries.
 inline constexpr std::array<double, kGenotypedCopies> kCopyNumberPrior = {0.01, 0.03, 0.92, 0.03, 0.01};
 
-// Normalised LRR (the normaliser's rank normal scores, outliers in robust SDs) of a marker of
-// each copy number: mean and SD. Two copies are the bulk, N(0, 1); a one-copy loss lies in
-// the far tail the ranks compress (raw -0.66 is some 5 robust SDs), no copy beyond the
-// outlier limit, where values are divided by the SD; gains as losses, less far.
-inline constexpr std::array<double, kGenotypedCopies> kNormalisedLrrMean = {-25.0, -3.5, 0.0, 2.0, 3.2};
-inline constexpr std::array<double, kGenotypedCopies> kNormalisedLrrSd = {12.0, 1.5, 1.0, 1.2, 1.5};
+// Normalised LRR of a marker of each copy number, mean and SD. The normaliser gives rank
+// normal scores within 6 robust SDs of the median and divides values beyond by the SD: two
+// copies are the bulk, N(0, 1); the published raw means (-3.53, -0.66, 0, 0.40, 0.68) lie
+// some 30, 5.5, 3.4 and 5.8 SDs of a sample of robust SD 0.12 out, the ranks pulling those
+// within 6 SDs in, so that a one-copy loss spreads from the tail of the ranks (about -3)
+// past the limit.
+inline constexpr std::array<double, kGenotypedCopies> kNormalisedLrrMean = {-30.0, -4.5, 0.0, 2.5, 3.5};
+inline constexpr std::array<double, kGenotypedCopies> kNormalisedLrrSd = {11.0, 2.5, 1.0, 1.5, 1.8};
 
 // Highest genotype quality written.
 inline constexpr int kMaxGenotypeQuality = 99;
@@ -42,7 +44,7 @@ struct RegionGenotype {
 // of outliers uniform over +-20; BAF, at informative markers (population BAF in [0.05, 0.95]) with a value: a mixture of
 // the copy number's genotype centres j/k weighted binomially by the population BAF, each a
 // normal of the model's BAF SD (halved at 0 and 1, where the values pile up), with the model's
-// share of uniform outliers; no copy is uniform BAF. The posterior takes kCopyNumberPrior.
+// share of uniform outliers; no copy's BAF is half uniform, half one copy's. The posterior takes kCopyNumberPrior.
 RegionGenotype GenotypeRegion(const TrioMemberSignals& sample, const Intensity& store,
                               const Vector<float>& populationBAF, int chr, int first, int last,
                               const SignalModel& model = {});

@@ -95,20 +95,64 @@ std::pair<int, int> RegionMarkers(const Intensity& store, const CnvRegion& regio
     return {first, last};
 }
 
-// A sample's genotype on X or Y from its calls, where the map holds no signal: a member call
+// The samples of the list, and what a QC file says of them.
+struct VcfCohort {
+    std::vector<std::string> ids;
+    std::vector<std::string> paths;
+    std::map<std::string, int> numberOf;
+    std::optional<Cohort> qc;
+
+    const CohortSample* qcOf(const std::string& id) const {
+        if (!qc) return nullptr;
+        for (const CohortSample& s : qc->samples)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+};
+
+// The calls of the cohort, and which are one sample's.
+struct SampleCalls {
+    const std::vector<Call>& calls;
+    const std::vector<int>& sampleOfCall;
+    int sample;
+    char sex;  // 'M', 'F' or 0 (unknown)
+
+    // The sample's call among the region's, or nullptr.
+    const Call* in(const CnvRegion& region) const {
+        for (std::size_t m : region.members)
+            if (sampleOfCall[m] == sample) return &calls[m];
+        return nullptr;
+    }
+};
+
+// A sample's genotype on X or Y from its calls, where the map holds no signal: its call
 // gives its copy number, none the sample's normal one, which needs its sex.
-SampleGenotype SexChromosomeGenotype(const CnvRegion& region, const std::vector<Call>& calls, int sample,
-                                     const std::vector<int>& sampleOfCall, char sex) {
+SampleGenotype SexChromosomeGenotype(const CnvRegion& region, const SampleCalls& own) {
     SampleGenotype g;
-    g.haploid = sex == 'M';
+    g.haploid = own.sex == 'M';
     g.meanLrr = g.heterozygousShare = std::numeric_limits<double>::quiet_NaN();
-    for (std::size_t m : region.members)
-        if (sampleOfCall[m] == sample) {
-            g.called = true;
-            g.copies = calls[m].copies;
-        }
-    if (!g.called) g.copies = sex == 'M' || region.chr == kChromosomeY ? 1 : 2;
-    g.genotyped = sex == 'M' || (sex == 'F' && region.chr == kChromosomeX);
+    const Call* call = own.in(region);
+    g.called = call != nullptr;
+    g.copies = call ? call->copies : own.sex == 'M' || region.chr == kChromosomeY ? 1 : 2;
+    g.genotyped = own.sex == 'M' || (own.sex == 'F' && region.chr == kChromosomeX);
+    return g;
+}
+
+// A QC-passing sample's genotype at a region: from its signal over the region's markers on
+// an autosome, from its calls on X and Y.
+SampleGenotype GenotypeSample(const CnvRegion& region, std::pair<int, int> markers, const SampleCalls& own,
+                              const TrioMemberSignals& signals, const GenotypingReference& ref) {
+    if (IsSexChromosome(region.chr)) return SexChromosomeGenotype(region, own);
+    SampleGenotype g;
+    g.called = own.in(region) != nullptr;
+    if (markers.second < markers.first) return g;
+    const RegionGenotype rg =
+        GenotypeRegion(signals, ref.store, ref.populationBAF, region.chr, markers.first, markers.second);
+    g.genotyped = rg.genotyped;
+    g.copies = rg.copies;
+    g.quality = rg.quality;
+    g.meanLrr = rg.figures.meanLrr;
+    g.heterozygousShare = rg.figures.heterozygousShare();
     return g;
 }
 
@@ -152,17 +196,15 @@ int RunVcfCommand(const std::vector<std::string>& args) {
     const VcfOptions o = ParseVcfOptions(args);
     const auto list = ReadSampleList(o.listPath);
     if (!list) throw InputError("Sample list " + o.listPath + " could not be opened");
-    std::vector<std::string> ids;
-    std::map<std::string, int> numberOf;
+    VcfCohort cohort;
     for (const SamplePair& pair : list->pairs)
-        if (numberOf.emplace(pair.id, static_cast<int>(ids.size())).second) ids.push_back(pair.id);
-    std::optional<Cohort> qc;
-    if (!o.qcPath.empty()) qc = ReadCohort(o.qcPath);
-    std::map<std::string, const CohortSample*> qcOf;
-    if (qc)
-        for (const CohortSample& s : qc->samples) qcOf[s.id] = &s;
+        if (cohort.numberOf.emplace(pair.id, static_cast<int>(cohort.ids.size())).second) {
+            cohort.ids.push_back(pair.id);
+            cohort.paths.push_back(pair.path);
+        }
+    if (!o.qcPath.empty()) cohort.qc = ReadCohort(o.qcPath);
     const CallSet set = ReadCallSet(o.input);
-    const std::vector<int> sampleOfCall = SampleOfCalls(set, numberOf, o.listPath);
+    const std::vector<int> sampleOfCall = SampleOfCalls(set, cohort.numberOf, o.listPath);
     const std::vector<CnvRegion> regions = ClusterRegions(set.calls, o.overlap);
 
     GenotypingReference ref;
@@ -171,41 +213,25 @@ int RunVcfCommand(const std::vector<std::string>& args) {
     std::vector<std::pair<int, int>> markers(regions.size());
     for (std::size_t r = 0; r < regions.size(); ++r) {
         out[r].region = &regions[r];
-        out[r].samples.resize(ids.size());
+        out[r].samples.resize(cohort.ids.size());
         markers[r] = RegionMarkers(ref.store, regions[r]);
         out[r].markers = std::max(0, markers[r].second - markers[r].first + 1);
     }
     int genotyped = 0;
-    for (std::size_t s = 0; s < ids.size(); ++s) {
-        const auto q = qcOf.find(ids[s]);
-        const bool passed = !qc || (q != qcOf.end() && q->second->called);
-        const char sex = q != qcOf.end() ? q->second->sex : 0;
-        std::optional<TrioMemberSignals> signals;
-        if (passed) signals = LoadTrioMemberSignals(ref.store, list->pairs[s].path);
-        if (!signals || !signals->passesQuality) continue;
+    for (std::size_t s = 0; s < cohort.ids.size(); ++s) {
+        const CohortSample* qc = cohort.qcOf(cohort.ids[s]);
+        if (cohort.qc && !(qc && qc->called)) continue;
+        const TrioMemberSignals signals = LoadTrioMemberSignals(ref.store, cohort.paths[s]);
+        if (!signals.passesQuality) continue;
         ++genotyped;
-        for (std::size_t r = 0; r < regions.size(); ++r) {
-            const CnvRegion& region = regions[r];
-            SampleGenotype& g = out[r].samples[s];
-            if (IsSexChromosome(region.chr)) {
-                g = SexChromosomeGenotype(region, set.calls, static_cast<int>(s), sampleOfCall, sex);
-                continue;
-            }
-            for (std::size_t m : region.members) g.called = g.called || sampleOfCall[m] == static_cast<int>(s);
-            if (markers[r].second < markers[r].first) continue;
-            const RegionGenotype rg = GenotypeRegion(*signals, ref.store, ref.populationBAF, region.chr,
-                                                     markers[r].first, markers[r].second);
-            g.genotyped = rg.genotyped;
-            g.copies = rg.copies;
-            g.quality = rg.quality;
-            g.meanLrr = rg.figures.meanLrr;
-            g.heterozygousShare = rg.figures.heterozygousShare();
-        }
+        const SampleCalls own{set.calls, sampleOfCall, static_cast<int>(s), qc ? qc->sex : '\0'};
+        for (std::size_t r = 0; r < regions.size(); ++r)
+            out[r].samples[s] = GenotypeSample(regions[r], markers[r], own, signals, ref);
     }
     WriteTextFiles({{o.bedPath, RegionsBedText(out)}});
-    WriteVcfFile(o.outPath, CohortVcfText(out, ids));
+    WriteVcfFile(o.outPath, CohortVcfText(out, cohort.ids));
     std::cerr << "arraycnv-cohort vcf: " << set.calls.size() << " calls, " << regions.size() << " regions, "
-              << genotyped << " of " << ids.size() << " samples genotyped\n";
+              << genotyped << " of " << cohort.ids.size() << " samples genotyped\n";
     return 0;
 }
 
