@@ -1,6 +1,7 @@
 #include "cohort/cohort_command.h"
 
 #include "cohort/annotate_command.h"
+#include "cohort/association_command.h"
 #include "cohort/compare_command.h"
 #include "cohort/filter_command.h"
 #include "cohort/merge_command.h"
@@ -25,6 +26,8 @@ const std::vector<CohortCommand>& CohortCommands() {
          PfbUsage, RunPfbCommand},
         {"vcf", "CNV regions of the cohort, genotyped in every sample from its own signal, as a VCF",
          VcfUsage, RunVcfCommand},
+        {"association", "carriers of each region in cases against controls: Fisher's exact and permutation p",
+         AssociationUsage, RunAssociationCommand},
     };
     return commands;
 }
