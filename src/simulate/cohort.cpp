@@ -96,10 +96,24 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::vector<Rng> rngs;
     std::vector<std::vector<PlantedCnv>> planted(static_cast<std::size_t>(settings.samples));
     std::vector<std::vector<SexChromosomeCnv>> plantedOnXY(planted.size());
+    const std::vector<CommonCnv> common =
+        settings.commonCnvs > 0 ? DrawCommonCnvs(starts, settings.planting, settings.commonCnvs, settings.seed)
+                                : std::vector<CommonCnv>{};
+    std::vector<PlantedCnv> commonPlaces;
+    for (const CommonCnv& cnv : common) commonPlaces.push_back(cnv.place);
+    std::vector<std::vector<PlantedCnv>> carriedCommon(planted.size());
     for (int k = 0; k < settings.samples; ++k) {
         rngs.push_back(Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k)));
+        std::vector<PlantedCnv>& own = planted[static_cast<std::size_t>(k)];
+        if (!common.empty()) carriedCommon[static_cast<std::size_t>(k)] = CarriedCommonCnvs(common, settings.seed, k);
+        if (k < carriers)
+            own = common.empty() ? PlantCnvs(starts, settings.planting, rngs.back())
+                                 : PlantCnvsAvoiding(starts, settings.planting, settings.planting.cnvs,
+                                                     TwoCopyCnvNumbers(settings.planting), commonPlaces, rngs.back());
+        own.insert(own.end(), carriedCommon[static_cast<std::size_t>(k)].begin(),
+                   carriedCommon[static_cast<std::size_t>(k)].end());
+        SortByPlace(own);
         if (k >= carriers) continue;
-        planted[static_cast<std::size_t>(k)] = PlantCnvs(starts, settings.planting, rngs.back());
         if (settings.sexChromosomes) {
             Rng cnvRng = SexChromosomeCnvRng(settings, k);
             plantedOnXY[static_cast<std::size_t>(k)] =
@@ -145,6 +159,13 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     out.close();
     if (!out) throw InputError("Sample list " + files.sampleList + " could not be written");
     WriteTruthFile(files.truth, truth);
+    if (!common.empty()) {
+        files.commonCnvs = (dir / "common_cnvs.tsv").string();
+        std::ofstream commonOut(files.commonCnvs);
+        commonOut << CommonCnvTable(common, map, carriedCommon);
+        commonOut.close();
+        if (!commonOut) throw InputError("Common CNV table " + files.commonCnvs + " could not be written");
+    }
     if (settings.sexChromosomes) {
         files.sexes = (dir / "sexes.tsv").string();
         std::ofstream sexOut(files.sexes);
