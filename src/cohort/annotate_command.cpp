@@ -22,10 +22,14 @@ AnnotateOptions ParseAnnotateOptions(const std::vector<std::string>& args) {
     CommandLine line(args);
     std::vector<std::string> inputs;
     for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg)) inputs.push_back(arg);
-        else if (arg == "--genes") o.genesPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out") o.outPath = line.value(arg);
-        else UnknownOption(arg);
+        if (!CommandLine::IsOption(arg))
+            inputs.push_back(arg);
+        else if (arg == "--genes")
+            o.genesPath = line.value(arg);
+        else if (arg == "-o" || arg == "--out")
+            o.outPath = line.value(arg);
+        else
+            UnknownOption(arg);
     }
     RequireInputs(inputs, 1, "one calls file");
     if (o.genesPath.empty()) throw UsageError("--genes FILE is required");
@@ -57,12 +61,14 @@ Annotation Annotate(const GeneTable& table, int chr, long long begin, long long 
     for (const std::string& name : order) {
         char share[32];
         const Cover& c = cover[name];
-        std::snprintf(share, sizeof share, "%.3f", c.length == 0 ? 1.0 : static_cast<double>(c.covered) / c.length);
+        std::snprintf(share, sizeof share, "%.3f",
+                      c.length == 0 ? 1.0 : static_cast<double>(c.covered) / c.length);
         a.genes += (a.genes.empty() ? "" : ",") + name;
         a.shares += (a.shares.empty() ? "" : ",") + std::string(share);
     }
     if (order.empty()) a.genes = a.shares = ".";
-    a.exons = table.hasExons ? std::to_string(table.exonIndex.overlapping(chr, begin, end).size()) : ".";
+    a.exons = table.hasExons ? std::to_string(table.exonIndex.overlapping(chr, begin, end).size())
+                             : ".";
     return a;
 }
 

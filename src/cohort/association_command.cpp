@@ -31,14 +31,22 @@ AssociationOptions ParseAssociationOptions(const std::vector<std::string>& args)
     AssociationOptions o;
     CommandLine line(args);
     for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg)) throw UsageError("unexpected argument '" + arg + "'");
-        else if (arg == "--vcf") o.vcfPath = line.value(arg);
-        else if (arg == "--pheno") o.phenoPath = line.value(arg);
-        else if (arg == "--genes") o.genesPath = line.value(arg);
-        else if (arg == "--permutations") o.permutations = IntValue(arg, line.value(arg), 0, 100000000);
-        else if (arg == "--seed") o.seed = Uint64Value(arg, line.value(arg));
-        else if (arg == "-o" || arg == "--out") o.outPath = line.value(arg);
-        else UnknownOption(arg);
+        if (!CommandLine::IsOption(arg))
+            throw UsageError("unexpected argument '" + arg + "'");
+        else if (arg == "--vcf")
+            o.vcfPath = line.value(arg);
+        else if (arg == "--pheno")
+            o.phenoPath = line.value(arg);
+        else if (arg == "--genes")
+            o.genesPath = line.value(arg);
+        else if (arg == "--permutations")
+            o.permutations = IntValue(arg, line.value(arg), 0, 100000000);
+        else if (arg == "--seed")
+            o.seed = Uint64Value(arg, line.value(arg));
+        else if (arg == "-o" || arg == "--out")
+            o.outPath = line.value(arg);
+        else
+            UnknownOption(arg);
     }
     if (o.vcfPath.empty()) throw UsageError("--vcf FILE is required");
     if (o.phenoPath.empty()) throw UsageError("--pheno FILE is required");
@@ -57,7 +65,8 @@ struct CarrierTest {
 
 std::vector<std::int8_t> RecordStatus(const VcfCnvRecord& r) {
     std::vector<std::int8_t> status;
-    for (std::int8_t alt : r.alt) status.push_back(alt < 0 ? kUntested : alt > 0 ? kCarrier : kNonCarrier);
+    for (std::int8_t alt : r.alt)
+        status.push_back(alt < 0 ? kUntested : alt > 0 ? kCarrier : kNonCarrier);
     return status;
 }
 
@@ -67,18 +76,25 @@ std::vector<CarrierTest> GeneTests(const VcfCnvGenotypes& vcf, const GeneTable& 
     std::map<std::size_t, std::vector<std::size_t>> recordsOf;  // gene -> records
     for (std::size_t r = 0; r < vcf.records.size(); ++r) {
         const VcfCnvRecord& rec = vcf.records[r];
-        for (std::size_t g : genes.geneIndex.overlapping(rec.chr, rec.start - 1, rec.end)) recordsOf[g].push_back(r);
+        for (std::size_t g : genes.geneIndex.overlapping(rec.chr, rec.start - 1, rec.end))
+            recordsOf[g].push_back(r);
     }
     std::vector<CarrierTest> tests;
     for (const auto& [g, records] : recordsOf) {
         const NamedInterval& gene = genes.genes[g];
-        CarrierTest t{ChromosomeName(gene.chr), gene.begin + 1, gene.end, "gene", gene.name,
+        CarrierTest t{ChromosomeName(gene.chr),
+                      gene.begin + 1,
+                      gene.end,
+                      "gene",
+                      gene.name,
                       std::vector<std::int8_t>(vcf.samples.size(), kNonCarrier)};
         for (std::size_t r : records)
             for (std::size_t s = 0; s < vcf.samples.size(); ++s) {
                 const std::int8_t alt = vcf.records[r].alt[s];
-                if (alt > 0) t.status[s] = kCarrier;
-                else if (alt < 0 && t.status[s] != kCarrier) t.status[s] = kUntested;
+                if (alt > 0)
+                    t.status[s] = kCarrier;
+                else if (alt < 0 && t.status[s] != kCarrier)
+                    t.status[s] = kUntested;
             }
         tests.push_back(std::move(t));
     }
@@ -91,8 +107,9 @@ std::vector<CarrierTest> BurdenTests(const VcfCnvGenotypes& vcf) {
     const char* names[] = {"under_100kb", "100kb_500kb", "500kb_1mb", "over_1mb"};
     std::vector<CarrierTest> tests;
     for (int b = 0; b < 4; ++b) {
-        CarrierTest t{".", bounds[b], bounds[b + 1] - 1, "burden", names[b],
-                      std::vector<std::int8_t>(vcf.samples.size(), kNonCarrier)};
+        CarrierTest t{
+            ".",      bounds[b], bounds[b + 1] - 1,
+            "burden", names[b],  std::vector<std::int8_t>(vcf.samples.size(), kNonCarrier)};
         for (const VcfCnvRecord& r : vcf.records) {
             const long long length = r.end - r.start + 1;
             if (length < bounds[b] || length >= bounds[b + 1]) continue;
@@ -110,23 +127,27 @@ std::string Number(double value) {
     return text;
 }
 
-std::string TableText(const std::vector<CarrierTest>& tests, const std::vector<AssociationResult>& results) {
-    std::string text = "chr\tstart\tend\ttype\tname\tcase_carriers\tcases\tcontrol_carriers\tcontrols\todds_ratio\tmid_p\tperm_p\tp\n";
+std::string TableText(const std::vector<CarrierTest>& tests,
+                      const std::vector<AssociationResult>& results) {
+    std::string text =
+        "chr\tstart\tend\ttype\tname\tcase_carriers\tcases\tcontrol_carriers\tcontrols\todds_"
+        "ratio\tmid_p\tperm_p\tp\n";
     for (std::size_t t = 0; t < tests.size(); ++t) {
         const CarrierCounts& c = results[t].counts;
-        text += tests[t].chr + '\t' + std::to_string(tests[t].start) + '\t' + std::to_string(tests[t].end) + '\t' +
-                tests[t].type + '\t' + tests[t].name + '\t' + std::to_string(c.caseCarriers) + '\t' +
-                std::to_string(c.cases) + '\t' + std::to_string(c.controlCarriers) + '\t' + std::to_string(c.controls) +
-                '\t' + Number(results[t].oddsRatio) + '\t' + Number(results[t].midP) + '\t' +
-                Number(results[t].permutationP) + '\t' +
-                Number(results[t].p) + '\n';
+        text += tests[t].chr + '\t' + std::to_string(tests[t].start) + '\t' +
+                std::to_string(tests[t].end) + '\t' + tests[t].type + '\t' + tests[t].name + '\t' +
+                std::to_string(c.caseCarriers) + '\t' + std::to_string(c.cases) + '\t' +
+                std::to_string(c.controlCarriers) + '\t' + std::to_string(c.controls) + '\t' +
+                Number(results[t].oddsRatio) + '\t' + Number(results[t].midP) + '\t' +
+                Number(results[t].permutationP) + '\t' + Number(results[t].p) + '\n';
     }
     return text;
 }
 
 }  // namespace
 
-std::vector<std::int8_t> PhenotypeLabels(const std::vector<SampleRow>& rows, const std::vector<std::string>& samples,
+std::vector<std::int8_t> PhenotypeLabels(const std::vector<SampleRow>& rows,
+                                         const std::vector<std::string>& samples,
                                          const std::string& path) {
     std::map<std::string, std::size_t> indexOf;
     for (std::size_t s = 0; s < samples.size(); ++s) indexOf.emplace(samples[s], s);
@@ -134,11 +155,15 @@ std::vector<std::int8_t> PhenotypeLabels(const std::vector<SampleRow>& rows, con
     for (const SampleRow& row : rows) {
         const std::string where = path + ":" + std::to_string(row.line) + ": ";
         const auto found = indexOf.find(row.id);
-        if (found == indexOf.end()) throw InputError(where + "sample " + row.id + " is not in the VCF");
-        if (row.phenotype == "2") labels[found->second] = kCase;
-        else if (row.phenotype == "1") labels[found->second] = kControl;
+        if (found == indexOf.end())
+            throw InputError(where + "sample " + row.id + " is not in the VCF");
+        if (row.phenotype == "2")
+            labels[found->second] = kCase;
+        else if (row.phenotype == "1")
+            labels[found->second] = kControl;
         else if (row.phenotype != "0" && row.phenotype != "-9")
-            throw InputError(where + "phenotype '" + row.phenotype + "': expected 2 (case), 1 (control), 0 or -9 (missing)");
+            throw InputError(where + "phenotype '" + row.phenotype +
+                             "': expected 2 (case), 1 (control), 0 or -9 (missing)");
     }
     return labels;
 }
@@ -163,22 +188,27 @@ std::string AssociationUsage() {
 int RunAssociationCommand(const std::vector<std::string>& args) {
     const AssociationOptions o = ParseAssociationOptions(args);
     const VcfCnvGenotypes vcf = ReadVcfCnvGenotypes(o.vcfPath);
-    const std::vector<std::int8_t> labels = PhenotypeLabels(ReadSampleTable(o.phenoPath), vcf.samples, o.phenoPath);
+    const std::vector<std::int8_t> labels = PhenotypeLabels(ReadSampleTable(o.phenoPath),
+                                                            vcf.samples, o.phenoPath);
     std::vector<CarrierTest> tests;
     for (const VcfCnvRecord& r : vcf.records)
-        tests.push_back({r.chrText, r.start, r.end, r.type.empty() ? "region" : r.type, r.id, RecordStatus(r)});
+        tests.push_back(
+            {r.chrText, r.start, r.end, r.type.empty() ? "region" : r.type, r.id, RecordStatus(r)});
     const std::size_t regionTests = tests.size();
     if (!o.genesPath.empty())
-        for (CarrierTest& t : GeneTests(vcf, ReadGeneTable(o.genesPath))) tests.push_back(std::move(t));
+        for (CarrierTest& t : GeneTests(vcf, ReadGeneTable(o.genesPath)))
+            tests.push_back(std::move(t));
     for (CarrierTest& t : BurdenTests(vcf)) tests.push_back(std::move(t));
     std::vector<std::vector<std::int8_t>> statuses;
     for (const CarrierTest& t : tests) statuses.push_back(t.status);
-    const std::vector<AssociationResult> results = TestAssociations(statuses, labels, o.permutations, o.seed);
+    const std::vector<AssociationResult> results = TestAssociations(statuses, labels,
+                                                                    o.permutations, o.seed);
     WriteTextOutput(o.outPath, TableText(tests, results));
     std::vector<double> regionP;
     for (std::size_t t = 0; t < regionTests; ++t) regionP.push_back(results[t].midP);
-    std::cerr << "arraycnv-cohort association: " << regionTests << " regions; genomic inflation (mid-p) "
-              << Number(GenomicInflation(regionP)) << '\n';
+    std::cerr << "arraycnv-cohort association: " << regionTests
+              << " regions; genomic inflation (mid-p) " << Number(GenomicInflation(regionP))
+              << '\n';
     return 0;
 }
 

@@ -12,7 +12,8 @@ namespace arraycnv {
 // Labels of the VCF's samples from phenotype rows: PLINK's code 2 a case, 1 a control, 0 or
 // -9 none; a VCF sample without a row has none. Throws InputError naming the file and line
 // for another code or a sample the VCF lacks.
-std::vector<std::int8_t> PhenotypeLabels(const std::vector<SampleRow>& rows, const std::vector<std::string>& samples,
+std::vector<std::int8_t> PhenotypeLabels(const std::vector<SampleRow>& rows,
+                                         const std::vector<std::string>& samples,
                                          const std::string& path);
 
 // Help text of `association`.

@@ -25,7 +25,8 @@ void Split(std::string_view line, char delimiter, std::vector<std::string_view>&
     fields.clear();
     for (std::size_t at = 0;;) {
         const std::size_t end = line.find(delimiter, at);
-        fields.push_back(Trim(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at)));
+        fields.push_back(Trim(
+            line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at)));
         if (end == std::string_view::npos) return;
         at = end + 1;
     }
@@ -46,7 +47,8 @@ bool IsSampleColumn(std::string_view h) { return h == "Sample ID"; }
 std::vector<MapMarker> ReadMapMarkers(const std::string& path) {
     LineScanner lines;
     if (!lines.open(path))
-        throw InputError("Marker map " + path + " could not be opened: " + std::strerror(lines.openError()));
+        throw InputError("Marker map " + path +
+                         " could not be opened: " + std::strerror(lines.openError()));
     std::vector<MapMarker> markers;
     std::set<std::string> names;
     std::vector<std::string_view> words;
@@ -54,7 +56,9 @@ std::vector<MapMarker> ReadMapMarkers(const std::string& path) {
         SplitWords(line, words);
         if (words.empty()) continue;
         const std::string where = path + ":" + std::to_string(lines.lineNumber()) + ": ";
-        if (words.size() < 3) throw InputError(where + "expected Name, Chr and Position, found " + std::to_string(words.size()) + " columns");
+        if (words.size() < 3)
+            throw InputError(where + "expected Name, Chr and Position, found " +
+                             std::to_string(words.size()) + " columns");
         std::uint64_t position = 0;
         if (!ParseUint64(words[2], position)) {
             if (lines.lineNumber() == 1) continue;  // the header
@@ -70,7 +74,8 @@ std::vector<MapMarker> ReadMapMarkers(const std::string& path) {
 
 BafMeans::BafMeans(const std::vector<MapMarker>& markers)
     : markers_(markers), sum_(markers.size(), 0.0), count_(markers.size(), 0) {
-    for (std::size_t i = 0; i < markers.size(); ++i) indexOf_.emplace(markers[i].name, static_cast<int>(i));
+    for (std::size_t i = 0; i < markers.size(); ++i)
+        indexOf_.emplace(markers[i].name, static_cast<int>(i));
 }
 
 void BafMeans::add(std::string_view name, std::string_view baf) {
@@ -85,7 +90,8 @@ void BafMeans::add(std::string_view name, std::string_view baf) {
 void BafMeans::addSampleFile(const std::string& path) {
     LineScanner lines;
     if (!lines.open(path))
-        throw InputError("Sample file " + path + " could not be opened: " + std::strerror(lines.openError()));
+        throw InputError("Sample file " + path +
+                         " could not be opened: " + std::strerror(lines.openError()));
     std::vector<std::string_view> fields;
     std::string_view line;
     if (!lines.next(line)) throw InputError("Sample file " + path + " is empty");
@@ -93,7 +99,8 @@ void BafMeans::addSampleFile(const std::string& path) {
     const int name = ColumnOf(fields, IsNameColumn);
     const int baf = ColumnOf(fields, IsBafColumn);
     if (name < 0 || baf < 0)
-        throw InputError(path + ":1: the header names no " + std::string(name < 0 ? "Name" : "B Allele Freq") + " column");
+        throw InputError(path + ":1: the header names no " +
+                         std::string(name < 0 ? "Name" : "B Allele Freq") + " column");
     while (lines.next(line)) {
         Split(line, '\t', fields);
         if (static_cast<int>(fields.size()) > std::max(name, baf)) add(fields[name], fields[baf]);
@@ -102,7 +109,8 @@ void BafMeans::addSampleFile(const std::string& path) {
 
 int BafMeans::addFinalReport(const std::string& path) {
     std::unique_ptr<CompressedText> text = CompressedText::Open(path, "Final Report " + path);
-    if (!text) throw InputError("Final Report " + path + " could not be opened: " + std::strerror(errno));
+    if (!text)
+        throw InputError("Final Report " + path + " could not be opened: " + std::strerror(errno));
     LineScanner lines;
     lines.open(std::move(text), path);
     std::string_view line;
@@ -122,16 +130,18 @@ int BafMeans::addFinalReport(const std::string& path) {
     const int name = ColumnOf(fields, IsNameColumn), sample = ColumnOf(fields, IsSampleColumn);
     const int baf = ColumnOf(fields, IsBafColumn);
     if (name < 0 || sample < 0 || baf < 0)
-        throw InputError(path + ":" + std::to_string(lines.lineNumber()) +
-                         ": no column header with \"SNP Name\", \"Sample ID\" and \"B Allele Freq\"");
+        throw InputError(
+            path + ":" + std::to_string(lines.lineNumber()) +
+            ": no column header with \"SNP Name\", \"Sample ID\" and \"B Allele Freq\"");
     const auto needed = static_cast<std::size_t>(std::max({name, sample, baf}));
     std::set<std::string, std::less<>> samples;
     while (lines.next(line)) {
         if (Trim(line).empty()) continue;
         Split(line, delimiter, fields);
         if (fields.size() <= needed)
-            throw InputError(path + ":" + std::to_string(lines.lineNumber()) + ": expected at least " +
-                             std::to_string(needed + 1) + " fields, found " + std::to_string(fields.size()));
+            throw InputError(path + ":" + std::to_string(lines.lineNumber()) +
+                             ": expected at least " + std::to_string(needed + 1) +
+                             " fields, found " + std::to_string(fields.size()));
         if (!samples.count(fields[sample])) samples.emplace(fields[sample]);
         add(fields[name], fields[baf]);
     }
@@ -143,7 +153,8 @@ std::string BafMeans::mapText() const {
     for (std::size_t i = 0; i < markers_.size(); ++i) {
         char pfb[32] = "NA";
         if (count_[i] > 0) std::snprintf(pfb, sizeof pfb, "%.4f", sum_[i] / count_[i]);
-        text += markers_[i].name + '\t' + markers_[i].chr + '\t' + markers_[i].position + '\t' + pfb + '\n';
+        text += markers_[i].name + '\t' + markers_[i].chr + '\t' + markers_[i].position + '\t' +
+                pfb + '\n';
     }
     return text;
 }

@@ -14,18 +14,21 @@ namespace arraycnv {
 std::vector<BedRegion> ReadBedRegions(const std::string& path, bool needName) {
     LineScanner lines;
     if (!lines.open(path))
-        throw InputError("BED file " + path + " could not be opened: " + std::strerror(lines.openError()));
+        throw InputError("BED file " + path +
+                         " could not be opened: " + std::strerror(lines.openError()));
     std::vector<BedRegion> regions;
     std::vector<std::string_view> words;
     std::string_view line;
     while (lines.next(line)) {
         SplitWords(line, words);
-        if (words.empty() || words[0].starts_with('#') || words[0] == "track" || words[0] == "browser")
+        if (words.empty() || words[0].starts_with('#') || words[0] == "track" ||
+            words[0] == "browser")
             continue;
         const std::string where = path + ":" + std::to_string(lines.lineNumber()) + ": ";
         if (words.size() < (needName ? 4u : 3u))
-            throw InputError(where + "expected chromosome, start, end" + (needName ? ", name" : "") +
-                             ", found " + std::to_string(words.size()) + " columns");
+            throw InputError(where + "expected chromosome, start, end" +
+                             (needName ? ", name" : "") + ", found " +
+                             std::to_string(words.size()) + " columns");
         BedRegion region;
         region.chr = ChromosomeNumberOfLabel(words[0]);
         if (region.chr == 0) continue;

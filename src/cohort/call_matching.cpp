@@ -15,7 +15,8 @@ double ReciprocalOverlap(const Call& a, const Call& b) {
     return static_cast<double>(shared) / static_cast<double>(std::max(a.length(), b.length()));
 }
 
-std::vector<bool> MatchedCalls(const std::vector<Call>& calls, const std::vector<Call>& others, double minOverlap) {
+std::vector<bool> MatchedCalls(const std::vector<Call>& calls, const std::vector<Call>& others,
+                               double minOverlap) {
     // One index per sample and direction; chromosomes are kept apart by the index itself.
     std::map<std::pair<std::string, bool>, IntervalIndex> indexes;
     for (std::size_t i = 0; i < others.size(); ++i) {

@@ -13,7 +13,8 @@ double ReciprocalOverlap(const Call& a, const Call& b);
 
 // For every call of `calls`, whether `others` holds a call of the same sample, chromosome and
 // direction (loss or gain) that overlaps it reciprocally by at least minOverlap.
-std::vector<bool> MatchedCalls(const std::vector<Call>& calls, const std::vector<Call>& others, double minOverlap);
+std::vector<bool> MatchedCalls(const std::vector<Call>& calls, const std::vector<Call>& others,
+                               double minOverlap);
 
 }  // namespace arraycnv
 

@@ -19,10 +19,24 @@ namespace {
 
 // The columns of a calls table that are fields of a call, in the order `arraycnv call`
 // writes them.
-enum Column { kSample, kChr, kStart, kEnd, kMarkers, kFirst, kLast, kType, kCn, kScore, kP, kQual, kQc };
+enum Column {
+    kSample,
+    kChr,
+    kStart,
+    kEnd,
+    kMarkers,
+    kFirst,
+    kLast,
+    kType,
+    kCn,
+    kScore,
+    kP,
+    kQual,
+    kQc
+};
 constexpr std::array<std::string_view, 13> kColumnNames = {
-    "sample", "chr", "start", "end", "markers", "first_marker", "last_marker",
-    "type", "cn", "score", "p", "qual", "qc"};
+    "sample", "chr",   "start", "end",  "markers", "first_marker", "last_marker", "type",
+    "cn",     "score", "p",     "qual", "qc"};
 
 struct FileLine {
     std::string text;
@@ -32,8 +46,8 @@ struct FileLine {
 std::vector<FileLine> NonEmptyLines(const std::string& path) {
     LineScanner scanner;
     if (!scanner.open(path))
-        throw InputError("Calls file " + path + " could not be opened: " +
-                         std::strerror(scanner.openError()));
+        throw InputError("Calls file " + path +
+                         " could not be opened: " + std::strerror(scanner.openError()));
     std::vector<FileLine> lines;
     std::string_view line;
     while (scanner.next(line))
@@ -68,9 +82,11 @@ Call CallOfRow(const ResultRow& row, FileLine&& line) {
 void ReadResultsCalls(CallSet& set, std::vector<FileLine>& lines) {
     std::vector<ResultRow> rows = ReadResultsFile(set.path);
     // Both readers skip the same empty lines, so rows and lines pair in order.
-    if (rows.size() != lines.size()) throw InputError("Results file " + set.path + " changed while read");
+    if (rows.size() != lines.size())
+        throw InputError("Results file " + set.path + " changed while read");
     set.calls.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) set.calls.push_back(CallOfRow(rows[i], std::move(lines[i])));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        set.calls.push_back(CallOfRow(rows[i], std::move(lines[i])));
 }
 
 // Parses the fields of one calls table row; every failure names the file, line and column.
@@ -121,7 +137,8 @@ private:
     }
 
     double number(Column column, bool missingAllowed) const {
-        if (missingAllowed && IsMissingToken(field(column))) return std::numeric_limits<double>::quiet_NaN();
+        if (missingAllowed && IsMissingToken(field(column)))
+            return std::numeric_limits<double>::quiet_NaN();
         double value = 0.0;
         if (!ParseDouble(field(column), value) || !std::isfinite(value))
             fail(column, missingAllowed ? "a number or NA" : "a number");
@@ -144,14 +161,16 @@ void ReadTableCalls(CallSet& set, std::vector<FileLine>& lines) {
         while (i < fields.size() && fields[i] != kColumnNames[c]) ++i;
         if (i == fields.size())
             throw InputError(set.path + ":" + std::to_string(lines[0].number) +
-                             ": the calls table's header has no column " + std::string(kColumnNames[c]));
+                             ": the calls table's header has no column " +
+                             std::string(kColumnNames[c]));
         at[c] = i;
     }
     for (std::size_t l = 1; l < lines.size(); ++l) {
         SplitTabs(lines[l].text, fields);
         if (fields.size() != set.columns.size())
             throw InputError(set.path + ":" + std::to_string(lines[l].number) + ": expected " +
-                             std::to_string(set.columns.size()) + " tab-separated fields as the header, found " +
+                             std::to_string(set.columns.size()) +
+                             " tab-separated fields as the header, found " +
                              std::to_string(fields.size()));
         Call call = TableRowParser(set.path, lines[l].number, fields, at).call();
         call.text = std::move(lines[l].text);
@@ -175,10 +194,11 @@ std::string NumberText(double value) {
 
 std::string ResultsLine(const Call& c) {
     return c.sample + '\t' + c.chrLabel + '\t' + std::to_string(c.firstIndex) + '\t' +
-           std::to_string(c.lastIndex) + '\t' + std::to_string(c.lastIndex - c.firstIndex + 1) + '\t' +
-           std::to_string(c.start) + '\t' + std::to_string(c.end) + '\t' + std::to_string(c.length()) +
-           '\t' + c.firstMarker + '\t' + c.lastMarker + '\t' + std::to_string(c.copies) + '\t' +
-           FloatText(c.score) + '\t' + FloatText(c.secondScore) + '\t' + FloatText(c.p);
+           std::to_string(c.lastIndex) + '\t' + std::to_string(c.lastIndex - c.firstIndex + 1) +
+           '\t' + std::to_string(c.start) + '\t' + std::to_string(c.end) + '\t' +
+           std::to_string(c.length()) + '\t' + c.firstMarker + '\t' + c.lastMarker + '\t' +
+           std::to_string(c.copies) + '\t' + FloatText(c.score) + '\t' + FloatText(c.secondScore) +
+           '\t' + FloatText(c.p);
 }
 
 std::string TableField(const std::string& column, const Call& c) {
@@ -206,8 +226,10 @@ CallSet ReadCallSet(const std::string& path) {
     std::vector<FileLine> lines = NonEmptyLines(path);
     set.format = !lines.empty() && lines[0].text.starts_with("sample\t") ? CallFormat::kCallsTable
                                                                          : CallFormat::kResults;
-    if (set.format == CallFormat::kCallsTable) ReadTableCalls(set, lines);
-    else ReadResultsCalls(set, lines);
+    if (set.format == CallFormat::kCallsTable)
+        ReadTableCalls(set, lines);
+    else
+        ReadResultsCalls(set, lines);
     return set;
 }
 
@@ -225,7 +247,8 @@ std::string CallSetText(const CallSet& set, const std::vector<const Call*>& call
 std::string CallLine(const CallSet& set, const Call& call) {
     if (set.format == CallFormat::kResults) return ResultsLine(call);
     std::string line;
-    for (std::size_t c = 0; c < set.columns.size(); ++c) line += (c ? "\t" : "") + TableField(set.columns[c], call);
+    for (std::size_t c = 0; c < set.columns.size(); ++c)
+        line += (c ? "\t" : "") + TableField(set.columns[c], call);
     return line;
 }
 

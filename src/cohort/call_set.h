@@ -16,24 +16,24 @@ enum class CallFormat { kResults, kCallsTable };
 // back exactly as it was.
 struct Call {
     std::string sample;
-    int chr = 0;            // as store/chromosome_number.h numbers it
-    std::string chrLabel;   // as written: "7", "chr7", "X"
-    long long start = 0;    // position of the first marker
-    long long end = 0;      // position of the last marker (inclusive)
+    int chr = 0;           // as store/chromosome_number.h numbers it
+    std::string chrLabel;  // as written: "7", "chr7", "X"
+    long long start = 0;   // position of the first marker
+    long long end = 0;     // position of the last marker (inclusive)
     int markers = 0;
-    int firstIndex = 0;     // 1-based marker indices of the chromosome; 0 in a calls table
+    int firstIndex = 0;  // 1-based marker indices of the chromosome; 0 in a calls table
     int lastIndex = 0;
     std::string firstMarker;
     std::string lastMarker;
-    int copies = 2;         // copy number: the results type code, the table's cn
-    std::string type;       // as written: the type code, or the table's type word
-    double score = 0.0;     // results: the first score; table: score
+    int copies = 2;            // copy number: the results type code, the table's cn
+    std::string type;          // as written: the type code, or the table's type word
+    double score = 0.0;        // results: the first score; table: score
     double secondScore = 0.0;  // results only
-    double p = 0.0;         // NaN where the table writes none
-    double qual = 0.0;      // NaN in a results file, which has none
-    std::string qc;         // the table's qc verdict; "" in a results file
-    std::string text;       // the line as read, without its line end
-    long line = 0;          // 1-based line of the file
+    double p = 0.0;            // NaN where the table writes none
+    double qual = 0.0;         // NaN in a results file, which has none
+    std::string qc;            // the table's qc verdict; "" in a results file
+    std::string text;          // the line as read, without its line end
+    long line = 0;             // 1-based line of the file
 
     // Bases from start to end.
     long long length() const { return end - start + 1; }

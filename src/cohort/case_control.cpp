@@ -13,7 +13,8 @@ namespace {
 constexpr double kChiSquareMedian = 0.4549364231195724;
 
 FisherPValues TestTable(const CarrierCounts& c) {
-    return FisherExactTest(c.caseCarriers, c.cases - c.caseCarriers, c.controlCarriers, c.controls - c.controlCarriers);
+    return FisherExactTest(c.caseCarriers, c.cases - c.caseCarriers, c.controlCarriers,
+                           c.controls - c.controlCarriers);
 }
 
 // One test under shuffled labels: only the labelled samples it tests count, and where it
@@ -26,8 +27,10 @@ public:
         : observed_(observed) {
         for (std::size_t s = 0; s < status.size(); ++s) {
             if (labels[s] == kNoPhenotype) continue;
-            if (status[s] == kUntested) everyTested_ = false;
-            else tested_.push_back(s);
+            if (status[s] == kUntested)
+                everyTested_ = false;
+            else
+                tested_.push_back(s);
             if (status[s] == kCarrier) carriers_.push_back(s);
         }
         if (everyTested_) pOfCaseCarriers_.assign(carriers_.size() + 1, -1.0);
@@ -63,14 +66,17 @@ double ChiSquareOfP(double p) {
     double low = 0.0, high = 40.0;
     for (int i = 0; i < 100; ++i) {
         const double mid = 0.5 * (low + high);
-        if (std::erfc(mid / std::sqrt(2.0)) > p) low = mid;
-        else high = mid;
+        if (std::erfc(mid / std::sqrt(2.0)) > p)
+            low = mid;
+        else
+            high = mid;
     }
     return low * low;
 }
 
 // Shuffles the labels of the labelled samples in place (Fisher-Yates).
-void ShuffleLabels(std::vector<std::int8_t>& labels, const std::vector<std::size_t>& labelled, std::mt19937_64& rng) {
+void ShuffleLabels(std::vector<std::int8_t>& labels, const std::vector<std::size_t>& labelled,
+                   std::mt19937_64& rng) {
     for (std::size_t i = labelled.size(); i > 1; --i) {
         const std::size_t j = static_cast<std::size_t>(rng() % i);
         std::swap(labels[labelled[i - 1]], labels[labelled[j]]);
@@ -79,7 +85,8 @@ void ShuffleLabels(std::vector<std::int8_t>& labels, const std::vector<std::size
 
 }  // namespace
 
-CarrierCounts CountCarriers(const std::vector<std::int8_t>& status, const std::vector<std::int8_t>& labels) {
+CarrierCounts CountCarriers(const std::vector<std::int8_t>& status,
+                            const std::vector<std::int8_t>& labels) {
     CarrierCounts c;
     for (std::size_t s = 0; s < status.size(); ++s) {
         if (status[s] == kUntested || labels[s] == kNoPhenotype) continue;
@@ -96,14 +103,15 @@ CarrierCounts CountCarriers(const std::vector<std::int8_t>& status, const std::v
 }
 
 double OddsRatio(const CarrierCounts& c) {
-    double a = c.caseCarriers, b = c.cases - c.caseCarriers, x = c.controlCarriers, d = c.controls - c.controlCarriers;
+    double a = c.caseCarriers, b = c.cases - c.caseCarriers, x = c.controlCarriers,
+           d = c.controls - c.controlCarriers;
     if (a == 0 || b == 0 || x == 0 || d == 0) a += 0.5, b += 0.5, x += 0.5, d += 0.5;
     return a * d / (b * x);
 }
 
-std::vector<AssociationResult> TestAssociations(const std::vector<std::vector<std::int8_t>>& statuses,
-                                                const std::vector<std::int8_t>& labels, int permutations,
-                                                std::uint64_t seed) {
+std::vector<AssociationResult> TestAssociations(
+    const std::vector<std::vector<std::int8_t>>& statuses, const std::vector<std::int8_t>& labels,
+    int permutations, std::uint64_t seed) {
     std::vector<AssociationResult> results(statuses.size());
     std::vector<PermutedTest> tests;
     for (std::size_t t = 0; t < statuses.size(); ++t) {

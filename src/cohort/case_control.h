@@ -24,7 +24,8 @@ struct CarrierCounts {
 };
 
 // Cases and controls among the tested samples, and the carriers of each.
-CarrierCounts CountCarriers(const std::vector<std::int8_t>& status, const std::vector<std::int8_t>& labels);
+CarrierCounts CountCarriers(const std::vector<std::int8_t>& status,
+                            const std::vector<std::int8_t>& labels);
 
 // Odds ratio of carrying in cases against controls, with 0.5 added to every cell when one is 0.
 double OddsRatio(const CarrierCounts& c);
@@ -32,17 +33,18 @@ double OddsRatio(const CarrierCounts& c);
 struct AssociationResult {
     CarrierCounts counts;
     double oddsRatio = 0.0;
-    double p = 1.0;             // Fisher's exact test, two-sided
-    double midP = 1.0;          // its mid-p-value
-    double permutationP = 1.0;  // (1 + permutations with p at most the observed) / (1 + permutations)
+    double p = 1.0;     // Fisher's exact test, two-sided
+    double midP = 1.0;  // its mid-p-value
+    double permutationP =
+        1.0;  // (1 + permutations with p at most the observed) / (1 + permutations)
 };
 
 // Tests every status vector against the labels, and against `permutations` shufflings of the
 // labels among the labelled samples, the same shuffling for every test, drawn from a 64-bit
 // Mersenne twister seeded with seed (the result is the same for the same seed everywhere).
-std::vector<AssociationResult> TestAssociations(const std::vector<std::vector<std::int8_t>>& statuses,
-                                                const std::vector<std::int8_t>& labels, int permutations,
-                                                std::uint64_t seed);
+std::vector<AssociationResult> TestAssociations(
+    const std::vector<std::vector<std::int8_t>>& statuses, const std::vector<std::int8_t>& labels,
+    int permutations, std::uint64_t seed);
 
 // Genomic inflation of p-values (give mid-p-values of exact tests, whose p-values are
 // conservative): the median of their 1-degree chi-square quantiles over the

@@ -34,7 +34,8 @@ void UpdateEnds(CnvRegion& region, const std::vector<Call>& calls) {
 
 long long MedianPosition(std::vector<long long> values) {
     const std::size_t middle = (values.size() - 1) / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
+                     values.end());
     return values[middle];
 }
 
@@ -44,13 +45,15 @@ std::vector<CnvRegion> ClusterRegions(const std::vector<Call>& calls, double min
     auto key = [&](std::size_t i) {
         return std::make_tuple(calls[i].chr, !IsLossCall(calls[i]), calls[i].start, calls[i].end);
     };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
     std::vector<CnvRegion> regions;
     std::size_t open = 0;  // regions before this end before the current call starts
     for (std::size_t i : order) {
         const Call& call = calls[i];
         const bool loss = IsLossCall(call);
-        if (open < regions.size() && (regions[open].chr != call.chr || regions[open].loss != loss)) open = regions.size();
+        if (open < regions.size() && (regions[open].chr != call.chr || regions[open].loss != loss))
+            open = regions.size();
         while (open < regions.size() && regions[open].spanEnd < call.start) ++open;
         CnvRegion* joined = nullptr;
         for (std::size_t r = open; r < regions.size() && !joined; ++r)

@@ -11,11 +11,11 @@ namespace arraycnv {
 // A CNV of a cohort: calls of many samples, each with ends of its own, taken as one region.
 struct CnvRegion {
     int chr = 0;
-    bool loss = true;         // losses (copy number 0 and 1) and gains are clustered apart
-    long long start = 0;      // median of the members' starts
-    long long end = 0;        // median of the members' ends (at least start)
-    long long spanStart = 0;  // least start of a member
-    long long spanEnd = 0;    // greatest end of a member
+    bool loss = true;                  // losses (copy number 0 and 1) and gains are clustered apart
+    long long start = 0;               // median of the members' starts
+    long long end = 0;                 // median of the members' ends (at least start)
+    long long spanStart = 0;           // least start of a member
+    long long spanEnd = 0;             // greatest end of a member
     std::vector<std::size_t> members;  // indices of the calls, by start
 };
 

@@ -9,8 +9,8 @@ namespace arraycnv {
 // One subcommand of arraycnv-cohort.
 struct CohortCommand {
     const char* name;
-    const char* summary;        // one line for the tool's own usage text
-    std::string (*usage)();     // the command's help text
+    const char* summary;     // one line for the tool's own usage text
+    std::string (*usage)();  // the command's help text
     // Runs the command on its arguments (args[0] is the command's name) and returns the exit
     // status. Throws UsageError on a bad command line, InputError on a bad input.
     int (*run)(const std::vector<std::string>& args);

@@ -15,23 +15,33 @@ constexpr const char* kHeader =
     "##ALT=<ID=DEL,Description=\"Deletion\">\n"
     "##ALT=<ID=DUP,Description=\"Duplication\">\n"
     "##INFO=<ID=SVTYPE,Number=1,Type=String,Description=\"Type of structural variant\">\n"
-    "##INFO=<ID=END,Number=1,Type=Integer,Description=\"End position of the variant: the median of its calls' ends\">\n"
-    "##INFO=<ID=SVLEN,Number=1,Type=Integer,Description=\"Difference in length between REF and ALT alleles\">\n"
+    "##INFO=<ID=END,Number=1,Type=Integer,Description=\"End position of the variant: the median of "
+    "its calls' ends\">\n"
+    "##INFO=<ID=SVLEN,Number=1,Type=Integer,Description=\"Difference in length between REF and ALT "
+    "alleles\">\n"
     "##INFO=<ID=IMPRECISE,Number=0,Type=Flag,Description=\"Imprecise structural variation\">\n"
-    "##INFO=<ID=NMARKERS,Number=1,Type=Integer,Description=\"Markers of the reference map in the region\">\n"
+    "##INFO=<ID=NMARKERS,Number=1,Type=Integer,Description=\"Markers of the reference map in the "
+    "region\">\n"
     "##INFO=<ID=CALLS,Number=1,Type=Integer,Description=\"Samples whose call made the region\">\n"
-    "##INFO=<ID=UNCALLED,Number=1,Type=Integer,Description=\"Carriers by genotype without a call of the region\">\n"
+    "##INFO=<ID=UNCALLED,Number=1,Type=Integer,Description=\"Carriers by genotype without a call "
+    "of the region\">\n"
     "##INFO=<ID=AC,Number=A,Type=Integer,Description=\"Allele count in genotypes\">\n"
-    "##INFO=<ID=AN,Number=1,Type=Integer,Description=\"Total number of alleles in called genotypes\">\n"
+    "##INFO=<ID=AN,Number=1,Type=Integer,Description=\"Total number of alleles in called "
+    "genotypes\">\n"
     "##INFO=<ID=AF,Number=A,Type=Float,Description=\"Allele frequency\">\n"
-    "##FILTER=<ID=Uncalled,Description=\"Sample genotype: a carrier by its signal without a call of the region\">\n"
-    "##FILTER=<ID=Unconfirmed,Description=\"Sample genotype: a call of the region its signal does not carry\">\n"
+    "##FILTER=<ID=Uncalled,Description=\"Sample genotype: a carrier by its signal without a call "
+    "of the region\">\n"
+    "##FILTER=<ID=Unconfirmed,Description=\"Sample genotype: a call of the region its signal does "
+    "not carry\">\n"
     "##FORMAT=<ID=GT,Number=1,Type=String,Description=\"Genotype\">\n"
     "##FORMAT=<ID=CN,Number=1,Type=Integer,Description=\"Copy number\">\n"
-    "##FORMAT=<ID=GQ,Number=1,Type=Integer,Description=\"Genotype quality: phred of the posterior that CN is wrong\">\n"
+    "##FORMAT=<ID=GQ,Number=1,Type=Integer,Description=\"Genotype quality: phred of the posterior "
+    "that CN is wrong\">\n"
     "##FORMAT=<ID=FT,Number=1,Type=String,Description=\"Sample genotype filter\">\n"
-    "##FORMAT=<ID=LRRM,Number=1,Type=Float,Description=\"Mean normalised LRR over the region's markers\">\n"
-    "##FORMAT=<ID=HETS,Number=1,Type=Float,Description=\"Share of heterozygous BAF at informative markers\">\n";
+    "##FORMAT=<ID=LRRM,Number=1,Type=Float,Description=\"Mean normalised LRR over the region's "
+    "markers\">\n"
+    "##FORMAT=<ID=HETS,Number=1,Type=Float,Description=\"Share of heterozygous BAF at informative "
+    "markers\">\n";
 
 std::string Fixed(double value, const char* format) {
     if (std::isnan(value)) return ".";
@@ -51,9 +61,12 @@ std::string SampleField(const SampleGenotype& g, bool loss) {
     std::string field = GenotypeText(g, loss);
     if (!g.genotyped) return field;
     const bool carrier = AltAlleles(loss, g.copies, g.haploid) > 0;
-    const char* filter = carrier && !g.called ? "Uncalled" : !carrier && g.called ? "Unconfirmed" : "PASS";
-    field += ':' + std::to_string(g.copies) + ':' + (g.quality < 0 ? std::string(".") : std::to_string(g.quality)) +
-             ':' + filter + ':' + Fixed(g.meanLrr, "%.3f") + ':' + Fixed(g.heterozygousShare, "%.3f");
+    const char* filter = carrier && !g.called   ? "Uncalled"
+                         : !carrier && g.called ? "Unconfirmed"
+                                                : "PASS";
+    field += ':' + std::to_string(g.copies) + ':' +
+             (g.quality < 0 ? std::string(".") : std::to_string(g.quality)) + ':' + filter + ':' +
+             Fixed(g.meanLrr, "%.3f") + ':' + Fixed(g.heterozygousShare, "%.3f");
     return field;
 }
 
@@ -76,13 +89,14 @@ std::string RecordLine(const GenotypedRegion& r, std::size_t index) {
     }
     const long long pos = region.start - 1;
     const long long svlen = region.loss ? pos - region.end : region.end - pos;
-    std::string line = ChromosomeName(region.chr) + '\t' + std::to_string(pos) + '\t' + RegionName(r, index) +
-                       "\tN\t" + (region.loss ? "<DEL>" : "<DUP>") + "\t.\tPASS\tSVTYPE=" +
-                       (region.loss ? "DEL" : "DUP") + ";END=" + std::to_string(region.end) +
-                       ";SVLEN=" + std::to_string(svlen) + ";IMPRECISE;NMARKERS=" + std::to_string(r.markers) +
+    std::string line = ChromosomeName(region.chr) + '\t' + std::to_string(pos) + '\t' +
+                       RegionName(r, index) + "\tN\t" + (region.loss ? "<DEL>" : "<DUP>") +
+                       "\t.\tPASS\tSVTYPE=" + (region.loss ? "DEL" : "DUP") +
+                       ";END=" + std::to_string(region.end) + ";SVLEN=" + std::to_string(svlen) +
+                       ";IMPRECISE;NMARKERS=" + std::to_string(r.markers) +
                        ";CALLS=" + std::to_string(calls) + ";UNCALLED=" + std::to_string(uncalled) +
-                       ";AC=" + std::to_string(ac) + ";AN=" + std::to_string(an) +
-                       ";AF=" + (an == 0 ? std::string(".") : Fixed(static_cast<double>(ac) / an, "%.6g")) +
+                       ";AC=" + std::to_string(ac) + ";AN=" + std::to_string(an) + ";AF=" +
+                       (an == 0 ? std::string(".") : Fixed(static_cast<double>(ac) / an, "%.6g")) +
                        "\tGT:CN:GQ:FT:LRRM:HETS" + samples + '\n';
     return line;
 }
@@ -95,7 +109,8 @@ int AltAlleles(bool loss, int copies, bool haploid) {
     return alt < 0 ? 0 : alt > normal ? normal : alt;
 }
 
-std::string CohortVcfText(const std::vector<GenotypedRegion>& regions, const std::vector<std::string>& sampleIds) {
+std::string CohortVcfText(const std::vector<GenotypedRegion>& regions,
+                          const std::vector<std::string>& sampleIds) {
     std::string text = kHeader;
     std::set<int> contigs;
     for (const GenotypedRegion& r : regions) contigs.insert(r.region->chr);
@@ -113,8 +128,8 @@ std::string RegionsBedText(const std::vector<GenotypedRegion>& regions) {
         const CnvRegion& region = *regions[i].region;
         text += ChromosomeName(region.chr) + '\t' + std::to_string(region.start - 1) + '\t' +
                 std::to_string(region.end) + '\t' + RegionName(regions[i], i) + '\t' +
-                std::to_string(region.members.size()) + '\t' + std::to_string(region.spanStart - 1) + '\t' +
-                std::to_string(region.spanEnd) + '\n';
+                std::to_string(region.members.size()) + '\t' +
+                std::to_string(region.spanStart - 1) + '\t' + std::to_string(region.spanEnd) + '\n';
     }
     return text;
 }

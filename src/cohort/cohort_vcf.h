@@ -13,9 +13,9 @@ struct SampleGenotype {
     bool genotyped = false;  // false: ./. (failed QC, too few markers with signal, unknown sex)
     bool haploid = false;    // a male's X or Y: one allele
     int copies = 2;
-    int quality = -1;        // GQ; -1 where the genotype comes from calls (X and Y)
-    bool called = false;     // one of the region's calls is the sample's
-    double meanLrr = 0.0;    // the re-test's figures; NaN where not measured
+    int quality = -1;      // GQ; -1 where the genotype comes from calls (X and Y)
+    bool called = false;   // one of the region's calls is the sample's
+    double meanLrr = 0.0;  // the re-test's figures; NaN where not measured
     double heterozygousShare = 0.0;
 };
 
@@ -36,7 +36,8 @@ int AltAlleles(bool loss, int copies, bool haploid);
 // genotype) and AF = AC / AN; FORMAT GT:CN:GQ:FT:LRRM:HETS per sample, FT "PASS", "Uncalled"
 // (a carrier without a call) or "Unconfirmed" (a call the genotype does not carry). POS is
 // the base before the region's start, as REF's padding base N.
-std::string CohortVcfText(const std::vector<GenotypedRegion>& regions, const std::vector<std::string>& sampleIds);
+std::string CohortVcfText(const std::vector<GenotypedRegion>& regions,
+                          const std::vector<std::string>& sampleIds);
 
 // The regions as a BED: chromosome, 0-based start, end, name (DEL_<n> or DUP_<n>, its record's
 // ID), calls, span start (0-based) and span end.

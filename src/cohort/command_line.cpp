@@ -15,7 +15,9 @@ std::string CommandLine::value(const std::string& option) {
     return args_[next_++];
 }
 
-void UnknownOption(const std::string& option) { throw UsageError("unknown option '" + option + "'"); }
+void UnknownOption(const std::string& option) {
+    throw UsageError("unknown option '" + option + "'");
+}
 
 void RequireInputs(const std::vector<std::string>& inputs, std::size_t count, const char* what) {
     if (inputs.size() == count) return;

@@ -29,13 +29,20 @@ CompareOptions ParseCompareOptions(const std::vector<std::string>& args) {
     CommandLine line(args);
     std::vector<std::string> inputs;
     for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg)) inputs.push_back(arg);
-        else if (arg == "--overlap") o.overlap = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
-        else if (arg == "--only-a") o.onlyAPath = line.value(arg);
-        else if (arg == "--only-b") o.onlyBPath = line.value(arg);
-        else if (arg == "--shared") o.sharedPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out") o.outPath = line.value(arg);
-        else UnknownOption(arg);
+        if (!CommandLine::IsOption(arg))
+            inputs.push_back(arg);
+        else if (arg == "--overlap")
+            o.overlap = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
+        else if (arg == "--only-a")
+            o.onlyAPath = line.value(arg);
+        else if (arg == "--only-b")
+            o.onlyBPath = line.value(arg);
+        else if (arg == "--shared")
+            o.sharedPath = line.value(arg);
+        else if (arg == "-o" || arg == "--out")
+            o.outPath = line.value(arg);
+        else
+            UnknownOption(arg);
     }
     RequireInputs(inputs, 2, "two calls files, A and B");
     o.a = inputs[0];
@@ -56,9 +63,10 @@ std::string Share(int part, int whole) {
 }
 
 std::string TallyRow(const std::string& sample, const Tally& t) {
-    return sample + '\t' + std::to_string(t.a) + '\t' + std::to_string(t.b) + '\t' + std::to_string(t.sharedA) +
-           '\t' + std::to_string(t.sharedB) + '\t' + std::to_string(t.a - t.sharedA) + '\t' +
-           std::to_string(t.b - t.sharedB) + '\t' + Share(t.sharedA, t.a) + '\t' + Share(t.sharedB, t.b) + '\n';
+    return sample + '\t' + std::to_string(t.a) + '\t' + std::to_string(t.b) + '\t' +
+           std::to_string(t.sharedA) + '\t' + std::to_string(t.sharedB) + '\t' +
+           std::to_string(t.a - t.sharedA) + '\t' + std::to_string(t.b - t.sharedB) + '\t' +
+           Share(t.sharedA, t.a) + '\t' + Share(t.sharedB, t.b) + '\n';
 }
 
 std::string CompareTable(const CallSet& a, const CallSet& b, const std::vector<bool>& inB,
@@ -75,7 +83,9 @@ std::string CompareTable(const CallSet& a, const CallSet& b, const std::vector<b
         ++t.b;
         t.sharedB += inA[i];
     }
-    std::string text = "sample\tcalls_a\tcalls_b\tshared_a\tshared_b\tonly_a\tonly_b\tshare_a_in_b\tshare_b_in_a\n";
+    std::string text =
+        "sample\tcalls_a\tcalls_b\tshared_a\tshared_b\tonly_a\tonly_b\tshare_a_in_b\tshare_b_in_"
+        "a\n";
     for (const auto& [sample, t] : bySample) {
         text += TallyRow(sample, t);
         all.a += t.a;
@@ -87,7 +97,8 @@ std::string CompareTable(const CallSet& a, const CallSet& b, const std::vector<b
 }
 
 // The calls of set whose flag is `want`.
-std::vector<const Call*> CallsFlagged(const CallSet& set, const std::vector<bool>& flags, bool want) {
+std::vector<const Call*> CallsFlagged(const CallSet& set, const std::vector<bool>& flags,
+                                      bool want) {
     std::vector<const Call*> calls;
     for (std::size_t i = 0; i < set.calls.size(); ++i)
         if (flags[i] == want) calls.push_back(&set.calls[i]);
@@ -119,9 +130,12 @@ int RunCompareCommand(const std::vector<std::string>& args) {
     const std::vector<bool> inB = MatchedCalls(a.calls, b.calls, o.overlap);
     const std::vector<bool> inA = MatchedCalls(b.calls, a.calls, o.overlap);
     std::vector<TextFile> files;
-    if (!o.onlyAPath.empty()) files.push_back({o.onlyAPath, CallSetText(a, CallsFlagged(a, inB, false))});
-    if (!o.onlyBPath.empty()) files.push_back({o.onlyBPath, CallSetText(b, CallsFlagged(b, inA, false))});
-    if (!o.sharedPath.empty()) files.push_back({o.sharedPath, CallSetText(a, CallsFlagged(a, inB, true))});
+    if (!o.onlyAPath.empty())
+        files.push_back({o.onlyAPath, CallSetText(a, CallsFlagged(a, inB, false))});
+    if (!o.onlyBPath.empty())
+        files.push_back({o.onlyBPath, CallSetText(b, CallsFlagged(b, inA, false))});
+    if (!o.sharedPath.empty())
+        files.push_back({o.sharedPath, CallSetText(a, CallsFlagged(a, inB, true))});
     // The table and the call files are written together: all whole or none.
     const std::string table = CompareTable(a, b, inB, inA);
     if (o.outPath != "-") files.push_back({o.outPath, table});

@@ -31,8 +31,9 @@ std::set<std::string> TypeWords(const std::string& option, const std::string& li
     std::stringstream items(list);
     for (std::string word; std::getline(items, word, ',');) {
         if (word != "homdel" && word != "del" && word != "dup")
-            throw UsageError("option " + option + ": expected a comma-separated list of homdel, del, dup, got '" +
-                             list + "'");
+            throw UsageError("option " + option +
+                             ": expected a comma-separated list of homdel, del, dup, got '" + list +
+                             "'");
         words.insert(word);
     }
     if (words.empty()) throw UsageError("option " + option + " needs at least one type");
@@ -40,7 +41,8 @@ std::set<std::string> TypeWords(const std::string& option, const std::string& li
 }
 
 long long LengthValue(const std::string& option, const std::string& text) {
-    return static_cast<long long>(std::min<std::uint64_t>(Uint64Value(option, text), std::uint64_t{1} << 62));
+    return static_cast<long long>(
+        std::min<std::uint64_t>(Uint64Value(option, text), std::uint64_t{1} << 62));
 }
 
 FilterOptions ParseFilterOptions(const std::vector<std::string>& args) {
@@ -49,22 +51,35 @@ FilterOptions ParseFilterOptions(const std::vector<std::string>& args) {
     std::vector<std::string> inputs;
     for (std::string arg; line.next(arg);) {
         CallLimits& l = o.limits;
-        if (!CommandLine::IsOption(arg)) inputs.push_back(arg);
-        else if (arg == "--min-length") l.minLength = LengthValue(arg, line.value(arg));
-        else if (arg == "--max-length") l.maxLength = LengthValue(arg, line.value(arg));
-        else if (arg == "--min-markers") l.minMarkers = IntValue(arg, line.value(arg), 0, 1 << 30);
-        else if (arg == "--min-score") l.minScore = DoubleValue(arg, line.value(arg), -1e300, 1e300);
-        else if (arg == "--max-p") l.maxP = DoubleValue(arg, line.value(arg), 0.0, 1.0);
+        if (!CommandLine::IsOption(arg))
+            inputs.push_back(arg);
+        else if (arg == "--min-length")
+            l.minLength = LengthValue(arg, line.value(arg));
+        else if (arg == "--max-length")
+            l.maxLength = LengthValue(arg, line.value(arg));
+        else if (arg == "--min-markers")
+            l.minMarkers = IntValue(arg, line.value(arg), 0, 1 << 30);
+        else if (arg == "--min-score")
+            l.minScore = DoubleValue(arg, line.value(arg), -1e300, 1e300);
+        else if (arg == "--max-p")
+            l.maxP = DoubleValue(arg, line.value(arg), 0.0, 1.0);
         else if (arg == "--min-qual") {
             l.minQual = DoubleValue(arg, line.value(arg), -1e300, 1e300);
             l.qualGiven = true;
-        } else if (arg == "--type") l.types = TypeWords(arg, line.value(arg));
-        else if (arg == "--passed") l.passedOnly = true;
-        else if (arg == "--qc") o.qcPath = line.value(arg);
-        else if (arg == "--exclude") o.excludePath = line.value(arg);
-        else if (arg == "--exclude-share") o.excludeShare = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
-        else if (arg == "-o" || arg == "--out") o.outPath = line.value(arg);
-        else UnknownOption(arg);
+        } else if (arg == "--type")
+            l.types = TypeWords(arg, line.value(arg));
+        else if (arg == "--passed")
+            l.passedOnly = true;
+        else if (arg == "--qc")
+            o.qcPath = line.value(arg);
+        else if (arg == "--exclude")
+            o.excludePath = line.value(arg);
+        else if (arg == "--exclude-share")
+            o.excludeShare = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
+        else if (arg == "-o" || arg == "--out")
+            o.outPath = line.value(arg);
+        else
+            UnknownOption(arg);
     }
     RequireInputs(inputs, 1, "one calls file");
     o.input = inputs[0];
@@ -88,7 +103,8 @@ bool InExcludedRegions(const Call& call, const ExcludedRegions& excluded) {
     for (std::size_t id : excluded.index.overlapping(call.chr, begin, call.end))
         hits.push_back(excluded.intervals[id]);
     if (hits.empty()) return false;
-    return static_cast<double>(CoveredBases(begin, call.end, hits)) >= excluded.share * call.length();
+    return static_cast<double>(CoveredBases(begin, call.end, hits)) >=
+           excluded.share * call.length();
 }
 
 // The samples of a QC file that passed.
@@ -102,11 +118,13 @@ std::set<std::string> PassedSamples(const std::string& path) {
 void CheckLimitsFitFormat(const FilterOptions& o, const CallSet& set) {
     if (set.format == CallFormat::kCallsTable) return;
     if (o.limits.qualGiven)
-        throw InputError("Results file " + set.path + " has no QUAL: --min-qual needs a calls table");
-    if (o.limits.passedOnly)
         throw InputError("Results file " + set.path +
-                         " has no qc verdicts (it holds only samples that passed): --passed needs a calls "
-                         "table; give the run's QC table with --qc instead");
+                         " has no QUAL: --min-qual needs a calls table");
+    if (o.limits.passedOnly)
+        throw InputError(
+            "Results file " + set.path +
+            " has no qc verdicts (it holds only samples that passed): --passed needs a calls "
+            "table; give the run's QC table with --qc instead");
 }
 
 }  // namespace
@@ -118,12 +136,14 @@ const char* CallTypeWord(const Call& call) {
 
 bool QcVerdictPasses(const std::string& verdict) {
     std::string lower = verdict;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower == "pass" || lower == "passed" || lower == "yes" || lower == "true" || lower == "ok" ||
-           lower == "1";
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return lower == "pass" || lower == "passed" || lower == "yes" || lower == "true" ||
+           lower == "ok" || lower == "1";
 }
 
-std::string DropReason(const Call& call, const CallLimits& limits, const ExcludedRegions* excluded) {
+std::string DropReason(const Call& call, const CallLimits& limits,
+                       const ExcludedRegions* excluded) {
     if (call.length() < limits.minLength || call.length() > limits.maxLength) return "length";
     if (call.markers < limits.minMarkers) return "markers";
     if (call.score < limits.minScore) return "score";
@@ -152,7 +172,8 @@ std::string FilterUsage() {
            "  --qc FILE             only calls of samples that passed in a QC table, the caller's\n"
            "                        quality lines or a sample list\n"
            "  --exclude BED         drop calls that these regions (centromeres, segmental\n"
-           "                        duplications) cover by at least --exclude-share of their bases\n"
+           "                        duplications) cover by at least --exclude-share of their "
+           "bases\n"
            "  --exclude-share F     in (0, 1] [0.5]\n"
            "  -o, --out FILE        output [- : standard output]\n";
 }
@@ -170,11 +191,14 @@ int RunFilterCommand(const std::vector<std::string>& args) {
     for (const Call& call : set.calls) {
         std::string reason = DropReason(call, o.limits, excluded ? &*excluded : nullptr);
         if (reason.empty() && passed && !passed->count(call.sample)) reason = "qc";
-        if (reason.empty()) kept.push_back(&call);
-        else ++dropped[reason];
+        if (reason.empty())
+            kept.push_back(&call);
+        else
+            ++dropped[reason];
     }
     WriteTextOutput(o.outPath, CallSetText(set, kept));
-    std::cerr << "arraycnv-cohort filter: kept " << kept.size() << " of " << set.calls.size() << " calls";
+    std::cerr << "arraycnv-cohort filter: kept " << kept.size() << " of " << set.calls.size()
+              << " calls";
     const char* separator = "; dropped by ";
     for (const auto& [reason, count] : dropped) {
         std::cerr << separator << reason << ' ' << count;

@@ -16,7 +16,8 @@ namespace arraycnv {
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The value of attribute key in a GTF (key "value";) or GFF3 (key=value;) attribute column.
@@ -27,10 +28,13 @@ std::string AttributeValue(std::string_view attributes, std::string_view key) {
         if (end == std::string_view::npos) end = attributes.size();
         std::string_view item = attributes.substr(at, end - at);
         while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-        if (item.starts_with(key) && item.size() > key.size() && (item[key.size()] == ' ' || item[key.size()] == '=')) {
+        if (item.starts_with(key) && item.size() > key.size() &&
+            (item[key.size()] == ' ' || item[key.size()] == '=')) {
             std::string_view value = item.substr(key.size() + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '"')) value.remove_prefix(1);
-            while (!value.empty() && (value.back() == ' ' || value.back() == '"')) value.remove_suffix(1);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '"'))
+                value.remove_prefix(1);
+            while (!value.empty() && (value.back() == ' ' || value.back() == '"'))
+                value.remove_suffix(1);
             return std::string(value);
         }
         at = end + 1;
@@ -49,22 +53,26 @@ std::string GeneName(std::string_view attributes) {
 void ReadFeatureTable(const std::string& path, GeneTable& table) {
     LineScanner lines;
     if (!lines.open(path))
-        throw InputError("Gene file " + path + " could not be opened: " + std::strerror(lines.openError()));
+        throw InputError("Gene file " + path +
+                         " could not be opened: " + std::strerror(lines.openError()));
     std::set<std::tuple<int, long long, long long>> exons;
     std::vector<std::string_view> fields;
     for (std::string_view line; lines.next(line);) {
         if (line.empty() || line.starts_with('#')) continue;
         SplitTabs(line, fields);
         const std::string where = path + ":" + std::to_string(lines.lineNumber()) + ": ";
-        if (fields.size() != 9) throw InputError(where + "expected 9 tab-separated columns, found " + std::to_string(fields.size()));
+        if (fields.size() != 9)
+            throw InputError(where + "expected 9 tab-separated columns, found " +
+                             std::to_string(fields.size()));
         const bool gene = fields[2] == "gene";
         if (!gene && fields[2] != "exon") continue;
         const int chr = ChromosomeNumberOfLabel(fields[0]);
         if (chr == 0) continue;
         std::uint64_t start = 0, end = 0;
-        if (!ParseUint64(fields[3], start) || !ParseUint64(fields[4], end) || start < 1 || end < start)
-            throw InputError(where + "expected start and end, 1 <= start <= end, got " + QuoteToken(fields[3]) +
-                             " and " + QuoteToken(fields[4]));
+        if (!ParseUint64(fields[3], start) || !ParseUint64(fields[4], end) || start < 1 ||
+            end < start)
+            throw InputError(where + "expected start and end, 1 <= start <= end, got " +
+                             QuoteToken(fields[3]) + " and " + QuoteToken(fields[4]));
         const auto begin = static_cast<long long>(start) - 1;
         if (!gene) {
             exons.insert({chr, begin, static_cast<long long>(end)});
@@ -89,21 +97,26 @@ void ReadBedGenes(const std::string& path, GeneTable& table) {
         const BedRegion& a = rows[i - 1];
         const BedRegion& b = rows[i];
         if (a.name == b.name && a.chr == b.chr && b.begin < a.end)
-            throw InputError(path + ": rows " + std::to_string(a.line) + " and " + std::to_string(b.line) + " of " +
-                             a.name + " overlap; give each region once");
+            throw InputError(path + ": rows " + std::to_string(a.line) + " and " +
+                             std::to_string(b.line) + " of " + a.name +
+                             " overlap; give each region once");
     }
-    for (BedRegion& row : rows) table.genes.push_back({std::move(row.name), row.chr, row.begin, row.end});
+    for (BedRegion& row : rows)
+        table.genes.push_back({std::move(row.name), row.chr, row.begin, row.end});
 }
 
 }  // namespace
 
 GeneTable ReadGeneTable(const std::string& path) {
     GeneTable table;
-    if (EndsWith(path, ".gtf") || EndsWith(path, ".gff") || EndsWith(path, ".gff3")) ReadFeatureTable(path, table);
-    else ReadBedGenes(path, table);
+    if (EndsWith(path, ".gtf") || EndsWith(path, ".gff") || EndsWith(path, ".gff3"))
+        ReadFeatureTable(path, table);
+    else
+        ReadBedGenes(path, table);
     std::map<std::pair<int, std::string>, long long> lengthOf;
     for (const NamedInterval& g : table.genes) lengthOf[{g.chr, g.name}] += g.end - g.begin;
-    for (const NamedInterval& g : table.genes) table.nameLength.push_back(lengthOf[{g.chr, g.name}]);
+    for (const NamedInterval& g : table.genes)
+        table.nameLength.push_back(lengthOf[{g.chr, g.name}]);
     for (std::size_t i = 0; i < table.genes.size(); ++i)
         table.geneIndex.add(table.genes[i].chr, table.genes[i].begin, table.genes[i].end, i);
     for (std::size_t i = 0; i < table.exons.size(); ++i)

@@ -20,11 +20,11 @@ struct NamedInterval {
 // with an index for lookups by overlap.
 struct GeneTable {
     std::vector<NamedInterval> genes;
-    std::vector<NamedInterval> exons;  // distinct intervals; none from a BED
-    std::vector<long long> nameLength; // per gene: bases of all rows of its name on its chromosome
-    bool hasExons = false;             // read from a GTF or GFF3
-    IntervalIndex geneIndex;           // ids index genes
-    IntervalIndex exonIndex;           // ids index exons
+    std::vector<NamedInterval> exons;   // distinct intervals; none from a BED
+    std::vector<long long> nameLength;  // per gene: bases of all rows of its name on its chromosome
+    bool hasExons = false;              // read from a GTF or GFF3
+    IntervalIndex geneIndex;            // ids index genes
+    IntervalIndex exonIndex;            // ids index exons
 };
 
 // Reads a gene or region table: a GTF or GFF3 when its name ends .gtf, .gff or .gff3, else

@@ -25,7 +25,8 @@ std::vector<std::size_t> IntervalIndex::overlapping(int chr, long long begin, lo
     // The first entry past chr's entries that start before end.
     const auto past = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(chr, end),
                                        [](const Entry& e, const std::pair<int, long long>& key) {
-                                           return std::tie(e.chr, e.begin) < std::tie(key.first, key.second);
+                                           return std::tie(e.chr, e.begin) <
+                                                  std::tie(key.first, key.second);
                                        });
     std::vector<std::size_t> ids;
     for (auto i = static_cast<std::size_t>(past - entries_.begin()); i-- > 0;) {

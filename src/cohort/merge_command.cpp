@@ -23,10 +23,14 @@ MergeOptions ParseMergeOptions(const std::vector<std::string>& args) {
     CommandLine line(args);
     std::vector<std::string> inputs;
     for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg)) inputs.push_back(arg);
-        else if (arg == "--gap-share") o.gapShare = DoubleValue(arg, line.value(arg), 0.0, 1.0);
-        else if (arg == "-o" || arg == "--out") o.outPath = line.value(arg);
-        else UnknownOption(arg);
+        if (!CommandLine::IsOption(arg))
+            inputs.push_back(arg);
+        else if (arg == "--gap-share")
+            o.gapShare = DoubleValue(arg, line.value(arg), 0.0, 1.0);
+        else if (arg == "-o" || arg == "--out")
+            o.outPath = line.value(arg);
+        else
+            UnknownOption(arg);
     }
     RequireInputs(inputs, 1, "one calls file");
     o.input = inputs[0];
@@ -60,8 +64,8 @@ int RunMergeCommand(const std::vector<std::string>& args) {
     std::vector<const Call*> calls;
     for (const MergedCall& m : merged) calls.push_back(&m.call);
     WriteTextOutput(o.outPath, CallSetText(set, calls));
-    std::cerr << "arraycnv-cohort merge: " << set.calls.size() << " calls in, " << merged.size() << " out ("
-              << joined << " joined)\n";
+    std::cerr << "arraycnv-cohort merge: " << set.calls.size() << " calls in, " << merged.size()
+              << " out (" << joined << " joined)\n";
     return 0;
 }
 

@@ -23,11 +23,16 @@ PfbOptions ParsePfbOptions(const std::vector<std::string>& args) {
     PfbOptions o;
     CommandLine line(args);
     for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg)) o.reports.push_back(arg);
-        else if (arg == "--map") o.mapPath = line.value(arg);
-        else if (arg == "--samples") o.listPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out") o.outPath = line.value(arg);
-        else UnknownOption(arg);
+        if (!CommandLine::IsOption(arg))
+            o.reports.push_back(arg);
+        else if (arg == "--map")
+            o.mapPath = line.value(arg);
+        else if (arg == "--samples")
+            o.listPath = line.value(arg);
+        else if (arg == "-o" || arg == "--out")
+            o.outPath = line.value(arg);
+        else
+            UnknownOption(arg);
     }
     if (o.mapPath.empty()) throw UsageError("--map MAP is required");
     if (o.listPath.empty() == o.reports.empty())
@@ -38,7 +43,8 @@ PfbOptions ParsePfbOptions(const std::vector<std::string>& args) {
 int AddSampleList(const std::string& path, BafMeans& means) {
     const auto list = ReadSampleList(path);
     if (!list) throw InputError("Sample list " + path + " could not be opened");
-    for (const std::string& warning : list->warnings) std::cerr << "arraycnv-cohort pfb: warning: " << warning << '\n';
+    for (const std::string& warning : list->warnings)
+        std::cerr << "arraycnv-cohort pfb: warning: " << warning << '\n';
     for (const SamplePair& pair : list->pairs) means.addSampleFile(pair.path);
     return static_cast<int>(list->pairs.size());
 }
@@ -71,8 +77,9 @@ int RunPfbCommand(const std::vector<std::string>& args) {
     std::cerr << "arraycnv-cohort pfb: " << samples << (samples == 1 ? " sample, " : " samples, ")
               << means.markersWithValues() << " of " << markers.size() << " markers with a value\n";
     if (samples < kLeastPfbSamples)
-        std::cerr << "arraycnv-cohort pfb: warning: only " << samples << (samples == 1 ? " sample" : " samples")
-                  << "; frequencies from fewer than " << kLeastPfbSamples << " are noisy\n";
+        std::cerr << "arraycnv-cohort pfb: warning: only " << samples
+                  << (samples == 1 ? " sample" : " samples") << "; frequencies from fewer than "
+                  << kLeastPfbSamples << " are noisy\n";
     return 0;
 }
 

@@ -28,20 +28,28 @@ PlinkCnvOptions ParsePlinkCnvOptions(const std::vector<std::string>& args) {
     CommandLine line(args);
     std::vector<std::string> inputs;
     for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg)) inputs.push_back(arg);
-        else if (arg == "--fam") o.famPath = line.value(arg);
-        else if (arg == "--samples") o.samplesPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out") o.prefix = line.value(arg);
-        else UnknownOption(arg);
+        if (!CommandLine::IsOption(arg))
+            inputs.push_back(arg);
+        else if (arg == "--fam")
+            o.famPath = line.value(arg);
+        else if (arg == "--samples")
+            o.samplesPath = line.value(arg);
+        else if (arg == "-o" || arg == "--out")
+            o.prefix = line.value(arg);
+        else
+            UnknownOption(arg);
     }
     RequireInputs(inputs, 1, "one calls file");
     if (o.prefix.empty()) throw UsageError("-o PREFIX is required");
-    if (!o.famPath.empty() && !o.samplesPath.empty()) throw UsageError("options --fam and --samples exclude each other");
+    if (!o.famPath.empty() && !o.samplesPath.empty())
+        throw UsageError("options --fam and --samples exclude each other");
     o.input = inputs[0];
     return o;
 }
 
-bool HasWhiteSpace(const std::string& text) { return text.find_first_of(" \t\r\n\v\f") != std::string::npos; }
+bool HasWhiteSpace(const std::string& text) {
+    return text.find_first_of(" \t\r\n\v\f") != std::string::npos;
+}
 
 // The samples of the .fam: the --fam rows, the QC-passing samples of --samples, or the calls'.
 std::vector<SampleRow> FamRows(const PlinkCnvOptions& o, const CallSet& set) {
@@ -80,29 +88,33 @@ PlinkCnvFiles PlinkCnvText(const CallSet& set, const std::vector<SampleRow>& sam
     std::map<std::string, const SampleRow*> rowOf;
     for (const SampleRow& row : samples) {
         rowOf.emplace(row.id, &row);
-        files.fam += row.family + ' ' + row.id + ' ' + row.father + ' ' + row.mother + ' ' + row.sex + ' ' +
-                     row.phenotype + '\n';
+        files.fam += row.family + ' ' + row.id + ' ' + row.father + ' ' + row.mother + ' ' +
+                     row.sex + ' ' + row.phenotype + '\n';
     }
     files.cnv = "FID\tIID\tCHR\tBP1\tBP2\tTYPE\tSCORE\tSITES\n";
     std::set<std::pair<int, long long>> breakpoints;
     for (const Call& call : set.calls) {
         const std::string where = set.path + ":" + std::to_string(call.line) + ": ";
         if (HasWhiteSpace(call.sample))
-            throw InputError(where + "sample ID " + QuoteToken(call.sample) + " holds white space, which PLINK cannot read");
+            throw InputError(where + "sample ID " + QuoteToken(call.sample) +
+                             " holds white space, which PLINK cannot read");
         const auto found = rowOf.find(call.sample);
-        if (found == rowOf.end()) throw InputError(where + "sample " + call.sample + " is not in the sample file");
+        if (found == rowOf.end())
+            throw InputError(where + "sample " + call.sample + " is not in the sample file");
         const int chr = PlinkChromosome(call.chr);
         std::ostringstream score;
         score << call.score;
-        files.cnv += found->second->family + '\t' + call.sample + '\t' + std::to_string(chr) + '\t' +
-                     std::to_string(call.start) + '\t' + std::to_string(call.end) + '\t' +
-                     std::to_string(PlinkCnvType(call)) + '\t' + score.str() + '\t' + std::to_string(call.markers) + '\n';
+        files.cnv += found->second->family + '\t' + call.sample + '\t' + std::to_string(chr) +
+                     '\t' + std::to_string(call.start) + '\t' + std::to_string(call.end) + '\t' +
+                     std::to_string(PlinkCnvType(call)) + '\t' + score.str() + '\t' +
+                     std::to_string(call.markers) + '\n';
         breakpoints.insert({chr, call.start});
         breakpoints.insert({chr, call.end});
     }
     for (const auto& [chr, position] : breakpoints) {
         const std::string c = std::to_string(chr);
-        files.map += c + "\tp" + c + "-" + std::to_string(position) + "\t0\t" + std::to_string(position) + '\n';
+        files.map += c + "\tp" + c + "-" + std::to_string(position) + "\t0\t" +
+                     std::to_string(position) + '\n';
     }
     return files;
 }
@@ -127,7 +139,9 @@ int RunPlinkCnvCommand(const std::vector<std::string>& args) {
     const PlinkCnvOptions o = ParsePlinkCnvOptions(args);
     const CallSet set = ReadCallSet(o.input);
     const PlinkCnvFiles files = PlinkCnvText(set, FamRows(o, set));
-    WriteTextFiles({{o.prefix + ".cnv", files.cnv}, {o.prefix + ".fam", files.fam}, {o.prefix + ".cnv.map", files.map}});
+    WriteTextFiles({{o.prefix + ".cnv", files.cnv},
+                    {o.prefix + ".fam", files.fam},
+                    {o.prefix + ".cnv.map", files.map}});
     return 0;
 }
 

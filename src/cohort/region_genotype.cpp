@@ -40,8 +40,10 @@ double BafDensity(double b, int k, double p, const SignalModel& model) {
 
 int GenotypeQuality(const std::array<double, kGenotypedCopies>& logLikelihood, int& best) {
     std::array<double, kGenotypedCopies> logPosterior{};
-    for (int k = 0; k < kGenotypedCopies; ++k) logPosterior[k] = logLikelihood[k] + std::log(kCopyNumberPrior[k]);
-    best = static_cast<int>(std::max_element(logPosterior.begin(), logPosterior.end()) - logPosterior.begin());
+    for (int k = 0; k < kGenotypedCopies; ++k)
+        logPosterior[k] = logLikelihood[k] + std::log(kCopyNumberPrior[k]);
+    best = static_cast<int>(std::max_element(logPosterior.begin(), logPosterior.end()) -
+                            logPosterior.begin());
     double others = 0.0, all = 0.0;  // posteriors relative to the best's
     for (int k = 0; k < kGenotypedCopies; ++k) {
         const double relative = std::exp(logPosterior[k] - logPosterior[best]);
@@ -68,8 +70,10 @@ RegionGenotype GenotypeRegion(const TrioMemberSignals& sample, const Intensity& 
         const double p = populationBAF[m];
         const bool baf = IsInformative(populationBAF[m]) && std::isfinite(sample.baf[m]);
         for (int k = 0; k < kGenotypedCopies; ++k) {
-            const double lrrDensity = NormalDensity(lrr, kNormalisedLrrMean[k], kNormalisedLrrSd[k]);
-            g.logLikelihood[k] += SafeLog((1.0 - kLrrOutlierShare) * lrrDensity + kLrrOutlierShare * kLrrOutlierDensity);
+            const double lrrDensity = NormalDensity(lrr, kNormalisedLrrMean[k],
+                                                    kNormalisedLrrSd[k]);
+            g.logLikelihood[k] += SafeLog((1.0 - kLrrOutlierShare) * lrrDensity +
+                                          kLrrOutlierShare * kLrrOutlierDensity);
             if (baf) g.logLikelihood[k] += SafeLog(BafDensity(sample.baf[m], k, p, model));
         }
     }

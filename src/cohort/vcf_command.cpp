@@ -42,15 +42,24 @@ VcfOptions ParseVcfOptions(const std::vector<std::string>& args) {
     CommandLine line(args);
     std::vector<std::string> inputs;
     for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg)) inputs.push_back(arg);
-        else if (arg == "--reference") o.referenceDir = line.value(arg);
-        else if (arg == "--platform") o.platform = IntValue(arg, line.value(arg), 0, 2);
-        else if (arg == "--samples") o.listPath = line.value(arg);
-        else if (arg == "--qc") o.qcPath = line.value(arg);
-        else if (arg == "--overlap") o.overlap = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
-        else if (arg == "--bed") o.bedPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out") o.outPath = line.value(arg);
-        else UnknownOption(arg);
+        if (!CommandLine::IsOption(arg))
+            inputs.push_back(arg);
+        else if (arg == "--reference")
+            o.referenceDir = line.value(arg);
+        else if (arg == "--platform")
+            o.platform = IntValue(arg, line.value(arg), 0, 2);
+        else if (arg == "--samples")
+            o.listPath = line.value(arg);
+        else if (arg == "--qc")
+            o.qcPath = line.value(arg);
+        else if (arg == "--overlap")
+            o.overlap = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
+        else if (arg == "--bed")
+            o.bedPath = line.value(arg);
+        else if (arg == "-o" || arg == "--out")
+            o.outPath = line.value(arg);
+        else
+            UnknownOption(arg);
     }
     RequireInputs(inputs, 1, "one calls file");
     if (o.listPath.empty()) throw UsageError("--samples LIST is required");
@@ -78,7 +87,8 @@ void LoadReference(const VcfOptions& o, GenotypingReference& ref) {
     ref.store.InitialIntensity(reading.autosomes);
     ref.store.readMAPFile(mapPath, nullptr, reading.names);
     std::cerr << '\n';
-    const ChromosomeGenotypes genotypes = ref.store.readTrainingGenotypeFile(o.referenceDir + "/" + files.genotypes);
+    const ChromosomeGenotypes genotypes = ref.store.readTrainingGenotypeFile(o.referenceDir + "/" +
+                                                                             files.genotypes);
     std::cerr << '\n';
     ref.populationBAF = ComputePopulationBAlleleFrequency(genotypes, ref.store.chrStart);
 }
@@ -140,14 +150,15 @@ SampleGenotype SexChromosomeGenotype(const CnvRegion& region, const SampleCalls&
 
 // A QC-passing sample's genotype at a region: from its signal over the region's markers on
 // an autosome, from its calls on X and Y.
-SampleGenotype GenotypeSample(const CnvRegion& region, std::pair<int, int> markers, const SampleCalls& own,
-                              const TrioMemberSignals& signals, const GenotypingReference& ref) {
+SampleGenotype GenotypeSample(const CnvRegion& region, std::pair<int, int> markers,
+                              const SampleCalls& own, const TrioMemberSignals& signals,
+                              const GenotypingReference& ref) {
     if (IsSexChromosome(region.chr)) return SexChromosomeGenotype(region, own);
     SampleGenotype g;
     g.called = own.in(region) != nullptr;
     if (markers.second < markers.first) return g;
-    const RegionGenotype rg =
-        GenotypeRegion(signals, ref.store, ref.populationBAF, region.chr, markers.first, markers.second);
+    const RegionGenotype rg = GenotypeRegion(signals, ref.store, ref.populationBAF, region.chr,
+                                             markers.first, markers.second);
     g.genotyped = rg.genotyped;
     g.copies = rg.copies;
     g.quality = rg.quality;
@@ -163,8 +174,8 @@ std::vector<int> SampleOfCalls(const CallSet& set, const std::map<std::string, i
     for (const Call& call : set.calls) {
         const auto found = numberOf.find(call.sample);
         if (found == numberOf.end())
-            throw InputError(set.path + ":" + std::to_string(call.line) + ": sample " + call.sample +
-                             " is not in the sample list " + listPath);
+            throw InputError(set.path + ":" + std::to_string(call.line) + ": sample " +
+                             call.sample + " is not in the sample list " + listPath);
         sampleOf.push_back(found->second);
     }
     return sampleOf;
@@ -187,7 +198,8 @@ std::string VcfUsage() {
            "                     ./.; its sex column gives X and Y their normal copy number\n"
            "  --reference DIR    the caller's reference folder [configfile]\n"
            "  --platform N       0, 1, 2: its Illumina.550k/610k/660k files [0]\n"
-           "  --overlap R        least reciprocal overlap of a call with a region, in (0, 1] [0.5]\n"
+           "  --overlap R        least reciprocal overlap of a call with a region, in (0, 1] "
+           "[0.5]\n"
            "  --bed FILE         the regions' BED [OUT without .vcf.gz, then .regions.bed]\n"
            "  -o, --out FILE     the VCF (required)\n";
 }
@@ -230,8 +242,8 @@ int RunVcfCommand(const std::vector<std::string>& args) {
     }
     WriteTextFiles({{o.bedPath, RegionsBedText(out)}});
     WriteVcfFile(o.outPath, CohortVcfText(out, cohort.ids));
-    std::cerr << "arraycnv-cohort vcf: " << set.calls.size() << " calls, " << regions.size() << " regions, "
-              << genotyped << " of " << cohort.ids.size() << " samples genotyped\n";
+    std::cerr << "arraycnv-cohort vcf: " << set.calls.size() << " calls, " << regions.size()
+              << " regions, " << genotyped << " of " << cohort.ids.size() << " samples genotyped\n";
     return 0;
 }
 

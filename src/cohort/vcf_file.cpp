@@ -20,19 +20,23 @@ void WriteVcfFile(const std::string& path, const std::string& text) {
     StagedFile staged(path);
     BGZF* file = bgzf_open(staged.writePath().c_str(), "w");
     if (file == nullptr) throw InputError("Cannot write " + path + ": " + std::strerror(errno));
-    const bool written = bgzf_write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool written = bgzf_write(file, text.data(), text.size()) ==
+                         static_cast<ssize_t>(text.size());
     if (bgzf_close(file) != 0 || !written) throw InputError("Cannot write " + path);
     staged.commit();
-    if (tbx_index_build(path.c_str(), 0, &tbx_conf_vcf) != 0) throw InputError("Cannot index " + path);
+    if (tbx_index_build(path.c_str(), 0, &tbx_conf_vcf) != 0)
+        throw InputError("Cannot index " + path);
 }
 
 std::string ReadVcfText(const std::string& path) {
     BGZF* file = bgzf_open(path.c_str(), "r");
-    if (file == nullptr) throw InputError("VCF " + path + " could not be opened: " + std::strerror(errno));
+    if (file == nullptr)
+        throw InputError("VCF " + path + " could not be opened: " + std::strerror(errno));
     std::string text;
     char block[1 << 16];
     ssize_t got = 0;
-    while ((got = bgzf_read(file, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
+    while ((got = bgzf_read(file, block, sizeof block)) > 0)
+        text.append(block, static_cast<std::size_t>(got));
     bgzf_close(file);
     if (got < 0) throw InputError("VCF " + path + " could not be read or decompressed");
     return text;

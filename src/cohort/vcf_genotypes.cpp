@@ -36,12 +36,14 @@ VcfCnvRecord ParseRecord(const std::vector<std::string_view>& f, const std::stri
     r.chrText = f[0];
     r.chr = ChromosomeNumberOfLabel(f[0]);
     std::uint64_t pos = 0;
-    if (!ParseUint64(f[1], pos)) throw InputError(where + "expected a position, got " + std::string(f[1]));
+    if (!ParseUint64(f[1], pos))
+        throw InputError(where + "expected a position, got " + std::string(f[1]));
     r.start = static_cast<long long>(pos) + 1;
     r.id = f[2];
     std::uint64_t end = pos;
     const std::string endText = InfoValue(f[7], "END");
-    if (!endText.empty() && !ParseUint64(endText, end)) throw InputError(where + "INFO END is not a position");
+    if (!endText.empty() && !ParseUint64(endText, end))
+        throw InputError(where + "INFO END is not a position");
     r.end = static_cast<long long>(end);
     r.type = InfoValue(f[7], "SVTYPE");
     if (!f[8].starts_with("GT")) throw InputError(where + "FORMAT does not start with GT");
@@ -74,8 +76,8 @@ VcfCnvGenotypes ReadVcfCnvGenotypes(const std::string& path) {
         }
         if (!header) throw InputError(where + "a record before the #CHROM line");
         if (fields.size() != vcf.samples.size() + 9)
-            throw InputError(where + "expected " + std::to_string(vcf.samples.size() + 9) + " columns, found " +
-                             std::to_string(fields.size()));
+            throw InputError(where + "expected " + std::to_string(vcf.samples.size() + 9) +
+                             " columns, found " + std::to_string(fields.size()));
         vcf.records.push_back(ParseRecord(fields, where));
     }
     if (!header) throw InputError("VCF " + path + " has no #CHROM line");

@@ -14,7 +14,7 @@ struct VcfCnvRecord {
     long long start = 0;  // first base: POS + 1, the base after REF's padding base
     long long end = 0;    // INFO END (POS where there is none)
     std::string id;
-    std::string type;     // INFO SVTYPE ("" where there is none)
+    std::string type;              // INFO SVTYPE ("" where there is none)
     std::vector<std::int8_t> alt;  // per sample: alternate alleles of GT, -1 where it is missing
 };
 

@@ -17,8 +17,9 @@ bool SamePlace(const PlantedCnv& a, const PlantedCnv& b) {
 
 }  // namespace
 
-std::vector<CommonCnv> DrawCommonCnvs(const std::vector<int>& starts, const PlantingSettings& settings,
-                                      int count, std::uint64_t seed) {
+std::vector<CommonCnv> DrawCommonCnvs(const std::vector<int>& starts,
+                                      const PlantingSettings& settings, int count,
+                                      std::uint64_t seed) {
     Rng rng = Rng::ForStream(seed, kCommonCnvStream);
     PlantingSettings placing = settings;
     placing.cnvs = count;
@@ -29,11 +30,13 @@ std::vector<CommonCnv> DrawCommonCnvs(const std::vector<int>& starts, const Plan
         common.push_back({place, 0.0});
     }
     for (CommonCnv& cnv : common)
-        cnv.frequency = kLeastCommonFrequency + (kGreatestCommonFrequency - kLeastCommonFrequency) * rng.uniform();
+        cnv.frequency = kLeastCommonFrequency +
+                        (kGreatestCommonFrequency - kLeastCommonFrequency) * rng.uniform();
     return common;
 }
 
-std::vector<PlantedCnv> CarriedCommonCnvs(const std::vector<CommonCnv>& common, std::uint64_t seed, int k) {
+std::vector<PlantedCnv> CarriedCommonCnvs(const std::vector<CommonCnv>& common, std::uint64_t seed,
+                                          int k) {
     Rng rng = Rng::ForStream(seed, kCommonAlleleStreams + static_cast<std::uint64_t>(k));
     std::vector<PlantedCnv> carried;
     for (const CommonCnv& cnv : common) {
@@ -50,7 +53,8 @@ std::vector<PlantedCnv> CarriedCommonCnvs(const std::vector<CommonCnv>& common, 
 std::string CommonCnvTable(const std::vector<CommonCnv>& common, const MarkerMap& map,
                            const std::vector<std::vector<PlantedCnv>>& carried) {
     const std::vector<int> starts = ChromosomeStarts(map);
-    std::string text = "chr\tfirst_marker\tlast_marker\tstart\tend\ttype\tmarkers\tfrequency\tcarriers\talleles\n";
+    std::string text =
+        "chr\tfirst_marker\tlast_marker\tstart\tend\ttype\tmarkers\tfrequency\tcarriers\talleles\n";
     for (const CommonCnv& cnv : common) {
         const PlantedCnv& p = cnv.place;
         int carriers = 0, alleles = 0;
@@ -63,10 +67,11 @@ std::string CommonCnvTable(const std::vector<CommonCnv>& common, const MarkerMap
         const int first = starts[p.chr] + p.first, last = starts[p.chr] + p.last;
         char frequency[32];
         std::snprintf(frequency, sizeof frequency, "%.4f", cnv.frequency);
-        text += ChromosomeLabel(map, p.chr) + '\t' + map.name[first] + '\t' + map.name[last] + '\t' +
-                std::to_string(map.pos[first]) + '\t' + std::to_string(map.pos[last]) + '\t' +
-                (p.cn < 2 ? "DEL" : "DUP") + '\t' + std::to_string(p.last - p.first + 1) + '\t' + frequency + '\t' +
-                std::to_string(carriers) + '\t' + std::to_string(alleles) + '\n';
+        text += ChromosomeLabel(map, p.chr) + '\t' + map.name[first] + '\t' + map.name[last] +
+                '\t' + std::to_string(map.pos[first]) + '\t' + std::to_string(map.pos[last]) +
+                '\t' + (p.cn < 2 ? "DEL" : "DUP") + '\t' + std::to_string(p.last - p.first + 1) +
+                '\t' + frequency + '\t' + std::to_string(carriers) + '\t' +
+                std::to_string(alleles) + '\n';
     }
     return text;
 }

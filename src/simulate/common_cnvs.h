@@ -26,13 +26,15 @@ struct CommonCnv {
 // PlantCnvs draws them (lengths of settings, no two closer than minGap), deletions and
 // duplications alternating, allele frequencies uniform on [kLeastCommonFrequency,
 // kGreatestCommonFrequency]. Throws InputError when they cannot all be placed.
-std::vector<CommonCnv> DrawCommonCnvs(const std::vector<int>& starts, const PlantingSettings& settings,
-                                      int count, std::uint64_t seed);
+std::vector<CommonCnv> DrawCommonCnvs(const std::vector<int>& starts,
+                                      const PlantingSettings& settings, int count,
+                                      std::uint64_t seed);
 
 // The common CNVs sample k carries, each allele drawn with its frequency from the sample's
 // own stream: one allele gives the CNV's copy number, two give 0 (deletion) or 4
 // (duplication). Sorted by place.
-std::vector<PlantedCnv> CarriedCommonCnvs(const std::vector<CommonCnv>& common, std::uint64_t seed, int k);
+std::vector<PlantedCnv> CarriedCommonCnvs(const std::vector<CommonCnv>& common, std::uint64_t seed,
+                                          int k);
 
 // The common CNVs as a table: chr, first_marker, last_marker, start, end, type (DEL or DUP),
 // markers, frequency (the allele frequency drawn), and carriers and alleles among the

@@ -41,13 +41,15 @@ TEST(Annotate, NamesGenesWithTheShareCoveredAndCountsDistinctExons) {
         EXPECT_EQ(a.exons, c.exons) << c.begin;
     }
     testing::TempFile gff("genes.gff3");
-    const GeneTable named = ReadGeneTable(gff.write("##gff-version 3\n1\tsrc\tgene\t11\t20\t.\t+\t.\tID=gene:7;Name=SEVEN\n"));
+    const GeneTable named = ReadGeneTable(
+        gff.write("##gff-version 3\n1\tsrc\tgene\t11\t20\t.\t+\t.\tID=gene:7;Name=SEVEN\n"));
     EXPECT_EQ(Annotate(named, 1, 0, 15).genes, "SEVEN");
 }
 
 TEST(Annotate, ShareOfARegionOfSeveralBedRowsIsOverAllItsRows) {
     testing::TempFile bed("regions.bed");
-    const GeneTable table = ReadGeneTable(bed.write("1\t0\t100\tR\n1\t200\t300\tR\n1\t50\t250\tS\n"));
+    const GeneTable table = ReadGeneTable(
+        bed.write("1\t0\t100\tR\n1\t200\t300\tR\n1\t50\t250\tS\n"));
     const Annotation a = Annotate(table, 1, 0, 100);
     EXPECT_EQ(a.genes, "R,S");
     EXPECT_EQ(a.shares, "0.500,0.250");
@@ -60,10 +62,14 @@ TEST(Annotate, RefusesTablesThatCannotBeRead) {
         std::string text;
         const char* message;
     } cases[] = {
-        {"t.gtf", "chr1\tsrc\texon\t1\t10\t.\t+\t.\tgene_id \"G\";\n", "t.gtf has no gene rows (feature \"gene\" in column 3)"},
-        {"t.gtf", "chr1\tsrc\tgene\t10\t1\t.\t+\t.\tgene_id \"G\";\n", "t.gtf:1: expected start and end, 1 <= start <= end"},
-        {"t.bed", "chr2\t0\t100\tR\nchr2\t500\t600\tS\nchr2\t99\t200\tR\n", "t.bed: rows 1 and 3 of R overlap"},
-        {"t.bed", "chr2\t0\t100\n", "t.bed:1: expected chromosome, start, end, name, found 3 columns"},
+        {"t.gtf", "chr1\tsrc\texon\t1\t10\t.\t+\t.\tgene_id \"G\";\n",
+         "t.gtf has no gene rows (feature \"gene\" in column 3)"},
+        {"t.gtf", "chr1\tsrc\tgene\t10\t1\t.\t+\t.\tgene_id \"G\";\n",
+         "t.gtf:1: expected start and end, 1 <= start <= end"},
+        {"t.bed", "chr2\t0\t100\tR\nchr2\t500\t600\tS\nchr2\t99\t200\tR\n",
+         "t.bed: rows 1 and 3 of R overlap"},
+        {"t.bed", "chr2\t0\t100\n",
+         "t.bed:1: expected chromosome, start, end, name, found 3 columns"},
     };
     for (const auto& c : cases) {
         testing::TempFile file(c.name);
@@ -79,7 +85,8 @@ TEST(Annotate, RefusesTablesThatCannotBeRead) {
 TEST(AnnotateTool, AddsColumnsToEachLineAndToATablesHeader) {
     testing::TempDir dir;
     testing::WriteFile(dir.file("genes.gtf"), kGtf);
-    testing::WriteFile(dir.file("calls.tsv"), testing::kCallsTableHeader + testing::TableLine("s", "1", 1, 3, 1));
+    testing::WriteFile(dir.file("calls.tsv"),
+                       testing::kCallsTableHeader + testing::TableLine("s", "1", 1, 3, 1));
     testing::WriteFile(dir.file("calls.txt"), testing::ResultsLine("s", "1", 1, 3, 1));
     const auto table = testing::RunCohort("annotate --genes genes.gtf calls.tsv", dir.path());
     ASSERT_EQ(table.status, 0) << table.err;

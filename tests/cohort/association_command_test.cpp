@@ -31,8 +31,10 @@ TEST(FisherTest, TwoSidedAndMidPValuesOfKnownTables) {
 }
 
 TEST(CaseControl, CountsSkipUntestedAndUnlabelledSamplesAndPermutationsRepeat) {
-    const std::vector<std::int8_t> labels = {kCase, kCase, kCase, kControl, kControl, kControl, kNoPhenotype};
-    const std::vector<std::int8_t> status = {kCarrier, kCarrier, kUntested, kNonCarrier, kNonCarrier, kCarrier, kCarrier};
+    const std::vector<std::int8_t> labels = {kCase,    kCase,    kCase,       kControl,
+                                             kControl, kControl, kNoPhenotype};
+    const std::vector<std::int8_t> status = {kCarrier,    kCarrier, kUntested, kNonCarrier,
+                                             kNonCarrier, kCarrier, kCarrier};
     const CarrierCounts c = CountCarriers(status, labels);
     EXPECT_EQ(c.caseCarriers, 2);
     EXPECT_EQ(c.cases, 2);
@@ -61,35 +63,44 @@ TEST(CaseControl, StrongEnrichmentHasTheLeastPermutationP) {
 
 TEST(AssociationTool, TestsRegionsGenesAndBurdenAndRefusesUnknownSamples) {
     testing::TempDir dir;
-    std::string vcf = "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ta\tb\tc\td\n";
-    vcf += "chr1\t999\tDEL_1\tN\t<DEL>\t.\tPASS\tSVTYPE=DEL;END=3000\tGT:CN\t0/1:1\t1/1:0\t0/0:2\t./.\n";
-    vcf += "chr1\t199999\tDUP_2\tN\t<DUP>\t.\tPASS\tSVTYPE=DUP;END=400000\tGT\t0/0\t0/0\t0/1\t0/0\n";
+    std::string vcf =
+        "##fileformat=VCFv4.2\n#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\ta\tb\tc\td\n";
+    vcf +=
+        "chr1\t999\tDEL_1\tN\t<DEL>\t.\tPASS\tSVTYPE=DEL;END=3000\tGT:CN\t0/1:1\t1/1:0\t0/0:2\t./"
+        ".\n";
+    vcf +=
+        "chr1\t199999\tDUP_2\tN\t<DUP>\t.\tPASS\tSVTYPE=DUP;END=400000\tGT\t0/0\t0/0\t0/1\t0/0\n";
     testing::WriteFile(dir.file("cohort.vcf"), vcf);
-    testing::WriteFile(dir.file("cohort.fam"), "f a 0 0 1 2\nf b 0 0 2 2\nf c 0 0 1 1\nf d 0 0 1 1\n");
+    testing::WriteFile(dir.file("cohort.fam"),
+                       "f a 0 0 1 2\nf b 0 0 2 2\nf c 0 0 1 1\nf d 0 0 1 1\n");
     testing::WriteFile(dir.file("genes.bed"), "chr1\t2000\t2500\tG1\nchr1\t500000\t600000\tG2\n");
-    const auto r = testing::RunCohort("association --vcf cohort.vcf --pheno cohort.fam --genes genes.bed "
-                                      "--permutations 10 -o table.tsv", dir.path());
+    const auto r = testing::RunCohort(
+        "association --vcf cohort.vcf --pheno cohort.fam --genes genes.bed "
+        "--permutations 10 -o table.tsv",
+        dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> rows;
     std::istringstream in(testing::ReadFile(dir.file("table.tsv")));
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string> f = testing::TabFields(line);
-        rows.push_back(f[0] + " " + f[1] + "-" + f[2] + " " + f[3] + " " + f[4] + " " + f[5] + "/" + f[6] + " " +
-                       f[7] + "/" + f[8] + " " + f[12]);
+        rows.push_back(f[0] + " " + f[1] + "-" + f[2] + " " + f[3] + " " + f[4] + " " + f[5] + "/" +
+                       f[6] + " " + f[7] + "/" + f[8] + " " + f[12]);
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        "chr start-end type name case_carriers/cases control_carriers/controls p",
-                        "chr1 1000-3000 DEL DEL_1 2/2 0/1 0.3333",
-                        "chr1 200000-400000 DUP DUP_2 0/2 1/2 1",
-                        "chr1 2001-2500 gene G1 2/2 0/1 0.3333",
-                        ". 0-99999 burden under_100kb 2/2 0/2 0.3333",
-                        ". 100000-499999 burden 100kb_500kb 0/2 1/2 1",
-                        ". 500000-999999 burden 500kb_1mb 0/2 0/2 1",
-                        ". 1000000-1099511627775 burden over_1mb 0/2 0/2 1"}));
+    EXPECT_EQ(
+        rows,
+        (std::vector<std::string>{
+            "chr start-end type name case_carriers/cases control_carriers/controls p",
+            "chr1 1000-3000 DEL DEL_1 2/2 0/1 0.3333", "chr1 200000-400000 DUP DUP_2 0/2 1/2 1",
+            "chr1 2001-2500 gene G1 2/2 0/1 0.3333", ". 0-99999 burden under_100kb 2/2 0/2 0.3333",
+            ". 100000-499999 burden 100kb_500kb 0/2 1/2 1",
+            ". 500000-999999 burden 500kb_1mb 0/2 0/2 1",
+            ". 1000000-1099511627775 burden over_1mb 0/2 0/2 1"}));
     testing::WriteFile(dir.file("pheno.txt"), "a 2\nzz 1\n");
-    const auto unknown = testing::RunCohort("association --vcf cohort.vcf --pheno pheno.txt", dir.path());
+    const auto unknown = testing::RunCohort("association --vcf cohort.vcf --pheno pheno.txt",
+                                            dir.path());
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_NE(unknown.err.find("pheno.txt:2: sample zz is not in the VCF"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("pheno.txt:2: sample zz is not in the VCF"), std::string::npos)
+        << unknown.err;
     testing::WriteFile(dir.file("pheno.txt"), "a 3\n");
     EXPECT_NE(testing::RunCohort("association --vcf cohort.vcf --pheno pheno.txt", dir.path())
                   .err.find("pheno.txt:1: phenotype '3': expected 2 (case), 1 (control), 0 or -9"),

@@ -7,8 +7,8 @@
 namespace arraycnv {
 namespace {
 
-Call Part(const std::string& sample, long long start, long long end, int copies = 1, double score = 5,
-          double p = 0.01) {
+Call Part(const std::string& sample, long long start, long long end, int copies = 1,
+          double score = 5, double p = 0.01) {
     Call c;
     c.sample = sample;
     c.chr = 1;
@@ -27,7 +27,8 @@ Call Part(const std::string& sample, long long start, long long end, int copies 
 std::vector<std::string> Spans(const std::vector<MergedCall>& merged) {
     std::vector<std::string> spans;
     for (const MergedCall& m : merged)
-        spans.push_back(std::to_string(m.call.start) + "-" + std::to_string(m.call.end) + "/" + std::to_string(m.parts));
+        spans.push_back(std::to_string(m.call.start) + "-" + std::to_string(m.call.end) + "/" +
+                        std::to_string(m.parts));
     return spans;
 }
 
@@ -69,9 +70,10 @@ TEST(CallMerge, JoinedCallKeepsTheStrongestEvidenceAndInputOrder) {
 
 TEST(MergeTool, JoinedResultsLineIsAResultsLineAgain) {
     testing::TempDir dir;
-    testing::WriteFile(dir.file("calls.txt"), testing::ResultsLine("s", "chr2", 10, 19, 1, "8.5", "0.01") +
-                                                  testing::ResultsLine("s", "chr2", 21, 30, 1, "12.25", "0.02") +
-                                                  testing::ResultsLine("s", "chr2", 60, 70, 1));
+    testing::WriteFile(dir.file("calls.txt"),
+                       testing::ResultsLine("s", "chr2", 10, 19, 1, "8.5", "0.01") +
+                           testing::ResultsLine("s", "chr2", 21, 30, 1, "12.25", "0.02") +
+                           testing::ResultsLine("s", "chr2", 60, 70, 1));
     const auto r = testing::RunCohort("merge calls.txt -o out.txt", dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testing::ReadFile(dir.file("out.txt")),

@@ -16,7 +16,8 @@ using testing::TableLine;
 
 TEST(CallSet, ReadsResultsFileAndWritesItBackUnchanged) {
     testing::TempFile file("calls.txt");
-    const std::string text = ResultsLine("s1", "chr3", 10, 19, 1, "12.5") + "\n" + ResultsLine("s2", "X", 4, 6, 2);
+    const std::string text = ResultsLine("s1", "chr3", 10, 19, 1, "12.5") + "\n" +
+                             ResultsLine("s2", "X", 4, 6, 2);
     const CallSet set = ReadCallSet(file.write(text));
     ASSERT_EQ(set.format, CallFormat::kResults);
     ASSERT_EQ(set.calls.size(), 2u);
@@ -40,9 +41,10 @@ TEST(CallSet, ReadsResultsFileAndWritesItBackUnchanged) {
 
 TEST(CallSet, ReadsCallsTableByItsHeaderWithColumnsInAnyOrder) {
     testing::TempFile file("calls.tsv");
-    const std::string text = "sample\tnote\tchr\tstart\tend\tmarkers\tfirst_marker\tlast_marker\ttype\tcn\tscore\t"
-                             "qc\tp\tqual\n"
-                             "s1\tx\t7\t100\t900\t5\ta\tb\tdel\t1\t4.5\tfail\tNA\t17\n";
+    const std::string text =
+        "sample\tnote\tchr\tstart\tend\tmarkers\tfirst_marker\tlast_marker\ttype\tcn\tscore\t"
+        "qc\tp\tqual\n"
+        "s1\tx\t7\t100\t900\t5\ta\tb\tdel\t1\t4.5\tfail\tNA\t17\n";
     const CallSet set = ReadCallSet(file.write(text));
     ASSERT_EQ(set.format, CallFormat::kCallsTable);
     ASSERT_EQ(set.calls.size(), 1u);
@@ -67,11 +69,16 @@ TEST(CallSet, RefusesMalformedFilesNamingFileAndLine) {
         std::string message;
     } cases[] = {
         {"sample\tchr\tstart\n", "calls.txt:1: the calls table's header has no column end"},
-        {header + "s1\t1\t5\n", "calls.txt:2: expected 13 tab-separated fields as the header, found 3"},
-        {header + "\n" + TableLine("s1", "chrM", 1, 5, 1), "calls.txt:3: column chr: expected a chromosome"},
-        {header + TableLine("s1", "1", 5, 1, 1), "calls.txt:2: column end: expected an integer >= 1 (and end >= start)"},
-        {header + row.substr(0, row.find("\t9\t")) + "\tx\t0.001\t30\tpass\n", "column score: expected a number"},
-        {ResultsLine("s1", "1", 5, 9, 1) + "s1\t1\t5\n", "calls.txt:2: expected 14 tab-separated fields"},
+        {header + "s1\t1\t5\n",
+         "calls.txt:2: expected 13 tab-separated fields as the header, found 3"},
+        {header + "\n" + TableLine("s1", "chrM", 1, 5, 1),
+         "calls.txt:3: column chr: expected a chromosome"},
+        {header + TableLine("s1", "1", 5, 1, 1),
+         "calls.txt:2: column end: expected an integer >= 1 (and end >= start)"},
+        {header + row.substr(0, row.find("\t9\t")) + "\tx\t0.001\t30\tpass\n",
+         "column score: expected a number"},
+        {ResultsLine("s1", "1", 5, 9, 1) + "s1\t1\t5\n",
+         "calls.txt:2: expected 14 tab-separated fields"},
     };
     for (const auto& c : cases) {
         testing::TempFile file("calls.txt");

@@ -23,8 +23,9 @@ Call At(int chr, long long start, long long end, int copies = 1) {
 std::vector<std::string> Describe(const std::vector<CnvRegion>& regions) {
     std::vector<std::string> out;
     for (const CnvRegion& r : regions)
-        out.push_back(std::to_string(r.chr) + ":" + std::to_string(r.start) + "-" + std::to_string(r.end) + "/" +
-                      std::to_string(r.members.size()) + (r.loss ? "" : " gain"));
+        out.push_back(std::to_string(r.chr) + ":" + std::to_string(r.start) + "-" +
+                      std::to_string(r.end) + "/" + std::to_string(r.members.size()) +
+                      (r.loss ? "" : " gain"));
     return out;
 }
 
@@ -35,7 +36,8 @@ TEST(CnvRegions, ClustersCallsOfOneCnvWithOtherEndsIntoOneRegionAtTheMedianEnds)
         V regions;
     } cases[] = {
         // Five carriers of one deletion, called with ends of their own.
-        {{At(1, 1000, 2000), At(1, 1100, 2050), At(1, 950, 1900), At(1, 1000, 2100), At(1, 1050, 2000)},
+        {{At(1, 1000, 2000), At(1, 1100, 2050), At(1, 950, 1900), At(1, 1000, 2100),
+          At(1, 1050, 2000)},
          V{"1:1000-2000/5"}},
         // Half the region's length overlapping joins (50%); less starts a region.
         {{At(1, 1001, 2000), At(1, 1501, 2500)}, V{"1:1001-2000/2"}},
@@ -46,7 +48,8 @@ TEST(CnvRegions, ClustersCallsOfOneCnvWithOtherEndsIntoOneRegionAtTheMedianEnds)
         {{At(1, 1000, 2000, 0), At(1, 1000, 2000, 1), At(1, 1000, 2000, 3), At(2, 1000, 2000)},
          V{"1:1000-2000/2", "1:1000-2000/1 gain", "2:1000-2000/1"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Describe(ClusterRegions(c.calls, 0.5)), c.regions) << c.regions[0];
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(ClusterRegions(c.calls, 0.5)), c.regions) << c.regions[0];
     EXPECT_EQ(MedianPosition({5, 1, 9, 7}), 5);
 }
 
@@ -57,11 +60,13 @@ TEST(CohortVcfText, AltAllelesCountTheVariantsAlleleInACopyNumber) {
         bool haploid;
         int alt;
     } cases[] = {
-        {true, 0, false, 2}, {true, 1, false, 1}, {true, 2, false, 0}, {true, 3, false, 0},
+        {true, 0, false, 2},  {true, 1, false, 1},  {true, 2, false, 0},  {true, 3, false, 0},
         {false, 2, false, 0}, {false, 3, false, 1}, {false, 4, false, 2}, {false, 1, false, 0},
-        {true, 0, true, 1}, {true, 1, true, 0}, {false, 2, true, 1}, {false, 4, true, 1},
+        {true, 0, true, 1},   {true, 1, true, 0},   {false, 2, true, 1},  {false, 4, true, 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(AltAlleles(c.loss, c.copies, c.haploid), c.alt) << c.loss << c.copies << c.haploid;
+    for (const auto& c : cases)
+        EXPECT_EQ(AltAlleles(c.loss, c.copies, c.haploid), c.alt)
+            << c.loss << c.copies << c.haploid;
 }
 
 TEST(RegionGenotype, QualityIsThePhredOfTheOtherCopyNumbersPosterior) {

@@ -12,8 +12,8 @@ namespace {
 using testing::ResultsLine;
 using testing::TableLine;
 
-Call MakeCall(long long start, long long end, int markers, int copies, double score, double p, double qual,
-              const std::string& qc = "pass") {
+Call MakeCall(long long start, long long end, int markers, int copies, double score, double p,
+              double qual, const std::string& qc = "pass") {
     Call c;
     c.chr = 1;
     c.start = start;
@@ -57,7 +57,8 @@ TEST(FilterCommand, DropReasonNamesTheFirstLimitMissed) {
         {MakeCall(1, 1000, 5, 3, 10, 0.01, 20, "Passed"), ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DropReason(c.call, l, nullptr), c.reason) << c.call.length() << " " << c.call.copies;
+        EXPECT_EQ(DropReason(c.call, l, nullptr), c.reason)
+            << c.call.length() << " " << c.call.copies;
 }
 
 class FilterTool : public ::testing::Test {
@@ -68,10 +69,14 @@ protected:
 TEST_F(FilterTool, ExcludedRegionsDropCallsTheyCoverByTheShareGiven) {
     // Calls of 10,001 bases at 10-20 kb and 50-60 kb; the BED covers 6,001 bases of the first
     // (in two rows that overlap) and 1,001 of the second.
-    testing::WriteFile(dir.file("calls.txt"), ResultsLine("s1", "1", 10, 20, 1) + ResultsLine("s1", "1", 50, 60, 3));
-    testing::WriteFile(dir.file("gaps.bed"), "track name=gaps\nchr1\t9999\t14000\nchr1\t12000\t16000\nchr1\t59000\t70000\n");
+    testing::WriteFile(dir.file("calls.txt"),
+                       ResultsLine("s1", "1", 10, 20, 1) + ResultsLine("s1", "1", 50, 60, 3));
+    testing::WriteFile(
+        dir.file("gaps.bed"),
+        "track name=gaps\nchr1\t9999\t14000\nchr1\t12000\t16000\nchr1\t59000\t70000\n");
     auto kept = [&](const std::string& share) {
-        const auto r = testing::RunCohort("filter --exclude gaps.bed --exclude-share " + share + " calls.txt", dir.path());
+        const auto r = testing::RunCohort(
+            "filter --exclude gaps.bed --exclude-share " + share + " calls.txt", dir.path());
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     };
@@ -81,12 +86,15 @@ TEST_F(FilterTool, ExcludedRegionsDropCallsTheyCoverByTheShareGiven) {
 }
 
 TEST_F(FilterTool, KeepsTableHeaderAndSamplesThatPassedQc) {
-    testing::WriteFile(dir.file("calls.tsv"), testing::kCallsTableHeader + TableLine("a", "2", 1, 9, 1) +
-                                                  TableLine("b", "2", 1, 9, 3) + TableLine("c", "2", 1, 3, 1));
+    testing::WriteFile(dir.file("calls.tsv"),
+                       testing::kCallsTableHeader + TableLine("a", "2", 1, 9, 1) +
+                           TableLine("b", "2", 1, 9, 3) + TableLine("c", "2", 1, 3, 1));
     testing::WriteFile(dir.file("qc.tsv"), "sample\tpass\na\tyes\nb\tno\nc\tyes\n");
-    const auto r = testing::RunCohort("filter --qc qc.tsv --min-markers 4 -o out.tsv calls.tsv", dir.path());
+    const auto r = testing::RunCohort("filter --qc qc.tsv --min-markers 4 -o out.tsv calls.tsv",
+                                      dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(testing::ReadFile(dir.file("out.tsv")), testing::kCallsTableHeader + TableLine("a", "2", 1, 9, 1));
+    EXPECT_EQ(testing::ReadFile(dir.file("out.tsv")),
+              testing::kCallsTableHeader + TableLine("a", "2", 1, 9, 1));
     EXPECT_EQ(r.err, "arraycnv-cohort filter: kept 1 of 3 calls; dropped by markers 1, qc 1\n");
 }
 
@@ -99,7 +107,8 @@ TEST_F(FilterTool, BadCommandLinesAndInputsAreOneMessageAndStatus1) {
     } cases[] = {
         {"filter --min-len 5 calls.txt", "error: unknown option '--min-len'"},
         {"filter --max-p 2 calls.txt", "option --max-p: expected a number in [0, 1], got '2'"},
-        {"filter --type del,gain calls.txt", "option --type: expected a comma-separated list of homdel, del, dup"},
+        {"filter --type del,gain calls.txt",
+         "option --type: expected a comma-separated list of homdel, del, dup"},
         {"filter calls.txt calls.txt", "expected one calls file, got 2 files"},
         {"filter --min-qual 5 calls.txt -o out.txt", "Results file calls.txt has no QUAL"},
         {"filter --exclude none.bed calls.txt -o out.txt", "BED file none.bed could not be opened"},

@@ -23,7 +23,9 @@ std::vector<std::string> Records(const std::string& vcf) {
             const std::string& g = f[s];
             const std::size_t gq = g.find(':', g.find(':') + 1);  // GT:CN, then FT
             const std::size_t ft = g.find(':', gq + 1);
-            record += " " + (gq == std::string::npos ? g : g.substr(0, gq) + g.substr(ft, g.find(':', ft + 1) - ft));
+            record += " " + (gq == std::string::npos
+                                 ? g
+                                 : g.substr(0, gq) + g.substr(ft, g.find(':', ft + 1) - ft));
         }
         records.push_back(record);
     }
@@ -42,7 +44,8 @@ protected:
         testing::WriteFile(dir.file("b.txt"), testing::TinySampleFile(kMarkers, {del}, 2));
         testing::WriteFile(dir.file("c.txt"), testing::TinySampleFile(kMarkers, {del}, 3));
         testing::WriteFile(dir.file("d.txt"), testing::TinySampleFile(kMarkers, {}, 4));
-        testing::WriteFile(dir.file("e.txt"), testing::TinySampleFile(kMarkers, {{2, 100, 114, -8.0f}}, 5));
+        testing::WriteFile(dir.file("e.txt"),
+                           testing::TinySampleFile(kMarkers, {{2, 100, 114, -8.0f}}, 5));
         testing::WriteFile(dir.file("list.txt"), "a.txt a\nb.txt b\nc.txt c\nd.txt d\ne.txt e\n");
         testing::WriteFile(dir.file("calls.txt"), testing::ResultsLine("a", "1", 41, 60, 1) +
                                                       testing::ResultsLine("b", "1", 43, 61, 1) +
@@ -52,38 +55,48 @@ protected:
 };
 
 TEST_F(VcfTool, GenotypesEveryRegionInEverySampleFromItsSignal) {
-    const auto r = testing::RunCohort("vcf --samples list.txt calls.txt -o cohort.vcf.gz", dir.path());
+    const auto r = testing::RunCohort("vcf --samples list.txt calls.txt -o cohort.vcf.gz",
+                                      dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("3 calls, 2 regions, 5 of 5 samples genotyped"), std::string::npos) << r.err;
-    EXPECT_EQ(Records(ReadVcfText(dir.file("cohort.vcf.gz"))),
-              (std::vector<std::string>{
-                  "chr1:40999 NMARKERS=20;CALLS=2;UNCALLED=1;AC=3;AN=10;AF=0.3 | 0/1:1:PASS 0/1:1:PASS "
-                  "0/1:1:Uncalled 0/0:2:PASS 0/0:2:PASS",
-                  "chr2:100999 NMARKERS=15;CALLS=1;UNCALLED=0;AC=2;AN=10;AF=0.2 | 0/0:2:PASS 0/0:2:PASS "
-                  "0/0:2:PASS 0/0:2:PASS 1/1:0:PASS"}));
+    EXPECT_NE(r.err.find("3 calls, 2 regions, 5 of 5 samples genotyped"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(
+        Records(ReadVcfText(dir.file("cohort.vcf.gz"))),
+        (std::vector<std::string>{
+            "chr1:40999 NMARKERS=20;CALLS=2;UNCALLED=1;AC=3;AN=10;AF=0.3 | 0/1:1:PASS 0/1:1:PASS "
+            "0/1:1:Uncalled 0/0:2:PASS 0/0:2:PASS",
+            "chr2:100999 NMARKERS=15;CALLS=1;UNCALLED=0;AC=2;AN=10;AF=0.2 | 0/0:2:PASS 0/0:2:PASS "
+            "0/0:2:PASS 0/0:2:PASS 1/1:0:PASS"}));
     EXPECT_TRUE(std::filesystem::exists(dir.file("cohort.vcf.gz.tbi")));
     EXPECT_EQ(testing::ReadFile(dir.file("cohort.regions.bed")),
               "#chrom\tstart\tend\tname\tcalls\tspan_start\tspan_end\n"
               "chr1\t40999\t60000\tDEL_1\t2\t40999\t61000\n"
               "chr2\t100999\t115000\tDEL_2\t1\t100999\t115000\n");
     if (testing::Installed("bcftools")) {
-        const auto view = testing::RunCommand("bcftools view -H cohort.vcf.gz chr1:41000-42000 | wc -l", dir.path());
+        const auto view = testing::RunCommand(
+            "bcftools view -H cohort.vcf.gz chr1:41000-42000 | wc -l", dir.path());
         EXPECT_EQ(view.out, "1\n") << view.err;
     }
 }
 
 TEST_F(VcfTool, SamplesThatFailedQcAreMissingAndLeaveAn) {
-    testing::WriteFile(dir.file("qc.tsv"), "sample\tpass\na\tpass\nb\tpass\nc\tfail\nd\tpass\ne\tpass\n");
-    const auto r = testing::RunCohort("vcf --samples list.txt --qc qc.tsv calls.txt -o cohort.vcf", dir.path());
+    testing::WriteFile(dir.file("qc.tsv"),
+                       "sample\tpass\na\tpass\nb\tpass\nc\tfail\nd\tpass\ne\tpass\n");
+    const auto r = testing::RunCohort("vcf --samples list.txt --qc qc.tsv calls.txt -o cohort.vcf",
+                                      dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> records = Records(testing::ReadFile(dir.file("cohort.vcf")));
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0], "chr1:40999 NMARKERS=20;CALLS=2;UNCALLED=0;AC=2;AN=8;AF=0.25 | 0/1:1:PASS 0/1:1:PASS ./. "
-                          "0/0:2:PASS 0/0:2:PASS");
+    EXPECT_EQ(
+        records[0],
+        "chr1:40999 NMARKERS=20;CALLS=2;UNCALLED=0;AC=2;AN=8;AF=0.25 | 0/1:1:PASS 0/1:1:PASS ./. "
+        "0/0:2:PASS 0/0:2:PASS");
     testing::WriteFile(dir.file("short.txt"), "a.txt a\n");
-    const auto unknown = testing::RunCohort("vcf --samples short.txt calls.txt -o x.vcf", dir.path());
+    const auto unknown = testing::RunCohort("vcf --samples short.txt calls.txt -o x.vcf",
+                                            dir.path());
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_NE(unknown.err.find("calls.txt:2: sample b is not in the sample list short.txt"), std::string::npos)
+    EXPECT_NE(unknown.err.find("calls.txt:2: sample b is not in the sample list short.txt"),
+              std::string::npos)
         << unknown.err;
 }
 

@@ -17,7 +17,8 @@ std::vector<int> EvenStarts(int perChromosome) {
 }
 
 TEST(CommonCnvs, AllelesOfEachSampleFollowTheDrawnFrequencies) {
-    const std::vector<CommonCnv> common = DrawCommonCnvs(EvenStarts(20000), PlantingSettings{}, 6, 3);
+    const std::vector<CommonCnv> common = DrawCommonCnvs(EvenStarts(20000), PlantingSettings{}, 6,
+                                                         3);
     ASSERT_EQ(common.size(), 6u);
     for (std::size_t i = 0; i < common.size(); ++i) {
         EXPECT_EQ(common[i].place.cn, i % 2 == 0 ? 1 : 3);
@@ -32,7 +33,8 @@ TEST(CommonCnvs, AllelesOfEachSampleFollowTheDrawnFrequencies) {
         for (const PlantedCnv& c : CarriedCommonCnvs(common, 3, k))
             for (std::size_t i = 0; i < common.size(); ++i)
                 if (c.chr == common[i].place.chr && c.first == common[i].place.first) {
-                    ASSERT_TRUE(i % 2 == 0 ? (c.cn == 0 || c.cn == 1) : (c.cn == 3 || c.cn == 4)) << c.cn;
+                    ASSERT_TRUE(i % 2 == 0 ? (c.cn == 0 || c.cn == 1) : (c.cn == 3 || c.cn == 4))
+                        << c.cn;
                     alleles[i] += c.cn == 0 || c.cn == 4 ? 2 : 1;
                 }
     for (std::size_t i = 0; i < common.size(); ++i)
@@ -48,16 +50,22 @@ TEST(CommonCnvs, SimulatorWritesTheTableAndRefusesTrios) {
     testing::TempDir dir;
     const std::string simulate = std::string(ARRAYCNV_BIN_DIR) + "/simulate/arraycnv-simulate";
     testing::WriteTinyReference(dir.path(), {2000, 2000});
-    const auto r = testing::RunCommand(simulate + " --reference configfile --out sim --samples 40 --cnvs 2 "
-                                                  "--max-length 30 --common-cnvs 4", dir.path());
+    const auto r = testing::RunCommand(
+        simulate +
+            " --reference configfile --out sim --samples 40 --cnvs 2 "
+            "--max-length 30 --common-cnvs 4",
+        dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string table = testing::ReadFile(dir.file("sim/common_cnvs.tsv"));
-    EXPECT_EQ(table.substr(0, table.find('\n')),
-              "chr\tfirst_marker\tlast_marker\tstart\tend\ttype\tmarkers\tfrequency\tcarriers\talleles");
+    EXPECT_EQ(
+        table.substr(0, table.find('\n')),
+        "chr\tfirst_marker\tlast_marker\tstart\tend\ttype\tmarkers\tfrequency\tcarriers\talleles");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 5);
-    const auto trios = testing::RunCommand(simulate + " --reference configfile --out t --trios 2 --common-cnvs 4", dir.path());
+    const auto trios = testing::RunCommand(
+        simulate + " --reference configfile --out t --trios 2 --common-cnvs 4", dir.path());
     EXPECT_EQ(trios.status, 1);
-    EXPECT_NE(trios.err.find("--common-cnvs is for unrelated samples"), std::string::npos) << trios.err;
+    EXPECT_NE(trios.err.find("--common-cnvs is for unrelated samples"), std::string::npos)
+        << trios.err;
 }
 
 }  // namespace
