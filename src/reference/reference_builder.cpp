@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "store/intensity.h"
 #include "store/reference_manifest.h"
 #include "store/score_tail.h"
+#include "vcf/vcf_site_map.h"
 
 namespace arraycnv {
 
@@ -78,40 +80,84 @@ private:
     Clock::time_point start_;
 };
 
+// Where the map comes from, as messages name it.
+std::string MapSourceText(const ReferenceSettings& settings) {
+    return settings.vcfFile.empty() ? "Marker map file " + settings.mapFile
+                                    : "VCF file " + settings.vcfFile;
+}
+
+// What reading the map left out, for the step line.
+std::string DropsText(const MarkerMapDrops& drops, const MarkerMap& map) {
+    return " (" + std::to_string(drops.otherChromosome) + " off chromosomes 1-" +
+           std::to_string(map.autosomes()) + ", " + std::to_string(drops.otherName) +
+           " not named rs* or cn*, " + std::to_string(drops.duplicateName) +
+           " repeated names left out)" +
+           (drops.sexChromosomeKept > 0 ? "; " + std::to_string(drops.sexChromosomeKept) +
+                                              " of chromosomes X and Y kept apart"
+                                        : std::string());
+}
+
+// The map of a cohort VCF's sites, read by the map file's rules from the text they make,
+// which lives in the staging folder only while it is read.
+MarkerMap ReadVcfSites(const ReferenceSettings& settings, const StagingFolder& folder,
+                       MarkerMapDrops& drops, SexChromosomeMarkers& sexMarkers) {
+    const std::string sitesPath = folder.file("sites-of-vcf.pfb");
+    const VcfSiteMapSummary sites =
+        WriteVcfSiteMap(settings.vcfFile, sitesPath, "BAF", settings.progress);
+    std::cerr << "arraycnv-reference: " << sites.records << " records of " << sites.samples
+              << " samples in " << settings.vcfFile << "; frequencies from genotypes at "
+              << sites.fromGenotypes << ", from mean BAF at " << sites.fromBaf << ", unknown at "
+              << sites.unknown << ", copy-number probes " << sites.probes
+              << (sites.unnamed > 0 ? ", " + std::to_string(sites.unnamed) + " IDs '.' named CHROM:POS"
+                                    : std::string())
+              << '\n';
+    try {
+        MarkerMap map = ReadMarkerMapFile(sitesPath, &drops,
+                                          settings.names.value_or(MarkerNamingRule::All), &sexMarkers);
+        std::filesystem::remove(sitesPath);
+        return map;
+    } catch (const InputError& error) {
+        // The text is this build's own: its faults are the VCF's.
+        std::string message = error.what();
+        const std::string mapFile = "Marker map file " + sitesPath;
+        if (message.starts_with(mapFile)) message.replace(0, mapFile.size(), "The sites of VCF file " + settings.vcfFile);
+        for (std::size_t at; (at = message.find(sitesPath)) != std::string::npos;)
+            message.replace(at, sitesPath.size(), "the sites of VCF file " + settings.vcfFile);
+        throw InputError(message);
+    }
+}
+
 // The map, and the naming rule the folder records: the one asked for, else `all` exactly
 // when the map has names outside the classic rule (so a classic map builds as it always did).
-MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, SexChromosomeMarkers& sexMarkers) {
+MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, const StagingFolder& folder,
+                              SexChromosomeMarkers& sexMarkers) {
     Step step("marker map");
     MarkerMap map;
-    if (settings.mapFile.empty()) {
+    if (settings.mapFile.empty() && settings.vcfFile.empty()) {
         map = SynthesizeMarkerMap(settings.markers,
                                   ReferenceStreamSeed(settings.seed, ReferenceStream::kMap));
         if (!settings.names) settings.names = MarkerNamingRule::Classic;
         step.done(std::to_string(map.size()) + " markers synthesised");
-    } else {
-        MarkerMapDrops drops;
-        map = ReadMarkerMapFile(settings.mapFile, &drops, settings.names.value_or(MarkerNamingRule::All),
-                                &sexMarkers);
-        const bool chosen = settings.names.has_value();
-        if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All : MarkerNamingRule::Classic;
-        step.done(std::to_string(map.size()) + " markers read from " + settings.mapFile + " (" +
-                  std::to_string(drops.otherChromosome) + " off chromosomes 1-" +
-                  std::to_string(map.autosomes()) + ", " +
-                  std::to_string(drops.otherName) + " not named rs* or cn*, " +
-                  std::to_string(drops.duplicateName) + " repeated names left out)" +
-                  (drops.sexChromosomeKept > 0
-                       ? "; " + std::to_string(drops.sexChromosomeKept) + " of chromosomes X and Y kept apart"
-                       : std::string()));
-        std::cerr << "arraycnv-reference: marker names: " << MarkerNamingRuleText(*settings.names);
-        if (chosen)
-            std::cerr << " (as --names asked)\n";
-        else if (*settings.names == MarkerNamingRule::All)
-            std::cerr << " (" << drops.otherNameKept
-                      << " names of the map are outside the classic rs*/cn* rule; every marker is "
-                         "kept, --names classic keeps only rs* and cn*)\n";
-        else
-            std::cerr << " (every name of the map starts with rs or cn)\n";
+        return map;
     }
+    MarkerMapDrops drops;
+    const bool fromVcf = !settings.vcfFile.empty();
+    map = fromVcf ? ReadVcfSites(settings, folder, drops, sexMarkers)
+                  : ReadMarkerMapFile(settings.mapFile, &drops,
+                                      settings.names.value_or(MarkerNamingRule::All), &sexMarkers);
+    const bool chosen = settings.names.has_value();
+    if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All : MarkerNamingRule::Classic;
+    step.done(std::to_string(map.size()) + " markers read from " +
+              (fromVcf ? "the sites of " + settings.vcfFile : settings.mapFile) + DropsText(drops, map));
+    std::cerr << "arraycnv-reference: marker names: " << MarkerNamingRuleText(*settings.names);
+    if (chosen)
+        std::cerr << " (as --names asked)\n";
+    else if (*settings.names == MarkerNamingRule::All)
+        std::cerr << " (" << drops.otherNameKept
+                  << " names of the map are outside the classic rs*/cn* rule; every marker is "
+                     "kept, --names classic keeps only rs* and cn*)\n";
+    else
+        std::cerr << " (every name of the map starts with rs or cn)\n";
     return map;
 }
 
@@ -131,7 +177,7 @@ std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settin
     if (settings.pseudoautosomal) {
         for (const PositionRange& range : *settings.pseudoautosomal)
             if (!held(range))
-                throw InputError("Marker map file " + settings.mapFile + ": --par range " +
+                throw InputError(MapSourceText(settings) + ": --par range " +
                                  RangesText({range}) + " holds no position of a chromosome X marker" +
                                  (markers.has('X') ? "" : " (the map has no X marker)") +
                                  "; give the ranges of the map's assembly");
@@ -150,7 +196,7 @@ std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settin
     if (std::none_of(ranges.begin(), ranges.end(), held)) return ranges;
     for (const PositionRange& range : ranges)
         if (!held(range))
-            throw InputError("Marker map file " + settings.mapFile +
+            throw InputError(MapSourceText(settings) +
                              ": chromosome X has no marker in the pseudo-autosomal range " +
                              RangesText({range}) + " of " + (grch38 ? "GRCh38" : "GRCh37") +
                              " (the default); give the ranges of the map's assembly with --par "
@@ -173,7 +219,7 @@ bool WriteGcModel(const StagingFolder& folder, const PlatformFiles& files,
     GcModelSettings gc;
     gc.genomeFasta = settings.genomeFasta;
     gc.gcTable = settings.gcTable;
-    gc.synthetic = settings.mapFile.empty();
+    gc.synthetic = settings.mapFile.empty() && settings.vcfFile.empty();
     gc.windows = settings.gcWindows;
     gc.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kGcLandscape);
     Step step("GC model");
@@ -330,6 +376,116 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
               kManifestFile);
 }
 
+// The step line of a panel drawn from the --plink cohort.
+std::string CohortPanelText(const CohortPanel& panel) {
+    return std::to_string(panel.panelSamples) + " of " + std::to_string(panel.cohortSamples) +
+           " cohort samples, " + std::to_string(panel.matchedSnps) + " of " +
+           std::to_string(panel.mapSnps) + " map SNPs found (B = second .bim allele at " +
+           std::to_string(panel.secondAlleleB) + "), null samples from " +
+           std::to_string(panel.nullSources) + " cohort members";
+}
+
+// Writes the training panel, simulated from a haplotype mosaic (kept in mosaic, which the
+// returned null genotypes draw on) or drawn from the --plink cohort, and returns where the
+// null samples' genotypes come from.
+std::unique_ptr<NullGenotypes> WriteTrainingGenotypes(const StagingFolder& folder,
+                                                      const PlatformFiles& files,
+                                                      const ReferenceSettings& settings,
+                                                      const MarkerMap& map,
+                                                      std::optional<HaplotypeMosaic>& mosaic) {
+    std::unique_ptr<NullGenotypes> nulls;
+    Step step("training genotypes");
+    ProgressBar bar("training genotypes", map.size(), settings.progress);
+    if (settings.plinkPrefix.empty()) {
+        Rng founderRng(ReferenceStreamSeed(settings.seed, ReferenceStream::kFounders));
+        mosaic.emplace(map, settings.mosaic, founderRng);
+        WriteSimulatedPanel(folder.file(files.genotypes), *mosaic,
+                            ReferenceStreamSeed(settings.seed, ReferenceStream::kPanel), bar);
+        nulls = std::make_unique<NullGenotypes>(*mosaic);
+        bar.finish();
+        step.done(std::to_string(kPanelSize) + " samples simulated");
+    } else {
+        PlinkSet cohort(settings.plinkPrefix);
+        const CohortPanel panel = WriteCohortPanel(
+            folder.file(files.genotypes), map, cohort,
+            ReferenceStreamSeed(settings.seed, ReferenceStream::kPanelChoice), settings.nullSamples,
+            bar, &nulls);
+        bar.finish();
+        step.done(CohortPanelText(panel));
+    }
+    return nulls;
+}
+
+// How the null samples of the p-value tables are simulated.
+CalibrationSettings PValueCalibration(const ReferenceSettings& settings) {
+    CalibrationSettings calibration;
+    calibration.nullSamples = settings.nullSamples;
+    calibration.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kNullSamples);
+    calibration.threads = settings.threads;
+    calibration.signal.model = settings.model;
+    calibration.signal.bafOutlierFraction = settings.model.outlierFraction;
+    return calibration;
+}
+
+// Writes each calibrated mode's p-value tables, and their fitted tails (for the caller's
+// --tail-pvalues), from the null samples' maxima; adds their names to written.
+void WritePValueTables(const StagingFolder& folder, const PlatformFiles& files,
+                       const std::vector<std::vector<ReportedMaxima>>& maxima,
+                       std::vector<std::string>& written) {
+    for (std::size_t k = 0; k < maxima.size(); ++k) {
+        const char* infix = kCalibratedModes[k].infix;
+        const std::string deletions = DeletionTableName(files, infix);
+        const std::string duplications = DuplicationTableName(files, infix);
+        WriteTableFile(folder.file(deletions), PValueTable(maxima[k], false));
+        WriteTableFile(folder.file(duplications), PValueTable(maxima[k], true));
+        written.push_back(deletions);
+        written.push_back(duplications);
+        for (const bool duplication : {false, true}) {
+            const std::string tailFile = (duplication ? duplications : deletions) +
+                                         kScoreTailSuffix;
+            WriteScoreTailFile(folder.file(tailFile), PValueTails(maxima[k], duplication),
+                               kFirstMinLength);
+            written.push_back(tailFile);
+        }
+    }
+}
+
+// Calls the null samples in every calibrated mode and writes the p-value tables (their names
+// added to written); returns the segments of the same samples that the likelihood caller,
+// of hmmReference, found, for its calibration.
+std::vector<NullGenomeSegments> CalibratePValueTables(
+    const StagingFolder& folder, const PlatformFiles& files, const ReferenceSettings& settings,
+    const MarkerMap& map, const LoadedReference& loaded, const NullGenotypes& nulls,
+    const LikelihoodReference& hmmReference, std::vector<std::string>& written) {
+    const SampleReference reference{loaded.store, loaded.genotypes, loaded.populationBAF};
+    std::vector<ChromosomeCaller> callers;
+    for (const CallingMode& mode : kCalibratedModes) callers.push_back(mode.caller);
+    // The likelihood caller is calibrated on the same null samples, from their signals as
+    // simulated, as it reads a sample's signals as read.
+    std::vector<NullGenomeSegments> hmmNulls(static_cast<std::size_t>(settings.nullSamples));
+    const RawNullSample hmmSample = [&](int s, const std::vector<float>& lrr,
+                                        const std::vector<float>& baf) {
+        hmmNulls[static_cast<std::size_t>(s)] = NullGenomeLikelihoods(hmmReference, lrr.data(),
+                                                                      baf.data());
+    };
+    ProgressBar bar("null samples", settings.nullSamples, settings.progress);
+    const std::vector<std::vector<ReportedMaxima>> maxima = CallNullSamples(
+        reference, map, nulls, PValueCalibration(settings), callers, bar, hmmSample);
+    bar.finish();
+    WritePValueTables(folder, files, maxima, written);
+    return hmmNulls;
+}
+
+// The p-values step line's detail.
+std::string PValueStepText(const ReferenceSettings& settings) {
+    std::string modes;
+    for (const CallingMode& mode : kCalibratedModes)
+        modes += std::string(modes.empty() ? "" : " and ") + mode.label;
+    return std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
+           std::to_string(kFirstMinLength) + "-" +
+           std::to_string(kFirstMinLength + kMinLengths - 1);
+}
+
 }  // namespace
 
 void BuildReference(const ReferenceSettings& asked) {
@@ -340,95 +496,29 @@ void BuildReference(const ReferenceSettings& asked) {
         std::cerr << "arraycnv-reference: removed " << leftover << '\n';
 
     SexChromosomeMarkers sexMarkers;
-    const MarkerMap map = LoadOrSynthesizeMap(settings, sexMarkers);
+    const MarkerMap map = LoadOrSynthesizeMap(settings, folder, sexMarkers);
     const std::vector<PositionRange> pseudoautosomal = PseudoautosomalRanges(settings, sexMarkers);
     WriteMarkerMapFile(folder.file(files.markerMap), map);
     const std::string sexMarkerFile = WriteSexChromosomeMarkers(folder, files, sexMarkers);
     const bool gcModel = WriteGcModel(folder, files, settings, map);
 
     std::optional<HaplotypeMosaic> mosaic;
-    std::unique_ptr<NullGenotypes> nulls;
-    {
-        Step step("training genotypes");
-        ProgressBar bar("training genotypes", map.size(), settings.progress);
-        if (settings.plinkPrefix.empty()) {
-            Rng founderRng(ReferenceStreamSeed(settings.seed, ReferenceStream::kFounders));
-            mosaic.emplace(map, settings.mosaic, founderRng);
-            WriteSimulatedPanel(folder.file(files.genotypes), *mosaic,
-                                ReferenceStreamSeed(settings.seed, ReferenceStream::kPanel), bar);
-            nulls = std::make_unique<NullGenotypes>(*mosaic);
-            bar.finish();
-            step.done(std::to_string(kPanelSize) + " samples simulated");
-        } else {
-            PlinkSet cohort(settings.plinkPrefix);
-            const CohortPanel panel = WriteCohortPanel(
-                folder.file(files.genotypes), map, cohort,
-                ReferenceStreamSeed(settings.seed, ReferenceStream::kPanelChoice),
-                settings.nullSamples, bar, &nulls);
-            bar.finish();
-            step.done(std::to_string(panel.panelSamples) + " of " +
-                      std::to_string(panel.cohortSamples) + " cohort samples, " +
-                      std::to_string(panel.matchedSnps) + " of " + std::to_string(panel.mapSnps) +
-                      " map SNPs found (B = second .bim allele at " +
-                      std::to_string(panel.secondAlleleB) + "), null samples from " +
-                      std::to_string(panel.nullSources) + " cohort members");
-        }
-    }
+    const std::unique_ptr<NullGenotypes> nulls = WriteTrainingGenotypes(folder, files, settings,
+                                                                        map, mosaic);
     WriteModelTables(folder, settings.model);
 
     const std::unique_ptr<LoadedReference> loaded = LoadStaged(folder, files, map, *settings.names);
-    const SampleReference reference{loaded->store, loaded->genotypes, loaded->populationBAF};
-    CalibrationSettings calibration;
-    calibration.nullSamples = settings.nullSamples;
-    calibration.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kNullSamples);
-    calibration.threads = settings.threads;
-    calibration.signal.model = settings.model;
-    calibration.signal.bafOutlierFraction = settings.model.outlierFraction;
     Step step("p-values");
-    std::vector<ChromosomeCaller> callers;
     std::vector<std::string> written = {files.markerMap, files.genotypes, kZScoreFile, kNcpFile,
                                         kCorLdFile,      kSegmentFile};
     const std::string gcModelName = GcModelPath(files.markerMap);
     if (gcModel) written.push_back(gcModelName);
     if (!sexMarkerFile.empty()) written.push_back(sexMarkerFile);
-    std::string modes;
-    for (const CallingMode& mode : kCalibratedModes) {
-        callers.push_back(mode.caller);
-        modes += std::string(modes.empty() ? "" : " and ") + mode.label;
-    }
-    // The likelihood caller is calibrated on the same null samples, from their signals as
-    // simulated, as it reads a sample's signals as read.
     const LikelihoodReference hmmReference(MakeHmmMarkers(loaded->store, map.pfb),
                                            kCalibrationEntryScale);
-    std::vector<NullGenomeSegments> hmmNulls(static_cast<std::size_t>(settings.nullSamples));
-    const RawNullSample hmmSample = [&](int s, const std::vector<float>& lrr,
-                                        const std::vector<float>& baf) {
-        hmmNulls[static_cast<std::size_t>(s)] =
-            NullGenomeLikelihoods(hmmReference, lrr.data(), baf.data());
-    };
-    ProgressBar bar("null samples", settings.nullSamples, settings.progress);
-    const std::vector<std::vector<ReportedMaxima>> maxima =
-        CallNullSamples(reference, map, *nulls, calibration, callers, bar, hmmSample);
-    bar.finish();
-    for (std::size_t k = 0; k < callers.size(); ++k) {
-        const char* infix = kCalibratedModes[k].infix;
-        const std::string deletions = DeletionTableName(files, infix);
-        const std::string duplications = DuplicationTableName(files, infix);
-        WriteTableFile(folder.file(deletions), PValueTable(maxima[k], false));
-        WriteTableFile(folder.file(duplications), PValueTable(maxima[k], true));
-        written.push_back(deletions);
-        written.push_back(duplications);
-        // The tables' fitted tails, for the caller's --tail-pvalues.
-        for (const bool duplication : {false, true}) {
-            const std::string tailFile = (duplication ? duplications : deletions) + kScoreTailSuffix;
-            WriteScoreTailFile(folder.file(tailFile), PValueTails(maxima[k], duplication),
-                               kFirstMinLength);
-            written.push_back(tailFile);
-        }
-    }
-    step.done(std::to_string(settings.nullSamples) + " null samples, " + modes + ", minimum lengths " +
-              std::to_string(kFirstMinLength) + "-" +
-              std::to_string(kFirstMinLength + kMinLengths - 1));
+    std::vector<NullGenomeSegments> hmmNulls = CalibratePValueTables(
+        folder, files, settings, map, *loaded, *nulls, hmmReference, written);
+    step.done(PValueStepText(settings));
     written.push_back(WriteHmmCalibrationStep(folder, files, settings, map, *nulls, hmmReference,
                                               std::move(hmmNulls)));
     // The manifest comes last, over everything the folder will hold, so a folder with a

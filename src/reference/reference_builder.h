@@ -18,6 +18,9 @@ struct ReferenceSettings {
     std::string outDir = "configfile";
     int platform = 0;                // 0: 550K, 1: 610K, 2: 660K file names
     std::string mapFile;             // marker map to use; synthesised when empty
+    // --from-vcf: a cohort VCF or BCF whose sites are the map, with population frequencies
+    // from its genotypes (or mean BAF); instead of mapFile.
+    std::string vcfFile;
     int markers = 560000;            // markers of a synthesised map
     // Which names of the map are markers; unset: `all` when the map has names outside the
     // classic rule, else `classic`.

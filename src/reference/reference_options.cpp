@@ -66,6 +66,9 @@ void RequireRange(const std::string& option, double value, double lo, double hi,
 void Validate(const ReferenceSettings& s, bool markersGiven) {
     if (markersGiven && !s.mapFile.empty())
         throw UsageError("options --map and --markers exclude each other");
+    if (!s.vcfFile.empty() && (markersGiven || !s.mapFile.empty()))
+        throw UsageError(std::string("options --from-vcf and ") + (markersGiven ? "--markers" : "--map") +
+                         " exclude each other");
     RequireRange("--platform", s.platform, 0, 2, "0, 1 or 2");
     RequireRange("--markers", s.markers, 22, kMaxMarkers, "between 22 and " + std::to_string(kMaxMarkers));
     RequireRange("--founders", s.mosaic.founders, 1, 100000, "between 1 and 100000");
@@ -124,7 +127,10 @@ std::string ShellWord(const std::string& value) {
 
 std::string ReferenceOptionsText(const ReferenceSettings& s) {
     std::string text = "--platform " + std::to_string(s.platform);
-    text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
+    if (!s.vcfFile.empty())
+        text += " --from-vcf " + ShellWord(s.vcfFile);
+    else
+        text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
     if (s.names) text += std::string(" --names ") + MarkerNamingRuleText(*s.names);
     if (s.pseudoautosomal) text += " --par " + RangesText(*s.pseudoautosomal);
     if (!s.plinkPrefix.empty()) text += " --plink " + ShellWord(s.plinkPrefix);
@@ -178,6 +184,9 @@ ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
         } else if (option == "--map") {
             s.mapFile = next();
             if (s.mapFile.empty()) Fail(option, "needs a file name");
+        } else if (option == "--from-vcf") {
+            s.vcfFile = next();
+            if (s.vcfFile.empty()) Fail(option, "needs a file name");
         } else if (option == "--markers") {
             s.markers = ParseNumber<int>(option, next());
             markersGiven = true;
@@ -255,6 +264,9 @@ std::string ReferenceHelpText() {
            "\nMarkers:\n"
            "  --map FILE              marker map: Name Chr Position PFB, header allowed\n"
            "                          [synthesised]\n"
+           "  --from-vcf FILE         the sites of a cohort VCF/BCF as the map (ID, or\n"
+           "                          CHROM:POS, as the name), frequencies from its FORMAT/GT,\n"
+           "                          else the mean FORMAT/BAF; instead of --map\n"
            "  --markers N             markers of a synthesised map ["
         << d.markers
         << "]\n"

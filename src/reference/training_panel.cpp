@@ -107,26 +107,85 @@ void WriteSimulatedPanel(const std::string& path, const HaplotypeMosaic& mosaic,
     file.close();
 }
 
-CohortPanel WriteCohortPanel(const std::string& path, const MarkerMap& map, PlinkSet& cohort,
-                             std::uint64_t seed, int nullSamples, ProgressBar& progress,
-                             std::unique_ptr<NullGenotypes>* nullGenotypes) {
-    CohortPanel summary;
+namespace {
+
+// The cohort members of the training panel (in .fam order) and those lending their genotypes
+// to null samples.
+struct CohortChoice {
+    std::vector<int> panel;
+    std::vector<int> sources;
+};
+
+// One seeded order of the cohort: its first kPanelSize members form the panel, the rest are
+// the first choices for null samples (at most nullSamples of them, the panel's when there is
+// no rest). Sets summary's sample counts. Throws InputError when the cohort is too small to
+// give markers a population frequency.
+CohortChoice ChooseCohortSamples(const PlinkSet& cohort, std::uint64_t seed, int nullSamples,
+                                 CohortPanel& summary) {
     summary.cohortSamples = cohort.samples();
     if (cohort.samples() <= kPanelSize / 2)
         throw InputError("The PLINK cohort has " + std::to_string(cohort.samples()) +
                          " samples; the training panel needs at least " +
                          std::to_string(kPanelSize / 2 + 1) +
                          " so that markers get a population frequency");
-    // One seeded order: its first kPanelSize members form the panel, the rest are the first
-    // choices for null samples.
     const std::vector<int> order = SeededChoice(cohort.samples(), cohort.samples(), seed);
     summary.panelSamples = std::min(kPanelSize, cohort.samples());
-    std::vector<int> panel(order.begin(), order.begin() + summary.panelSamples);
-    std::sort(panel.begin(), panel.end());
-    std::vector<int> sources(order.begin() + summary.panelSamples, order.end());
-    if (sources.empty()) sources = panel;
-    if (static_cast<int>(sources.size()) > nullSamples) sources.resize(std::max(nullSamples, 1));
-    summary.nullSources = static_cast<int>(sources.size());
+    CohortChoice choice;
+    choice.panel.assign(order.begin(), order.begin() + summary.panelSamples);
+    std::sort(choice.panel.begin(), choice.panel.end());
+    choice.sources.assign(order.begin() + summary.panelSamples, order.end());
+    if (choice.sources.empty()) choice.sources = choice.panel;
+    if (static_cast<int>(choice.sources.size()) > nullSamples)
+        choice.sources.resize(std::max(nullSamples, 1));
+    summary.nullSources = static_cast<int>(choice.sources.size());
+    return choice;
+}
+
+// Whether the .bim's second allele is B at a marker of map frequency pfb: the allele whose
+// panel frequency is nearer pfb, the second where the map has none (or no panel member is
+// called). Where the map has none, frequency becomes B's panel frequency, when any is called.
+bool SecondAlleleIsB(const std::vector<PlinkCall>& calls, const std::vector<int>& panel, double pfb,
+                     double& frequency) {
+    long long second = 0, called = 0;
+    for (int s : panel) {
+        const int count = AlleleCount(calls[s], true);
+        if (count < 0) continue;
+        second += count;
+        called += 2;
+    }
+    bool countSecond = true;
+    if (called > 0 && HasFrequency(pfb)) {
+        const double f = static_cast<double>(second) / static_cast<double>(called);
+        countSecond = std::fabs(f - pfb) <= std::fabs(1.0 - f - pfb);
+    }
+    if (!HasFrequency(pfb) && called > 0) {
+        const double f = static_cast<double>(second) / static_cast<double>(called);
+        frequency = countSecond ? f : 1.0 - f;
+    }
+    return countSecond;
+}
+
+// The B-allele counts of the panel (into codes) and of the null sources (into nullRow, left
+// as they are where missing) at one marker.
+void CodeMarker(const std::vector<PlinkCall>& calls, const CohortChoice& choice, bool countSecond,
+                std::vector<std::uint8_t>& codes, std::uint8_t* nullRow) {
+    for (std::size_t s = 0; s < choice.panel.size(); ++s) {
+        const int count = AlleleCount(calls[choice.panel[s]], countSecond);
+        codes[s] = count < 0 ? kMissingGenotype : static_cast<std::uint8_t>(count);
+    }
+    for (std::size_t j = 0; j < choice.sources.size(); ++j) {
+        const int count = AlleleCount(calls[choice.sources[j]], countSecond);
+        if (count >= 0) nullRow[j] = static_cast<std::uint8_t>(count);
+    }
+}
+
+}  // namespace
+
+CohortPanel WriteCohortPanel(const std::string& path, const MarkerMap& map, PlinkSet& cohort,
+                             std::uint64_t seed, int nullSamples, ProgressBar& progress,
+                             std::unique_ptr<NullGenotypes>* nullGenotypes) {
+    CohortPanel summary;
+    const CohortChoice choice = ChooseCohortSamples(cohort, seed, nullSamples, summary);
     const int k = summary.nullSources;
 
     std::vector<std::uint8_t> nullCodes(static_cast<std::size_t>(map.size()) * k, kMissingGenotype);
@@ -143,32 +202,10 @@ CohortPanel WriteCohortPanel(const std::string& path, const MarkerMap& map, Plin
         if (v >= 0) {
             ++summary.matchedSnps;
             cohort.readVariant(v, calls);
-            long long second = 0, called = 0;
-            for (int s : panel) {
-                const int count = AlleleCount(calls[s], true);
-                if (count < 0) continue;
-                second += count;
-                called += 2;
-            }
-            bool countSecond = true;
-            if (called > 0 && HasFrequency(map.pfb[g])) {
-                const double f = static_cast<double>(second) / static_cast<double>(called);
-                countSecond = std::fabs(f - map.pfb[g]) <= std::fabs(1.0 - f - map.pfb[g]);
-            }
+            const bool countSecond = SecondAlleleIsB(calls, choice.panel, map.pfb[g], frequency[g]);
             if (countSecond) ++summary.secondAlleleB;
-            if (!HasFrequency(map.pfb[g]) && called > 0) {
-                const double f = static_cast<double>(second) / static_cast<double>(called);
-                frequency[g] = countSecond ? f : 1.0 - f;
-            }
-            for (int s = 0; s < summary.panelSamples; ++s) {
-                const int count = AlleleCount(calls[panel[s]], countSecond);
-                codes[s] = count < 0 ? kMissingGenotype : static_cast<std::uint8_t>(count);
-            }
-            for (int j = 0; j < k; ++j) {
-                const int count = AlleleCount(calls[sources[j]], countSecond);
-                if (count >= 0)
-                    nullCodes[static_cast<std::size_t>(g) * k + j] = static_cast<std::uint8_t>(count);
-            }
+            CodeMarker(calls, choice, countSecond, codes,
+                       nullCodes.data() + static_cast<std::size_t>(g) * k);
         }
         if (probe) frequency[g] = 0.0;
         file.add(map.name[g], codes.data());
@@ -182,7 +219,8 @@ CohortPanel WriteCohortPanel(const std::string& path, const MarkerMap& map, Plin
                          " SNPs is in the PLINK cohort (markers are matched by the .bim's "
                          "second column); use --map with the cohort's marker map");
     if (nullGenotypes)
-        *nullGenotypes = std::make_unique<NullGenotypes>(std::move(nullCodes), k, std::move(frequency));
+        *nullGenotypes = std::make_unique<NullGenotypes>(std::move(nullCodes), k,
+                                                         std::move(frequency));
     return summary;
 }
 

@@ -11,6 +11,7 @@
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
 #include "simulate/cnv_planting.h"
+#include "simulate/cohort_vcf.h"
 #include "simulate/common_cnvs.h"
 #include "simulate/sex_chromosomes.h"
 #include "store/truth_file.h"
@@ -84,10 +85,12 @@ struct CohortFiles {
 // and Y CNVs follow its autosomes' in the truth), and with settings.commonCnvs
 // "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own). Sample k draws from its own random stream of the seed, so
 // each sample is the same whatever the sample count. progress(k, id) is called after sample k
-// is written. Throws InputError when a file cannot be written or the CNVs do not fit.
+// is written. With vcf, every sample is also added to it, with its genotypes. Throws
+// InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
                            const std::string& outDir,
-                           const std::function<void(int, const std::string&)>& progress);
+                           const std::function<void(int, const std::string&)>& progress,
+                           CohortVcf* vcf = nullptr);
 
 }  // namespace arraycnv
 

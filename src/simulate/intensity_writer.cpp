@@ -20,6 +20,15 @@ char* PutFloat(char* at, char* end, float value) {
 
 }  // namespace
 
+float SignalAsRead(float value) {
+    if (std::isnan(value)) return value;
+    char text[32];
+    const char* end = PutFloat(text, text + sizeof text, value);
+    double parsed = 0.0;
+    std::from_chars(text, end, parsed);
+    return static_cast<float>(parsed);
+}
+
 namespace {
 
 // Writes the lines of n markers, names[i] with baf[i] and lrr[i], through one buffer for

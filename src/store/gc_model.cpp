@@ -64,6 +64,77 @@ std::string GcModelPath(const std::string& markerMapPath) {
     return BesideMarkerMap(markerMapPath, ".gcmodel");
 }
 
+namespace {
+
+// Sets up gc's columns from the table's first non-blank line (fields, at lineNumber): a
+// header naming them, or a first data row whose columns are GC, GC2, GC3, ... Returns whether
+// the line is a header. Throws InputError when the line has no GC column.
+bool StartGcColumns(const std::string& path, long lineNumber,
+                    const std::vector<std::string_view>& fields, int markers, GcCovariates& gc) {
+    const std::size_t width = fields.size();
+    if (width <= kFirstGcField)
+        throw InputError("GC table " + path + ":" + std::to_string(lineNumber) +
+                         ": expected Name, Chr, Position and GC columns, found " +
+                         std::to_string(width) + " fields");
+    const int columns = static_cast<int>(width) - kFirstGcField;
+    gc.percent.assign(static_cast<std::size_t>(columns),
+                      std::vector<float>(static_cast<std::size_t>(markers),
+                                         std::numeric_limits<float>::quiet_NaN()));
+    int position;
+    const bool header = !ParseInt(fields[2], position);
+    for (int k = 0; k < columns; ++k)
+        gc.names.push_back(header   ? std::string(fields[kFirstGcField + k])
+                           : k == 0 ? "GC"
+                                    : "GC" + std::to_string(k + 1));
+    return header;
+}
+
+// The GC percents of a data row (fields, at lineNumber) into values, NaN where missing.
+// Throws InputError when its position is no integer or a percent is outside 0 to 100.
+void ParseGcRow(const std::string& path, long lineNumber,
+                const std::vector<std::string_view>& fields, const GcCovariates& gc,
+                std::vector<float>& values) {
+    int position;
+    if (!ParseInt(fields[2], position))
+        throw InputError(Where(path, lineNumber, "Position") + ": expected an integer, got " +
+                         QuoteToken(fields[2]));
+    const int columns = gc.columns();
+    values.resize(static_cast<std::size_t>(columns));
+    for (int k = 0; k < columns; ++k) {
+        const std::string_view token = fields[static_cast<std::size_t>(kFirstGcField + k)];
+        float value = std::numeric_limits<float>::quiet_NaN();
+        if (!IsMissingToken(token) &&
+            !(ParseFloat(token, value) && value >= 0.0f && value <= 100.0f))
+            throw InputError(Where(path, lineNumber, gc.names[static_cast<std::size_t>(k)]) +
+                             ": expected a GC percent from 0 to 100 or NA, got " +
+                             QuoteToken(token));
+        values[static_cast<std::size_t>(k)] = value;
+    }
+}
+
+// Keeps a row's values as marker g's (-1: not in the map), unless g already has a row;
+// counts the row in seen.
+void KeepGcRow(int g, const std::vector<float>& values, std::vector<std::uint8_t>& filled,
+               GcTableCounts& seen, GcCovariates& gc) {
+    if (g < 0) {
+        ++seen.unknown;
+        return;
+    }
+    if (filled[static_cast<std::size_t>(g)]) {
+        ++seen.repeated;
+        return;
+    }
+    filled[static_cast<std::size_t>(g)] = 1;
+    ++seen.matched;
+    for (int k = 0; k < gc.columns(); ++k) {
+        const float value = values[static_cast<std::size_t>(k)];
+        if (std::isnan(value)) ++seen.missingValues;
+        gc.percent[static_cast<std::size_t>(k)][static_cast<std::size_t>(g)] = value;
+    }
+}
+
+}  // namespace
+
 GcCovariates ReadGcTable(const std::string& path, int markers,
                          const std::function<int(std::string_view)>& indexOf,
                          GcTableCounts* counts, ContentDigest* digest) {
@@ -82,56 +153,15 @@ GcCovariates ReadGcTable(const std::string& path, int markers,
         if (fields.empty()) continue;
         if (width == 0) {
             width = fields.size();
-            if (width <= kFirstGcField)
-                throw InputError("GC table " + path + ":" + std::to_string(lines.lineNumber()) +
-                                 ": expected Name, Chr, Position and GC columns, found " +
-                                 std::to_string(width) + " fields");
-            const int columns = static_cast<int>(width) - kFirstGcField;
-            gc.percent.assign(static_cast<std::size_t>(columns),
-                              std::vector<float>(static_cast<std::size_t>(markers),
-                                                 std::numeric_limits<float>::quiet_NaN()));
-            int position;
-            const bool header = !ParseInt(fields[2], position);
-            for (int k = 0; k < columns; ++k)
-                gc.names.push_back(header ? std::string(fields[kFirstGcField + k])
-                                          : k == 0 ? "GC" : "GC" + std::to_string(k + 1));
-            if (header) continue;
+            if (StartGcColumns(path, lines.lineNumber(), fields, markers, gc)) continue;
         }
         if (fields.size() != width)
             throw InputError("GC table " + path + ":" + std::to_string(lines.lineNumber()) + ": " +
                              std::to_string(fields.size()) + " fields where the first line has " +
                              std::to_string(width));
         ++seen.rows;
-        int position;
-        if (!ParseInt(fields[2], position))
-            throw InputError(Where(path, lines.lineNumber(), "Position") +
-                             ": expected an integer, got " + QuoteToken(fields[2]));
-        const int columns = gc.columns();
-        values.resize(static_cast<std::size_t>(columns));
-        for (int k = 0; k < columns; ++k) {
-            const std::string_view token = fields[static_cast<std::size_t>(kFirstGcField + k)];
-            float value = std::numeric_limits<float>::quiet_NaN();
-            if (!IsMissingToken(token) && !(ParseFloat(token, value) && value >= 0.0f && value <= 100.0f))
-                throw InputError(Where(path, lines.lineNumber(), gc.names[static_cast<std::size_t>(k)]) +
-                                 ": expected a GC percent from 0 to 100 or NA, got " + QuoteToken(token));
-            values[static_cast<std::size_t>(k)] = value;
-        }
-        const int g = indexOf(fields[0]);
-        if (g < 0) {
-            ++seen.unknown;
-            continue;
-        }
-        if (filled[static_cast<std::size_t>(g)]) {
-            ++seen.repeated;
-            continue;
-        }
-        filled[static_cast<std::size_t>(g)] = 1;
-        ++seen.matched;
-        for (int k = 0; k < columns; ++k) {
-            const float value = values[static_cast<std::size_t>(k)];
-            if (std::isnan(value)) ++seen.missingValues;
-            gc.percent[static_cast<std::size_t>(k)][static_cast<std::size_t>(g)] = value;
-        }
+        ParseGcRow(path, lines.lineNumber(), fields, gc, values);
+        KeepGcRow(indexOf(fields[0]), values, filled, seen, gc);
     }
     if (width == 0) throw InputError("GC table " + path + " is empty");
     if (seen.matched == 0)

@@ -61,6 +61,10 @@ struct IntensityFileRead {
     int markersFound = 0;  // distinct markers of the map that the file holds a record for
 };
 
+// The BAF the sample reader stores for a map marker its file gives no value (its LRR is
+// kMissingLrr).
+inline constexpr float kMissingBaf = 0.0f;
+
 // A sample file's lines must be shorter than this, line end not counted: 4 MiB, far beyond
 // any record or the header of a wide export, so that a file without line ends is refused
 // instead of held whole in memory.

@@ -25,7 +25,7 @@
 namespace arraycnv {
 namespace {
 
-constexpr float kMissingBAF = 0.0f;
+constexpr float kMissingBAF = kMissingBaf;
 
 // Where the export layout keeps the three columns a sample needs; -1 where the header has none.
 struct ExportColumns {

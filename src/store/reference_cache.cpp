@@ -15,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "store/checksum.h"
@@ -381,13 +382,9 @@ void RemoveStaleImageTemporaries(const std::string& cacheDir) {
 
 namespace {
 
-// Writes the whole image to fd; false when a write fails or the store is not a whole map.
-bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>& sourceDigests,
-                const Intensity& store, const LoadedTables& tables) {
-    const std::size_t tableAt = AlignUp(sizeof(Header) + key.size());
-    const std::size_t headerBytes = AlignUp(tableAt + sizeof(Section) * kSectionCount);
-    ImageWriter w(fd);
-    w.skipHeader(headerBytes);
+// Appends the marker map: counts and starts per chromosome, positions, names and the name
+// index. False when the names' text outgrows 32-bit offsets.
+bool WriteMapSections(ImageWriter& w, const Intensity& store) {
     const auto autosomes = static_cast<std::size_t>(store.autosomes);
     w.section(kMarkerCount, store.markerCount.data(), autosomes + 1);
     w.section(kChrStart, store.chrStart.data(), autosomes + 2);
@@ -418,7 +415,11 @@ bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>
     w.section(kPlaceEntries, places.entries, places.entryCount);
     w.section(kPlaceSlots, places.slots, places.slotCount);
     w.section(kPlaceLongText, places.longText, places.longTextSize);
+    return true;
+}
 
+// Appends the model tables: z-score and p.segment tables, corLD std and NCP BAF mean.
+void WriteModelSections(ImageWriter& w, const Intensity& store) {
     auto table = [&](SectionId id, const Matrix<float>& m) {
         w.section(id, m.data(),
                   static_cast<std::size_t>(m.num_rows()) * static_cast<std::size_t>(m.num_cols()),
@@ -427,8 +428,15 @@ bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>
     table(kZScoreTable, store.zScoreTable);
     table(kPSegmentTable, store.pSegmentTable);
     w.section(kCorLDStd, store.corLDStd.data(), static_cast<std::size_t>(store.corLDStd.dim()));
-    w.section(kNcpBAFMean, store.ncpBAFMean.data(), static_cast<std::size_t>(store.ncpBAFMean.dim()));
+    w.section(kNcpBAFMean, store.ncpBAFMean.data(),
+              static_cast<std::size_t>(store.ncpBAFMean.dim()));
+}
 
+// Appends the training panel, the population B-allele frequencies, the sources' digests and
+// the panel's marker count. False when the panel does not cover the map.
+bool WritePanelSections(ImageWriter& w, const Intensity& store, const LoadedTables& tables,
+                        const std::vector<ContentDigest>& sourceDigests) {
+    const auto autosomes = static_cast<std::size_t>(store.autosomes);
     const auto rowWords = static_cast<std::size_t>(GenotypeMatrix::RowWords(kPanelSize));
     std::vector<std::pair<const std::uint64_t*, std::size_t>> panel;
     if (tables.genotypes.size() != autosomes + 1) return false;
@@ -445,9 +453,13 @@ bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>
     w.section(kSourceDigests, sourceDigests.data(), sourceDigests.size());
     const std::int32_t panelMarkers = tables.panelMarkers;
     w.section(kPanelMarkers, &panelMarkers, 1);
-    w.flush();
+    return true;
+}
 
-    // The header, key and section table go in last, into the room left at the start.
+// Writes the header, key and section table into the headerBytes left at the start, the
+// section table at tableAt.
+void WriteHead(ImageWriter& w, const std::string& key, std::size_t tableAt,
+               std::size_t headerBytes) {
     std::vector<unsigned char> head(headerBytes, 0);
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
@@ -463,6 +475,21 @@ bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>
                                            reinterpret_cast<const Section*>(head.data() + tableAt));
     std::memcpy(head.data(), &header, sizeof header);
     w.writeAtStart(head.data(), head.size());
+}
+
+// Writes the whole image to fd; false when a write fails or the store is not a whole map.
+bool WriteImage(int fd, const std::string& key, const std::vector<ContentDigest>& sourceDigests,
+                const Intensity& store, const LoadedTables& tables) {
+    const std::size_t tableAt = AlignUp(sizeof(Header) + key.size());
+    const std::size_t headerBytes = AlignUp(tableAt + sizeof(Section) * kSectionCount);
+    ImageWriter w(fd);
+    w.skipHeader(headerBytes);
+    if (!WriteMapSections(w, store)) return false;
+    WriteModelSections(w, store);
+    if (!WritePanelSections(w, store, tables, sourceDigests)) return false;
+    w.flush();
+    // The header, key and section table go in last, into the room left at the start.
+    WriteHead(w, key, tableAt, headerBytes);
     return w.ok();
 }
 
@@ -515,11 +542,24 @@ bool WriteReferenceCache(const std::string& path, const std::string& key,
     }
 }
 
-bool LoadReferenceCache(const std::string& path, const std::string& key, Intensity& store,
-                        LoadedTables& tables) {
+namespace {
+
+// An image mapped whole, with its header.
+struct MappedHeader {
+    Header header;
+    std::shared_ptr<const MappedImage> image;
+    const unsigned char* data;
+    std::size_t size;
+    const Section* table;  // the section table, after the key
+};
+
+// Maps the image at path when it is a regular file whose header fits key and the file's size,
+// its key and section table matching the header's checksum; nullopt otherwise. Once mapped, a
+// read of a page that another program cut off ends the run with a message naming path.
+std::optional<MappedHeader> MapImage(const std::string& path, const std::string& key) {
     struct stat st {};
     const int fd = OpenRegularFile(path, st);
-    if (fd < 0) return false;
+    if (fd < 0) return std::nullopt;
     const auto size = static_cast<std::size_t>(st.st_size);
     Header header{};
     if (size < sizeof header || ::pread(fd, &header, sizeof header, 0) != sizeof header ||
@@ -528,60 +568,114 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
         header.sectionCount > 64 ||
         AlignUp(sizeof(Header) + key.size()) + sizeof(Section) * header.sectionCount > size) {
         ::close(fd);
-        return false;
+        return std::nullopt;
     }
     void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     ::close(fd);
-    if (mapped == MAP_FAILED) return false;
-    // From here a read of a page that another program cut off ends the run with a message.
-    auto image = std::make_shared<const MappedImage>(mapped, size);
-    GuardMapping(mapped, size, "Reference image", path);
-
+    if (mapped == MAP_FAILED) return std::nullopt;
     const auto* data = static_cast<const unsigned char*>(mapped);
-    const auto* table = reinterpret_cast<const Section*>(data + AlignUp(sizeof(Header) + key.size()));
+    const auto* table = reinterpret_cast<const Section*>(data +
+                                                         AlignUp(sizeof(Header) + key.size()));
+    MappedHeader image{header, std::make_shared<const MappedImage>(mapped, size), data, size,
+                       table};
+    GuardMapping(mapped, size, "Reference image", path);
     if (std::memcmp(data + sizeof(Header), key.data(), key.size()) != 0 ||
         HeaderChecksum(header, data + sizeof(Header), table) != header.headerChecksum)
-        return false;
+        return std::nullopt;
+    return image;
+}
 
-    const ImageReader r(data, size, table, header.sectionCount);
-    // The image is of the same sources, so of the autosomes the store was set up for.
-    const int autosomes = store.autosomes;
+// The marker count per chromosome and the chromosome starts of the image, when they are
+// sound for autosomes (counts not negative, the genome within int, starts their running
+// sums).
+bool ReadChromosomeLayout(const ImageReader& r, int autosomes, Vector<int>& counts,
+                          Vector<int>& starts) {
     const auto slots = static_cast<std::uint64_t>(autosomes) + 1;
     const int* markerCount = r.get<int>(kMarkerCount, slots);
     const int* chrStart = r.get<int>(kChrStart, slots + 1);
     if (markerCount == nullptr || chrStart == nullptr) return false;
-    Vector<int> counts(autosomes + 1, 0);
+    counts = Vector<int>(autosomes + 1, 0);
     std::int64_t total = 0;
     for (int c = 1; c <= autosomes; ++c) {
         total += markerCount[c];
         if (markerCount[c] < 0 || total > INT32_MAX) return false;
         counts[c] = markerCount[c];
     }
-    const Vector<int> starts = ChromosomeOffsets(counts);
+    starts = ChromosomeOffsets(counts);
     for (int c = 0; c <= autosomes + 1; ++c)
         if (starts[c] != chrStart[c]) return false;
-    const auto markers = static_cast<std::uint64_t>(starts[autosomes + 1]);
+    return true;
+}
 
-    const int* positions = r.get<int>(kPositions, markers);
-    const std::uint32_t* offsets = r.get<std::uint32_t>(kNameOffsets, markers + 1);
+// The image's per-marker sections, in genome-wide marker order.
+struct MarkerSections {
+    const int* positions = nullptr;
+    const std::uint32_t* offsets = nullptr;  // into text, one more than markers
+    const char* text = nullptr;
+    const std::uint64_t* panel = nullptr;
+    const float* frequencies = nullptr;
+};
+
+// The per-marker sections of markers markers, when each is present with that count and the
+// name offsets run from 0 to the text's end without going back.
+bool FindMarkerSections(const ImageReader& r, std::uint64_t markers, MarkerSections& s) {
+    s.positions = r.get<int>(kPositions, markers);
+    s.offsets = r.get<std::uint32_t>(kNameOffsets, markers + 1);
     std::uint64_t textSize = 0;
-    const char* text = r.find<char>(kNameText, textSize);
+    s.text = r.find<char>(kNameText, textSize);
     const auto rowWords = static_cast<std::uint64_t>(GenotypeMatrix::RowWords(kPanelSize));
-    const std::uint64_t* panel = r.get<std::uint64_t>(kPanel, markers * rowWords);
-    const float* frequencies = r.get<float>(kPopulationBAF, markers);
-    if (positions == nullptr || offsets == nullptr || text == nullptr || panel == nullptr ||
-        frequencies == nullptr || offsets[0] != 0 || offsets[markers] != textSize)
+    s.panel = r.get<std::uint64_t>(kPanel, markers * rowWords);
+    s.frequencies = r.get<float>(kPopulationBAF, markers);
+    if (s.positions == nullptr || s.offsets == nullptr || s.text == nullptr || s.panel == nullptr ||
+        s.frequencies == nullptr || s.offsets[0] != 0 || s.offsets[markers] != textSize)
         return false;
     for (std::uint64_t i = 0; i < markers; ++i)
-        if (offsets[i + 1] < offsets[i]) return false;
+        if (s.offsets[i + 1] < s.offsets[i]) return false;
+    return true;
+}
 
-    MarkerPlaces::Records places;
+// The image's name index, when ValidPlaces finds it safe for a map of counts markers.
+bool FindPlaces(const ImageReader& r, const Vector<int>& counts, MarkerPlaces::Records& places) {
     places.entries = r.find<MarkerPlaces::Entry>(kPlaceEntries, places.entryCount);
     places.slots = r.find<std::uint64_t>(kPlaceSlots, places.slotCount);
     places.longText = r.find<char>(kPlaceLongText, places.longTextSize);
-    if (places.entries == nullptr || places.slots == nullptr || places.longText == nullptr ||
-        !ValidPlaces(places, counts))
-        return false;
+    return places.entries != nullptr && places.slots != nullptr && places.longText != nullptr &&
+           ValidPlaces(places, counts);
+}
+
+// Points store's marker map at the image's sections and tables' panel at its genotypes, for
+// the layout counts and starts.
+void ViewMarkers(const MarkerSections& s, const Vector<int>& counts, const Vector<int>& starts,
+                 Intensity& store, LoadedTables& tables) {
+    const int autosomes = store.autosomes;
+    const auto rowWords = static_cast<std::size_t>(GenotypeMatrix::RowWords(kPanelSize));
+    store.InitialIntensity(autosomes);
+    store.markerCount = counts;
+    store.chrStart = starts;
+    tables.genotypes.assign(static_cast<std::size_t>(autosomes) + 1, GenotypeMatrix());
+    for (int c = 1; c <= autosomes; ++c) {
+        store.markerName[c] = MarkerNames(s.text, s.offsets + starts[c], counts[c]);
+        store.markerPosition[c] = Vector<int>::View(s.positions + starts[c], counts[c]);
+        tables.genotypes[c] = GenotypeMatrix::View(
+            s.panel + static_cast<std::size_t>(starts[c]) * rowWords, counts[c], kPanelSize);
+    }
+}
+
+}  // namespace
+
+bool LoadReferenceCache(const std::string& path, const std::string& key, Intensity& store,
+                        LoadedTables& tables) {
+    std::optional<MappedHeader> image = MapImage(path, key);
+    if (!image) return false;
+    const ImageReader r(image->data, image->size, image->table, image->header.sectionCount);
+    // The image is of the same sources, so of the autosomes the store was set up for.
+    const int autosomes = store.autosomes;
+    Vector<int> counts, starts;
+    if (!ReadChromosomeLayout(r, autosomes, counts, starts)) return false;
+    const auto markers = static_cast<std::uint64_t>(starts[autosomes + 1]);
+    MarkerSections sections;
+    MarkerPlaces::Records places;
+    if (!FindMarkerSections(r, markers, sections) || !FindPlaces(r, counts, places)) return false;
 
     std::uint64_t sources = 0;
     const ContentDigest* digests = r.find<ContentDigest>(kSourceDigests, sources);
@@ -589,30 +683,21 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
     if (digests == nullptr || panelMarkers == nullptr) return false;
 
     Intensity loaded;
-    LoadedTables read;
-    if (!r.table(kZScoreTable, loaded.zScoreTable) || !r.table(kPSegmentTable, loaded.pSegmentTable) ||
-        !r.list(kCorLDStd, loaded.corLDStd) || !r.list(kNcpBAFMean, loaded.ncpBAFMean))
+    if (!r.table(kZScoreTable, loaded.zScoreTable) ||
+        !r.table(kPSegmentTable, loaded.pSegmentTable) || !r.list(kCorLDStd, loaded.corLDStd) ||
+        !r.list(kNcpBAFMean, loaded.ncpBAFMean))
         return false;
 
-    store.InitialIntensity(autosomes);
-    store.markerCount = counts;
-    store.chrStart = starts;
-    tables.genotypes.assign(static_cast<std::size_t>(autosomes) + 1, GenotypeMatrix());
-    for (int c = 1; c <= autosomes; ++c) {
-        store.markerName[c] = MarkerNames(text, offsets + starts[c], counts[c]);
-        store.markerPosition[c] = Vector<int>::View(positions + starts[c], counts[c]);
-        tables.genotypes[c] = GenotypeMatrix::View(
-            panel + static_cast<std::size_t>(starts[c]) * rowWords, counts[c], kPanelSize);
-    }
+    ViewMarkers(sections, counts, starts, store, tables);
     store.markerPlace = MarkerPlaces::View(places);
     store.zScoreTable = std::move(loaded.zScoreTable);
     store.pSegmentTable = std::move(loaded.pSegmentTable);
     store.corLDStd = std::move(loaded.corLDStd);
     store.ncpBAFMean = std::move(loaded.ncpBAFMean);
-    tables.populationBAF = Vector<float>::View(frequencies, static_cast<int>(markers));
+    tables.populationBAF = Vector<float>::View(sections.frequencies, static_cast<int>(markers));
     tables.sourceDigests.assign(digests, digests + sources);
     tables.panelMarkers = *panelMarkers;
-    store.referenceStorage = std::move(image);
+    store.referenceStorage = std::move(image->image);
     return true;
 }
 

@@ -119,6 +119,83 @@ std::string ManifestText(const ReferenceManifest& m) {
     return text;
 }
 
+namespace {
+
+// One line of a manifest, for its messages.
+struct ManifestLine {
+    const std::string& path;
+    long number;
+
+    [[noreturn]] void fail(const std::string& why) const {
+        throw InputError("Reference manifest " + path + " line " + std::to_string(number) + ": " +
+                         why);
+    }
+};
+
+// The format number of the first line, which must be kManifestFormat.
+int ReadFormatLine(const ManifestLine& line, const std::vector<std::string_view>& fields) {
+    int format = 0;
+    if (fields[0] != "format" || fields.size() != 2 || !ParseInt(fields[1], format))
+        line.fail("the first line must be 'format', a tab and the format number");
+    if (format != kManifestFormat)
+        line.fail("format " + std::to_string(format) + " is not one this arraycnv reads (" +
+                  std::to_string(kManifestFormat) + ")");
+    return format;
+}
+
+// A "file" line's entry, added to m.files.
+void ReadFileLine(const ManifestLine& line, const std::vector<std::string_view>& fields,
+                  ReferenceManifest& m) {
+    ManifestFile file;
+    if (fields.size() != 4 || !Unescaped(fields[1], file.name) || file.name.empty() ||
+        file.name.find('/') != std::string::npos || !ParseUint64(fields[2], file.digest.size) ||
+        !ParseHex(fields[3], file.digest.checksum))
+        line.fail("expected 'file', a file name, its size and a 16-digit checksum, tab-separated");
+    if (m.find(file.name) != nullptr) line.fail("file " + file.name + " is listed twice");
+    m.files.push_back(std::move(file));
+}
+
+// The comma-separated chromosome labels of value, none when it is empty.
+std::vector<std::string> ChromosomeLabels(const ManifestLine& line, const std::string& value) {
+    std::vector<std::string> labels;
+    for (std::size_t begin = 0; !value.empty() && begin <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', begin), value.size());
+        if (comma == begin) line.fail("an empty chromosome label");
+        labels.push_back(value.substr(begin, comma - begin));
+        begin = comma + 1;
+    }
+    return labels;
+}
+
+// Sets the field of a one-value key; keys this build does not know are ignored.
+void ReadValue(const ManifestLine& line, std::string_view key, const std::string& value,
+               ReferenceManifest& m) {
+    if (key == "names") {
+        m.names = value;
+    } else if (key == "chromosomes") {
+        m.chromosomes = ChromosomeLabels(line, value);
+    } else if (key == "sex_chromosomes") {
+        if (value != "X" && value != "Y" && value != "X,Y")
+            line.fail("sex_chromosomes must be X, Y or X,Y");
+        m.sexChromosomes = value;
+    } else if (key == "pseudoautosomal") {
+        if (!ParseRanges(value, m.pseudoautosomal))
+            line.fail("pseudoautosomal must be ranges FIRST-LAST, comma-separated");
+    } else if (key == "markers") {
+        std::uint64_t markers = 0;
+        if (!ParseUint64(value, markers)) line.fail("markers must be a count");
+        m.markers = static_cast<long long>(markers);
+    } else if (key == "platform") {
+        if (!ParseInt(value, m.platform)) line.fail("platform must be a number");
+    } else if (key == "options") {
+        m.options = value;
+    } else if (key == "builder") {
+        m.builder = value;
+    }
+}
+
+}  // namespace
+
 ReferenceManifest ParseManifest(std::string_view text, const std::string& path) {
     ReferenceManifest m;
     m.format = 0;
@@ -129,69 +206,24 @@ ReferenceManifest ParseManifest(std::string_view text, const std::string& path) 
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNumber;
-        auto fail = [&](const std::string& why) -> void {
-            throw InputError("Reference manifest " + path + " line " + std::to_string(lineNumber) +
-                             ": " + why);
-        };
+        const ManifestLine where{path, ++lineNumber};
         SplitTabs(line, fields);
-        if (fields.size() < 2) fail("expected a key and a value separated by a tab");
+        if (fields.size() < 2) where.fail("expected a key and a value separated by a tab");
         const std::string_view key = fields[0];
         if (lineNumber == 1) {
-            int format = 0;
-            if (key != "format" || fields.size() != 2 || !ParseInt(fields[1], format))
-                fail("the first line must be 'format', a tab and the format number");
-            if (format != kManifestFormat)
-                fail("format " + std::to_string(format) + " is not one this arraycnv reads (" +
-                     std::to_string(kManifestFormat) + ")");
-            m.format = format;
-            continue;
-        }
-        if (key == "file") {
-            ManifestFile file;
-            if (fields.size() != 4 || !Unescaped(fields[1], file.name) || file.name.empty() ||
-                file.name.find('/') != std::string::npos || !ParseUint64(fields[2], file.digest.size) ||
-                !ParseHex(fields[3], file.digest.checksum))
-                fail("expected 'file', a file name, its size and a 16-digit checksum, tab-separated");
-            if (m.find(file.name) != nullptr) fail("file " + file.name + " is listed twice");
-            m.files.push_back(std::move(file));
-            continue;
-        }
-        // The other keys hold one value, which may itself contain no tab.
-        if (fields.size() != 2 || !Unescaped(fields[1], value))
-            fail("the value of '" + std::string(key) + "' is malformed");
-        if (key == "names") {
-            m.names = value;
-        } else if (key == "chromosomes") {
-            m.chromosomes.clear();
-            for (std::size_t begin = 0; !value.empty() && begin <= value.size();) {
-                const std::size_t comma = std::min(value.find(',', begin), value.size());
-                if (comma == begin) fail("an empty chromosome label");
-                m.chromosomes.push_back(value.substr(begin, comma - begin));
-                begin = comma + 1;
-            }
-        } else if (key == "sex_chromosomes") {
-            if (value != "X" && value != "Y" && value != "X,Y")
-                fail("sex_chromosomes must be X, Y or X,Y");
-            m.sexChromosomes = value;
-        } else if (key == "pseudoautosomal") {
-            if (!ParseRanges(value, m.pseudoautosomal))
-                fail("pseudoautosomal must be ranges FIRST-LAST, comma-separated");
-        } else if (key == "markers") {
-            std::uint64_t markers = 0;
-            if (!ParseUint64(value, markers)) fail("markers must be a count");
-            m.markers = static_cast<long long>(markers);
-        } else if (key == "platform") {
-            if (!ParseInt(value, m.platform)) fail("platform must be a number");
-        } else if (key == "options") {
-            m.options = value;
-        } else if (key == "builder") {
-            m.builder = value;
+            m.format = ReadFormatLine(where, fields);
+        } else if (key == "file") {
+            ReadFileLine(where, fields, m);
+        } else {
+            // The other keys hold one value, which may itself contain no tab.
+            if (fields.size() != 2 || !Unescaped(fields[1], value))
+                where.fail("the value of '" + std::string(key) + "' is malformed");
+            ReadValue(where, key, value, m);
         }
     }
     if (m.format == 0)
-        throw InputError("Reference manifest " + path + " is empty; the first line must be 'format', "
-                         "a tab and the format number");
+        throw InputError("Reference manifest " + path +
+                         " is empty; the first line must be 'format', a tab and the format number");
     return m;
 }
 

@@ -54,6 +54,9 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         {{"--markers", "12x"}, "option --markers: expected a number, got '12x'"},
         {{"--markers"}, "option --markers: needs a value"},
         {{"--map", "m.pfb", "--markers", "100"}, "--map and --markers exclude each other"},
+        {{"--from-vcf", "c.bcf", "--map", "m.pfb"}, "--from-vcf and --map exclude each other"},
+        {{"--markers", "100", "--from-vcf", "c.bcf"}, "--from-vcf and --markers exclude each other"},
+        {{"--from-vcf="}, "option --from-vcf: needs a file name"},
         {{"--lrr-mean", "1,2,3"}, "option --lrr-mean: expected 5 comma-separated numbers"},
         {{"--lrr-sd", "1,0.2,0,0.2,0.2"}, "option --lrr-sd: must be positive"},
         {{"--null-samples", "0"}, "option --null-samples: must be between 1 and"},
@@ -133,6 +136,10 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
     EXPECT_EQ(text.find("elsewhere"), std::string::npos) << text;
     EXPECT_EQ(ReferenceOptionsText(ParseReferenceArguments({"--map", "a b's.pfb"}).settings).find("--map 'a b'\\''s.pfb'"),
               std::string("--platform 0 ").size());
+    // A map from a cohort VCF is recorded as such, in the place of --map.
+    EXPECT_EQ(ReferenceOptionsText(ParseReferenceArguments({"--from-vcf", "c.bcf"}).settings)
+                  .find(" --from-vcf c.bcf --gc-windows "),
+              std::string("--platform 0").size());
 }
 
 }  // namespace

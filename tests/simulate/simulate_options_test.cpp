@@ -48,6 +48,7 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
         {{"--reference", "ref", "--out", "sim", "--seed", "-1"}, "--seed"},
         {{"--reference", "ref", "--out", "sim", "--platform"}, "needs a value"},
         {{"--reference", "ref", "--out", "sim", "--noise"}, "unknown option '--noise'"},
+        {{"--reference", "ref", "--out", "sim", "--vcf", "cohort.txt"}, "--vcf cohort.txt"},
     };
     for (const auto& [args, message] : cases) {
         try {
