@@ -83,8 +83,8 @@ struct CohortFiles {
 // Writes into outDir (created if needed) one intensity file "<id>.txt" per sample,
 // "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv" (a sample's X
 // and Y CNVs follow its autosomes' in the truth), and with settings.commonCnvs
-// "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own). Sample k draws from its own random stream of the seed, so
-// each sample is the same whatever the sample count. progress(k, id) is called after sample k
+// "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own). Sample k draws
+// from its own random stream of the seed, so each sample is the same whatever the sample count. progress(k, id) is called after sample k
 // is written. With vcf, every sample is also added to it, with its genotypes. Throws
 // InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
