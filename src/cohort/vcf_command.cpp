@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "cohort/call_merge.h"
 #include "cohort/call_set.h"
 #include "cohort/cnv_regions.h"
 #include "cohort/cohort_vcf.h"
@@ -32,6 +33,7 @@ struct VcfOptions {
     std::string listPath;
     std::string qcPath;
     double overlap = kDefaultRegionOverlap;
+    double mergeGapShare = -1.0;  // negative: calls are clustered as read
     std::string outPath;
     std::string bedPath;  // default: beside the VCF
     std::string input;
@@ -56,6 +58,8 @@ VcfOptions ParseVcfOptions(const std::vector<std::string>& args) {
             o.overlap = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
         else if (arg == "--bed")
             o.bedPath = line.value(arg);
+        else if (arg == "--merge")
+            o.mergeGapShare = DoubleValue(arg, line.value(arg), 0.0, 1.0);
         else if (arg == "-o" || arg == "--out")
             o.outPath = line.value(arg);
         else
@@ -201,6 +205,7 @@ std::string VcfUsage() {
            "  --overlap R        least reciprocal overlap of a call with a region, in (0, 1] "
            "[0.5]\n"
            "  --bed FILE         the regions' BED [OUT without .vcf.gz, then .regions.bed]\n"
+           "  --merge F          first join each sample's fragments as merge --gap-share F does\n"
            "  -o, --out FILE     the VCF (required)\n";
 }
 
@@ -215,7 +220,14 @@ int RunVcfCommand(const std::vector<std::string>& args) {
             cohort.paths.push_back(pair.path);
         }
     if (!o.qcPath.empty()) cohort.qc = ReadCohort(o.qcPath);
-    const CallSet set = ReadCallSet(o.input);
+    CallSet set = ReadCallSet(o.input);
+    const std::size_t callsRead = set.calls.size();
+    if (o.mergeGapShare >= 0.0) {
+        std::vector<Call> joined;
+        for (MergedCall& m : MergeCalls(set.calls, o.mergeGapShare))
+            joined.push_back(std::move(m.call));
+        set.calls = std::move(joined);
+    }
     const std::vector<int> sampleOfCall = SampleOfCalls(set, cohort.numberOf, o.listPath);
     const std::vector<CnvRegion> regions = ClusterRegions(set.calls, o.overlap);
 
@@ -242,8 +254,10 @@ int RunVcfCommand(const std::vector<std::string>& args) {
     }
     WriteTextFiles({{o.bedPath, RegionsBedText(out)}});
     WriteVcfFile(o.outPath, CohortVcfText(out, cohort.ids));
-    std::cerr << "arraycnv-cohort vcf: " << set.calls.size() << " calls, " << regions.size()
-              << " regions, " << genotyped << " of " << cohort.ids.size() << " samples genotyped\n";
+    std::cerr << "arraycnv-cohort vcf: " << callsRead << " calls";
+    if (o.mergeGapShare >= 0.0) std::cerr << " (" << set.calls.size() << " after merging)";
+    std::cerr << ", " << regions.size() << " regions, " << genotyped << " of " << cohort.ids.size()
+              << " samples genotyped\n";
     return 0;
 }
 

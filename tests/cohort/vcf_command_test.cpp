@@ -100,5 +100,25 @@ TEST_F(VcfTool, SamplesThatFailedQcAreMissingAndLeaveAn) {
         << unknown.err;
 }
 
+TEST_F(VcfTool, MergeJoinsASamplesFragmentsBeforeClustering) {
+    // a's deletion called in two pieces: each too short against b's call to join its region.
+    testing::WriteFile(dir.file("pieces.txt"), testing::ResultsLine("a", "1", 41, 49, 1) +
+                                                   testing::ResultsLine("a", "1", 52, 60, 1) +
+                                                   testing::ResultsLine("b", "1", 43, 61, 1));
+    auto calls = [&](const std::string& merge) {
+        const auto r = testing::RunCohort(
+            "vcf --samples list.txt " + merge + " pieces.txt -o p.vcf", dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> counts;
+        for (const std::string& record : Records(testing::ReadFile(dir.file("p.vcf"))))
+            counts.push_back(
+                record.substr(record.find("CALLS="),
+                              record.find(';', record.find("CALLS=")) - record.find("CALLS=")));
+        return counts;
+    };
+    EXPECT_EQ(calls(""), (std::vector<std::string>{"CALLS=1", "CALLS=1", "CALLS=1"}));
+    EXPECT_EQ(calls("--merge 0.2"), (std::vector<std::string>{"CALLS=2"}));
+}
+
 }  // namespace
 }  // namespace arraycnv
