@@ -2,7 +2,8 @@
 # arraycnv-cohort association on a simulated case-control cohort VCF: N samples (half cases),
 # null regions of carrier frequencies spread over 1-30%, and one region whose carriers are
 # enriched in cases at the given odds ratio. Prints the enriched region's p-values, the
-# genomic inflation of the null regions and their QQ points by decile.
+# genomic inflation of the null regions and their QQ points by decile; WORK_DIR/association.svg
+# is the QQ and Manhattan plot.
 #
 #   bench/cohort_association_bench.sh WORK_DIR [SAMPLES] [NULL_REGIONS] [ODDS] [FREQUENCY] [SEED] [LOWEST]
 #
@@ -46,7 +47,8 @@ PY
 
 start=$(date +%s.%N)
 "$bin/cohort/arraycnv-cohort" association --vcf "$work/cohort.vcf" --pheno "$work/pheno.txt" \
-    --permutations 10000 --seed "$seed" -o "$work/association.tsv" 2> "$work/association.log"
+    --permutations 10000 --seed "$seed" --plot "$work/association.svg" -o "$work/association.tsv" \
+    2> "$work/association.log"
 end=$(date +%s.%N)
 echo "samples $samples, null regions $regions (carrier frequency $lowest-0.30), odds ratio $odds, control frequency $frequency, seed $seed"
 awk -F'\t' '$5 == "ENRICHED" { print "enriched region: case carriers " $6 "/" $7 ", control carriers " $8 "/" $9 ", OR " $10 ", Fisher p " $13 ", mid-p " $11 ", permutation p " $12 }' "$work/association.tsv"

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "cohort/association_plot.h"
 #include "cohort/case_control.h"
 #include "cohort/command_line.h"
 #include "cohort/gene_table.h"
@@ -25,6 +26,7 @@ struct AssociationOptions {
     int permutations = kDefaultPermutations;
     std::uint64_t seed = 1;
     std::string outPath = "-";
+    std::string plotPath;
 };
 
 AssociationOptions ParseAssociationOptions(const std::vector<std::string>& args) {
@@ -41,6 +43,8 @@ AssociationOptions ParseAssociationOptions(const std::vector<std::string>& args)
             o.genesPath = line.value(arg);
         else if (arg == "--permutations")
             o.permutations = IntValue(arg, line.value(arg), 0, 100000000);
+        else if (arg == "--plot")
+            o.plotPath = line.value(arg);
         else if (arg == "--seed")
             o.seed = Uint64Value(arg, line.value(arg));
         else if (arg == "-o" || arg == "--out")
@@ -182,6 +186,8 @@ std::string AssociationUsage() {
            "  --genes FILE       genes (BED with names, GTF or GFF3): a row per gene overlapped\n"
            "  --permutations N   label permutations [1000]\n"
            "  --seed N           seed of the permutations [1]\n"
+           "  --plot FILE.svg    QQ plot of the regions' mid-p-values and their p along the "
+           "genome\n"
            "  -o, --out TABLE    the table [- : standard output]\n";
 }
 
@@ -205,7 +211,14 @@ int RunAssociationCommand(const std::vector<std::string>& args) {
                                                                     o.permutations, o.seed);
     WriteTextOutput(o.outPath, TableText(tests, results));
     std::vector<double> regionP;
-    for (std::size_t t = 0; t < regionTests; ++t) regionP.push_back(results[t].midP);
+    std::vector<PlottedTest> plotted;
+    for (std::size_t t = 0; t < regionTests; ++t) {
+        regionP.push_back(results[t].midP);
+        plotted.push_back(
+            {vcf.records[t].chr, vcf.records[t].start, results[t].p, results[t].midP});
+    }
+    if (!o.plotPath.empty())
+        WriteTextOutput(o.plotPath, AssociationPlotSvg(plotted, GenomicInflation(regionP)));
     std::cerr << "arraycnv-cohort association: " << regionTests
               << " regions; genomic inflation (mid-p) " << Number(GenomicInflation(regionP))
               << '\n';

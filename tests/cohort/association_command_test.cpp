@@ -76,7 +76,7 @@ TEST(AssociationTool, TestsRegionsGenesAndBurdenAndRefusesUnknownSamples) {
     testing::WriteFile(dir.file("genes.bed"), "chr1\t2000\t2500\tG1\nchr1\t500000\t600000\tG2\n");
     const auto r = testing::RunCohort(
         "association --vcf cohort.vcf --pheno cohort.fam --genes genes.bed "
-        "--permutations 10 -o table.tsv",
+        "--permutations 10 --plot plot.svg -o table.tsv",
         dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> rows;
@@ -95,6 +95,14 @@ TEST(AssociationTool, TestsRegionsGenesAndBurdenAndRefusesUnknownSamples) {
             ". 100000-499999 burden 100kb_500kb 0/2 1/2 1",
             ". 500000-999999 burden 500kb_1mb 0/2 0/2 1",
             ". 1000000-1099511627775 burden over_1mb 0/2 0/2 1"}));
+    // Both panels draw the two region rows, neither the gene nor the burden rows.
+    const std::string svg = testing::ReadFile(dir.file("plot.svg"));
+    EXPECT_TRUE(svg.starts_with("<svg ")) << svg.substr(0, 80);
+    std::size_t circles = 0;
+    for (std::size_t at = svg.find("<circle"); at != std::string::npos;
+         at = svg.find("<circle", at + 1))
+        ++circles;
+    EXPECT_EQ(circles, 4u);
     testing::WriteFile(dir.file("pheno.txt"), "a 2\nzz 1\n");
     const auto unknown = testing::RunCohort("association --vcf cohort.vcf --pheno pheno.txt",
                                             dir.path());
