@@ -88,6 +88,7 @@ std::string AnnotateUsage() {
 int RunAnnotateCommand(const std::vector<std::string>& args) {
     const AnnotateOptions o = ParseAnnotateOptions(args);
     const CallSet set = ReadCallSet(o.input);
+    RequireCallsFile(set, "annotate");
     const GeneTable table = ReadGeneTable(o.genesPath);
     std::string text = CallSetText(set, {});  // a calls table's header, or nothing
     if (!text.empty()) text.insert(text.size() - 1, "\tgenes\tgene_share\texons");

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "cohort/vcf_calls.h"
 #include "store/chromosome_number.h"
 #include "store/input_error.h"
 #include "store/results_file.h"
@@ -223,6 +224,14 @@ std::string TableField(const std::string& column, const Call& c) {
 CallSet ReadCallSet(const std::string& path) {
     CallSet set;
     set.path = path;
+    if (IsVcfPath(path)) {
+        VcfCalls vcf = ReadVcfCalls(path);
+        set.format = CallFormat::kVcf;
+        set.vcfHeader = std::move(vcf.header);
+        set.calls = std::move(vcf.records);
+        set.carriers = std::move(vcf.carriers);
+        return set;
+    }
     std::vector<FileLine> lines = NonEmptyLines(path);
     set.format = !lines.empty() && lines[0].text.starts_with("sample\t") ? CallFormat::kCallsTable
                                                                          : CallFormat::kResults;
@@ -233,8 +242,14 @@ CallSet ReadCallSet(const std::string& path) {
     return set;
 }
 
+void RequireCallsFile(const CallSet& set, const std::string& command) {
+    if (set.format == CallFormat::kVcf)
+        throw InputError(set.path + " is a VCF: " + command +
+                         " needs a results file or calls table");
+}
+
 std::string CallSetText(const CallSet& set, const std::vector<const Call*>& calls) {
-    std::string text;
+    std::string text = set.vcfHeader;
     for (std::size_t c = 0; c < set.columns.size(); ++c) text += (c ? "\t" : "") + set.columns[c];
     if (set.format == CallFormat::kCallsTable) text += '\n';
     for (const Call* call : calls) {

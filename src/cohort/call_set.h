@@ -10,7 +10,9 @@ namespace arraycnv {
 // fields, no header) and the calls table of `arraycnv call` (tab-separated, a header line
 // naming sample, chr, start, end, markers, first_marker, last_marker, type, cn, score, p,
 // qual and qc, in any order and with other columns beside them).
-enum class CallFormat { kResults, kCallsTable };
+// A CNV VCF (a name ending .vcf or .vcf.gz) is read as a third: its records, and the calls
+// its genotypes hold (cohort/vcf_calls.h).
+enum class CallFormat { kResults, kCallsTable, kVcf };
 
 // One call of either file, with the line it was read from so that a call kept is written
 // back exactly as it was.
@@ -47,18 +49,28 @@ struct CallSet {
     std::string path;
     CallFormat format = CallFormat::kResults;
     std::vector<std::string> columns;  // a calls table's header, column by column
-    std::vector<Call> calls;
+    std::string vcfHeader;             // a VCF's meta and #CHROM lines
+    std::vector<Call> calls;           // a VCF's records, without sample
+    std::vector<Call> carriers;        // a VCF's calls of samples (empty for the other formats)
 };
 
+// The calls of samples: a VCF's carriers, the other files' calls.
+inline const std::vector<Call>& SampleCalls(const CallSet& set) {
+    return set.format == CallFormat::kVcf ? set.carriers : set.calls;
+}
+
+// Throws InputError when set is a VCF: command names what needs a results file or calls table.
+void RequireCallsFile(const CallSet& set, const std::string& command);
+
 // Reads a results file or calls table, told apart by the first non-empty line: a calls
-// table's starts with "sample\t". Empty lines are skipped. Throws InputError naming the file
-// and line when it cannot be read, a results line is malformed (as ReadResultsFile says), the
-// header lacks a column, or a row has another number of fields than the header or a value
-// that does not parse.
+// table's starts with "sample\t"; or a VCF, by its name (ReadVcfCalls). Empty lines are skipped.
+// Throws InputError naming the file and line when it cannot be read, a results line is malformed
+// (as ReadResultsFile says), the header lacks a column, or a row has another number of fields than
+// the header or a value that does not parse.
 CallSet ReadCallSet(const std::string& path);
 
-// The file of calls in set's format: its header line for a calls table, then each call's
-// line, each ended by '\n'.
+// The file of calls in set's format: its header line for a calls table (its header lines for
+// a VCF, whose calls are its records), then each call's line, each ended by '\n'.
 std::string CallSetText(const CallSet& set, const std::vector<const Call*>& calls);
 
 // A call's line in set's format from its fields (not its text), for calls a tool makes: a

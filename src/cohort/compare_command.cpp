@@ -73,13 +73,13 @@ std::string CompareTable(const CallSet& a, const CallSet& b, const std::vector<b
                          const std::vector<bool>& inA) {
     std::map<std::string, Tally> bySample;
     Tally all;
-    for (std::size_t i = 0; i < a.calls.size(); ++i) {
-        Tally& t = bySample[a.calls[i].sample];
+    for (std::size_t i = 0; i < SampleCalls(a).size(); ++i) {
+        Tally& t = bySample[SampleCalls(a)[i].sample];
         ++t.a;
         t.sharedA += inB[i];
     }
-    for (std::size_t i = 0; i < b.calls.size(); ++i) {
-        Tally& t = bySample[b.calls[i].sample];
+    for (std::size_t i = 0; i < SampleCalls(b).size(); ++i) {
+        Tally& t = bySample[SampleCalls(b)[i].sample];
         ++t.b;
         t.sharedB += inA[i];
     }
@@ -110,7 +110,8 @@ std::vector<const Call*> CallsFlagged(const CallSet& set, const std::vector<bool
 std::string CompareUsage() {
     return "Usage: arraycnv-cohort compare [options] A B [-o TABLE]\n"
            "\n"
-           "Compares two call sets of the same samples. A call is shared when the other set has a\n"
+           "Compares two call sets of the same samples (results files, calls tables, or the\n"
+           "carriers of a CNV VCF's genotypes). A call is shared when the other set has a\n"
            "call of the same sample, chromosome and direction (loss or gain) that overlaps it\n"
            "reciprocally by at least --overlap. Writes per sample the calls of A and B, those\n"
            "shared and those in one set only, the share of each set the other confirms, and a\n"
@@ -127,8 +128,10 @@ int RunCompareCommand(const std::vector<std::string>& args) {
     const CompareOptions o = ParseCompareOptions(args);
     const CallSet a = ReadCallSet(o.a);
     const CallSet b = ReadCallSet(o.b);
-    const std::vector<bool> inB = MatchedCalls(a.calls, b.calls, o.overlap);
-    const std::vector<bool> inA = MatchedCalls(b.calls, a.calls, o.overlap);
+    if (!o.onlyAPath.empty() || !o.sharedPath.empty()) RequireCallsFile(a, "--only-a and --shared");
+    if (!o.onlyBPath.empty()) RequireCallsFile(b, "--only-b");
+    const std::vector<bool> inB = MatchedCalls(SampleCalls(a), SampleCalls(b), o.overlap);
+    const std::vector<bool> inA = MatchedCalls(SampleCalls(b), SampleCalls(a), o.overlap);
     std::vector<TextFile> files;
     if (!o.onlyAPath.empty())
         files.push_back({o.onlyAPath, CallSetText(a, CallsFlagged(a, inB, false))});

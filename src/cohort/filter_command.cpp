@@ -116,7 +116,10 @@ std::set<std::string> PassedSamples(const std::string& path) {
 }
 
 void CheckLimitsFitFormat(const FilterOptions& o, const CallSet& set) {
-    if (set.format == CallFormat::kCallsTable) return;
+    if (set.format == CallFormat::kVcf && (o.limits.passedOnly || !o.qcPath.empty()))
+        throw InputError(
+            set.path + " is a VCF, whose records are the cohort's: --passed and --qc keep samples");
+    if (set.format != CallFormat::kResults) return;
     if (o.limits.qualGiven)
         throw InputError("Results file " + set.path +
                          " has no QUAL: --min-qual needs a calls table");
@@ -158,8 +161,9 @@ std::string DropReason(const Call& call, const CallLimits& limits,
 std::string FilterUsage() {
     return "Usage: arraycnv-cohort filter [options] CALLS [-o OUT]\n"
            "\n"
-           "Keeps the calls of a results file or calls table that meet every limit given and\n"
-           "writes them in the same format, lines unchanged. Limits are inclusive.\n"
+           "Keeps the calls of a results file or calls table (or the records of a CNV VCF) that\n"
+           "meet every limit given and writes them in the same format, lines unchanged. Limits\n"
+           "are inclusive; a VCF's score and QUAL are its QUAL column, its markers NMARKERS.\n"
            "\n"
            "  --min-length BP       least length (end - start + 1)\n"
            "  --max-length BP       greatest length\n"
@@ -198,7 +202,7 @@ int RunFilterCommand(const std::vector<std::string>& args) {
     }
     WriteTextOutput(o.outPath, CallSetText(set, kept));
     std::cerr << "arraycnv-cohort filter: kept " << kept.size() << " of " << set.calls.size()
-              << " calls";
+              << (set.format == CallFormat::kVcf ? " records" : " calls");
     const char* separator = "; dropped by ";
     for (const auto& [reason, count] : dropped) {
         std::cerr << separator << reason << ' ' << count;

@@ -54,6 +54,7 @@ std::string MergeUsage() {
 int RunMergeCommand(const std::vector<std::string>& args) {
     const MergeOptions o = ParseMergeOptions(args);
     CallSet set = ReadCallSet(o.input);
+    RequireCallsFile(set, "merge");
     std::vector<MergedCall> merged = MergeCalls(set.calls, o.gapShare);
     int joined = 0;
     for (MergedCall& m : merged)

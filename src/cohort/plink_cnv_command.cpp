@@ -1,5 +1,6 @@
 #include "cohort/plink_cnv_command.h"
 
+#include <cmath>
 #include <iostream>
 #include <map>
 #include <set>
@@ -66,7 +67,7 @@ std::vector<SampleRow> FamRows(const PlinkCnvOptions& o, const CallSet& set) {
         return rows;
     }
     std::set<std::string> seen;
-    for (const Call& call : set.calls)
+    for (const Call& call : SampleCalls(set))
         if (seen.insert(call.sample).second) add(call.sample);
     return rows;
 }
@@ -93,7 +94,7 @@ PlinkCnvFiles PlinkCnvText(const CallSet& set, const std::vector<SampleRow>& sam
     }
     files.cnv = "FID\tIID\tCHR\tBP1\tBP2\tTYPE\tSCORE\tSITES\n";
     std::set<std::pair<int, long long>> breakpoints;
-    for (const Call& call : set.calls) {
+    for (const Call& call : SampleCalls(set)) {
         const std::string where = set.path + ":" + std::to_string(call.line) + ": ";
         if (HasWhiteSpace(call.sample))
             throw InputError(where + "sample ID " + QuoteToken(call.sample) +
@@ -103,7 +104,7 @@ PlinkCnvFiles PlinkCnvText(const CallSet& set, const std::vector<SampleRow>& sam
             throw InputError(where + "sample " + call.sample + " is not in the sample file");
         const int chr = PlinkChromosome(call.chr);
         std::ostringstream score;
-        score << call.score;
+        score << (std::isnan(call.score) ? 0.0 : call.score);  // PLINK reads numbers only
         files.cnv += found->second->family + '\t' + call.sample + '\t' + std::to_string(chr) +
                      '\t' + std::to_string(call.start) + '\t' + std::to_string(call.end) + '\t' +
                      std::to_string(PlinkCnvType(call)) + '\t' + score.str() + '\t' +
@@ -124,7 +125,8 @@ std::string PlinkCnvUsage() {
            "\n"
            "Writes PREFIX.cnv, PREFIX.fam and PREFIX.cnv.map, which PLINK 1.07 reads with\n"
            "--cfile PREFIX. TYPE is the copy number (a gain of a male's X or Y is 3), SCORE the\n"
-           "call's score, SITES its markers; X is chromosome 23 and Y 24.\n"
+           "call's score (0 for none), SITES its markers; X is chromosome 23 and Y 24. CALLS may\n"
+           "be a CNV VCF, whose carriers are the calls (score: the record's QUAL).\n"
            "\n"
            "  --fam FAM         families, parents, sexes and phenotypes of the samples (a PLINK\n"
            "                    .fam, or sample ID and phenotype code); every call's sample must\n"

@@ -17,7 +17,8 @@ int PlinkCnvType(const Call& call);
 int PlinkChromosome(int chr);
 
 // The three files PLINK reads with --cfile PREFIX: PREFIX.cnv (FID IID CHR BP1 BP2 TYPE SCORE
-// SITES, a header line, one row per call in input order), PREFIX.fam (one row per sample) and
+// SITES, a header line, one row per call in input order, SampleCalls: a VCF's carriers; a
+// score of NaN written 0), PREFIX.fam (one row per sample) and
 // PREFIX.cnv.map (a marker at every distinct start and end of a chromosome's calls, named
 // p<chr>-<position>, as --cnv-make-map makes one). samples gives the .fam rows and each
 // call's family; every call's sample must be among them. Throws InputError naming the call's

@@ -125,7 +125,7 @@ struct VcfCohort {
 };
 
 // The calls of the cohort, and which are one sample's.
-struct SampleCalls {
+struct OwnCalls {
     const std::vector<Call>& calls;
     const std::vector<int>& sampleOfCall;
     int sample;
@@ -141,7 +141,7 @@ struct SampleCalls {
 
 // A sample's genotype on X or Y from its calls, where the map holds no signal: its call
 // gives its copy number, none the sample's normal one, which needs its sex.
-SampleGenotype SexChromosomeGenotype(const CnvRegion& region, const SampleCalls& own) {
+SampleGenotype SexChromosomeGenotype(const CnvRegion& region, const OwnCalls& own) {
     SampleGenotype g;
     g.haploid = own.sex == 'M';
     g.meanLrr = g.heterozygousShare = std::numeric_limits<double>::quiet_NaN();
@@ -155,7 +155,7 @@ SampleGenotype SexChromosomeGenotype(const CnvRegion& region, const SampleCalls&
 // A QC-passing sample's genotype at a region: from its signal over the region's markers on
 // an autosome, from its calls on X and Y.
 SampleGenotype GenotypeSample(const CnvRegion& region, std::pair<int, int> markers,
-                              const SampleCalls& own, const TrioMemberSignals& signals,
+                              const OwnCalls& own, const TrioMemberSignals& signals,
                               const GenotypingReference& ref) {
     if (IsSexChromosome(region.chr)) return SexChromosomeGenotype(region, own);
     SampleGenotype g;
@@ -221,6 +221,7 @@ int RunVcfCommand(const std::vector<std::string>& args) {
         }
     if (!o.qcPath.empty()) cohort.qc = ReadCohort(o.qcPath);
     CallSet set = ReadCallSet(o.input);
+    if (set.format == CallFormat::kVcf) set.calls = SampleCalls(set);  // a VCF's carriers
     const std::size_t callsRead = set.calls.size();
     if (o.mergeGapShare >= 0.0) {
         std::vector<Call> joined;
@@ -248,7 +249,7 @@ int RunVcfCommand(const std::vector<std::string>& args) {
         const TrioMemberSignals signals = LoadTrioMemberSignals(ref.store, cohort.paths[s]);
         if (!signals.passesQuality) continue;
         ++genotyped;
-        const SampleCalls own{set.calls, sampleOfCall, static_cast<int>(s), qc ? qc->sex : '\0'};
+        const OwnCalls own{set.calls, sampleOfCall, static_cast<int>(s), qc ? qc->sex : '\0'};
         for (std::size_t r = 0; r < regions.size(); ++r)
             out[r].samples[s] = GenotypeSample(regions[r], markers[r], own, signals, ref);
     }
