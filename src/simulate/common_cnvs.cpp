@@ -1,8 +1,10 @@
 #include "simulate/common_cnvs.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "model/rng.h"
+#include "store/input_error.h"
 
 namespace arraycnv {
 namespace {
@@ -74,6 +76,17 @@ std::string CommonCnvTable(const std::vector<CommonCnv>& common, const MarkerMap
                 std::to_string(alleles) + '\n';
     }
     return text;
+}
+
+std::string WriteCommonCnvFile(const std::string& dir, const std::vector<CommonCnv>& common,
+                               const MarkerMap& map,
+                               const std::vector<std::vector<PlantedCnv>>& carried) {
+    const std::string path = dir + "/common_cnvs.tsv";
+    std::ofstream out(path);
+    out << CommonCnvTable(common, map, carried);
+    out.close();
+    if (!out) throw InputError("Common CNV table " + path + " could not be written");
+    return path;
 }
 
 }  // namespace arraycnv

@@ -42,6 +42,12 @@ std::vector<PlantedCnv> CarriedCommonCnvs(const std::vector<CommonCnv>& common, 
 std::string CommonCnvTable(const std::vector<CommonCnv>& common, const MarkerMap& map,
                            const std::vector<std::vector<PlantedCnv>>& carried);
 
+// Writes CommonCnvTable to dir/common_cnvs.tsv and returns its path. Throws InputError when
+// it cannot be written.
+std::string WriteCommonCnvFile(const std::string& dir, const std::vector<CommonCnv>& common,
+                               const MarkerMap& map,
+                               const std::vector<std::vector<PlantedCnv>>& carried);
+
 }  // namespace arraycnv
 
 #endif
