@@ -5,7 +5,9 @@
 #
 # Builds BASE_COMMIT (in a temporary git worktree, WORKDIR/base-src, removed at the end) and
 # the current working tree, uncommitted changes included (WORKDIR/build-current, kept for the
-# next run), both Release with COMPARE_JOBS (default 4) jobs, the tools only. Then each build
+# next run), both Release with COMPARE_JOBS (default 4) jobs, the tools only. COMPARE_SAMPLES
+# (default 6) sets the size of the simulated cohort most caller cases call (100 for a cohort
+# check). Then each build
 # runs every case below on the same fixed inputs, and the script prints one line per output
 # file, "same:    CASE/FILE" or "DIFFERS: CASE/FILE", and a summary. Exit status 0 only when
 # every output is the same; 1 when one differs; 2 when the run itself could not be done.
@@ -204,8 +206,8 @@ fi
 # ---- Simulated samples -----------------------------------------------------------------------
 
 sim_cohort() {  # sim_cohort OUT
-    invoke simulate "$simulate" --reference "$inputs/classic" --out "$1" --samples 6 \
-        --null-samples 2 --cnvs 15 --seed 3
+    invoke simulate "$simulate" --reference "$inputs/classic" --out "$1" \
+        --samples "${COMPARE_SAMPLES:-6}" --null-samples 2 --cnvs 15 --seed 3
 }
 sim_xy() {  # sim_xy OUT
     invoke simulate "$simulate" --reference "$inputs/xy" --out "$1" --samples 6 \

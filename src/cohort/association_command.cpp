@@ -11,7 +11,7 @@
 #include "cohort/vcf_genotypes.h"
 #include "convert/text_output.h"
 #include "store/chromosome_name.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {

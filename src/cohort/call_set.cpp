@@ -10,10 +10,10 @@
 
 #include "cohort/vcf_calls.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
-#include "store/results_file.h"
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "formats/results_file.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "cohort/bed_regions.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

@@ -5,8 +5,8 @@
 #include "cohort/baf_means.h"
 #include "cohort/command_line.h"
 #include "convert/text_output.h"
-#include "store/input_error.h"
-#include "store/sample_list.h"
+#include "text_io/input_error.h"
+#include "formats/sample_list.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {

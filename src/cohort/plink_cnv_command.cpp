@@ -10,8 +10,8 @@
 #include "convert/cohort_samples.h"
 #include "convert/text_output.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/text_scanner.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {

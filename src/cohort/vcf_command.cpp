@@ -16,10 +16,10 @@
 #include "convert/cohort_samples.h"
 #include "convert/text_output.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
-#include "store/reference_files.h"
-#include "store/reference_manifest.h"
-#include "store/sample_list.h"
+#include "text_io/input_error.h"
+#include "reference_folder/reference_files.h"
+#include "reference_folder/reference_manifest.h"
+#include "formats/sample_list.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {

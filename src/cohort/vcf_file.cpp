@@ -8,7 +8,7 @@
 
 #include "convert/staged_file.h"
 #include "convert/text_output.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 

@@ -2,8 +2,8 @@
 
 #include "cohort/vcf_file.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
-#include "store/text_fields.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 namespace {

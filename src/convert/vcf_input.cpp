@@ -18,7 +18,7 @@
 #include "tool/progress_bar.h"
 #include "vcf/format_fields.h"
 #include "vcf/hts_handles.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

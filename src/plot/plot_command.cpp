@@ -17,10 +17,10 @@
 #include "plot/sample_page.h"
 #include "plot/sample_signals.h"
 #include "store/chromosome_name.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/reference_manifest.h"
-#include "store/results_file.h"
+#include "reference_folder/reference_manifest.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 namespace {
@@ -187,7 +187,7 @@ TrioWindows TrioWindowsOf(const PlotOptions& options, const Intensity& store,
 // Each trio member's signal, read once, kept as the points of every window drawn: [window]
 // [member].
 std::vector<std::vector<SignalPoints>> TrioPoints(const PlotOptions& options, Intensity& store,
-                                                  SampleSignals& signals,
+                                                  PlottedSignals& signals,
                                                   const std::vector<ListedSample>& listed,
                                                   const std::vector<GenomeWindow>& windows) {
     std::vector<std::vector<SignalPoints>> points(windows.size(), std::vector<SignalPoints>(3));
@@ -243,7 +243,7 @@ void LinkTrioPages(const std::string& outDir) {
 }
 
 // The trio mode of RunPlot; store holds the marker map and receives each sample's signal.
-int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& signals,
+int RunTrioPlot(const PlotOptions& options, Intensity& store, PlottedSignals& signals,
                 const std::vector<ListedSample>& listed, const std::vector<ResultRow>& rows) {
     const bool regionMode = !options.region.empty();
     const std::string& child = options.trio[0];
@@ -274,7 +274,7 @@ int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& sig
 // Drops the calls on X and Y when the map has no X and Y markers beside it (no signal to draw
 // them on), saying how many; throws InputError when the region lies there.
 void DropCallsWithoutSignal(const PlotOptions& options, const GenomeWindow& region,
-                            const SampleSignals& signals, std::vector<ResultRow>& rows) {
+                            const PlottedSignals& signals, std::vector<ResultRow>& rows) {
     if (!options.region.empty() && IsSexChromosome(region.chr) && !signals.hasSexChromosomes())
         throw InputError("Region " + options.region +
                          ": the map has no X and Y markers beside it (" +
@@ -328,7 +328,7 @@ SamplesToDraw ChooseSamples(const PlotOptions& options, const std::vector<Listed
 struct PlotRun {
     const PlotOptions& options;
     Intensity& store;  // the marker map, with the signal of the sample being drawn
-    SampleSignals& signals;
+    PlottedSignals& signals;
     GenomeWindow region;     // --region, in region mode
     std::string samplesDir;  // the folder of the sample pages
 
@@ -534,7 +534,7 @@ int RunPlot(const PlotOptions& options) {
                                       ? std::vector<ResultRow>{}
                                       : ReadResultsFile(options.resultsPath);
     // X and Y are drawn from the markers kept beside the map.
-    SampleSignals signals(options.mapPath);
+    PlottedSignals signals(options.mapPath);
     DropCallsWithoutSignal(options, region, signals, rows);
     if (!options.trio.empty()) {
         CreateFolder(options.outDir);

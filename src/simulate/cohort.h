@@ -14,7 +14,7 @@
 #include "simulate/cohort_vcf.h"
 #include "simulate/common_cnvs.h"
 #include "simulate/sex_chromosomes.h"
-#include "store/truth_file.h"
+#include "formats/truth_file.h"
 
 namespace arraycnv {
 

@@ -9,9 +9,9 @@
 #include "simulate/cohort.h"
 #include "simulate/family_cohort.h"
 #include "simulate/simulate_options.h"
-#include "store/reference_manifest.h"
-#include "store/gc_model.h"
-#include "store/input_error.h"
+#include "reference_folder/reference_manifest.h"
+#include "reference_folder/gc_model.h"
+#include "text_io/input_error.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "simulate/cohort_vcf.h"
-#include "store/reference_files.h"
+#include "reference_folder/reference_files.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {

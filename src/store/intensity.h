@@ -2,6 +2,7 @@
 #define ARRAYCNV_STORE_INTENSITY_H
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@
 #include "store/marker_places.h"
 #include "store/missing_lrr.h"
 #include "store/model_table_shapes.h"
-#include "store/reference_reads.h"
+#include "reference_folder/reference_reads.h"
 
 namespace arraycnv {
 
@@ -27,6 +28,8 @@ struct QcLimits {
     double maxBafDrift = 0.01;
     double maxWf = 0.05;  // on |WF| of the LRR that was called
 };
+
+struct SamplePlan;  // what every sample of a run shares, built once its reference is loaded
 
 // Settings of a run beyond the classic command line.
 struct RunExtras {
@@ -52,6 +55,11 @@ struct RunExtras {
     std::string sexPath;    // --sex: given sexes; with it or qcPath, the sex check runs
     // --reference with a folder whose map holds X or Y: they are called (and the sex checked).
     bool sexChromosomes = false;
+    // Set by a front end that reads and writes its samples itself: the run loads the
+    // reference, builds the plan (with the QC figures, whatever qcPath says) and hands it to
+    // this loop instead of reading the sample list and appending to the results file; the
+    // loop's value is the run's count of samples not read.
+    std::function<int(const SamplePlan&)> sampleLoop;
 };
 
 // What reading one sample's intensity file found.

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "vcf/format_fields.h"
 #include "vcf/hts_handles.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "model/marker_map.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "tool/progress_bar.h"
 #include "vcf/format_fields.h"
 #include "vcf/hts_handles.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cohort_test_calls.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

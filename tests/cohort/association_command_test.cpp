@@ -5,7 +5,7 @@
 #include "cohort/case_control.h"
 #include "cohort/fisher_test.h"
 #include "cohort_test_calls.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "cohort_test_calls.h"
 #include "model/marker_map.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

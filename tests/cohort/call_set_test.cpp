@@ -6,7 +6,7 @@
 
 #include "cohort_test_calls.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

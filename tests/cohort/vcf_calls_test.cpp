@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cohort_test_calls.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

@@ -1,0 +1,123 @@
+#include "pipeline/sample_call.h"
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+#include "hmm/hmm_rows.h"
+#include "pipeline/classic_calling.h"
+#include "pipeline/qc_table.h"
+#include "pipeline/quality_line.h"
+#include "store/chromosome_number.h"
+
+namespace arraycnv {
+namespace {
+
+// Against the autosomes' LRR as read, before any adjustment.
+std::optional<SampleSex> CheckSex(const SamplePlan& plan, const SampleSignals& signals,
+                                  std::ostream& err) {
+    if (!plan.sexCheck) return std::nullopt;
+    SampleSex sex = CheckSampleSex(*plan.sexCheck, signals.id, signals.x, signals.lrr);
+    if (sex.check == "contradicts")
+        err << "\nSex check: sample " << signals.id << " is given as " << sex.sex
+            << ", its chromosome X signal says " << sex.figures->sex;
+    return sex;
+}
+
+// The QC row's figures of the LRR as read and of the sex check.
+std::optional<QcRow> StartQcRow(const SamplePlan& plan, const SampleSignals& signals,
+                                const std::optional<SampleSex>& sex) {
+    if (!plan.qcMarkers) return std::nullopt;
+    QcRow qc;
+    qc.sample = signals.id;
+    qc.read = MeasureWaviness(signals.lrr, *plan.qcMarkers);
+    if (sex) {
+        qc.sex = sex->sex;
+        qc.sexCheck = sex->check;
+        if (sex->figures) {
+            qc.xHetShare = sex->figures->hetShare;
+            qc.xLrrShift = sex->figures->lrrShift;
+        }
+    }
+    return qc;
+}
+
+// The autosomes' rows: the likelihood caller's with --hmm, else the detectors'.
+void AppendAutosomeRows(const SamplePlan& plan, const SampleOutcome& outcome, const std::string& id,
+                        const Vector<float>& rawLRR, const Vector<float>& rawBAF,
+                        std::string& lines) {
+    if (!outcome.called) return;
+    const Intensity& store = plan.reference.store;
+    if (plan.hmm) {
+        const std::vector<HmmCall> calls = CallSampleLikelihood(
+            *plan.hmm->reference, rawLRR.data(), rawBAF.data(), plan.chrid, plan.minLength,
+            ReportedSpans(outcome.calls), plan.hmm->calibration);
+        AppendHmmResultLines(lines, calls, id, store);
+        return;
+    }
+    for (int c = 1; c <= store.autosomes; ++c) {
+        if (plan.chrid != 0 && plan.chrid != c) continue;
+        AppendResultLines(lines, outcome.calls[c], id, store.chrLabel[c],
+                          ChromosomeMarkers{store.markerName[c], store.markerPosition[c]},
+                          plan.pDelColumn, plan.pDupColumn, plan.tails);
+    }
+}
+
+// X and Y, called by the likelihood model against the noise of all autosomes (whichever of
+// them -chrid calls), when -chrid names none of the autosomes.
+void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signals,
+                             const std::optional<SampleSex>& sex, const Vector<float>& rawLRR,
+                             const Vector<float>& rawBAF, std::ostream& err, std::string& lines) {
+    const SexChromosomeCalling& calling = *plan.sexChromosomes;
+    const int chr = IsSexChromosome(plan.chrid) ? plan.chrid : 0;
+    if (plan.chrid != 0 && chr == 0) return;
+    const SampleNoise noise = MeasureSampleNoise(calling.autosomes, rawLRR.data(), rawBAF.data(),
+                                                 0);
+    const char callingSex = sex ? sex->callingSex() : 'U';
+    if (callingSex == 'U') err << "\nSex chromosomes: not called, the sample's sex is unknown";
+    AppendSexChromosomeLines(
+        lines, calling,
+        calling.caller.call(signals.x, noise, callingSex, chr, plan.minLength, calling.calibration),
+        signals.id);
+}
+
+}  // namespace
+
+SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals) {
+    SampleCallResult result;
+    std::ostringstream err;
+    const std::optional<SampleSex> sex = CheckSex(plan, signals, err);
+    err << "\nNormalizing:... ";
+    std::optional<QcRow> qc = StartQcRow(plan, signals, sex);
+    if (plan.gcAdjust) {
+        AdjustLrrForGc(signals.lrr, *plan.gcAdjust);
+        if (qc) qc->adjusted = MeasureWaviness(signals.lrr, *plan.qcMarkers);
+    }
+    if (qc) qc->signal = MeasureSignalFigures(signals.lrr, signals.baf, *plan.qcMarkers);
+    // The likelihood caller reads the signals as read (GC-adjusted with --gc-adjust);
+    // normalisation rewrites them.
+    const bool likelihoods = plan.hmm || plan.sexChromosomes;
+    const Vector<float> rawLRR = likelihoods ? signals.lrr : Vector<float>();
+    const Vector<float> rawBAF = likelihoods ? signals.baf : Vector<float>();
+    const SampleOutcome outcome = CallSample(plan.reference, signals.lrr, signals.baf,
+                                             plan.minLength, plan.chrid,
+                                             plan.refine || plan.hmm != nullptr);
+    result.qualityLine = QualityLine(signals.id, outcome.quality);
+    result.qualityLineAt = err.str().size();
+    err << "\nCalling CNV:... " << outcome.progress;
+    AppendAutosomeRows(plan, outcome, signals.id, rawLRR, rawBAF, result.rows);
+    if (outcome.called && plan.sexChromosomes)
+        AppendSexChromosomeRows(plan, signals, sex, rawLRR, rawBAF, err, result.rows);
+    result.quality = outcome.quality;
+    result.called = outcome.called;
+    if (qc) {
+        qc->quality = outcome.quality;
+        qc->called = outcome.called;
+        qc->calls = static_cast<int>(std::count(result.rows.begin(), result.rows.end(), '\n'));
+        result.qcRow = QcLine(*qc, plan.qcLimits);
+    }
+    result.messages = err.str();
+    return result;
+}
+
+}  // namespace arraycnv
