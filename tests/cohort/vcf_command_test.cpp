@@ -120,5 +120,20 @@ TEST_F(VcfTool, MergeJoinsASamplesFragmentsBeforeClustering) {
     EXPECT_EQ(calls("--merge 0.2"), (std::vector<std::string>{"CALLS=2"}));
 }
 
+TEST_F(VcfTool, XIsGenotypedFromTheCallsAndTheSexes) {
+    // a, a male, lost his one X copy there; b is female, c of unknown sex, d and e male.
+    testing::WriteFile(dir.file("qc.tsv"),
+                       "sample\tpass\tsex\na\tpass\tM\nb\tpass\tF\nc\tpass\tU\n"
+                       "d\tpass\tM\ne\tpass\tM\n");
+    testing::WriteFile(dir.file("x.txt"), testing::ResultsLine("a", "X", 5, 20, 0));
+    const auto r = testing::RunCohort("vcf --samples list.txt --qc qc.tsv x.txt -o x.vcf",
+                                      dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        Records(testing::ReadFile(dir.file("x.vcf"))),
+        (std::vector<std::string>{"chrX:4999 NMARKERS=0;CALLS=1;UNCALLED=0;AC=1;AN=5;AF=0.2 | "
+                                  "1:0:PASS 0/0:2:PASS ./. 0:1:PASS 0:1:PASS"}));
+}
+
 }  // namespace
 }  // namespace arraycnv
