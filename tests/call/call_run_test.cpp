@@ -224,7 +224,8 @@ TEST_F(CallRun, AFinalReportGivesTheSampleListsBytes) {
     const CommandResult killed = Run(
         "mkfifo cut.txt; (cat head.txt; exec sleep 30) > cut.txt 2>/dev/null & writer=$!; " + call +
         "cut --report cut.txt 2>/dev/null & pid=$!; "
-        "n=0; until [ \"$(grep -c '^S' cut.call.tmp/journal 2>/dev/null)\" -ge 3 ] || [ $n = 500 ]; "
+        "n=0; until [ \"$(grep -c '^S' cut.call.tmp/journal 2>/dev/null)\" -ge 3 ] || [ $n = 500 "
+        "]; "
         "do sleep 0.02; n=$((n+1)); done; sleep 0.2; kill -9 $pid; wait $pid; echo $?; kill "
         "$writer");
     EXPECT_EQ(killed.out, "137\n") << killed.err;
