@@ -14,6 +14,8 @@
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
 #include "hmm/likelihood_caller.h"
+#include "mosaic/centromeres.h"
+#include "mosaic/mosaic_table.h"
 #include "normalise/gc_adjustment.h"
 #include "normalise/sample_qc.h"
 #include "store/append_file.h"
@@ -88,12 +90,25 @@ std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::strin
     return gc;
 }
 
-// Starts the QC table with its header, replacing an older file.
-void StartQcTable(const std::string& path) {
+// Starts a table (what names it in the message) with its header, replacing an older file.
+void StartTable(const std::string& what, const std::string& path, const std::string& header) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << QcHeader();
+    out << header;
     out.close();
-    if (!out) throw InputError("QC table " + path + " could not be written");
+    if (!out) throw InputError(what + " " + path + " could not be written");
+}
+
+// The --mosaic caller's plan: the map's markers with the population B allele frequencies of
+// its PFB column, and the build's centromeres by the chromosomes' labels as results name them.
+std::unique_ptr<MosaicPlan> MakeMosaicPlan(const Intensity& store, const std::string& mapPath,
+                                           const RunExtras& extras) {
+    const GenomeBuild build = ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37);
+    auto plan = std::make_unique<MosaicPlan>();
+    plan->markers =
+        MakeMosaicMarkers(store, MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)).frequency,
+                          build);
+    plan->path = extras.mosaicPath;
+    return plan;
 }
 
 // Tail files number their lines from the tables' first column, minimum length 3.
@@ -125,7 +140,8 @@ void RefuseOutputsOverRunFiles(const std::string& outPath, const RunExtras& extr
                                const std::optional<SampleList>& list,
                                const std::vector<std::string>& referenceFiles) {
     std::vector<RoleFile> outputs = {{"results file (--outfile)", outPath},
-                                     {"QC table (--qc)", extras.qcPath}};
+                                     {"QC table (--qc)", extras.qcPath},
+                                     {"mosaic table (--mosaic)", extras.mosaicPath}};
     if (imagePath) outputs.push_back({"reference image", *imagePath});
     std::vector<RoleFile> inputs = {{"sample list (--filelist)", listPath},
                                     {"sex file (--sex)", extras.sexPath}};
@@ -303,7 +319,13 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         plan.qcMarkers = &qcMarkers.emplace(QcMarkersOf(*this, gc ? &*gc : nullptr));
         plan.qcLimits = extras.qcLimits;
         plan.qcPath = extras.qcPath;
-        StartQcTable(extras.qcPath);
+        StartTable("QC table", extras.qcPath, QcHeader());
+    }
+    std::unique_ptr<MosaicPlan> mosaic;
+    if (!extras.mosaicPath.empty()) {
+        mosaic = MakeMosaicPlan(*this, mapPath, extras);
+        plan.mosaic = mosaic.get();
+        StartTable("Mosaic table", extras.mosaicPath, MosaicTableHeader());
     }
     samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
     return 0;

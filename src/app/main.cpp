@@ -11,6 +11,7 @@
 #include "app/reference_folder.h"
 #include "app/refine_tables.h"
 #include "app/usage.h"
+#include "mosaic/centromeres.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/text_fields.h"
@@ -80,6 +81,17 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         std::cerr << "--qc needs a file name" << std::endl;
         return 1;
     }
+    if (s.MOSAIC && s.mosaicPath.empty()) {
+        std::cerr << "--mosaic needs a file name" << std::endl;
+        return 1;
+    }
+    std::optional<GenomeBuild> mosaicBuild = GenomeBuild::GRCh37;
+    if (!s.mosaicBuild.empty()) mosaicBuild = ParseGenomeBuild(s.mosaicBuild);
+    if (!mosaicBuild) {
+        std::cerr << "--mosaic-build " << s.mosaicBuild << ": expected GRCh37 or GRCh38"
+                  << std::endl;
+        return 1;
+    }
     if (s.SEX && s.sexPath.empty()) {
         std::cerr << "--sex needs a file name" << std::endl;
         return 1;
@@ -120,6 +132,8 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     extras.gcAdjust = s.GC_ADJUST;
     extras.tailPValues = s.TAIL_PVALUES;
     extras.sexPath = s.sexPath;
+    extras.mosaicPath = s.mosaicPath;
+    extras.mosaicBuild = GenomeBuildName(*mosaicBuild);
     if (!s.SUBJECT_STA) s.StartSubject = 1;
     if (!s.SUBJECT_END) s.EndSubject = 1000000;
 

@@ -16,6 +16,7 @@
 #include "app/sample_progress.h"
 #include "hmm/hmm_rows.h"
 #include "hmm/likelihood_caller.h"
+#include "mosaic/mosaic_table.h"
 #include "store/append_file.h"
 #include "store/chromosome_number.h"
 #include "store/input_error.h"
@@ -34,11 +35,32 @@ struct SampleReport {
     std::vector<StreamPiece> messages;  // standard error and output, interleaved
     std::string lines;
     std::string qcRow;
+    std::string mosaicRows;
     bool read = false;
 };
 
 void AppendQcRow(const RunPlan& plan, const std::string& row) {
     if (!plan.qcPath.empty() && !row.empty()) AppendToFile(plan.qcPath, row);
+}
+
+void AppendMosaicTableRows(const RunPlan& plan, const std::string& rows) {
+    if (plan.mosaic && !rows.empty()) AppendToFile(plan.mosaic->path, rows);
+}
+
+// The sample's mosaic events (those of chrid only when set) as table rows.
+std::string MosaicRows(const MosaicPlan& mosaic, const Intensity& store, int chrid,
+                       const std::string& id, const Vector<float>& lrr, const Vector<float>& baf) {
+    std::vector<MosaicEvent> events =
+        CallMosaicEvents(mosaic.markers, lrr.data(), baf.data(), mosaic.settings);
+    if (chrid != 0) {
+        const std::string& label = store.chrLabel[chrid];
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [&](const MosaicEvent& e) { return e.chr != label; }),
+                     events.end());
+    }
+    std::string rows;
+    AppendMosaicRows(rows, id, events);
+    return rows;
 }
 
 // Writes a finished report in place of a single-threaded run's direct output, or shows it
@@ -48,6 +70,7 @@ void Emit(const SampleReport& report, const RunPlan& plan, const std::string& ou
     if (progress == nullptr) WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
     AppendQcRow(plan, report.qcRow);
+    AppendMosaicTableRows(plan, report.mosaicRows);
     if (progress != nullptr) progress->sampleDone(report.messages, report.read);
 }
 
@@ -60,13 +83,14 @@ int RunInThisThread(const RunPlan& plan, const std::vector<SampleJob>& jobs,
         SampleReport report;
         if (progress == nullptr) {
             report.read = RunOneSample(plan, job, lrr, baf, std::cerr, std::cout, report.lines,
-                                       &report.qcRow);
+                                       &report.qcRow, &report.mosaicRows);
             AppendToFile(outPath, report.lines);
             AppendQcRow(plan, report.qcRow);
+            AppendMosaicTableRows(plan, report.mosaicRows);
         } else {
             CapturedStreams streams;
             report.read = RunOneSample(plan, job, lrr, baf, streams.err(), streams.out(),
-                                       report.lines, &report.qcRow);
+                                       report.lines, &report.qcRow, &report.mosaicRows);
             report.messages = streams.take();
             Emit(report, plan, outPath, progress);
         }
@@ -83,7 +107,7 @@ void WriteQualityLine(std::ostream& out, const std::string& id, const Vector<flo
 
 bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
                   Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines,
-                  std::string* qcRow) {
+                  std::string* qcRow, std::string* mosaicRows) {
     const std::time_t start = std::time(nullptr);
     err << "\nReading File:... " << job.number << " ... " << job.pair.path << std::flush;
     const Intensity& store = plan.reference.store;
@@ -144,9 +168,9 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
     }
     if (qc) qc->signal = MeasureSignalFigures(lrr, baf, *plan.qcMarkers);
     const std::size_t linesBefore = lines.size();
-    // The likelihood caller reads the signals as read (GC-adjusted with --gc-adjust);
-    // normalisation rewrites them.
-    const bool likelihoods = plan.hmm || plan.sexChromosomes;
+    // The likelihood and mosaic callers read the signals as read (GC-adjusted with
+    // --gc-adjust); normalisation rewrites them.
+    const bool likelihoods = plan.hmm || plan.sexChromosomes || (plan.mosaic && mosaicRows);
     const Vector<float> rawLRR = likelihoods ? lrr : Vector<float>();
     const Vector<float> rawBAF = likelihoods ? baf : Vector<float>();
     const SampleOutcome outcome = CallSample(plan.reference, lrr, baf, plan.minLength, plan.chrid,
@@ -183,6 +207,8 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
                                      job.pair.id);
         }
     }
+    if (outcome.called && plan.mosaic && mosaicRows)
+        *mosaicRows = MosaicRows(*plan.mosaic, store, plan.chrid, job.pair.id, rawLRR, rawBAF);
     err << "...Done. Time: " << SecondsSince(start);
     if (qc) {
         qc->quality = outcome.quality;
@@ -229,7 +255,8 @@ int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int thre
             try {
                 CapturedStreams streams;
                 report.read = RunOneSample(plan, jobs[index], lrr, baf, streams.err(),
-                                           streams.out(), report.lines, &report.qcRow);
+                                           streams.out(), report.lines, &report.qcRow,
+                                           &report.mosaicRows);
                 report.messages = streams.take();
             } catch (...) {
                 std::lock_guard lock(mutex);

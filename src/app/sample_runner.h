@@ -12,6 +12,7 @@
 #include "detect/sample_calling.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/likelihood_caller.h"
+#include "mosaic/mosaic_caller.h"
 #include "normalise/gc_adjustment.h"
 #include "normalise/sample_qc.h"
 #include "store/sample_list.h"
@@ -22,6 +23,13 @@ namespace arraycnv {
 struct HmmPlan {
     HmmCalibration calibration;
     std::unique_ptr<LikelihoodReference> reference;
+};
+
+// What the mosaic caller of a --mosaic run reads besides each sample's signals.
+struct MosaicPlan {
+    MosaicMarkers markers;
+    MosaicCallSettings settings;
+    std::string path;  // the mosaic table, each sample's rows appended after its results
 };
 
 // What every sample of a run shares: the loaded reference and the calling settings.
@@ -42,6 +50,7 @@ struct RunPlan {
     // Set in a --reference run whose folder holds X or Y markers: they are called too, and
     // chrid may be kChromosomeX or kChromosomeY.
     const SexChromosomeCalling* sexChromosomes = nullptr;
+    const MosaicPlan* mosaic = nullptr;  // set: each called sample's mosaic events
 };
 
 // A selected pair of the sample list with its 1-based pair number.
@@ -57,17 +66,20 @@ void WriteQualityLine(std::ostream& out, const std::string& id, const Vector<flo
 // Reads, normalises and calls one sample, writing its messages to err, its quality line to out
 // and its result lines to lines, exactly as a run writes them; with plan.gcAdjust the LRR is
 // GC-adjusted first. lrr and baf are the caller's scratch vectors. When plan.qcMarkers and
-// qcRow are given, qcRow receives the sample's QC table row. Returns false when the sample
+// qcRow are given, qcRow receives the sample's QC table row; when plan.mosaic and mosaicRows
+// are given, mosaicRows receives its mosaic table rows (of chromosome plan.chrid only when
+// set). Returns false when the sample
 // file could not be read: it cannot be opened, is unusable (a bad header, a line of
 // kMaxSampleLineLength bytes or more) or names no marker of the map. A file that names fewer
 // than 90% of the map's markers is called, with a line on err that says so.
 bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
                   Vector<float>& baf, std::ostream& err, std::ostream& out, std::string& lines,
-                  std::string* qcRow = nullptr);
+                  std::string* qcRow = nullptr, std::string* mosaicRows = nullptr);
 
 // Runs every job on `threads` workers (1: in this thread, writing as it goes). Standard error,
 // standard output and the results file receive exactly the bytes of a single-threaded run, in
-// sample order; each sample's QC row is appended to plan.qcPath after its results; with
+// sample order; each sample's QC row is appended to plan.qcPath after its results, its mosaic
+// rows to plan.mosaic->path; with
 // progressLine, standard error gets one line of progress (SampleProgress) instead of each
 // sample's messages. Returns the number of samples that could not be read.
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,

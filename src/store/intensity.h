@@ -50,6 +50,8 @@ struct RunExtras {
     std::string sexPath;    // --sex: given sexes; with it or qcPath, the sex check runs
     // --reference with a folder whose map holds X or Y: they are called (and the sex checked).
     bool sexChromosomes = false;
+    std::string mosaicPath;   // --mosaic: the mosaic table to write; empty: none
+    std::string mosaicBuild;  // its genome build, as GenomeBuildName writes it
 };
 
 // What reading one sample's intensity file found.

@@ -1,0 +1,96 @@
+#include "mosaic/deviation_segmentation.h"
+
+#include <array>
+
+namespace arraycnv {
+namespace {
+
+using Scores = std::array<double, kStateCount>;
+
+// The best and second-best event states (1..) of scores.
+void BestEventStates(const Scores& scores, int& best, int& second) {
+    best = 1;
+    second = 2;
+    if (scores[2] > scores[1]) std::swap(best, second);
+    for (int k = 3; k < kStateCount; ++k) {
+        const double v = scores[static_cast<std::size_t>(k)];
+        if (v > scores[static_cast<std::size_t>(best)]) {
+            second = best;
+            best = k;
+        } else if (v > scores[static_cast<std::size_t>(second)]) {
+            second = k;
+        }
+    }
+}
+
+// One step of the recursion: next from scores and the marker's emissions, writing where each
+// state came from to from.
+void Step(const Scores& scores, const double* emission, const SegmentationPenalties& penalties,
+          Scores& next, std::uint8_t* from) {
+    int best, second;
+    BestEventStates(scores, best, second);
+    const double bestEvent = scores[static_cast<std::size_t>(best)];
+    // Leaving an event costs nothing: its entry paid for it.
+    next[0] = scores[0];
+    from[0] = 0;
+    if (bestEvent > next[0]) {
+        next[0] = bestEvent;
+        from[0] = static_cast<std::uint8_t>(best);
+    }
+    next[0] += emission[0];
+    for (int k = 1; k < kStateCount; ++k) {
+        const std::size_t s = static_cast<std::size_t>(k);
+        double value = scores[s];
+        std::uint8_t origin = static_cast<std::uint8_t>(k);
+        if (scores[0] - penalties.enter > value) {
+            value = scores[0] - penalties.enter;
+            origin = 0;
+        }
+        const int other = best == k ? second : best;
+        if (scores[static_cast<std::size_t>(other)] - penalties.change > value) {
+            value = scores[static_cast<std::size_t>(other)] - penalties.change;
+            origin = static_cast<std::uint8_t>(other);
+        }
+        next[s] = value + emission[s];
+        from[s] = origin;
+    }
+}
+
+}  // namespace
+
+std::vector<DeviationRun> SegmentDeviation(const DeviationModel& model, const float* x,
+                                           const float* h, int n,
+                                           const SegmentationPenalties& penalties,
+                                           std::vector<std::uint8_t>& backtrack) {
+    std::vector<DeviationRun> runs;
+    if (n <= 0) return runs;
+    backtrack.resize(static_cast<std::size_t>(n) * kStateCount);
+    Scores scores, next;
+    scores.fill(-penalties.enter);
+    scores[0] = 0.0;
+    double emission[kStateCount];
+    for (int t = 0; t < n; ++t) {
+        model.stateLogLikelihoods(x[t], h[t], emission);
+        Step(scores, emission, penalties, next,
+             backtrack.data() + static_cast<std::size_t>(t) * kStateCount);
+        scores = next;
+    }
+    int state = 0;
+    for (int k = 1; k < kStateCount; ++k)
+        if (scores[static_cast<std::size_t>(k)] > scores[static_cast<std::size_t>(state)]) state = k;
+    // Walked backwards; runs are collected last first.
+    int runEnd = -1;
+    for (int t = n - 1; t >= 0; --t) {
+        if (state != 0 && runEnd < 0) runEnd = t;
+        const int previous = backtrack[static_cast<std::size_t>(t) * kStateCount +
+                                       static_cast<std::size_t>(state)];
+        if (state != 0 && (previous == 0 || t == 0)) {
+            runs.push_back({t, runEnd});
+            runEnd = -1;
+        }
+        state = previous;
+    }
+    return {runs.rbegin(), runs.rend()};
+}
+
+}  // namespace arraycnv

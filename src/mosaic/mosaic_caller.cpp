@@ -1,0 +1,207 @@
+#include "mosaic/mosaic_caller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "mosaic/baf_model.h"
+
+namespace arraycnv {
+namespace {
+
+// LRR beyond this is clipped when an event's shift is averaged: a few homozygous deletions or
+// outliers must not move a mean over hundreds of markers.
+constexpr float kLrrClip = 2.0f;
+// A shift measured over a long stretch is still off by the sample's waves; this much is added
+// (as SD) to its sampling error.
+constexpr double kLrrShiftFloor = 0.02;
+constexpr double kFineStep = 0.0025;
+
+struct SampleLrr {
+    double median = 0.0;
+    double sd = 0.2;
+};
+
+SampleLrr MeasureSampleLrr(const float* lrr, const float* baf, int n) {
+    std::vector<float> values;
+    values.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (HasMosaicSignal(lrr[i], baf[i])) values.push_back(std::clamp(lrr[i], -kLrrClip, kLrrClip));
+    SampleLrr sample;
+    if (values.size() < 100) return sample;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    sample.median = *middle;
+    for (float& v : values) v = std::fabs(v - static_cast<float>(sample.median));
+    std::nth_element(values.begin(), middle, values.end());
+    sample.sd = std::max(0.01, 1.4826 * *middle);
+    return sample;
+}
+
+// A chromosome's markers that carry BAF evidence, in order: genome-wide index, folded BAF and
+// heterozygous prior; the first pCount lie on the short arm.
+struct BafSequence {
+    std::vector<int> marker;
+    std::vector<float> x, h;
+    int pCount = 0;
+};
+
+void FillSequence(const MosaicMarkers& markers, const MosaicChromosome& chr, const float* lrr,
+                  const float* baf, BafSequence& seq) {
+    seq.marker.clear();
+    seq.x.clear();
+    seq.h.clear();
+    seq.pCount = 0;
+    for (int g = chr.first; g < chr.first + chr.count; ++g) {
+        if (!HasMosaicSignal(lrr[g], baf[g])) continue;
+        const float p = markers.frequency[static_cast<std::size_t>(g)];
+        float h = 1.0f;
+        if (p > 0.0f)
+            h = 2.0f * p * (1.0f - p);
+        else if (baf[g] < kHetBandLow || baf[g] > kHetBandHigh)
+            continue;
+        seq.marker.push_back(g);
+        seq.x.push_back(std::fabs(baf[g] - 0.5f));
+        seq.h.push_back(h);
+        if (markers.position[static_cast<std::size_t>(g)] < chr.centromere) ++seq.pCount;
+    }
+}
+
+// Runs of both arms, as indices into seq; a run that ends the short arm joined to one that
+// starts the long arm.
+std::vector<DeviationRun> SegmentArms(const DeviationModel& model, const BafSequence& seq,
+                                      const SegmentationPenalties& penalties,
+                                      std::vector<std::uint8_t>& backtrack) {
+    const int n = static_cast<int>(seq.marker.size());
+    std::vector<DeviationRun> runs =
+        SegmentDeviation(model, seq.x.data(), seq.h.data(), seq.pCount, penalties, backtrack);
+    const bool pReachesCentromere = !runs.empty() && runs.back().last == seq.pCount - 1;
+    std::vector<DeviationRun> q =
+        SegmentDeviation(model, seq.x.data() + seq.pCount, seq.h.data() + seq.pCount,
+                         n - seq.pCount, penalties, backtrack);
+    for (std::size_t k = 0; k < q.size(); ++k) {
+        DeviationRun run{q[k].first + seq.pCount, q[k].last + seq.pCount};
+        if (k == 0 && pReachesCentromere && q[k].first == 0)
+            runs.back().last = run.last;
+        else
+            runs.push_back(run);
+    }
+    return runs;
+}
+
+// Log-likelihood of the run's markers at deviation d.
+double RunLogLikelihood(const DeviationModel& model, const BafSequence& seq,
+                        const DeviationRun& run, double d) {
+    double sum = 0.0;
+    for (int t = run.first; t <= run.last; ++t)
+        sum += model.logLikelihood(seq.x[static_cast<std::size_t>(t)],
+                                   seq.h[static_cast<std::size_t>(t)], d);
+    return sum;
+}
+
+// The deviation of greatest likelihood: the best state, then steps of kFineStep between its
+// neighbours. Returns it and its log-likelihood ratio against d = 0 in lod (log10).
+double FitDeviation(const DeviationModel& model, const BafSequence& seq,
+                    const DeviationRun& run, double& lod) {
+    int bestState = 0;
+    double best = -1e300;
+    std::vector<double> sums(kStateCount, 0.0);
+    double emission[kStateCount];
+    for (int t = run.first; t <= run.last; ++t) {
+        model.stateLogLikelihoods(seq.x[static_cast<std::size_t>(t)],
+                                  seq.h[static_cast<std::size_t>(t)], emission);
+        for (int k = 0; k < kStateCount; ++k) sums[static_cast<std::size_t>(k)] += emission[k];
+    }
+    for (int k = 0; k < kStateCount; ++k)
+        if (sums[static_cast<std::size_t>(k)] > best) {
+            best = sums[static_cast<std::size_t>(k)];
+            bestState = k;
+        }
+    const double low = kDeviationStates[static_cast<std::size_t>(std::max(bestState - 1, 0))];
+    const double high =
+        kDeviationStates[static_cast<std::size_t>(std::min(bestState + 1, kStateCount - 1))];
+    double bestD = 0.0;
+    best = -1e300;
+    for (double d = low; d <= high + 1e-9; d += kFineStep) {
+        const double value = RunLogLikelihood(model, seq, run, d);
+        if (value > best) {
+            best = value;
+            bestD = d;
+        }
+    }
+    lod = (best - RunLogLikelihood(model, seq, run, 0.0)) / std::log(10.0);
+    return bestD;
+}
+
+// The event of a run, before the settings' filters.
+MosaicEvent FitEvent(const MosaicMarkers& markers, const MosaicChromosome& chr,
+                     const BafSequence& seq, const DeviationRun& run, const float* lrr,
+                     const float* baf, const DeviationModel& model, const SampleLrr& sample,
+                     double compression) {
+    MosaicEvent event;
+    event.chr = chr.label;
+    const int first = seq.marker[static_cast<std::size_t>(run.first)];
+    const int last = seq.marker[static_cast<std::size_t>(run.last)];
+    event.start = markers.position[static_cast<std::size_t>(first)];
+    event.end = markers.position[static_cast<std::size_t>(last)];
+    event.markers = last - first + 1;
+    if (chr.centromere <= 0)
+        event.arm = "NA";
+    else if (run.first < seq.pCount)
+        event.arm = run.last >= seq.pCount ? "whole" : "p";
+    else
+        event.arm = "q";
+    event.bdev = FitDeviation(model, seq, run, event.lod);
+    // Counted at a deviation short of 1/2, where heterozygous and homozygous markers still
+    // differ: a run of homozygosity keeps only the few that are not.
+    const double countedAt = std::min(event.bdev, 0.45);
+    for (int t = run.first; t <= run.last; ++t)
+        if (model.heterozygousProbability(seq.x[static_cast<std::size_t>(t)],
+                                          seq.h[static_cast<std::size_t>(t)], countedAt) > 0.5)
+            ++event.hetMarkers;
+    double lrrSum = 0.0;
+    int lrrCount = 0;
+    for (int g = first; g <= last; ++g)
+        if (HasMosaicSignal(lrr[g], baf[g])) {
+            lrrSum += std::clamp(lrr[g], -kLrrClip, kLrrClip);
+            ++lrrCount;
+        }
+    event.lrrShift = lrrCount > 0 ? lrrSum / lrrCount - sample.median : 0.0;
+    const double sdBdev = std::max(0.002, model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
+    const double sdLrr = std::sqrt(sample.sd * sample.sd / std::max(lrrCount, 1) +
+                                   kLrrShiftFloor * kLrrShiftFloor);
+    const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, compression);
+    event.type = fit.type;
+    event.cellFraction = fit.cellFraction;
+    return event;
+}
+
+bool Passes(const MosaicEvent& event, const MosaicCallSettings& settings) {
+    if (event.lod < settings.minLod || event.hetMarkers < settings.minHetMarkers) return false;
+    const bool germline = event.type == MosaicType::Roh || event.cellFraction >= kGermlineFraction;
+    const int length = event.end - event.start + 1;
+    return length >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
+}
+
+}  // namespace
+
+std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
+                                          const float* baf, const MosaicCallSettings& settings) {
+    const int total = static_cast<int>(markers.position.size());
+    const DeviationModel model(MeasureBafNoise(lrr, baf, markers.frequency.data(), total));
+    const SampleLrr sample = MeasureSampleLrr(lrr, baf, total);
+    std::vector<MosaicEvent> events;
+    BafSequence seq;
+    std::vector<std::uint8_t> backtrack;
+    for (const MosaicChromosome& chr : markers.chromosomes) {
+        FillSequence(markers, chr, lrr, baf, seq);
+        for (const DeviationRun& run : SegmentArms(model, seq, settings.penalties, backtrack)) {
+            MosaicEvent event = FitEvent(markers, chr, seq, run, lrr, baf, model, sample,
+                                         settings.lrrCompression);
+            if (Passes(event, settings)) events.push_back(std::move(event));
+        }
+    }
+    return events;
+}
+
+}  // namespace arraycnv
