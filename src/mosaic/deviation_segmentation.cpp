@@ -1,5 +1,6 @@
 #include "mosaic/deviation_segmentation.h"
 
+#include <algorithm>
 #include <array>
 
 namespace arraycnv {
@@ -90,6 +91,44 @@ std::vector<DeviationRun> SegmentDeviation(const DeviationModel& model, const fl
         }
         state = previous;
     }
+    return {runs.rbegin(), runs.rend()};
+}
+
+std::vector<DeviationRun> BestGainRuns(const double* gain, int n, double enterPenalty) {
+    // Two-state Viterbi; bit 0 of from[t]: the best path to "outside" at t came from inside,
+    // bit 1: the best path to "inside" at t came from outside.
+    std::vector<std::uint8_t> from(static_cast<std::size_t>(std::max(n, 0)));
+    double outside = 0.0, inside = -enterPenalty;
+    for (int t = 0; t < n; ++t) {
+        std::uint8_t bits = 0;
+        const double nextOutside = std::max(outside, inside);
+        if (inside > outside) bits |= 1;
+        double nextInside = inside;
+        if (outside - enterPenalty > inside) {
+            nextInside = outside - enterPenalty;
+            bits |= 2;
+        }
+        from[static_cast<std::size_t>(t)] = bits;
+        outside = nextOutside;
+        inside = nextInside + gain[t];
+    }
+    std::vector<DeviationRun> runs;
+    bool in = inside > outside;
+    int runEnd = -1;
+    for (int t = n - 1; t >= 0; --t) {
+        const std::uint8_t bits = from[static_cast<std::size_t>(t)];
+        if (in) {
+            if (runEnd < 0) runEnd = t;
+            if (bits & 2) {
+                runs.push_back({t, runEnd});
+                runEnd = -1;
+                in = false;
+            }
+        } else {
+            in = (bits & 1) != 0;
+        }
+    }
+    if (runEnd >= 0) runs.push_back({0, runEnd});
     return {runs.rbegin(), runs.rend()};
 }
 

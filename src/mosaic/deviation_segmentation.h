@@ -29,6 +29,11 @@ std::vector<DeviationRun> SegmentDeviation(const DeviationModel& model, const fl
                                            const SegmentationPenalties& penalties,
                                            std::vector<std::uint8_t>& backtrack);
 
+// The maximal runs of the best two-state path (no event, or an event whose markers score
+// gain[t]) through n markers: entering an event costs enterPenalty, leaving it nothing. Each
+// returned run has a total gain above enterPenalty. Indices into gain, in order.
+std::vector<DeviationRun> BestGainRuns(const double* gain, int n, double enterPenalty);
+
 }  // namespace arraycnv
 
 #endif

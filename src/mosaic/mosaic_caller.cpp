@@ -133,6 +133,29 @@ double FitDeviation(const DeviationModel& model, const BafSequence& seq,
     return bestD;
 }
 
+// The runs' markers re-segmented at each run's own fitted deviation against none: the
+// many-state path slips into low deviations beside an event, which cost little per marker
+// there, and so runs past its ends or across a gap between two events.
+std::vector<DeviationRun> RefineRuns(const DeviationModel& model, const BafSequence& seq,
+                                     const std::vector<DeviationRun>& runs, double enterPenalty) {
+    std::vector<DeviationRun> refined;
+    std::vector<double> gain;
+    for (const DeviationRun& run : runs) {
+        double lod;
+        const double d = FitDeviation(model, seq, run, lod);
+        gain.clear();
+        for (int t = run.first; t <= run.last; ++t) {
+            const double x = seq.x[static_cast<std::size_t>(t)];
+            const double h = seq.h[static_cast<std::size_t>(t)];
+            gain.push_back(model.logLikelihood(x, h, d) - model.logLikelihood(x, h, 0.0));
+        }
+        for (const DeviationRun& part :
+             BestGainRuns(gain.data(), static_cast<int>(gain.size()), enterPenalty))
+            refined.push_back({run.first + part.first, run.first + part.last});
+    }
+    return refined;
+}
+
 // The event of a run, before the settings' filters.
 MosaicEvent FitEvent(const MosaicMarkers& markers, const MosaicChromosome& chr,
                      const BafSequence& seq, const DeviationRun& run, const float* lrr,
@@ -195,7 +218,9 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
     std::vector<std::uint8_t> backtrack;
     for (const MosaicChromosome& chr : markers.chromosomes) {
         FillSequence(markers, chr, lrr, baf, seq);
-        for (const DeviationRun& run : SegmentArms(model, seq, settings.penalties, backtrack)) {
+        const std::vector<DeviationRun> runs =
+            SegmentArms(model, seq, settings.penalties, backtrack);
+        for (const DeviationRun& run : RefineRuns(model, seq, runs, settings.penalties.enter)) {
             MosaicEvent event = FitEvent(markers, chr, seq, run, lrr, baf, model, sample,
                                          settings.lrrCompression);
             if (Passes(event, settings)) events.push_back(std::move(event));

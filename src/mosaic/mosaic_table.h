@@ -18,6 +18,17 @@ std::string MosaicTableHeader();
 void AppendMosaicRows(std::string& out, const std::string& sample,
                       const std::vector<MosaicEvent>& events);
 
+// One row of a mosaic table.
+struct MosaicTableRow {
+    std::string sample;
+    MosaicEvent event;
+};
+
+// Reads a mosaic table as AppendMosaicRows writes it, after MosaicTableHeader. Throws
+// InputError naming file and line on another header, a wrong field count, a bad number or an
+// unknown type.
+std::vector<MosaicTableRow> ReadMosaicTable(const std::string& path);
+
 }  // namespace arraycnv
 
 #endif

@@ -11,6 +11,7 @@
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
 #include "simulate/cnv_planting.h"
+#include "simulate/mosaic_events.h"
 #include "simulate/sex_chromosomes.h"
 #include "store/truth_file.h"
 
@@ -41,6 +42,9 @@ struct CohortSettings {
     // CNVs planted on X and Y of each sample that carries CNVs (PlantSexChromosomeCnvs), from
     // a stream of their own, so that the rest of the sample is the same whatever the count.
     int sexChromosomeCnvs = 3;
+    // Mosaic events in each sample that carries CNVs, placed and drawn from streams of their
+    // own, so that without them (events 0) every file is the same as before.
+    MosaicPlantingSettings mosaicEvents;
 };
 
 // The amplitude of sample k's GC wave.
@@ -71,11 +75,12 @@ struct CohortFiles {
     std::string sampleList;  // "<path>\t<id>" per sample, absolute paths
     std::string truth;
     std::string sexes;  // "<id>\t<M or F>" per sample; written only with sexChromosomes
+    std::string mosaicTruth;  // the planted mosaic events; written only with mosaicEvents
 };
 
 // Writes into outDir (created if needed) one intensity file "<id>.txt" per sample,
 // "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv" (a sample's X
-// and Y CNVs follow its autosomes' in the truth). Sample k draws from its own random stream of the seed, so
+// and Y CNVs follow its autosomes' in the truth), and with mosaic events "mosaic_truth.tsv". Sample k draws from its own random stream of the seed, so
 // each sample is the same whatever the sample count. progress(k, id) is called after sample k
 // is written. Throws InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,

@@ -82,6 +82,8 @@ void Run(const SimulateOptions& options) {
     std::cerr << "arraycnv-simulate: sample list " << files.sampleList << "\n"
               << "arraycnv-simulate: truth " << files.truth << '\n';
     if (!files.sexes.empty()) std::cerr << "arraycnv-simulate: sexes " << files.sexes << '\n';
+    if (!files.mosaicTruth.empty())
+        std::cerr << "arraycnv-simulate: mosaic truth " << files.mosaicTruth << '\n';
 }
 
 }  // namespace
