@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace arraycnv {
+
+double SegmentationPenalties::enterState(int k) const {
+    return kDeviationStates[static_cast<std::size_t>(k)] >= kLohDeviation ? enterLoh : enter;
+}
+
 namespace {
 
 using Scores = std::array<double, kStateCount>;
@@ -43,13 +49,15 @@ void Step(const Scores& scores, const double* emission, const SegmentationPenalt
         const std::size_t s = static_cast<std::size_t>(k);
         double value = scores[s];
         std::uint8_t origin = static_cast<std::uint8_t>(k);
-        if (scores[0] - penalties.enter > value) {
-            value = scores[0] - penalties.enter;
+        const double enter = penalties.enterState(k);
+        if (scores[0] - enter > value) {
+            value = scores[0] - enter;
             origin = 0;
         }
         const int other = best == k ? second : best;
-        if (scores[static_cast<std::size_t>(other)] - penalties.change > value) {
-            value = scores[static_cast<std::size_t>(other)] - penalties.change;
+        const double change = penalties.change + enter - penalties.enter;
+        if (scores[static_cast<std::size_t>(other)] - change > value) {
+            value = scores[static_cast<std::size_t>(other)] - change;
             origin = static_cast<std::uint8_t>(other);
         }
         next[s] = value + emission[s];
@@ -67,8 +75,8 @@ std::vector<DeviationRun> SegmentDeviation(const DeviationModel& model, const fl
     if (n <= 0) return runs;
     backtrack.resize(static_cast<std::size_t>(n) * kStateCount);
     Scores scores, next;
-    scores.fill(-penalties.enter);
-    scores[0] = 0.0;
+    for (int k = 0; k < kStateCount; ++k)
+        scores[static_cast<std::size_t>(k)] = k == 0 ? 0.0 : -penalties.enterState(k);
     double emission[kStateCount];
     for (int t = 0; t < n; ++t) {
         model.stateLogLikelihoods(x[t], h[t], emission);
@@ -85,13 +93,23 @@ std::vector<DeviationRun> SegmentDeviation(const DeviationModel& model, const fl
         if (state != 0 && runEnd < 0) runEnd = t;
         const int previous = backtrack[static_cast<std::size_t>(t) * kStateCount +
                                        static_cast<std::size_t>(state)];
-        if (state != 0 && (previous == 0 || t == 0)) {
-            runs.push_back({t, runEnd});
+        if (state != 0 && (previous != state || t == 0)) {
+            runs.push_back({t, runEnd, state});
             runEnd = -1;
         }
         state = previous;
     }
-    return {runs.rbegin(), runs.rend()};
+    std::vector<DeviationRun> joined;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (!joined.empty() && joined.back().last + 1 == run->first &&
+            std::abs(joined.back().state - run->state) <= kJoinedStates) {
+            joined.back().last = run->last;
+            // The longer part's state stands for the whole.
+            continue;
+        }
+        joined.push_back(*run);
+    }
+    return joined;
 }
 
 std::vector<DeviationRun> BestGainRuns(const double* gain, int n, double enterPenalty) {

@@ -34,7 +34,7 @@ EventFit FitEventType(double bdev, double sdBdev, double lrrShift, double sdLrr,
 // Difference of the sums of squares below which two types are not told apart.
 inline constexpr double kTypeMargin = 4.0;
 // Cell fraction from which an event is taken as present in every cell.
-inline constexpr double kGermlineFraction = 0.9;
+inline constexpr double kGermlineFraction = 0.8;
 
 }  // namespace arraycnv
 

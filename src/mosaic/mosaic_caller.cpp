@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "mosaic/baf_model.h"
 
@@ -16,6 +18,10 @@ constexpr float kLrrClip = 2.0f;
 // (as SD) to its sampling error.
 constexpr double kLrrShiftFloor = 0.02;
 constexpr double kFineStep = 0.0025;
+// Runs that end this close (bp) to the last marker of the short arm and start this close to
+// the first of the long arm are one event across the centromere: each arm's segmentation
+// loses the stretch next to its end, where the path has not yet paid for an entry.
+constexpr int kCentromereReach = 2000000;
 
 struct SampleLrr {
     double median = 0.0;
@@ -68,20 +74,26 @@ void FillSequence(const MosaicMarkers& markers, const MosaicChromosome& chr, con
 }
 
 // Runs of both arms, as indices into seq; a run that ends the short arm joined to one that
-// starts the long arm.
-std::vector<DeviationRun> SegmentArms(const DeviationModel& model, const BafSequence& seq,
+// starts the long arm, each within kCentromereReach of the arm's end.
+std::vector<DeviationRun> SegmentArms(const MosaicMarkers& markers, const DeviationModel& model,
+                                      const BafSequence& seq,
                                       const SegmentationPenalties& penalties,
                                       std::vector<std::uint8_t>& backtrack) {
     const int n = static_cast<int>(seq.marker.size());
+    auto position = [&](int t) {
+        return markers.position[static_cast<std::size_t>(seq.marker[static_cast<std::size_t>(t)])];
+    };
     std::vector<DeviationRun> runs =
         SegmentDeviation(model, seq.x.data(), seq.h.data(), seq.pCount, penalties, backtrack);
-    const bool pReachesCentromere = !runs.empty() && runs.back().last == seq.pCount - 1;
+    const bool pReachesCentromere =
+        !runs.empty() && position(seq.pCount - 1) - position(runs.back().last) <= kCentromereReach;
     std::vector<DeviationRun> q =
         SegmentDeviation(model, seq.x.data() + seq.pCount, seq.h.data() + seq.pCount,
                          n - seq.pCount, penalties, backtrack);
     for (std::size_t k = 0; k < q.size(); ++k) {
         DeviationRun run{q[k].first + seq.pCount, q[k].last + seq.pCount};
-        if (k == 0 && pReachesCentromere && q[k].first == 0)
+        if (k == 0 && pReachesCentromere &&
+            position(run.first) - position(seq.pCount) <= kCentromereReach)
             runs.back().last = run.last;
         else
             runs.push_back(run);
@@ -133,40 +145,25 @@ double FitDeviation(const DeviationModel& model, const BafSequence& seq,
     return bestD;
 }
 
-// The runs' markers re-segmented at each run's own fitted deviation against none: the
-// many-state path slips into low deviations beside an event, which cost little per marker
-// there, and so runs past its ends or across a gap between two events.
-std::vector<DeviationRun> RefineRuns(const DeviationModel& model, const BafSequence& seq,
-                                     const std::vector<DeviationRun>& runs, double enterPenalty) {
-    std::vector<DeviationRun> refined;
-    std::vector<double> gain;
-    for (const DeviationRun& run : runs) {
-        double lod;
-        const double d = FitDeviation(model, seq, run, lod);
-        gain.clear();
-        for (int t = run.first; t <= run.last; ++t) {
-            const double x = seq.x[static_cast<std::size_t>(t)];
-            const double h = seq.h[static_cast<std::size_t>(t)];
-            gain.push_back(model.logLikelihood(x, h, d) - model.logLikelihood(x, h, 0.0));
-        }
-        for (const DeviationRun& part :
-             BestGainRuns(gain.data(), static_cast<int>(gain.size()), enterPenalty))
-            refined.push_back({run.first + part.first, run.first + part.last});
-    }
-    return refined;
-}
+// One sample's signals and what is measured of them genome-wide.
+struct SampleContext {
+    const MosaicMarkers& markers;
+    const float* lrr;
+    const float* baf;
+    const DeviationModel& model;
+    SampleLrr sample;
+    double compression;
+};
 
 // The event of a run, before the settings' filters.
-MosaicEvent FitEvent(const MosaicMarkers& markers, const MosaicChromosome& chr,
-                     const BafSequence& seq, const DeviationRun& run, const float* lrr,
-                     const float* baf, const DeviationModel& model, const SampleLrr& sample,
-                     double compression) {
+MosaicEvent FitEvent(const SampleContext& s, const MosaicChromosome& chr, const BafSequence& seq,
+                     const DeviationRun& run) {
     MosaicEvent event;
     event.chr = chr.label;
     const int first = seq.marker[static_cast<std::size_t>(run.first)];
     const int last = seq.marker[static_cast<std::size_t>(run.last)];
-    event.start = markers.position[static_cast<std::size_t>(first)];
-    event.end = markers.position[static_cast<std::size_t>(last)];
+    event.start = s.markers.position[static_cast<std::size_t>(first)];
+    event.end = s.markers.position[static_cast<std::size_t>(last)];
     event.markers = last - first + 1;
     if (chr.centromere <= 0)
         event.arm = "NA";
@@ -174,34 +171,121 @@ MosaicEvent FitEvent(const MosaicMarkers& markers, const MosaicChromosome& chr,
         event.arm = run.last >= seq.pCount ? "whole" : "p";
     else
         event.arm = "q";
-    event.bdev = FitDeviation(model, seq, run, event.lod);
+    event.bdev = FitDeviation(s.model, seq, run, event.lod);
     // Counted at a deviation short of 1/2, where heterozygous and homozygous markers still
     // differ: a run of homozygosity keeps only the few that are not.
     const double countedAt = std::min(event.bdev, 0.45);
     for (int t = run.first; t <= run.last; ++t)
-        if (model.heterozygousProbability(seq.x[static_cast<std::size_t>(t)],
-                                          seq.h[static_cast<std::size_t>(t)], countedAt) > 0.5)
+        if (s.model.heterozygousProbability(seq.x[static_cast<std::size_t>(t)],
+                                            seq.h[static_cast<std::size_t>(t)], countedAt) > 0.5)
             ++event.hetMarkers;
     double lrrSum = 0.0;
     int lrrCount = 0;
     for (int g = first; g <= last; ++g)
-        if (HasMosaicSignal(lrr[g], baf[g])) {
-            lrrSum += std::clamp(lrr[g], -kLrrClip, kLrrClip);
+        if (HasMosaicSignal(s.lrr[g], s.baf[g])) {
+            lrrSum += std::clamp(s.lrr[g], -kLrrClip, kLrrClip);
             ++lrrCount;
         }
-    event.lrrShift = lrrCount > 0 ? lrrSum / lrrCount - sample.median : 0.0;
-    const double sdBdev = std::max(0.002, model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
-    const double sdLrr = std::sqrt(sample.sd * sample.sd / std::max(lrrCount, 1) +
+    event.lrrShift = lrrCount > 0 ? lrrSum / lrrCount - s.sample.median : 0.0;
+    const double sdBdev =
+        std::max(0.002, s.model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
+    const double sdLrr = std::sqrt(s.sample.sd * s.sample.sd / std::max(lrrCount, 1) +
                                    kLrrShiftFloor * kLrrShiftFloor);
-    const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, compression);
+    const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, s.compression);
     event.type = fit.type;
     event.cellFraction = fit.cellFraction;
     return event;
 }
 
+// What marker t of seq adds to the log-likelihood of event against none: by its BAF at the
+// event's deviation and, for a loss or gain, its LRR at the shift the event's fit expects.
+double MarkerGain(const SampleContext& s, const BafSequence& seq, int t, const MosaicEvent& event) {
+    const double x = seq.x[static_cast<std::size_t>(t)];
+    const double h = seq.h[static_cast<std::size_t>(t)];
+    double gain = s.model.logLikelihood(x, h, event.bdev) - s.model.logLikelihood(x, h, 0.0);
+    if (event.type == MosaicType::Undetermined) return gain;
+    const double shift = LrrShiftOfEvent(event.type, event.cellFraction, s.compression);
+    const float l = s.lrr[seq.marker[static_cast<std::size_t>(t)]];
+    const double centred = std::clamp(l, -kLrrClip, kLrrClip) - s.sample.median;
+    return gain + shift * (centred - 0.5 * shift) / (s.sample.sd * s.sample.sd);
+}
+
+// The runs' markers re-segmented at each run's own fitted event against none, by BAF and, for
+// a loss or gain, by the LRR shift the fit expects: the many-state path slips into low
+// deviations beside an event, which cost little per marker there, and so runs past its ends
+// or across a gap between two events.
+std::vector<DeviationRun> RefineRuns(const SampleContext& s, const MosaicChromosome& chr,
+                                     const BafSequence& seq, const std::vector<DeviationRun>& runs,
+                                     const SegmentationPenalties& penalties) {
+    std::vector<DeviationRun> refined;
+    std::vector<double> gain;
+    for (const DeviationRun& run : runs) {
+        const MosaicEvent event = FitEvent(s, chr, seq, run);
+        gain.clear();
+        for (int t = run.first; t <= run.last; ++t) gain.push_back(MarkerGain(s, seq, t, event));
+        const double enter = event.bdev >= kLohDeviation ? penalties.enterLoh : penalties.enter;
+        for (const DeviationRun& part :
+             BestGainRuns(gain.data(), static_cast<int>(gain.size()), enter))
+            refined.push_back({run.first + part.first, run.first + part.last});
+    }
+    return refined;
+}
+
+// Events fitted to neighbouring runs, those of one type and nearly one deviation (within
+// kSameDeviation of the larger) joined when the markers between them cost the joined event
+// less than two entries (the part after the gap paid one, and the path a change or two to
+// reach the gap's own state): a germline stretch without heterozygous markers inside an event
+// (whose BAF cannot show it, its LRR can), or a few noisy markers, cut it in two.
+// Runs of homozygosity too short to report are left out first, so that an event around one
+// is joined across it.
+std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChromosome& chr,
+                                         const BafSequence& seq,
+                                         const std::vector<DeviationRun>& runs,
+                                         const MosaicCallSettings& settings) {
+    constexpr double kSameDeviation = 0.2;
+    const SegmentationPenalties& penalties = settings.penalties;
+    std::vector<MosaicEvent> events;
+    std::vector<DeviationRun> kept;
+    for (const DeviationRun& run : runs) {
+        MosaicEvent event = FitEvent(s, chr, seq, run);
+        if (event.type == MosaicType::Roh && event.end - event.start < settings.minGermlineLengthBp)
+            continue;
+        if (!kept.empty()) {
+            const DeviationRun& last = kept.back();
+            const MosaicEvent& before = events.back();
+            const double larger = std::max(event.bdev, before.bdev);
+            double gapGain = 0.0;
+            for (int t = last.last + 1; t < run.first; ++t) gapGain += MarkerGain(s, seq, t, before);
+            if (getenv("MOSAIC_DEBUG"))
+                fprintf(stderr, "JOIN? %d-%d %d-%d types %s %s d %.3f %.3f gap %.1f\n",
+                        s.markers.position[seq.marker[last.first]], s.markers.position[seq.marker[last.last]],
+                        s.markers.position[seq.marker[run.first]], s.markers.position[seq.marker[run.last]],
+                        MosaicTypeName(before.type), MosaicTypeName(event.type), before.bdev, event.bdev, gapGain);
+            if (event.type == before.type && gapGain > -2.0 * penalties.enter &&
+                std::fabs(event.bdev - before.bdev) <= kSameDeviation * larger) {
+                kept.back().last = run.last;
+                events.back() = FitEvent(s, chr, seq, kept.back());
+                continue;
+            }
+        }
+        kept.push_back(run);
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+// An LRR shift that one copy lost or gained in every cell falls short of by half: more than one
+// copy changed, which a clone of one change cannot be (a homozygous deletion's BAF, noise
+// alone, reads as a deviation).
+bool IsBeyondOneCopy(double lrrShift, double compression) {
+    return lrrShift < 1.5 * LrrShiftOfEvent(MosaicType::Loss, 1.0, compression) ||
+           lrrShift > 1.5 * LrrShiftOfEvent(MosaicType::Gain, 1.0, compression);
+}
+
 bool Passes(const MosaicEvent& event, const MosaicCallSettings& settings) {
     if (event.lod < settings.minLod || event.hetMarkers < settings.minHetMarkers) return false;
-    const bool germline = event.type == MosaicType::Roh || event.cellFraction >= kGermlineFraction;
+    const bool germline = event.type == MosaicType::Roh || event.cellFraction >= kGermlineFraction ||
+                          IsBeyondOneCopy(event.lrrShift, settings.lrrCompression);
     const int length = event.end - event.start + 1;
     return length >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
 }
@@ -212,19 +296,25 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
                                           const float* baf, const MosaicCallSettings& settings) {
     const int total = static_cast<int>(markers.position.size());
     const DeviationModel model(MeasureBafNoise(lrr, baf, markers.frequency.data(), total));
-    const SampleLrr sample = MeasureSampleLrr(lrr, baf, total);
+    const SampleContext context{markers, lrr, baf, model, MeasureSampleLrr(lrr, baf, total),
+                                settings.lrrCompression};
     std::vector<MosaicEvent> events;
     BafSequence seq;
     std::vector<std::uint8_t> backtrack;
     for (const MosaicChromosome& chr : markers.chromosomes) {
         FillSequence(markers, chr, lrr, baf, seq);
         const std::vector<DeviationRun> runs =
-            SegmentArms(model, seq, settings.penalties, backtrack);
-        for (const DeviationRun& run : RefineRuns(model, seq, runs, settings.penalties.enter)) {
-            MosaicEvent event = FitEvent(markers, chr, seq, run, lrr, baf, model, sample,
-                                         settings.lrrCompression);
-            if (Passes(event, settings)) events.push_back(std::move(event));
-        }
+            SegmentArms(markers, model, seq, settings.penalties, backtrack);
+        if (getenv("MOSAIC_DEBUG"))
+            for (const DeviationRun& r : runs)
+                fprintf(stderr, "RUN %s %d %d n=%d\n", chr.label.c_str(),
+                        markers.position[seq.marker[r.first]], markers.position[seq.marker[r.last]],
+                        r.last - r.first + 1);
+        const SegmentationPenalties& penalties = settings.penalties;
+        const std::vector<DeviationRun> refined = RefineRuns(
+            context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);
+        for (MosaicEvent& event : FitJoinedEvents(context, chr, seq, refined, settings))
+            if (getenv("MOSAIC_ALL") || Passes(event, settings)) events.push_back(std::move(event));
     }
     return events;
 }
