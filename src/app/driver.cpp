@@ -108,9 +108,6 @@ std::unique_ptr<MosaicPlan> MakeMosaicPlan(const Intensity& store, const std::st
         MakeMosaicMarkers(store, MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)).frequency,
                           build);
     plan->path = extras.mosaicPath;
-    if (getenv("MOSAIC_MINLOD")) plan->settings.minLod = atof(getenv("MOSAIC_MINLOD"));
-    if (getenv("MOSAIC_ENTER")) plan->settings.penalties.enter = atof(getenv("MOSAIC_ENTER"));
-    if (getenv("MOSAIC_MINLEN")) plan->settings.minLengthBp = atoi(getenv("MOSAIC_MINLEN"));
     return plan;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "mosaic/baf_model.h"
 
@@ -256,11 +254,6 @@ std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChr
             const double larger = std::max(event.bdev, before.bdev);
             double gapGain = 0.0;
             for (int t = last.last + 1; t < run.first; ++t) gapGain += MarkerGain(s, seq, t, before);
-            if (getenv("MOSAIC_DEBUG"))
-                fprintf(stderr, "JOIN? %d-%d %d-%d types %s %s d %.3f %.3f gap %.1f\n",
-                        s.markers.position[seq.marker[last.first]], s.markers.position[seq.marker[last.last]],
-                        s.markers.position[seq.marker[run.first]], s.markers.position[seq.marker[run.last]],
-                        MosaicTypeName(before.type), MosaicTypeName(event.type), before.bdev, event.bdev, gapGain);
             if (event.type == before.type && gapGain > -2.0 * penalties.enter &&
                 std::fabs(event.bdev - before.bdev) <= kSameDeviation * larger) {
                 kept.back().last = run.last;
@@ -305,16 +298,11 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
         FillSequence(markers, chr, lrr, baf, seq);
         const std::vector<DeviationRun> runs =
             SegmentArms(markers, model, seq, settings.penalties, backtrack);
-        if (getenv("MOSAIC_DEBUG"))
-            for (const DeviationRun& r : runs)
-                fprintf(stderr, "RUN %s %d %d n=%d\n", chr.label.c_str(),
-                        markers.position[seq.marker[r.first]], markers.position[seq.marker[r.last]],
-                        r.last - r.first + 1);
         const SegmentationPenalties& penalties = settings.penalties;
         const std::vector<DeviationRun> refined = RefineRuns(
             context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);
         for (MosaicEvent& event : FitJoinedEvents(context, chr, seq, refined, settings))
-            if (getenv("MOSAIC_ALL") || Passes(event, settings)) events.push_back(std::move(event));
+            if (Passes(event, settings)) events.push_back(std::move(event));
     }
     return events;
 }
