@@ -10,7 +10,8 @@ namespace arraycnv {
 namespace {
 
 long long Overlap(int aStart, int aEnd, int bStart, int bEnd) {
-    return std::max(0LL, static_cast<long long>(std::min(aEnd, bEnd)) - std::max(aStart, bStart) + 1);
+    return std::max(0LL,
+                    static_cast<long long>(std::min(aEnd, bEnd)) - std::max(aStart, bStart) + 1);
 }
 
 bool SameType(const MosaicTruthRow& truth, MosaicType called) {
@@ -68,10 +69,11 @@ MosaicScore ScoreMosaicCalls(const std::vector<MosaicTruthRow>& truth,
     for (const MosaicTableRow& c : calls) {
         if (!counted(c.sample)) continue;
         ++score.calls;
-        const bool overlapsTruth = std::any_of(truth.begin(), truth.end(), [&](const MosaicTruthRow& t) {
-            return t.sample == c.sample && t.chr == c.event.chr &&
-                   Overlap(c.event.start, c.event.end, t.start, t.end) > 0;
-        });
+        const bool overlapsTruth = std::any_of(
+            truth.begin(), truth.end(), [&](const MosaicTruthRow& t) {
+                return t.sample == c.sample && t.chr == c.event.chr &&
+                       Overlap(c.event.start, c.event.end, t.start, t.end) > 0;
+            });
         if (!overlapsTruth) ++score.falseCalls;
         if (samples && withEvents.count(c.sample) == 0) ++score.callsInEventFreeSamples;
     }
@@ -94,8 +96,8 @@ void WriteMosaicScore(std::ostream& out, const MosaicScore& score) {
     }
     out << "calls " << score.calls << ", overlapping no planted event " << score.falseCalls;
     if (score.eventFreeSamples > 0) {
-        std::snprintf(line, sizeof line, "%.3f", static_cast<double>(score.callsInEventFreeSamples) /
-                                                    score.eventFreeSamples);
+        std::snprintf(line, sizeof line, "%.3f",
+                      static_cast<double>(score.callsInEventFreeSamples) / score.eventFreeSamples);
         out << "; in the " << score.eventFreeSamples << " samples without events "
             << score.callsInEventFreeSamples << " (" << line << " per sample)";
     }
@@ -107,8 +109,8 @@ void WriteMosaicScoreTsv(std::ostream& out, const MosaicScore& score) {
            "cf_median_abs_error\n";
     char line[200];
     for (const MosaicGroupScore& g : score.groups) {
-        std::snprintf(line, sizeof line, "%s\t%d\t%.4f\t%d\t%d\t%.4f\t%.4f\t%.4f\n",
-                      g.type.c_str(), g.lengthBp, g.fraction, g.events, g.found,
+        std::snprintf(line, sizeof line, "%s\t%d\t%.4f\t%d\t%d\t%.4f\t%.4f\t%.4f\n", g.type.c_str(),
+                      g.lengthBp, g.fraction, g.events, g.found,
                       static_cast<double>(g.found) / g.events,
                       g.found > 0 ? static_cast<double>(g.typeRight) / g.found : std::nan(""),
                       g.medianFractionError);

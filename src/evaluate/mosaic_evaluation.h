@@ -29,7 +29,7 @@ struct MosaicGroupScore {
 struct MosaicScore {
     std::vector<MosaicGroupScore> groups;  // by type, then length, then fraction
     int calls = 0;
-    int falseCalls = 0;  // calls that overlap no planted event of their sample and chromosome
+    int falseCalls = 0;        // calls that overlap no planted event of their sample and chromosome
     int eventFreeSamples = 0;  // samples of the list without a planted event (0 without a list)
     int callsInEventFreeSamples = 0;
 };

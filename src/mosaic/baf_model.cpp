@@ -40,9 +40,11 @@ std::vector<double> DensityTable(const std::vector<float>& values, double reach,
     const std::size_t steps = static_cast<std::size_t>(std::lround(reach / kNoiseStep)) + 1;
     std::vector<double> counts(steps + 1, 0.0), table(steps, 0.0);
     // Counted at the nearest step, so that the table's linear reading keeps the mass there.
-    for (const float v : values) counts[static_cast<std::size_t>(std::lround(v / kNoiseStep))] += 1.0;
+    for (const float v : values)
+        counts[static_cast<std::size_t>(std::lround(v / kNoiseStep))] += 1.0;
     for (std::size_t k = 0; k < steps; ++k)
-        table[k] = (2.0 * counts[k] + counts[k + 1] + (k > 0 ? counts[k - 1] : counts[k + 1])) / 4.0;
+        table[k] = (2.0 * counts[k] + counts[k + 1] + (k > 0 ? counts[k - 1] : counts[k + 1])) /
+                   4.0;
     double total = 0.0;
     for (const double v : table) total += v;
     for (double& v : table) v /= total * kNoiseStep * scale;
@@ -64,7 +66,6 @@ BafNoise NormalBafNoise(double hetSd, double homSd) {
         noise.hom.push_back(2.0 * Normal(u, 0.0, homSd));
     return noise;
 }
-
 
 bool HasMosaicSignal(float lrr, float baf) {
     return std::isfinite(lrr) && lrr > kMissingLrr + 1.0f && baf >= 0.0f && baf <= 1.0f;
@@ -88,8 +89,8 @@ double DeviationModel::hetDensity(double x, double d) const {
                         noise_.hetDensity(1.0 - d - x);
     const double w = std::clamp((d - 0.4) / 0.1, 0.0, 1.0);
     if (w == 0.0) return wide;
-    const double narrow =
-        0.5 * (noise_.homDensity(std::fabs(x - d)) + noise_.homDensity(1.0 - d - x));
+    const double narrow = 0.5 *
+                          (noise_.homDensity(std::fabs(x - d)) + noise_.homDensity(1.0 - d - x));
     return (1.0 - w) * wide + w * narrow;
 }
 
@@ -101,9 +102,9 @@ double DeviationModel::logLikelihood(double x, double h, double d) const {
 void DeviationModel::stateLogLikelihoods(float x, float h, double* out) const {
     const int xs = std::clamp(static_cast<int>(std::lround(x * 2.0f * (kXSteps - 1))), 0,
                               kXSteps - 1);
-    const std::size_t at =
-        (static_cast<std::size_t>(StepOfH(h)) * kXSteps + static_cast<std::size_t>(xs)) *
-        kStateCount;
+    const std::size_t at = (static_cast<std::size_t>(StepOfH(h)) * kXSteps +
+                            static_cast<std::size_t>(xs)) *
+                           kStateCount;
     std::copy(table_.begin() + static_cast<std::ptrdiff_t>(at),
               table_.begin() + static_cast<std::ptrdiff_t>(at + kStateCount), out);
 }

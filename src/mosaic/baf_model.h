@@ -38,9 +38,9 @@ BafNoise NormalBafNoise(double hetSd, double homSd);
 
 // The deviations d = |B fraction - 1/2| of heterozygous markers the segmentation's states
 // stand for: state 0 is d = 0 (no event), the last d = 1/2 (loss of heterozygosity).
-inline constexpr std::array<double, 18> kDeviationStates = {
-    0.0, 0.02, 0.03, 0.04, 0.05, 0.06, 0.075, 0.09, 0.11, 0.135, 0.165, 0.2, 0.25, 0.3, 0.35,
-    0.4, 0.45, 0.5};
+inline constexpr std::array<double, 18> kDeviationStates = {0.0,   0.02, 0.03, 0.04,  0.05,  0.06,
+                                                            0.075, 0.09, 0.11, 0.135, 0.165, 0.2,
+                                                            0.25,  0.3,  0.35, 0.4,   0.45,  0.5};
 inline constexpr int kStateCount = static_cast<int>(kDeviationStates.size());
 
 // Likelihood of one marker's folded BAF x = |BAF - 1/2| when its heterozygous markers sit at

@@ -86,13 +86,14 @@ std::vector<DeviationRun> SegmentDeviation(const DeviationModel& model, const fl
     }
     int state = 0;
     for (int k = 1; k < kStateCount; ++k)
-        if (scores[static_cast<std::size_t>(k)] > scores[static_cast<std::size_t>(state)]) state = k;
+        if (scores[static_cast<std::size_t>(k)] > scores[static_cast<std::size_t>(state)])
+            state = k;
     // Walked backwards; runs are collected last first.
     int runEnd = -1;
     for (int t = n - 1; t >= 0; --t) {
         if (state != 0 && runEnd < 0) runEnd = t;
-        const int previous = backtrack[static_cast<std::size_t>(t) * kStateCount +
-                                       static_cast<std::size_t>(state)];
+        const int previous =
+            backtrack[static_cast<std::size_t>(t) * kStateCount + static_cast<std::size_t>(state)];
         if (state != 0 && (previous != state || t == 0)) {
             runs.push_back({t, runEnd, state});
             runEnd = -1;

@@ -7,28 +7,39 @@ namespace arraycnv {
 
 const char* MosaicTypeName(MosaicType type) {
     switch (type) {
-        case MosaicType::Loss: return "loss";
-        case MosaicType::Gain: return "gain";
-        case MosaicType::CnLoh: return "cnloh";
-        case MosaicType::Roh: return "roh";
-        case MosaicType::Undetermined: break;
+        case MosaicType::Loss:
+            return "loss";
+        case MosaicType::Gain:
+            return "gain";
+        case MosaicType::CnLoh:
+            return "cnloh";
+        case MosaicType::Roh:
+            return "roh";
+        case MosaicType::Undetermined:
+            break;
     }
     return "undetermined";
 }
 
 double DeviationOfEvent(MosaicType type, double f) {
     switch (type) {
-        case MosaicType::Loss: return f / (2.0 * (2.0 - f));
-        case MosaicType::Gain: return f / (2.0 * (2.0 + f));
-        default: return f / 2.0;
+        case MosaicType::Loss:
+            return f / (2.0 * (2.0 - f));
+        case MosaicType::Gain:
+            return f / (2.0 * (2.0 + f));
+        default:
+            return f / 2.0;
     }
 }
 
 double LrrShiftOfEvent(MosaicType type, double f, double compression) {
     switch (type) {
-        case MosaicType::Loss: return compression * std::log2((2.0 - f) / 2.0);
-        case MosaicType::Gain: return compression * std::log2((2.0 + f) / 2.0);
-        default: return 0.0;
+        case MosaicType::Loss:
+            return compression * std::log2((2.0 - f) / 2.0);
+        case MosaicType::Gain:
+            return compression * std::log2((2.0 + f) / 2.0);
+        default:
+            return 0.0;
     }
 }
 

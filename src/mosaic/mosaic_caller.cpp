@@ -30,7 +30,8 @@ SampleLrr MeasureSampleLrr(const float* lrr, const float* baf, int n) {
     std::vector<float> values;
     values.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        if (HasMosaicSignal(lrr[i], baf[i])) values.push_back(std::clamp(lrr[i], -kLrrClip, kLrrClip));
+        if (HasMosaicSignal(lrr[i], baf[i]))
+            values.push_back(std::clamp(lrr[i], -kLrrClip, kLrrClip));
     SampleLrr sample;
     if (values.size() < 100) return sample;
     auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -81,13 +82,13 @@ std::vector<DeviationRun> SegmentArms(const MosaicMarkers& markers, const Deviat
     auto position = [&](int t) {
         return markers.position[static_cast<std::size_t>(seq.marker[static_cast<std::size_t>(t)])];
     };
-    std::vector<DeviationRun> runs =
-        SegmentDeviation(model, seq.x.data(), seq.h.data(), seq.pCount, penalties, backtrack);
+    std::vector<DeviationRun> runs = SegmentDeviation(model, seq.x.data(), seq.h.data(), seq.pCount,
+                                                      penalties, backtrack);
     const bool pReachesCentromere =
         !runs.empty() && position(seq.pCount - 1) - position(runs.back().last) <= kCentromereReach;
-    std::vector<DeviationRun> q =
-        SegmentDeviation(model, seq.x.data() + seq.pCount, seq.h.data() + seq.pCount,
-                         n - seq.pCount, penalties, backtrack);
+    std::vector<DeviationRun> q = SegmentDeviation(model, seq.x.data() + seq.pCount,
+                                                   seq.h.data() + seq.pCount, n - seq.pCount,
+                                                   penalties, backtrack);
     for (std::size_t k = 0; k < q.size(); ++k) {
         DeviationRun run{q[k].first + seq.pCount, q[k].last + seq.pCount};
         if (k == 0 && pReachesCentromere &&
@@ -111,8 +112,8 @@ double RunLogLikelihood(const DeviationModel& model, const BafSequence& seq,
 
 // The deviation of greatest likelihood: the best state, then steps of kFineStep between its
 // neighbours. Returns it and its log-likelihood ratio against d = 0 in lod (log10).
-double FitDeviation(const DeviationModel& model, const BafSequence& seq,
-                    const DeviationRun& run, double& lod) {
+double FitDeviation(const DeviationModel& model, const BafSequence& seq, const DeviationRun& run,
+                    double& lod) {
     int bestState = 0;
     double best = -1e300;
     std::vector<double> sums(kStateCount, 0.0);
@@ -185,8 +186,8 @@ MosaicEvent FitEvent(const SampleContext& s, const MosaicChromosome& chr, const 
             ++lrrCount;
         }
     event.lrrShift = lrrCount > 0 ? lrrSum / lrrCount - s.sample.median : 0.0;
-    const double sdBdev =
-        std::max(0.002, s.model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
+    const double sdBdev = std::max(
+        0.002, s.model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
     const double sdLrr = std::sqrt(s.sample.sd * s.sample.sd / std::max(lrrCount, 1) +
                                    kLrrShiftFloor * kLrrShiftFloor);
     const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, s.compression);
@@ -253,7 +254,8 @@ std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChr
             const MosaicEvent& before = events.back();
             const double larger = std::max(event.bdev, before.bdev);
             double gapGain = 0.0;
-            for (int t = last.last + 1; t < run.first; ++t) gapGain += MarkerGain(s, seq, t, before);
+            for (int t = last.last + 1; t < run.first; ++t)
+                gapGain += MarkerGain(s, seq, t, before);
             if (event.type == before.type && gapGain > -2.0 * penalties.enter &&
                 std::fabs(event.bdev - before.bdev) <= kSameDeviation * larger) {
                 kept.back().last = run.last;
@@ -277,7 +279,8 @@ bool IsBeyondOneCopy(double lrrShift, double compression) {
 
 bool Passes(const MosaicEvent& event, const MosaicCallSettings& settings) {
     if (event.lod < settings.minLod || event.hetMarkers < settings.minHetMarkers) return false;
-    const bool germline = event.type == MosaicType::Roh || event.cellFraction >= kGermlineFraction ||
+    const bool germline = event.type == MosaicType::Roh ||
+                          event.cellFraction >= kGermlineFraction ||
                           IsBeyondOneCopy(event.lrrShift, settings.lrrCompression);
     const int length = event.end - event.start + 1;
     return length >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
@@ -289,15 +292,15 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
                                           const float* baf, const MosaicCallSettings& settings) {
     const int total = static_cast<int>(markers.position.size());
     const DeviationModel model(MeasureBafNoise(lrr, baf, markers.frequency.data(), total));
-    const SampleContext context{markers, lrr, baf, model, MeasureSampleLrr(lrr, baf, total),
-                                settings.lrrCompression};
+    const SampleContext context{
+        markers, lrr, baf, model, MeasureSampleLrr(lrr, baf, total), settings.lrrCompression};
     std::vector<MosaicEvent> events;
     BafSequence seq;
     std::vector<std::uint8_t> backtrack;
     for (const MosaicChromosome& chr : markers.chromosomes) {
         FillSequence(markers, chr, lrr, baf, seq);
-        const std::vector<DeviationRun> runs =
-            SegmentArms(markers, model, seq, settings.penalties, backtrack);
+        const std::vector<DeviationRun> runs = SegmentArms(markers, model, seq, settings.penalties,
+                                                           backtrack);
         const SegmentationPenalties& penalties = settings.penalties;
         const std::vector<DeviationRun> refined = RefineRuns(
             context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);

@@ -43,7 +43,8 @@ bool ParseMosaicType(std::string_view text, MosaicType& type) {
 
 MosaicTableRow ParseRow(const std::vector<std::string_view>& f, const std::string& where) {
     if (f.size() != 12)
-        throw InputError(where + ": expected 12 tab-separated fields, got " + std::to_string(f.size()));
+        throw InputError(where + ": expected 12 tab-separated fields, got " +
+                         std::to_string(f.size()));
     MosaicTableRow row;
     row.sample = std::string(f[0]);
     MosaicEvent& e = row.event;

@@ -32,9 +32,18 @@ void MixedCopies(MosaicChange change, double f, int a, int b, double& copies, do
     double bCopies = 0.0;
     copies = 2.0;
     switch (change) {
-        case MosaicChange::Loss: copies = 2.0 - f; bCopies = (1.0 - f) * a + b; break;
-        case MosaicChange::Gain: copies = 2.0 + f; bCopies = (1.0 + f) * a + b; break;
-        case MosaicChange::CnLoh: copies = 2.0; bCopies = (1.0 + f) * a + (1.0 - f) * b; break;
+        case MosaicChange::Loss:
+            copies = 2.0 - f;
+            bCopies = (1.0 - f) * a + b;
+            break;
+        case MosaicChange::Gain:
+            copies = 2.0 + f;
+            bCopies = (1.0 + f) * a + b;
+            break;
+        case MosaicChange::CnLoh:
+            copies = 2.0;
+            bCopies = (1.0 + f) * a + (1.0 - f) * b;
+            break;
     }
     bShare = bCopies / copies;
 }
@@ -51,9 +60,12 @@ double LrrShift(const SignalModel& model, double copies) {
 
 const char* MosaicChangeName(MosaicChange change) {
     switch (change) {
-        case MosaicChange::Loss: return "loss";
-        case MosaicChange::Gain: return "gain";
-        case MosaicChange::CnLoh: break;
+        case MosaicChange::Loss:
+            return "loss";
+        case MosaicChange::Gain:
+            return "gain";
+        case MosaicChange::CnLoh:
+            break;
     }
     return "cnloh";
 }
@@ -83,8 +95,9 @@ std::vector<PlantedMosaic> PlantMosaicEvents(const MarkerMap& map,
             const int g = static_cast<int>(rng.below(static_cast<std::uint64_t>(total)));
             const int chr = map.chr[static_cast<std::size_t>(g)];
             int last = g;
-            while (last + 1 < starts[chr + 1] &&
-                   map.pos[static_cast<std::size_t>(last + 1)] - map.pos[static_cast<std::size_t>(g)] < length)
+            while (last + 1 < starts[chr + 1] && map.pos[static_cast<std::size_t>(last + 1)] -
+                                                         map.pos[static_cast<std::size_t>(g)] <
+                                                     length)
                 ++last;
             // A stretch cut short by the chromosome's end is not the length asked for.
             if (last + 1 >= starts[chr + 1]) continue;

@@ -31,7 +31,8 @@ namespace {
 
 MosaicTruthRow ParseTruthLine(const std::vector<std::string_view>& f, const std::string& where) {
     if (f.size() != 8)
-        throw InputError(where + ": expected 8 tab-separated fields, got " + std::to_string(f.size()));
+        throw InputError(where + ": expected 8 tab-separated fields, got " +
+                         std::to_string(f.size()));
     MosaicTruthRow r;
     r.sample = std::string(f[0]);
     r.chr = std::string(f[1]);
@@ -62,7 +63,8 @@ std::vector<MosaicTruthRow> ReadMosaicTruth(const std::string& path) {
         const std::string where = path + ":" + std::to_string(number);
         if (number == 1) {
             if (line != kMosaicTruthHeader)
-                throw InputError(where + ": expected the header " + std::string(kMosaicTruthHeader));
+                throw InputError(where + ": expected the header " +
+                                 std::string(kMosaicTruthHeader));
             continue;
         }
         if (line.empty()) continue;
