@@ -15,6 +15,7 @@
 #include "detect/local_search.h"
 #include "detect/segment_scan.h"
 #include "run_times.h"
+#include "store/model_table_shapes.h"
 #include "store/genotypes.h"
 
 namespace {
@@ -122,9 +123,9 @@ Chromosome MakeChromosome(int n, Random& rng) {
 
 // z-score high near 1/3 and 2/3, low near 1/2; non-centrality highest at middle frequencies.
 struct Tables {
-    Matrix<float> zScoreTable{1001, 99, 0.0f};
-    Vector<float> ncpBAFMean{99, 0.0f};
-    Vector<float> corLDStd{arraycnv::kLDTableSize, -2.0f};
+    Matrix<float> zScoreTable{arraycnv::kBafRows, arraycnv::kFrequencyColumns, 0.0f};
+    Vector<float> ncpBAFMean{arraycnv::kFrequencyColumns, 0.0f};
+    Vector<float> corLDStd{arraycnv::kLdTableSize, -2.0f};
 };
 
 Tables MakeTables() {

@@ -44,7 +44,10 @@ int main() {
                 map.size(), tables[0], setup[0]);
     const arraycnv::LikelihoodReference reference(std::move(markers));
     const arraycnv::HmmCalibration calibration{{1.369e-6, 0.5694}, {4.223e-6, 0.4453}};
-    for (const auto& [name, sample] : {std::pair{"Gaussian LRR", &lrr}, {"t4 LRR", &heavyLrr}}) {
+    for (const auto& [label, signal] : {std::pair{"Gaussian LRR", &lrr}, {"t4 LRR", &heavyLrr}}) {
+        // A lambda may not capture a structured binding in C++17: copy it first.
+        const char* const name = label;
+        const auto* const sample = signal;
         std::size_t calls = 0;
         const std::vector<double> times = arraycnv::bench::CpuTimesMs(10, [&] {
             calls = arraycnv::CallSampleLikelihood(reference, sample->data(), baf.data(), 0, 3, {},

@@ -9,6 +9,7 @@
 #include "detect/duplication_window.h"
 #include "detect/local_search.h"
 #include "store/genotypes.h"
+#include "store/model_table_shapes.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ int main() {
         baf[i] = unit(rng);
         lrr[i] = normal(rng);
     }
-    Matrix<float> zScoreTable(arraycnv::kBafRowCount, arraycnv::kFrequencyColumnCount, 0.0f);
-    for (int r = 0; r < arraycnv::kBafRowCount; ++r)
-        for (int c = 0; c < arraycnv::kFrequencyColumnCount; ++c) zScoreTable[r][c] = normal(rng);
-    Vector<float> ncpBAFMean(arraycnv::kFrequencyColumnCount, 1.0f);
-    Vector<float> corLDStd(arraycnv::kLDTableSize, 0.0f);
-    for (int k = 0; k < arraycnv::kLDTableSize; ++k) corLDStd[k] = 0.02f * (unit(rng) - 0.5f);
+    Matrix<float> zScoreTable(arraycnv::kBafRows, arraycnv::kFrequencyColumns, 0.0f);
+    for (int r = 0; r < arraycnv::kBafRows; ++r)
+        for (int c = 0; c < arraycnv::kFrequencyColumns; ++c) zScoreTable[r][c] = normal(rng);
+    Vector<float> ncpBAFMean(arraycnv::kFrequencyColumns, 1.0f);
+    Vector<float> corLDStd(arraycnv::kLdTableSize, 0.0f);
+    for (int k = 0; k < arraycnv::kLdTableSize; ++k) corLDStd[k] = 0.02f * (unit(rng) - 0.5f);
     const arraycnv::DuplicationTables tables{panel, popBAF, zScoreTable, ncpBAFMean, corLDStd};
 
     std::printf("window markers\tseconds\tf\n");

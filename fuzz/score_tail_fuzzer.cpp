@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "store/input_error.h"
+#include "store/model_table_shapes.h"
 #include "store/score_tail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;
-    constexpr int kFirstMinLength = 3;
     try {
         const std::vector<ScoreTail> tails =
             ParseScoreTails(std::string_view(reinterpret_cast<const char*>(data), size),

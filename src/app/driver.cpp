@@ -74,9 +74,10 @@ void UseFolderLabels(Intensity& store, const RunExtras& extras) {
     }
 }
 
-// The reference's GC model, when --gc-adjust needs it or --qc can use it.
+// The reference's GC model, when --gc-adjust needs it or --qc can use it, checked against the
+// folder's manifest as it is read.
 std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::string& mapPath,
-                                        const RunExtras& extras) {
+                                        const RunExtras& extras, const ReferenceFolderCheck& folderCheck) {
     const std::string path = GcModelPath(mapPath);
     if (!extras.gcAdjust && (extras.qcPath.empty() || !std::filesystem::exists(path)))
         return std::nullopt;
@@ -84,7 +85,9 @@ std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::strin
         throw InputError("GC model " + path + " could not be opened: --gc-adjust needs a reference "
                          "with a GC model (arraycnv-reference --genome, --gc-model or a "
                          "synthesised marker map)");
-    GcCovariates gc = ReadGcModel(path, store);
+    ContentDigest digest;
+    GcCovariates gc = ReadGcModel(path, store, nullptr, folderCheck.hasManifest() ? &digest : nullptr);
+    folderCheck.checkRead(path, digest);
     std::cerr << "\nGC model: " << path << ", " << gc.columns() << " GC columns, "
               << gc.markersWithEveryColumn() << " of " << store.markerTotal() << " markers";
     return gc;
@@ -164,9 +167,10 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     const std::time_t loadStart = std::time(nullptr);
     // Read first, so that a reference without it fails before anything else is loaded.
     std::unique_ptr<HmmPlan> hmm;
+    ContentDigest calibrationDigest;
     if (extras.hmm) {
         hmm = std::make_unique<HmmPlan>();
-        hmm->calibration = ReadHmmCalibration(extras.hmmCalibrationPath);
+        hmm->calibration = ReadHmmCalibration(extras.hmmCalibrationPath, &calibrationDigest);
     }
     // Read up front too; the likelihood caller's rows carry p-values of their own.
     std::vector<ScoreTail> deletionTails, duplicationTails;
@@ -181,6 +185,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     // it; from the image, by the checksums the image recorded of its sources, taken by the run
     // that read them.
     const ReferenceFolderCheck folderCheck(configDir);
+    if (hmm) folderCheck.checkRead(extras.hmmCalibrationPath, calibrationDigest);
     const auto sources = ReferenceSources(mapPath, configDir, genotypePath);
     // Every file the run reads, in the order the readers read them.
     const std::vector<std::string> files = {sources[0], sources[1], sources[2], sources[3],
@@ -276,9 +281,16 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         std::string autosomeLabel;
         for (const std::string& label : extras.labels)
             if (autosomeLabel.empty()) autosomeLabel = label;
-        sexChromosomes.emplace(PlanSexChromosomeCalling(*this, *sexCheck,
-                                                        extras.hmmCalibrationPath, autosomeLabel));
+        ContentDigest digest;
+        const HmmCalibration calibration =
+            hmm ? hmm->calibration : ReadHmmCalibration(extras.hmmCalibrationPath, &digest);
+        if (!hmm) folderCheck.checkRead(extras.hmmCalibrationPath, digest);
+        sexChromosomes.emplace(PlanSexChromosomeCalling(*this, *sexCheck, calibration, autosomeLabel));
     }
+
+    // Before the results file is first opened too, so that a GC model that differs from the
+    // manifest leaves nothing written.
+    const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras, folderCheck);
 
     // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))
@@ -309,7 +321,6 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     if (!deletionTails.empty())
         plan.tails = {&deletionTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)],
                       &duplicationTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)]};
-    const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras);
     std::optional<GcDesign> gcDesign;
     if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
     if (sexCheck) plan.sexCheck = &*sexCheck;

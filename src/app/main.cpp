@@ -54,23 +54,29 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         return 1;
     }
     std::optional<ReferenceFolder> folder;
-    if (s.REFERENCE) {
-        if (s.referenceDir.empty()) {
-            std::cerr << "--reference needs a folder name" << std::endl;
-            return 1;
-        }
-        try {
+    std::string manifestNote;
+    if (s.REFERENCE && s.referenceDir.empty()) {
+        std::cerr << "--reference needs a folder name" << std::endl;
+        return 1;
+    }
+    try {
+        if (s.REFERENCE) {
             folder = OpenReferenceFolder(s.referenceDir);
-            if (s.CHRID) s.chrid = ChromosomeOfArgument(*folder, s.chridText);
-        } catch (const InputError& error) {
-            std::cerr << error.what() << std::endl;
-            return 1;
+        } else {
+            ClassicFolderReading classic = ReadClassicFolderByManifest();
+            folder = std::move(classic.folder);
+            manifestNote = std::move(classic.note);
         }
-        // The folder's files carry the names of the platform it was built for.
-        if (!s.PLATFORM) {
-            s.PLATFORM = true;
-            s.Platform = folder->manifest.platform;
-        }
+        if (folder && s.CHRID) s.chrid = ChromosomeOfArgument(*folder, s.chridText);
+    } catch (const InputError& error) {
+        std::cerr << error.what() << std::endl;
+        return 1;
+    }
+    // The folder's files carry the names of the platform it was built for; ./configfile keeps
+    // the classic choice of platform, as it may hold several.
+    if (s.REFERENCE && !s.PLATFORM) {
+        s.PLATFORM = true;
+        s.Platform = folder->manifest.platform;
     }
     arraycnv::QcLimits qcLimits;
     if (!ReadQcLimit("--qc-max-lrr-sd", s.qcMaxLrrSd, qcLimits.maxLrrSd) ||
@@ -98,6 +104,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     }
     const std::string message = ResolvePlatform(s);
     if (!message.empty()) std::cerr << message << std::endl;
+    if (!manifestNote.empty()) std::cerr << manifestNote << std::endl;
     const std::string refineWarning = ResolveRefinePValueTables(s);
     if (!refineWarning.empty()) std::cerr << refineWarning << std::endl;
 
@@ -150,7 +157,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         // file it cannot open: say why.
         const std::string platformNote = UnknownPlatformNote(s);
         if (!platformNote.empty()) std::cerr << platformNote << std::endl;
-        if (!folder && !s.mapPath.empty() && ::access(s.mapPath.c_str(), F_OK) != 0)
+        if (!s.REFERENCE && !s.mapPath.empty() && ::access(s.mapPath.c_str(), F_OK) != 0)
             std::cerr << MissingReferenceHint() << std::endl;
         return 1;
     } catch (const std::exception& error) {
@@ -173,6 +180,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
 int main(int argc, char** argv) {
     using namespace arraycnv;
     ReportFileSizeLimitAsError();
+    WarnOfSlowBuild("arraycnv");
     ParsedCommand parsed = ParseCommandLine(argc, argv);
     if (parsed.help || parsed.version) {
         std::cout << (parsed.help ? CallerUsage() : VersionText("arraycnv"));

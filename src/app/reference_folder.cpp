@@ -48,6 +48,18 @@ ReferenceFolder OpenReferenceFolder(const std::string& dir) {
     return folder;
 }
 
+ClassicFolderReading ReadClassicFolderByManifest() {
+    ClassicFolderReading reading;
+    const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(kClassicFolder);
+    if (!manifest) return reading;
+    const std::string path = std::string(kClassicFolder) + "/" + kManifestFile;
+    const MarkerNamingRule names = NamingRuleOfManifest(*manifest, path);
+    reading.note = std::string("Reference folder ") + kClassicFolder + " is read by its manifest " +
+                   path + " (marker names: " + MarkerNamingRuleText(names) + ")";
+    if (names != MarkerNamingRule::Classic) reading.folder = OpenReferenceFolder(kClassicFolder);
+    return reading;
+}
+
 int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text) {
     for (int c = 1; c <= folder.autosomes; ++c) {
         const std::string& label = folder.labels[c];

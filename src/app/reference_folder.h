@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_APP_REFERENCE_FOLDER_H
 #define ARRAYCNV_APP_REFERENCE_FOLDER_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,20 @@ struct ReferenceFolder {
 // cannot be read or parsed (an unknown format among them), or when its naming rule or its
 // chromosome list is not one this version calls (as AutosomeLabelsOfManifest).
 ReferenceFolder OpenReferenceFolder(const std::string& dir);
+
+// The folder a run without --reference reads.
+inline constexpr const char* kClassicFolder = "./configfile";
+
+// A run without --reference on a kClassicFolder that holds a manifest (a folder the builder
+// wrote) reads its map by the manifest, as --reference reads it: the folder, with the line
+// that says so on standard error. The folder is left out (nothing) for the classic naming
+// rule, whose reading is the classic run's, and the line is empty without a manifest. Throws
+// as ReadReferenceManifest and NamingRuleOfManifest, or, for another rule, OpenReferenceFolder.
+struct ClassicFolderReading {
+    std::optional<ReferenceFolder> folder;
+    std::string note;
+};
+ClassicFolderReading ReadClassicFolderByManifest();
 
 // The chromosome (an autosome 1..autosomes, or kChromosomeX, kChromosomeY when the map holds
 // them) that a -chrid value names: one of the folder's labels as listed ("chr3"), or with the

@@ -8,11 +8,11 @@
 namespace arraycnv {
 
 SexChromosomeCalling PlanSexChromosomeCalling(const Intensity& store, const SexCheckPlan& check,
-                                              const std::string& calibrationPath,
+                                              const HmmCalibration& calibration,
                                               const std::string& autosomeLabel) {
     const std::string prefix = autosomeLabel.starts_with("chr") ? "chr" : "";
     SexChromosomeCalling calling{SexChromosomeCaller(check.all, check.pseudoautosomal),
-                                 ReadHmmCalibration(calibrationPath), HmmMarkers{},
+                                 calibration, HmmMarkers{},
                                  prefix + "X", prefix + "Y"};
     calling.autosomes.chrStart.assign(store.chrStart.data(),
                                       store.chrStart.data() + store.autosomes + 2);

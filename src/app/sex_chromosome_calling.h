@@ -21,11 +21,10 @@ struct SexChromosomeCalling {
     std::string yLabel;
 };
 
-// The calling of the sex check's markers, with the likelihood calibration at calibrationPath;
-// autosomeLabel is one of the map's autosome labels (its prefix is taken for X and Y). Throws
-// InputError as ReadHmmCalibration.
+// The calling of the sex check's markers, with the reference's likelihood calibration;
+// autosomeLabel is one of the map's autosome labels (its prefix is taken for X and Y).
 SexChromosomeCalling PlanSexChromosomeCalling(const Intensity& store, const SexCheckPlan& check,
-                                              const std::string& calibrationPath,
+                                              const HmmCalibration& calibration,
                                               const std::string& autosomeLabel);
 
 // Appends the results-file lines of calls: the type the call's copy number, score 1 the LLR,

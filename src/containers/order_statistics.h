@@ -1,9 +1,12 @@
 #ifndef ARRAYCNV_CONTAINERS_ORDER_STATISTICS_H
 #define ARRAYCNV_CONTAINERS_ORDER_STATISTICS_H
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "containers/vector.h"
 
@@ -185,6 +188,39 @@ inline float quickMedian(Vector<float> v) {
         if (hh <= k) low = ll;
         if (hh >= k) high = hh - 1;
     }
+}
+
+// A normal distribution's sd over its median absolute deviation: turns a median absolute
+// deviation into a robust sd.
+inline constexpr double kMadToSd = 1.4826;
+
+// Median of values (reordered; at least one), in double: the middle one, or the mean of the
+// two middle ones for an even count.
+template <typename T>
+double Median(std::vector<T>& values) {
+    const std::size_t n = values.size();
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    const double upper = *middle;
+    if (n % 2 == 1) return upper;
+    return (static_cast<double>(*std::max_element(values.begin(), middle)) + upper) / 2.0;
+}
+
+// Lower median (element (n - 1) / 2 in order) of values, which it reorders; 0 when empty.
+template <typename T>
+T LowerMedian(std::vector<T>& values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Upper median (element n / 2 in order) of values (reordered; at least one).
+template <typename T>
+T UpperMedian(std::vector<T>& values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
 // 0-based rank of every element of v; v is left sorted ascending. Equal values get distinct

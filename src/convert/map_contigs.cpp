@@ -12,9 +12,7 @@ namespace arraycnv {
 
 std::vector<MapContig> MapContigs(const std::string& mapPath) {
     Intensity store;
-    const MapReading reading = MapReadingOf(mapPath);
-    store.InitialIntensity(reading.autosomes);
-    store.readMAPFile(mapPath, nullptr, reading.names);
+    ReadMapByManifest(store, mapPath);
     std::cerr << std::endl;
     std::vector<MapContig> contigs;
     for (int c = 1; c <= store.autosomes; ++c)

@@ -3,32 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 #include "detect/chromosome_calling.h"
 #include "detect/deletion.h"
+#include "detect/detector_constants.h"
 #include "detect/segment_scan.h"
+#include "detect/strongest_disjoint.h"
 
 namespace arraycnv {
 namespace {
 
-// The duplication detector's weight of the LRR evidence in its combined score.
-constexpr double kLrrShift = 1.5;
-// The per-marker mean that separates one-copy from homozygous deletions.
-constexpr double kDeletionMeanLimit = 10.0;
-
 using Row = std::array<int, 4>;
-
-// sqrt of a marker count, taken on the count converted to float and then to double, as the
-// deletion detectors take it.
-double LengthRoot(int L) { return std::sqrt(static_cast<double>(static_cast<float>(L))); }
 
 bool PassesMeanBound(MeanBound bound, int stored, int L) {
     const double s = StoredScore(stored);
     switch (bound) {
-        case MeanBound::kAtMostTen: return s <= kDeletionMeanLimit * LengthRoot(L);
-        case MeanBound::kAboveTen: return s > LengthRoot(L) * kDeletionMeanLimit;
+        case MeanBound::kAtMostTen:
+            return WithinOneCopyMeanLimit(s, L);
+        case MeanBound::kAboveTen:
+            return AboveHomozygousMeanLimit(s, L, kDeletionMeanLimit);
         case MeanBound::kNone: return true;
     }
     return true;
@@ -54,21 +48,11 @@ std::vector<Row> ReportedRows(const Matrix<int>& table, int scoreColumn) {
 // keeping each that shares no marker with one kept before; returns the kept rows in order of
 // first marker as a table of `columns` columns.
 Matrix<int> KeepStrongestDisjoint(const std::vector<Row>& rows, int scoreColumn, int columns) {
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
     const auto column = static_cast<std::size_t>(scoreColumn);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-        return rows[x][column] > rows[y][column];
-    });
-    std::vector<Row> kept;
-    for (const std::size_t i : order) {
-        const Row& row = rows[i];
-        const bool overlaps = std::any_of(kept.begin(), kept.end(), [&](const Row& k) {
-            return row[0] <= k[1] && row[1] >= k[0];
-        });
-        if (!overlaps) kept.push_back(row);
-    }
-    std::sort(kept.begin(), kept.end(), [](const Row& x, const Row& y) { return x[0] < y[0]; });
+    const std::vector<Row> kept = StrongestDisjoint(
+        rows, [&](const Row& row) { return row[column]; },
+        [](const Row& row, const Row& k) { return row[0] <= k[1] && row[1] >= k[0]; },
+        [](const Row& x, const Row& y) { return x[0] < y[0]; });
     Matrix<int> out(static_cast<int>(kept.size()), columns, 0);
     for (int i = 0; i < out.num_rows(); ++i)
         for (int c = 0; c < columns; ++c)
@@ -192,7 +176,7 @@ Matrix<int> RefineDuplications(const Matrix<int>& table, const Vector<float>& lr
         const int lrrScore = StoreScore(best.score);
         const BafTerms terms = search.bafTerms(best.first, best.last);
         const float combined = CombinedDuplicationScore(terms.e * terms.f, terms.f * terms.f,
-                                                        best.score, kLrrShift,
+                                                        best.score, kDuplicationLrrShift,
                                                         best.last - best.first + 1);
         int score;
         if (std::isnan(combined)) {

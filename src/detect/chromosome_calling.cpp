@@ -4,27 +4,18 @@
 #include <string>
 
 #include "detect/deletion.h"
+#include "detect/detector_constants.h"
 #include "detect/duplication.h"
 #include "detect/float_text.h"
 #include "detect/segment_scan.h"
 #include "store/append_file.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/model_table_shapes.h"
 #include "store/results_file.h"
 
 namespace arraycnv {
 namespace {
-
-// Window limit given to all three detectors.
-constexpr int kDetectorMaxLen = 20;
-// Per-marker mean of the negated LRR above which a deletion is homozygous.
-constexpr float kHomozygousThreshold = 10.0f;
-// Duplication detector settings.
-constexpr float kDuplicationLrrShift = 1.5f;
-constexpr float kDuplicationSearchThreshold = 5.8f;
-
-// Rows whose score (single precision) is below this are not written.
-constexpr float kReportLimit = 4.0f;
 
 // Fixed p-value of homozygous deletions; 0.01f prints as the text "0.01".
 constexpr float kHomozygousPValue = 0.01f;
@@ -42,7 +33,7 @@ ChromosomeCalls CallChromosome(const Vector<float>& lrr, const Vector<float>& ba
     ChromosomeCalls calls;
     calls.oneCopy = DetectDeletionSingleSubject(lrr, baf, minLen, kDetectorMaxLen);
     calls.homozygous =
-        DetectHomozygousDeletionSingleSubject(lrr, minLen, kDetectorMaxLen, kHomozygousThreshold);
+        DetectHomozygousDeletionSingleSubject(lrr, minLen, kDetectorMaxLen, kDeletionMeanLimit);
     calls.duplication = DetectDuplicationSingleSubjectWithoutHaplotype(
         lrr, baf, minLen, kDetectorMaxLen, ref.genotypes, ref.popBAF, ref.zScoreTable,
         ref.ncpBAFMean, ref.corLDStd, kDuplicationLrrShift, kDuplicationSearchThreshold);
@@ -88,7 +79,7 @@ bool ReachesReportLimit(int v) { return StoredScore(v) >= kReportLimit; }
 
 int PValueIndex(int v) {
     const int index = v / 10000 - 400;
-    if (index > 200) return 200;
+    if (index > kPValueRows - 1) return kPValueRows - 1;
     if (index < 0) return 0;
     return index;
 }

@@ -2,16 +2,13 @@
 
 #include <cmath>
 
+#include "detect/detector_constants.h"
 #include "detect/segment_merge.h"
 #include "detect/segment_scan.h"
 #include "detect/table_rows.h"
 
 namespace arraycnv {
 namespace {
-
-// Mean negated LRR per marker that separates one-copy (at most) from homozygous (above)
-// deletions.
-constexpr double kOneCopyMeanLimit = 10.0;
 
 // Gap below which the homozygous detector joins candidates into one region.
 constexpr int kHomozygousGapLimit = 15;
@@ -23,12 +20,15 @@ Vector<float> Negated(const Vector<float>& lrr) {
     return signal;
 }
 
-// sqrt of a marker count, taken on the count converted to float and then to double.
-double LengthRoot(int first, int last) {
-    return std::sqrt(static_cast<double>(static_cast<float>(last - first + 1)));
+}  // namespace
+
+bool WithinOneCopyMeanLimit(double s, int L) {
+    return s <= kDeletionMeanLimit * MarkerCountRoot(L);
 }
 
-}  // namespace
+bool AboveHomozygousMeanLimit(double s, int L, double limit) {
+    return s > MarkerCountRoot(L) * limit;
+}
 
 Matrix<int> CountIntervalsForOneCopyDeletionSingleSubject(const Vector<float>& baf, int minLen) {
     const int n = baf.dim();
@@ -71,7 +71,7 @@ Matrix<int> DetectDeletionSingleSubject(const Vector<float>& lrr, const Vector<f
             DetectSegment_Merge(signal.data() + r0, r1 - r0 + 1, minLen, maxLen);
         for (int i = 0; i < found.num_rows(); ++i) {
             const double s = StoredScore(found[i][2]);
-            if (s <= kOneCopyMeanLimit * LengthRoot(found[i][0], found[i][1]))
+            if (WithinOneCopyMeanLimit(s, found[i][1] - found[i][0] + 1))
                 deletions.add({found[i][0] + r0, found[i][1] + r0, found[i][2], 0});
         }
     }
@@ -86,7 +86,7 @@ Matrix<int> DetectHomozygousDeletionSingleSubject(const Vector<float>& lrr, int 
     const double meanLimit = threshold;
     for (int i = 0; i < found.num_rows(); ++i) {
         const double s = StoredScore(found[i][2]);
-        if (s > LengthRoot(found[i][0], found[i][1]) * meanLimit)
+        if (AboveHomozygousMeanLimit(s, found[i][1] - found[i][0] + 1, meanLimit))
             deletions.add({found[i][0], found[i][1], found[i][2]});
     }
     return deletions.table();

@@ -17,6 +17,11 @@ inline bool IsHeterozygous(float baf) {
 // marker or by the chromosome's end.
 Matrix<int> CountIntervalsForOneCopyDeletionSingleSubject(const Vector<float>& baf, int minLen);
 
+// The deletion detectors' per-marker mean bounds on a score s of L markers: a one-copy row
+// keeps s <= kDeletionMeanLimit sqrt(L), a homozygous row needs s > sqrt(L) limit (in double).
+bool WithinOneCopyMeanLimit(double s, int L);
+bool AboveHomozygousMeanLimit(double s, int L, double limit);
+
 // One-copy deletions: rows (first, last, stored score, 0) with mean negated LRR at most 10.
 Matrix<int> DetectDeletionSingleSubject(const Vector<float>& lrr, const Vector<float>& baf,
                                         int minLen, int maxLen);

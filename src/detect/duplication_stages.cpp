@@ -81,8 +81,7 @@ std::vector<DuplicationRow> RefinedSegments(const Vector<float>& lrr, int minLen
         const Matrix<int> rescan = DetectSegment(lrr.data() + region.first, R, minLen, R);
         for (int h = 0; h < rescan.num_rows(); ++h) {
             const int len = rescan[h][1] - rescan[h][0] + 1;
-            const double limit = std::sqrt(static_cast<double>(static_cast<float>(len))) *
-                                 static_cast<double>(kRefinedMean);
+            const double limit = MarkerCountRoot(len) * static_cast<double>(kRefinedMean);
             if (static_cast<double>(StoredScore(rescan[h][2])) > limit) {
                 refined.push_back({rescan[h][0] + region.first, rescan[h][1] + region.first,
                                    rescan[h][2], rescan[h][2]});

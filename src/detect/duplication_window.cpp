@@ -16,13 +16,13 @@ int FrequencyColumn(float popFrequency) { return static_cast<int>(100.0f * popFr
 int BafRow(float baf) {
     const double row = 1000.0 * (static_cast<double>(baf) + 0.0001);
     // Truncation toward zero maps (-1, 0) to row 0 as well.
-    if (!(row > -1.0 && row < static_cast<double>(kBafRowCount))) return -1;
+    if (!(row > -1.0 && row < static_cast<double>(kBafRows))) return -1;
     return static_cast<int>(row);
 }
 
 float LDCorrelation(const std::array<float, 4>& h, const Vector<float>& corLDStd) {
     const int index = LDIndex(h);
-    if (index < 0 || index >= kLDTableSize || index >= corLDStd.dim()) return 0.0f;
+    if (index < 0 || index >= kLdTableSize || index >= corLDStd.dim()) return 0.0f;
     const float v = corLDStd[index];
     return v < -1.0f ? 0.0f : v;
 }

@@ -10,17 +10,13 @@
 #include "containers/vector.h"
 #include "detect/haplotype.h"
 #include "store/genotypes.h"
+#include "store/model_table_shapes.h"
 
 namespace arraycnv {
 
-// Shape of the model tables: BAF rows of zScoreTable, frequency columns of zScoreTable and
-// entries of ncpBAFMean.
-inline constexpr int kBafRowCount = 1001;
-inline constexpr int kFrequencyColumnCount = 99;
-
 // Panel and model tables of one chromosome that the BAF evidence of a duplication reads:
-// panel rows and population frequencies by marker index, zScoreTable 1001 x 99,
-// ncpBAFMean 99 values, corLDStd kLDTableSize values.
+// panel rows and population frequencies by marker index, zScoreTable
+// kBafRows x kFrequencyColumns, ncpBAFMean kFrequencyColumns values, corLDStd kLdTableSize values.
 struct DuplicationTables {
     const GenotypeMatrix& genotypes;
     const Vector<float>& popBAF;

@@ -42,9 +42,6 @@ Vector<float> EstimateHaplotypeFreq(const GenotypeMatrix& genotypes, int row1, i
 // (or far outside [0, 1]).
 int LDIndex(const std::array<float, 4>& h);
 
-// Size of the LD correlation table; an index is valid when 0 <= index < kLDTableSize.
-inline constexpr int kLDTableSize = 1030301;
-
 }  // namespace arraycnv
 
 #endif

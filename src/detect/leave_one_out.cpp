@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "detect/chromosome_calling.h"
+#include "detect/detector_constants.h"
 #include "detect/segment_scan.h"
 
 namespace arraycnv {
 namespace {
-
-// The duplication detector's weight of the LRR evidence in its combined score.
-constexpr double kLrrShift = 1.5;
 
 // The rows of table that keep accepts, in order, with all their columns.
 template <typename Keep>
@@ -51,7 +49,7 @@ Matrix<int> DropExtremeMarkerDuplications(const Matrix<int>& table, const Vector
         const float lrrScore = StoredScore(LeaveOneOutScore(lrr, row[0], row[1]));
         const BafTerms terms = search.bafTerms(row[0], row[1]);
         float combined = CombinedDuplicationScore(terms.e * terms.f, terms.f * terms.f, lrrScore,
-                                                  kLrrShift, row[1] - row[0]);
+                                                  kDuplicationLrrShift, row[1] - row[0]);
         // Without informative markers (or with a singular LD block) only the LRR speaks.
         if (std::isnan(combined)) combined = lrrScore;
         return ReachesReportLimit(StoreScore(combined));

@@ -42,7 +42,7 @@ BafTerms TermsFromForms(const BlockForms& forms) {
 }  // namespace
 
 float CombinedDuplicationScore(float ef, float ff, float zLrr, double lrrShift, int L) {
-    const double rootL = std::sqrt(static_cast<double>(static_cast<float>(L)));
+    const double rootL = MarkerCountRoot(L);
     const float numerator =
         static_cast<float>(static_cast<double>(ef) + static_cast<double>(zLrr) * lrrShift * rootL);
     const double denominator =
@@ -61,9 +61,9 @@ LocalDuplicationSearch::LocalDuplicationSearch(const Vector<float>& baf, const V
                                     " population frequencies and " +
                                     std::to_string(tables.genotypes.num_rows()) + " panel rows");
     }
-    if (tables.zScoreTable.num_rows() != kBafRowCount ||
-        tables.zScoreTable.num_cols() != kFrequencyColumnCount ||
-        tables.ncpBAFMean.dim() != kFrequencyColumnCount || tables.corLDStd.dim() != kLDTableSize) {
+    if (tables.zScoreTable.num_rows() != kBafRows ||
+        tables.zScoreTable.num_cols() != kFrequencyColumns ||
+        tables.ncpBAFMean.dim() != kFrequencyColumns || tables.corLDStd.dim() != kLdTableSize) {
         throw std::invalid_argument("local duplication search: model tables of the wrong size");
     }
 }

@@ -1,6 +1,8 @@
 #ifndef ARRAYCNV_DETECT_SEGMENT_SCAN_H
 #define ARRAYCNV_DETECT_SEGMENT_SCAN_H
 
+#include <cmath>
+
 #include "containers/matrix.h"
 #include "containers/vector.h"
 
@@ -8,6 +10,12 @@ namespace arraycnv {
 
 // 1/sqrt(L) computed in double precision and rounded to float (any L >= 1).
 float SegmentWeight(int L);
+
+// sqrt(L) of a marker count, taken on L converted to float and then to double: the factor of
+// the detectors' per-marker mean bounds and of the combined duplication score.
+inline double MarkerCountRoot(int L) {
+    return std::sqrt(static_cast<double>(static_cast<float>(L)));
+}
 
 // A score stored in a segment table: trunc(1e6f * score) in single precision; scores whose
 // 10^6-fold exceeds INT_MAX are stored as 2147483647 (and below INT_MIN as INT_MIN).

@@ -8,9 +8,9 @@
 #include "detect/leave_one_out.h"
 #include "detect/sample_calling.h"
 #include "detect/segment_scan.h"
-#include "normalise/lrr_gap_fill.h"
 #include "normalise/normalization.h"
 #include "store/input_error.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 
@@ -22,7 +22,7 @@ TrioMemberSignals LoadTrioMemberSignals(const Intensity& store, const std::strin
         throw InputError("Intensity file " + path + ": no marker of the map found");
     if (s.lrr.dim() == 0) throw InputError("Intensity file " + path + ": the marker map is empty");
     s.measured.resize(static_cast<std::size_t>(s.lrr.dim()));
-    for (int g = 0; g < s.lrr.dim(); ++g) s.measured[static_cast<std::size_t>(g)] = s.lrr[g] > kMissingLrrBound;
+    for (int g = 0; g < s.lrr.dim(); ++g) s.measured[static_cast<std::size_t>(g)] = IsGoodLrr(s.lrr[g]);
     const Vector<float> quality = NormalizeSample(s.lrr, s.baf, kLrrOutlierMultiplier);
     s.lrrMedian = quality[0];
     s.robustSd = quality[1];

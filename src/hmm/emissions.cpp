@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "store/missing_lrr.h"
+
 namespace arraycnv {
 namespace {
 
@@ -110,7 +112,7 @@ void SampleEmissions::write(const float* lrr, const float* baf, int begin, int e
     for (int g = begin; g < end; ++g) {
         StateValues& e = out[g - begin];
         e.fill(0.0);
-        if (!HasLrr(lrr[g])) continue;  // the reader stores a missing LRR with a missing BAF
+        if (!IsPresentFiniteLrr(lrr[g])) continue;  // the reader stores a missing LRR with a missing BAF
         const double x = lrr[g] - lrrMedian_;
         // LOH has two copies' LRR term: one term per copy number, shared.
         double copyTerm[5];

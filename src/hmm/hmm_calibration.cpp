@@ -31,6 +31,11 @@ bool PositiveNumber(std::string_view text, double& value) {
 
 }  // namespace
 
+double ExpectedNullCalls(const DirectionCalibration& direction, long markers, double llr) {
+    return static_cast<double>(markers) * direction.rate *
+           std::exp(-direction.slope * (llr - kCalibrationFloor));
+}
+
 HmmCalibration FitHmmCalibration(const std::vector<NullGenomeSegments>& nulls) {
     long markers = 0;
     long deletions = 0, duplications = 0;
@@ -70,13 +75,14 @@ void WriteHmmCalibration(const std::string& path, const HmmCalibration& calibrat
     if (!out) throw InputError("Could not write the --hmm calibration file " + path);
 }
 
-HmmCalibration ReadHmmCalibration(const std::string& path) {
+HmmCalibration ReadHmmCalibration(const std::string& path, ContentDigest* digest) {
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("--hmm: the reference has no calibration for the likelihood caller (" +
                          path +
                          " could not be opened); build the reference again with this "
                          "version of arraycnv-reference");
+    if (digest != nullptr) lines.checksumContent();
     HmmCalibration calibration;
     bool seen[2] = {false, false};
     std::string_view line;
@@ -101,6 +107,7 @@ HmmCalibration ReadHmmCalibration(const std::string& path) {
     if (!seen[0] || !seen[1])
         throw InputError("--hmm calibration file " + path + " lacks the " +
                          (seen[0] ? "duplication" : "deletion") + " line");
+    if (digest != nullptr) *digest = lines.digest();
     return calibration;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "store/checksum.h"
+
 namespace arraycnv {
 
 // How often a null genome holds a call of one direction at least as strong as a given LLR:
@@ -20,6 +22,11 @@ struct HmmCalibration {
 
 // LLR from which null calls are counted.
 inline constexpr double kCalibrationFloor = 8.0;
+
+// Expected number of null calls of one direction at least as strong as llr in a scan of
+// markers markers: markers x rate x exp(-slope (llr - kCalibrationFloor)), multiplied in that
+// order.
+double ExpectedNullCalls(const DirectionCalibration& direction, long markers, double llr);
 
 // What one null genome contributes to the fit: its markers with LRR and the LLR of each of its
 // segments per direction (those at or above kCalibrationFloor).
@@ -44,7 +51,9 @@ void WriteHmmCalibration(const std::string& path, const HmmCalibration& calibrat
 
 // Reads a calibration file. Throws InputError naming path (and the line) when the file cannot
 // be opened, a direction is missing or repeated, or a rate or slope is not a positive number.
-HmmCalibration ReadHmmCalibration(const std::string& path);
+// With digest, also takes the file's size and checksum as it is read, for the reference
+// folder's manifest.
+HmmCalibration ReadHmmCalibration(const std::string& path, ContentDigest* digest = nullptr);
 
 }  // namespace arraycnv
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "detect/strongest_disjoint.h"
 #include "hmm/emissions.h"
 #include "hmm/path_fit.h"
 #include "hmm/sample_noise.h"
@@ -68,22 +69,13 @@ bool Overlap(const MarkerSpan& a, const MarkerSpan& b) {
 }
 
 // Keeps the strongest of overlapping calls; among equals the earlier candidate.
-std::vector<HmmCall> StrongestDisjoint(const std::vector<HmmCall>& candidates) {
-    std::vector<std::size_t> order(candidates.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return candidates[a].llr > candidates[b].llr;
-    });
-    std::vector<HmmCall> kept;
-    for (const std::size_t i : order) {
-        bool free = true;
-        for (const HmmCall& k : kept) free = free && !Overlap(k.span, candidates[i].span);
-        if (free) kept.push_back(candidates[i]);
-    }
-    std::sort(kept.begin(), kept.end(), [](const HmmCall& a, const HmmCall& b) {
-        return a.span.chr != b.span.chr ? a.span.chr < b.span.chr : a.span.first < b.span.first;
-    });
-    return kept;
+std::vector<HmmCall> StrongestDisjointCalls(const std::vector<HmmCall>& candidates) {
+    return StrongestDisjoint(
+        candidates, [](const HmmCall& call) { return call.llr; },
+        [](const HmmCall& a, const HmmCall& b) { return Overlap(a.span, b.span); },
+        [](const HmmCall& a, const HmmCall& b) {
+            return a.span.chr != b.span.chr ? a.span.chr < b.span.chr : a.span.first < b.span.first;
+        });
 }
 
 }  // namespace
@@ -122,11 +114,10 @@ std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, 
             fit.score(span, llr);
             const DirectionCalibration& direction =
                 IsDeletionType(span.type) ? calibration.deletion : calibration.duplication;
-            const double expected = static_cast<double>(noise.finiteMarkers) * direction.rate *
-                                    std::exp(-direction.slope * (llr - kCalibrationFloor));
+            const double expected = ExpectedNullCalls(direction, noise.finiteMarkers, llr);
             if (expected <= kMostExpected) scored.push_back(HmmCall{span, llr, expected});
         }
-        for (const HmmCall& call : StrongestDisjoint(scored)) kept.push_back(call);
+        for (const HmmCall& call : StrongestDisjointCalls(scored)) kept.push_back(call);
     }
     return kept;
 }

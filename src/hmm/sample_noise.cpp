@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "containers/order_statistics.h"
 #include "detect/sample_calling.h"
 #include "hmm/copy_states.h"
 #include "hmm/noise_model.h"
-#include "normalise/lrr_gap_fill.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {
@@ -25,25 +26,7 @@ constexpr double kMostSpread = 2.0;
 
 }  // namespace
 
-bool HasLrr(float lrr) { return std::isfinite(lrr) && !(lrr < kMissingLrrBound); }
-
 bool IsCalledChromosome(int chr, int chrid) { return chrid == 0 || chr == chrid; }
-
-namespace {
-
-template <typename Value>
-Value LowerMedianOf(std::vector<Value>& values) {
-    if (values.empty()) return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
-}  // namespace
-
-double LowerMedian(std::vector<double>& values) { return LowerMedianOf(values); }
-
-float LowerMedian(std::vector<float>& values) { return LowerMedianOf(values); }
 
 double RobustSd(const std::vector<float>& values, double centre) {
     std::vector<double> deviations(values.size());
@@ -82,7 +65,7 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
-            if (HasLrr(lrr[g])) values.push_back(lrr[g]);
+            if (IsPresentFiniteLrr(lrr[g])) values.push_back(lrr[g]);
     }
     noise.finiteMarkers = static_cast<long>(values.size());
     if (values.empty()) return noise;
@@ -103,7 +86,7 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g + 1 < markers.chrStart[c + 1]; g += 2, ++pair) {
-            if (pair % step != 0 || !HasLrr(lrr[g]) || !HasLrr(lrr[g + 1])) continue;
+            if (pair % step != 0 || !IsPresentFiniteLrr(lrr[g]) || !IsPresentFiniteLrr(lrr[g + 1])) continue;
             const double a = lrr[g] - noise.lrrMedian;
             const double b = lrr[g + 1] - noise.lrrMedian;
             if (std::fabs(a) < kShapeValueLimit && std::fabs(b) < kShapeValueLimit)
@@ -118,7 +101,7 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
-            if (HasLrr(lrr[g]) && baf[g] > kBandLow && baf[g] < kBandHigh) band.push_back(baf[g]);
+            if (IsPresentFiniteLrr(lrr[g]) && baf[g] > kBandLow && baf[g] < kBandHigh) band.push_back(baf[g]);
     }
     if (band.size() > kFewestBandValues) {
         const double centre = LowerMedian(band);

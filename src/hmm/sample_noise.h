@@ -7,12 +7,6 @@
 
 namespace arraycnv {
 
-// A normal sample's sd over its median absolute deviation.
-inline constexpr double kMadToSd = 1.4826;
-
-// A raw LRR value the likelihood caller reads: finite and not the missing code (below -100).
-bool HasLrr(float lrr);
-
 // One sample's noise, measured on the markers of the called chromosomes.
 struct SampleNoise {
     long finiteMarkers = 0;   // markers with LRR
@@ -36,10 +30,6 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
 // The noise shape whose difference density best explains the neighbour differences d (first
 // shape on ties); the Gaussian when d is empty or has no spread.
 int FitNoiseShape(const std::vector<double>& differences);
-
-// Lower median (element (n - 1) / 2 in order) of values, which it reorders; 0 when empty.
-double LowerMedian(std::vector<double>& values);
-float LowerMedian(std::vector<float>& values);
 
 // The values' robust sd around centre: kMadToSd times the lower median of |v - centre|, each
 // taken in double.

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "containers/order_statistics.h"
 #include "hmm/copy_states.h"
 #include "hmm/emissions.h"
 #include "hmm/likelihood_caller.h"
 #include "hmm/path_fit.h"
 #include "store/chromosome_number.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {
@@ -118,7 +120,7 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
         const bool oneCopy = male && !s.pseudoautosomal;
         std::vector<float> values;
         for (int i = s.begin; i < s.end; ++i)
-            if (HasLrr(xy.lrr[static_cast<std::size_t>(i)])) values.push_back(xy.lrr[static_cast<std::size_t>(i)]);
+            if (IsPresentFiniteLrr(xy.lrr[static_cast<std::size_t>(i)])) values.push_back(xy.lrr[static_cast<std::size_t>(i)]);
         scanned += static_cast<long>(values.size());
         // The normal level and the spread the model expects there.
         const double normal = noise.lrrMedian + (oneCopy ? kLrrMean[1] : 0.0);
@@ -131,7 +133,7 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
         }
         for (int i = s.begin; i < s.end; ++i) {
             float& v = lrr[static_cast<std::size_t>(i)];
-            if (HasLrr(v)) v = static_cast<float>(normal + (v - median) * scale);
+            if (IsPresentFiniteLrr(v)) v = static_cast<float>(normal + (v - median) * scale);
         }
     }
 
@@ -170,8 +172,7 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
                 }
                 const DirectionCalibration& d =
                     direction < 0 ? calibration.deletion : calibration.duplication;
-                c.expected = static_cast<double>(scanned) * d.rate *
-                             std::exp(-d.slope * (c.llr - kCalibrationFloor));
+                c.expected = ExpectedNullCalls(d, scanned, c.llr);
                 if (c.expected <= kMostExpected) calls.push_back(c);
             }
             i = j;

@@ -4,15 +4,14 @@
 #include <cmath>
 #include <utility>
 
-#include "normalise/lrr_gap_fill.h"
+#include "containers/order_statistics.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {
 
 // Tukey's biweight tuning constant: 95% efficiency at normal residuals.
 constexpr double kBiweightC = 4.685;
-// Turns a median absolute residual into a normal SD.
-constexpr double kMadToSd = 1.4826;
 constexpr int kBiweightRounds = 6;
 constexpr int kMostColumns = 4;
 constexpr int kMostTerms = 1 + kMostColumns;
@@ -95,13 +94,6 @@ double Index(const GcDesign& design, int g, const std::vector<double>& slopes) {
     double u = 0.0;
     for (int k = 0; k < design.columns(); ++k) u += slopes[static_cast<std::size_t>(k)] * design.z(g, k);
     return u;
-}
-
-// Middle element of values (reordered): the upper median.
-double UpperMedian(std::vector<double>& values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // Step 1: the robust linear fit; false when singular.

@@ -4,24 +4,21 @@ namespace arraycnv {
 
 namespace {
 
-bool isGood(float v) { return v > kMissingLrrBound; }
-bool isMissing(float v) { return v < kMissingLrrBound; }
-
 // A missing first value takes the first good raw value, so that the pass below centres it
 // and fills the leading run with it. Index 0 is never searched for the last good value.
 void seedEnds(Vector<float>& lrr) {
     const int n = lrr.dim();
-    if (isMissing(lrr[0])) {
+    if (IsMissingLrr(lrr[0])) {
         for (int i = 1; i < n; ++i) {
-            if (isGood(lrr[i])) {
+            if (IsGoodLrr(lrr[i])) {
                 lrr[0] = lrr[i];
                 break;
             }
         }
     }
-    if (isMissing(lrr[n - 1])) {
+    if (IsMissingLrr(lrr[n - 1])) {
         for (int k = n - 2; k >= 1; --k) {
-            if (isGood(lrr[k])) {
+            if (IsGoodLrr(lrr[k])) {
                 lrr[n - 1] = lrr[k];
                 break;
             }
@@ -42,12 +39,12 @@ void FillAndCentreLrr(Vector<float>& lrr, float med) {
     for (int j = 0; j < n; ++j) {
         // Each test reads the value as the previous one left it: a value pushed below -100 by
         // centring opens a run.
-        if (!inRun && isGood(v[j])) {
+        if (!inRun && IsGoodLrr(v[j])) {
             lastGood = j;
             v[j] = v[j] - med;
         }
-        if (isMissing(v[j]) && !inRun) inRun = true;
-        if (inRun && isGood(v[j])) {
+        if (IsMissingLrr(v[j]) && !inRun) inRun = true;
+        if (inRun && IsGoodLrr(v[j])) {
             v[j] = v[j] - med;
             const float fill = (v[lastGood] + v[j]) / 2.0f;
             for (int m = lastGood + 1; m < j; ++m) v[m] = fill;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "normalise/lrr_gap_fill.h"
-#include "normalise/middle_median.h"
+#include "containers/order_statistics.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {

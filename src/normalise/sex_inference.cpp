@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "normalise/middle_median.h"
+#include "containers/order_statistics.h"
 #include "store/intensity.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 
@@ -25,7 +26,7 @@ SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
     std::vector<float> autosomes;
     autosomes.reserve(static_cast<std::size_t>(autosomeLrr.dim()));
     for (int g = 0; g < autosomeLrr.dim(); ++g)
-        if (autosomeLrr[g] != kMissingLrr && std::isfinite(autosomeLrr[g])) autosomes.push_back(autosomeLrr[g]);
+        if (!IsMissingLrrCode(autosomeLrr[g]) && std::isfinite(autosomeLrr[g])) autosomes.push_back(autosomeLrr[g]);
     const double autosomeMedian = autosomes.empty() ? std::numeric_limits<double>::quiet_NaN() : Median(autosomes);
     int informative = 0, heterozygous = 0;
     std::vector<float> lrr;

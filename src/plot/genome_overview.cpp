@@ -9,6 +9,7 @@
 
 #include "plot/drawing.h"
 #include "store/chromosome_number.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {
@@ -19,8 +20,6 @@ constexpr double kPointSize = 2.0;
 // A call of a few kilobases spans a fraction of a pixel of the genome: its band is widened to
 // this about its middle, so that every call shows.
 constexpr double kLeastBandWidth = 5.0;
-// Values at or below this are the reader's missing-marker code.
-constexpr float kMissingLrr = -100.0f;
 
 // Where each chromosome lies across the picture: its left edge and pixels per base pair.
 // Slots 1..A are the autosomes, A + 1 and A + 2 the X and Y columns.
@@ -111,7 +110,7 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
     DrawPanelFrame(cr, baf, kLeft, right - kLeft, "B Allele Freq", {0.0, 0.25, 0.5, 0.75, 1.0});
 
     int withSignal = 0;
-    for (int g = 0; g < store.markerTotal(); ++g) withSignal += store.LRR[g] > kMissingLrr;
+    for (int g = 0; g < store.markerTotal(); ++g) withSignal += IsGoodLrr(store.LRR[g]);
     for (const SexChromosomePoints& points : extra) withSignal += static_cast<int>(points.points.position.size());
     const int stride = std::max(1, (withSignal + kOverviewMostPoints - 1) / kOverviewMostPoints);
     for (const auto& [panel, rgb, isLrr] : {std::tuple{&lrr, 0x7b241c, true}, std::tuple{&baf, 0x1b4f72, false}}) {
@@ -126,7 +125,7 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
         for (int c = 1; c <= store.autosomes; ++c)
             for (int i = 0; i < store.markerCount[c]; ++i) {
                 const int g = store.chrStart[c] + i;
-                if (!(store.LRR[g] > kMissingLrr) || seen++ % stride != 0) continue;
+                if (!IsGoodLrr(store.LRR[g]) || seen++ % stride != 0) continue;
                 addPoint(axis.x(c, store.markerPosition[c][i]), isLrr ? store.LRR[g] : store.BAF[g]);
             }
         for (const SexChromosomePoints& points : extra)

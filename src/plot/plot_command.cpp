@@ -295,12 +295,10 @@ int RunPlot(const PlotOptions& options) {
         ~CachesReleaser() { ReleaseDrawingCaches(); }
     } releaser;
     const bool regionMode = !options.region.empty();
-    const MapReading reading = MapReadingOf(options.mapPath);
+    Intensity store;
+    const MapReading reading = ReadMapByManifest(store, options.mapPath);
     const GenomeWindow region =
         regionMode ? ParseRegion(options.region, reading.autosomes) : GenomeWindow{};
-    Intensity store;
-    store.InitialIntensity(reading.autosomes);
-    store.readMAPFile(options.mapPath, nullptr, reading.names);
     std::cerr << std::endl;
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
     std::vector<ResultRow> rows =

@@ -5,11 +5,10 @@
 #include <fstream>
 
 #include "store/input_error.h"
+#include "store/missing_lrr.h"
 
 namespace arraycnv {
 namespace {
-
-constexpr float kMissingLrrBelow = -100.0f;
 
 bool ParseNumber(std::string text, long long& value) {
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
@@ -58,7 +57,7 @@ SignalPoints PointsInWindow(const Intensity& store, const GenomeWindow& window) 
         const long long position = store.markerPosition[chr][i];
         if (position < window.start || position > window.end) continue;
         const float lrr = store.LRR[offset + i];
-        if (!(lrr >= kMissingLrrBelow)) continue;
+        if (!IsPresentLrr(lrr)) continue;
         points.position.push_back(position);
         points.lrr.push_back(lrr);
         points.baf.push_back(store.BAF[offset + i]);

@@ -4,13 +4,9 @@
 #include <vector>
 
 #include "model/signal_model.h"
+#include "store/model_table_shapes.h"
 
 namespace arraycnv {
-
-// Rows of the BAF model tables: row i holds the BAF values b with trunc(1000 (b + 0.0001)) = i.
-inline constexpr int kBafRows = 1001;
-// Frequency columns: column c holds population frequencies in [(c + 1) / 100, (c + 2) / 100).
-inline constexpr int kFrequencyColumns = 99;
 
 // Frequency that stands for column c: the centre of its bin, (c + 1.5) / 100.
 double ColumnFrequency(int c);

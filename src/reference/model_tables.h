@@ -4,16 +4,12 @@
 #include "containers/matrix.h"
 #include "containers/vector.h"
 #include "model/signal_model.h"
+#include "store/model_table_shapes.h"
 
 namespace arraycnv {
 
-// Entries of the LD correlation table: 101^3, indexed 10000 a + 100 b + c - 1.
-inline constexpr int kLdTableSize = 1030301;
 // Value of an LD entry that no haplotype triple defines; the caller reads it as 0.
 inline constexpr float kNoLdEntry = -2.0f;
-// Shape of the normal tail table: one row per segment length, one column per score.
-inline constexpr int kSegmentTableRows = 1000;
-inline constexpr int kScoreSteps = 201;  // scores 4 + i / 100, i = 0..200
 
 // BAF z-scores, kBafRows x kFrequencyColumns: the log-likelihood ratio of copy number 3
 // against 2 of each BAF row, standardised to mean 0 and variance 1 under copy number 2.

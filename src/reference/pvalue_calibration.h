@@ -13,15 +13,10 @@
 #include "tool/progress_bar.h"
 #include "model/sample_signal.h"
 #include "reference/null_genotypes.h"
+#include "store/model_table_shapes.h"
 #include "store/score_tail.h"
 
 namespace arraycnv {
-
-// p-value tables have one column per minimum CNV length 3..10 and one row per score
-// 4 + i / 100, i = 0..200.
-inline constexpr int kFirstMinLength = 3;
-inline constexpr int kMinLengths = 8;
-inline constexpr int kPValueRows = 201;
 
 // How one chromosome of a sample is called: the detectors a calibrated table stands for.
 using ChromosomeCaller = ChromosomeCalls (*)(const Vector<float>& lrr, const Vector<float>& baf,

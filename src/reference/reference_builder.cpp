@@ -16,6 +16,7 @@
 #include "hmm/likelihood_caller.h"
 #include "model/marker_map.h"
 #include "tool/quiet_standard_error.h"
+#include "tool/tool_version.h"
 #include "model/reference_streams.h"
 #include "model/rng.h"
 #include "reference/gc_model_builder.h"
@@ -28,6 +29,7 @@
 #include "reference/staging_folder.h"
 #include "reference/table_files.h"
 #include "reference/training_panel.h"
+#include "store/folder_platforms.h"
 #include "store/gc_model.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
@@ -37,6 +39,13 @@
 namespace arraycnv {
 
 namespace {
+
+// The manifest's record of this build: the --version line without its line end.
+std::string BuilderVersion() {
+    std::string version = VersionText("arraycnv-reference");
+    if (!version.empty() && version.back() == '\n') version.pop_back();
+    return version;
+}
 
 // A calling mode whose p-value tables the reference holds: the file-name infix and the
 // chromosome caller the tables are calibrated with.
@@ -310,10 +319,12 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
     if (sexMarkers.has('Y')) manifest.sexChromosomes += manifest.sexChromosomes.empty() ? "Y" : ",Y";
     if (!manifest.sexChromosomes.empty()) manifest.pseudoautosomal = pseudoautosomal;
     manifest.options = ReferenceOptionsText(settings);
+    manifest.builder = BuilderVersion();
     for (const std::string& name : written) manifest.files.push_back({name, DigestFile(folder.file(name))});
     for (const std::string& name : carried)
         if (const ManifestFile* entry = earlier ? earlier->find(name) : nullptr)
             manifest.files.push_back(*entry);
+    CheckKeysOfOtherPlatforms(settings.outDir, earlier, manifest, carried);
     WriteReferenceManifest(folder.path(), manifest);
     step.done(std::to_string(manifest.files.size()) + " files with sizes and checksums in " +
               kManifestFile);

@@ -66,9 +66,10 @@ std::string GcModelPath(const std::string& markerMapPath) {
 
 GcCovariates ReadGcTable(const std::string& path, int markers,
                          const std::function<int(std::string_view)>& indexOf,
-                         GcTableCounts* counts) {
+                         GcTableCounts* counts, ContentDigest* digest) {
     LineScanner lines;
     if (!lines.open(path)) throw InputError("GC table " + path + " could not be opened");
+    if (digest != nullptr) lines.checksumContent();
     GcTableCounts seen;
     GcCovariates gc;
     std::vector<std::string_view> fields;
@@ -137,6 +138,7 @@ GcCovariates ReadGcTable(const std::string& path, int markers,
         throw InputError("GC table " + path + " shares no marker name with the marker map (" +
                          std::to_string(seen.rows) + " rows read)");
     if (counts) *counts = seen;
+    if (digest != nullptr) *digest = lines.digest();
     return gc;
 }
 
@@ -153,7 +155,8 @@ GcCovariates ReadGcTableOfNames(const std::string& path, const std::vector<std::
         counts);
 }
 
-GcCovariates ReadGcModel(const std::string& path, const Intensity& store, GcTableCounts* counts) {
+GcCovariates ReadGcModel(const std::string& path, const Intensity& store, GcTableCounts* counts,
+                         ContentDigest* digest) {
     MarkerLookup lookup(store);
     return ReadGcTable(
         path, store.markerTotal(),
@@ -162,7 +165,7 @@ GcCovariates ReadGcModel(const std::string& path, const Intensity& store, GcTabl
             if (!lookup.find(name, place)) return -1;
             return store.chrStart[place.chr] + place.index;
         },
-        counts);
+        counts, digest);
 }
 
 void WriteGcTable(const std::string& path, const std::vector<std::string>& name,

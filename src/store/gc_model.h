@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/checksum.h"
+
 namespace arraycnv {
 
 // GC covariates of a marker map: one or more columns of GC percent (0-100), each the GC
@@ -54,9 +56,10 @@ std::string GcModelPath(const std::string& markerMapPath);
 // file, line and column on an unopenable file, a row with another field count than the first,
 // a Position that is not an integer, a GC value that is not a number in [0, 100], or a table
 // sharing no marker with the map.
+// With digest, also takes the file's size and checksum as it is read.
 GcCovariates ReadGcTable(const std::string& path, int markers,
                          const std::function<int(std::string_view)>& indexOf,
-                         GcTableCounts* counts = nullptr);
+                         GcTableCounts* counts = nullptr, ContentDigest* digest = nullptr);
 
 // ReadGcTable onto a list of marker names: index g is names[g].
 GcCovariates ReadGcTableOfNames(const std::string& path, const std::vector<std::string>& names,
@@ -65,8 +68,10 @@ GcCovariates ReadGcTableOfNames(const std::string& path, const std::vector<std::
 class Intensity;
 
 // ReadGcTable onto the store's marker map (genome-wide index chrStart[c] + marker index).
+// With digest, also takes the file's size and checksum as it is read, for the reference
+// folder's manifest.
 GcCovariates ReadGcModel(const std::string& path, const Intensity& store,
-                         GcTableCounts* counts = nullptr);
+                         GcTableCounts* counts = nullptr, ContentDigest* digest = nullptr);
 
 // Writes a GC table with a header "Name\tChr\tPosition\t<names...>" and one tab-separated line
 // per marker (GC percent with 3 decimals, NA for NaN). Throws InputError when it cannot write.

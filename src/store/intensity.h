@@ -15,6 +15,8 @@
 #include "store/marker_naming_rule.h"
 #include "store/marker_names.h"
 #include "store/marker_places.h"
+#include "store/missing_lrr.h"
+#include "store/model_table_shapes.h"
 #include "store/reference_reads.h"
 
 namespace arraycnv {
@@ -61,9 +63,6 @@ struct IntensityFileRead {
     int markersFound = 0;  // distinct markers of the map that the file holds a record for
 };
 
-// The LRR the sample reader stores for a map marker its file gives no value.
-inline constexpr float kMissingLrr = -1000.0f;
-
 // A sample file's lines must be shorter than this, line end not counted: 4 MiB, far beyond
 // any record or the header of a wide export, so that a file without line ends is refused
 // instead of held whole in memory.
@@ -90,14 +89,15 @@ public:
     // Name -> chromosome and marker index; a name listed twice maps to its last occurrence.
     MarkerPlaces markerPlace;
 
-    // Current sample, genome-wide index chrStart[c] + marker index. Missing: LRR -1000, BAF 0.
+    // Current sample, genome-wide index chrStart[c] + marker index. Missing: LRR kMissingLrr
+    // and BAF 0.
     Vector<float> LRR;
     Vector<float> BAF;
 
-    Matrix<float> zScoreTable;    // 1001 x 99
-    Matrix<float> pSegmentTable;  // 1000 x 201, loaded only to require the file
-    Vector<float> corLDStd;       // 1030301
-    Vector<float> ncpBAFMean;     // 99
+    Matrix<float> zScoreTable;    // kBafRows x kFrequencyColumns
+    Matrix<float> pSegmentTable;  // kSegmentTableRows x kScoreSteps, read only to require it
+    Vector<float> corLDStd;       // kLdTableSize
+    Vector<float> ncpBAFMean;     // kFrequencyColumns
 
     Vector<int> chrStart;  // autosomes + 2 entries; the last is the number of markers
 

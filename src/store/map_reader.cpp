@@ -11,6 +11,7 @@
 #include "store/input_error.h"
 #include "store/intensity.h"
 #include "store/number_text.h"
+#include "store/reference_manifest.h"
 #include "store/text_scanner.h"
 
 namespace arraycnv {
@@ -119,6 +120,13 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
         if (markerCount[c] != 0)
             std::cerr << std::endl << "Chromosome " << c << '\t' << markerCount[c] << " SNPs\t ";
     return 0;
+}
+
+MapReading ReadMapByManifest(Intensity& store, const std::string& mapPath) {
+    const MapReading reading = MapReadingOf(mapPath);
+    store.InitialIntensity(reading.autosomes);
+    store.readMAPFile(mapPath, nullptr, reading.names);
+    return reading;
 }
 
 }  // namespace arraycnv

@@ -6,15 +6,13 @@
 
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/model_table_shapes.h"
 #include "store/number_text.h"
 #include "store/reference_files.h"
 #include "store/text_scanner.h"
 
 namespace arraycnv {
 namespace {
-
-// Least number of rows a p-value table needs: one per score step the caller looks up.
-constexpr int kPValueRows = 201;
 
 // Fills out[0..count) with the first count numbers of a file of white-space separated numbers
 // without dimensions (extra numbers are not read). what describes the table for messages.
@@ -57,10 +55,10 @@ void ReadMatrixTable(Matrix<float>& m, const std::string& path, int rows, int co
 void Intensity::Seg_CNV_Initial(const std::string& configDir, ReferenceReads* reads) {
     std::cerr << "\nRead configuration files ...";
     const std::string dir = configDir + "/";
-    ReadVectorTable(corLDStd, dir + kCorLdFile, 1030301, reads);
-    ReadVectorTable(ncpBAFMean, dir + kNcpFile, 99, reads);
-    ReadMatrixTable(zScoreTable, dir + kZScoreFile, 1001, 99, reads);
-    ReadMatrixTable(pSegmentTable, dir + kSegmentFile, 1000, 201, reads);
+    ReadVectorTable(corLDStd, dir + kCorLdFile, kLdTableSize, reads);
+    ReadVectorTable(ncpBAFMean, dir + kNcpFile, kFrequencyColumns, reads);
+    ReadMatrixTable(zScoreTable, dir + kZScoreFile, kBafRows, kFrequencyColumns, reads);
+    ReadMatrixTable(pSegmentTable, dir + kSegmentFile, kSegmentTableRows, kScoreSteps, reads);
     std::cerr << "Done.\n";
 }
 

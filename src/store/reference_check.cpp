@@ -40,17 +40,19 @@ std::vector<std::string> ReferenceFolderCheck::cutFiles(const std::vector<std::s
     return warnings;
 }
 
+void ReferenceFolderCheck::checkRead(const std::string& path, const ContentDigest& digest) const {
+    namespace fs = std::filesystem;
+    if (!manifest_) return;
+    const fs::path file(path);
+    if (file.parent_path().lexically_normal() == fs::path(folder_).lexically_normal())
+        CheckManifestDigest(folder_, *manifest_, file.filename().string(), digest);
+}
+
 std::vector<std::string> ReferenceFolderCheck::afterReading(const ReferenceReads& reads, int markers,
                                                             const std::string& genotypePath) const {
-    namespace fs = std::filesystem;
     std::vector<std::string> warnings;
     if (manifest_) {
-        const fs::path folder = fs::path(folder_).lexically_normal();
-        for (const auto& [path, digest] : reads.files) {
-            const fs::path file(path);
-            if (file.parent_path().lexically_normal() == folder)
-                CheckManifestDigest(folder_, *manifest_, file.filename().string(), digest);
-        }
+        for (const auto& [path, digest] : reads.files) checkRead(path, digest);
         return warnings;
     }
     if (reads.panelMarkers >= 0 && markers > 0 &&

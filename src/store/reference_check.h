@@ -31,9 +31,13 @@ public:
     // empty and does not end in a line end. Reads one byte of each.
     std::vector<std::string> cutFiles(const std::vector<std::string>& sources) const;
 
+    // With a manifest: compares the digest of the file at path, taken while the run read it,
+    // with its entry when the file lies in the folder, and throws InputError naming it when
+    // they differ or the manifest does not list it. Without one, nothing.
+    void checkRead(const std::string& path, const ContentDigest& digest) const;
+
     // After the readers loaded the reference from text, recording in reads: with a manifest,
-    // compares the digest of every file read from the folder with its entry, and throws
-    // InputError naming the first that differs. Without one, a warning when the training
+    // checks every file read, as checkRead. Without one, a warning when the training
     // panel covers fewer than kLeastPanelCoverage percent of the map's `markers`.
     std::vector<std::string> afterReading(const ReferenceReads& reads, int markers,
                                           const std::string& genotypePath) const;

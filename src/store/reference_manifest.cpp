@@ -94,19 +94,25 @@ const ManifestFile* ReferenceManifest::find(std::string_view name) const {
     return nullptr;
 }
 
-std::string ManifestText(const ReferenceManifest& m) {
+std::vector<std::pair<std::string, std::string>> MapKeys(const ReferenceManifest& m) {
     std::string chromosomes;
     for (const std::string& label : m.chromosomes) chromosomes += (chromosomes.empty() ? "" : ",") + label;
-    std::string text = "format\t" + std::to_string(m.format) + "\n";
-    text += "names\t" + Escaped(m.names) + "\n";
-    text += "chromosomes\t" + Escaped(chromosomes) + "\n";
+    std::vector<std::pair<std::string, std::string>> keys = {{"names", m.names},
+                                                             {"chromosomes", chromosomes}};
     if (!m.sexChromosomes.empty()) {
-        text += "sex_chromosomes\t" + Escaped(m.sexChromosomes) + "\n";
-        text += "pseudoautosomal\t" + RangesText(m.pseudoautosomal) + "\n";
+        keys.emplace_back("sex_chromosomes", m.sexChromosomes);
+        keys.emplace_back("pseudoautosomal", RangesText(m.pseudoautosomal));
     }
-    text += "markers\t" + std::to_string(m.markers) + "\n";
+    keys.emplace_back("markers", std::to_string(m.markers));
+    return keys;
+}
+
+std::string ManifestText(const ReferenceManifest& m) {
+    std::string text = "format\t" + std::to_string(m.format) + "\n";
+    for (const auto& [key, value] : MapKeys(m)) text += key + "\t" + Escaped(value) + "\n";
     text += "platform\t" + std::to_string(m.platform) + "\n";
     text += "options\t" + Escaped(m.options) + "\n";
+    if (!m.builder.empty()) text += "builder\t" + Escaped(m.builder) + "\n";
     for (const ManifestFile& f : m.files)
         text += "file\t" + Escaped(f.name) + "\t" + std::to_string(f.digest.size) + "\t" +
                 Hex(f.digest.checksum) + "\n";
@@ -179,6 +185,8 @@ ReferenceManifest ParseManifest(std::string_view text, const std::string& path) 
             if (!ParseInt(value, m.platform)) fail("platform must be a number");
         } else if (key == "options") {
             m.options = value;
+        } else if (key == "builder") {
+            m.builder = value;
         }
     }
     if (m.format == 0)
@@ -315,7 +323,9 @@ void CheckManifestSizes(const std::string& folder, const ReferenceManifest& mani
 void CheckManifestDigest(const std::string& folder, const ReferenceManifest& manifest,
                          const std::string& name, const ContentDigest& digest) {
     const ManifestFile* file = manifest.find(name);
-    if (file == nullptr || file->digest == digest) return;
+    // A file the run reads is one the builder wrote; unlisted, it would go unchecked.
+    if (file == nullptr) Differs(folder, name, "is read by the run but not listed in the manifest");
+    if (file->digest == digest) return;
     if (file->digest.size != digest.size)
         Differs(folder, name,
                 "had " + std::to_string(digest.size) + " bytes when read, not the " +

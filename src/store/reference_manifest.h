@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/checksum.h"
@@ -24,6 +25,8 @@ namespace arraycnv {
 //   markers      markers of the map
 //   platform     the platform number whose file names the folder holds
 //   options      the builder's options, as a command line that rebuilds the same files
+//   builder      (when known) the builder's version line: name, version and the commit it
+//                was built from, so that a folder tells which build made it
 //   file         one line per reference file: name, size in bytes and checksum (16 hex
 //                digits), tab-separated
 // A value's backslash, tab and line end are written \\, \t and \n. Readers skip keys they do
@@ -45,11 +48,16 @@ struct ReferenceManifest {
     long long markers = 0;
     int platform = 0;
     std::string options;
+    std::string builder;  // the builder's version line; empty when not recorded
     std::vector<ManifestFile> files;
 
     // The entry of a file name, or nullptr.
     const ManifestFile* find(std::string_view name) const;
 };
+
+// The keys that describe the folder's map, as written, in order: names, chromosomes, then
+// sex_chromosomes and pseudoautosomal for a map with X or Y, then markers.
+std::vector<std::pair<std::string, std::string>> MapKeys(const ReferenceManifest& manifest);
 
 // The manifest's text.
 std::string ManifestText(const ReferenceManifest& manifest);
@@ -92,6 +100,13 @@ struct MapReading {
 // or AutosomeLabelsOfManifest, or naming the manifest when it records another rule.
 MapReading MapReadingOf(const std::string& mapPath);
 
+class Intensity;
+
+// Sets store up for the marker map at mapPath and reads it as MapReadingOf says, by the
+// manifest beside it: how the tools that are given a map read it. Throws InputError as
+// MapReadingOf and the map reader.
+MapReading ReadMapByManifest(Intensity& store, const std::string& mapPath);
+
 // The pseudo-autosomal ranges of X of a reference: those its manifest records when it lists X
 // or Y ("none" among them), GRCh37's otherwise (no manifest, or one of a map without X and Y).
 std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest);
@@ -107,8 +122,7 @@ ContentDigest DigestFile(const std::string& path);
 void CheckManifestSizes(const std::string& folder, const ReferenceManifest& manifest);
 
 // Compares the digest of folder's file `name`, taken while it was read, with the manifest's
-// entry; a file the manifest does not list passes. Throws InputError naming the file when
-// they differ.
+// entry. Throws InputError naming the file when they differ or the manifest does not list it.
 void CheckManifestDigest(const std::string& folder, const ReferenceManifest& manifest,
                          const std::string& name, const ContentDigest& digest);
 

@@ -5,6 +5,7 @@
 
 #include "tool/option_values.h"
 #include "tool/standard_streams.h"
+#include "tool/tool_version.h"
 
 namespace arraycnv {
 namespace {
@@ -24,6 +25,7 @@ int RunReportingErrors(const std::string& tool, const std::function<int()>& body
 
 int RunCompanionTool(const std::string& tool, const std::function<int()>& body) {
     ReportFileSizeLimitAsError();
+    WarnOfSlowBuild(tool);
     return FinishStandardStreams(RunReportingErrors(tool, body),
                                  tool + ": error: could not write standard output");
 }

@@ -17,10 +17,6 @@ const std::vector<int> kMarkers = {300, 2, 300};
 
 std::string Caller() { return std::string(ARRAYCNV_BIN_DIR) + "/arraycnv"; }
 
-std::string MaskTimes(const std::string& text) {
-    return std::regex_replace(text, std::regex("Time: [0-9]+"), "Time: T");
-}
-
 // Three samples: a one-copy deletion of chromosome 1 markers 100-129 (and a deep dip over
 // the whole of chromosome 2), a clean one and one whose LRR is all missing.
 class HmmRun : public ::testing::Test {

@@ -16,10 +16,6 @@ const std::vector<int> kMarkers = {200, 60};
 
 std::string Caller() { return std::string(ARRAYCNV_BIN_DIR) + "/arraycnv"; }
 
-std::string MaskTimes(const std::string& text) {
-    return std::regex_replace(text, std::regex("Time: [0-9]+"), "Time: T");
-}
-
 const char* const kMissingBoth =
     "Warning: no p-value tables calibrated for --refine (./configfile/Illumina.550.refine.p.Del "
     "and ./configfile/Illumina.550.refine.p.Dup not found); using the plain tables, whose "

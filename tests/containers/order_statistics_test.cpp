@@ -275,5 +275,34 @@ TEST(QuickMedianTest, AgreesWithASortedLowerMedian) {
     }
 }
 
+TEST(MedianRules, EachTakesItsOwnMiddleOfAnEvenCount) {
+    // The three rules agree on an odd count and part on an even one: the mean of the two
+    // middle values, the lower one and the upper one.
+    struct Case {
+        std::vector<double> values;
+        double median, lower, upper;
+    };
+    const std::vector<Case> cases = {
+        {{5.0, 1.0, 3.0}, 3.0, 3.0, 3.0},
+        {{4.0, 1.0, 3.0, 2.0}, 2.5, 2.0, 3.0},
+        {{0.5, -0.25}, 0.125, -0.25, 0.5},
+        {{7.0}, 7.0, 7.0, 7.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> a = c.values, b = c.values, d = c.values;
+        EXPECT_EQ(Median(a), c.median);
+        EXPECT_EQ(LowerMedian(b), c.lower);
+        EXPECT_EQ(UpperMedian(d), c.upper);
+    }
+    std::vector<double> none;
+    EXPECT_EQ(LowerMedian(none), 0.0);
+}
+
+TEST(MedianRules, MedianAveragesSinglePrecisionValuesInDouble) {
+    // 1 + 2^-23 and 1 + 2^-22 average to 1 + 1.5 * 2^-23, which float cannot hold.
+    std::vector<float> values = {1.0f + 0x1p-22f, 1.0f + 0x1p-23f};
+    EXPECT_EQ(Median(values), 1.0 + 1.5 * 0x1p-23);
+}
+
 }  // namespace
 }  // namespace arraycnv

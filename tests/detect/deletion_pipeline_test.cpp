@@ -22,6 +22,7 @@
 #include "detect/segment_merge.h"
 #include "normalise/normalization.h"
 #include "store/intensity.h"
+#include "store/model_table_shapes.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -256,8 +257,8 @@ void ExpectSameAsPlain(const std::vector<float>& lrr, const std::vector<float>& 
     for (int k = 0; k <= 200; ++k) pDel.push_back(static_cast<float>(std::pow(10.0, -k / 25.0)) * 0.73f);
     const Vector<float> vPDel = AsVector(pDel);
     std::string text;
-    AppendResultLines(text, calls, "NA12878", "11", ChromosomeMarkers{nameList.names(), vPositions}, vPDel,
-                      Vector<float>(201, 0.5f));
+    AppendResultLines(text, calls, "NA12878", "11", ChromosomeMarkers{nameList.names(), vPositions},
+                      vPDel, Vector<float>(kPValueRows, 0.5f));
     ASSERT_EQ(text, plain::Lines(homozygous, oneCopy, "NA12878", 11, names, positions, pDel))
         << label;
 }

@@ -9,6 +9,7 @@
 #include "detect/duplication_window.h"
 #include "detect/haplotype.h"
 #include "store/genotypes.h"
+#include "store/model_table_shapes.h"
 
 namespace arraycnv::testing {
 
@@ -83,13 +84,14 @@ inline DuplicationChromosome RandomChromosome(int n, unsigned seed) {
     }
     for (int start = 20; start + 12 < n; start += 97)
         for (int i = start; i < start + 12; ++i) c.lrr[i] += 1.5f;
-    c.zScoreTable = Matrix<float>(1001, 99, 0.0f);
-    for (int r = 0; r < 1001; ++r)
-        for (int col = 0; col < 99; ++col) c.zScoreTable[r][col] = 3.0f * normal(rng);
-    c.ncpBAFMean = Vector<float>(99, 0.0f);
-    for (int col = 0; col < 99; ++col) c.ncpBAFMean[col] = 0.5f + 2.0f * unit(rng);
-    c.corLDStd = Vector<float>(kLDTableSize, 0.0f);
-    for (int k = 0; k < kLDTableSize; ++k) {
+    c.zScoreTable = Matrix<float>(kBafRows, kFrequencyColumns, 0.0f);
+    for (int r = 0; r < kBafRows; ++r)
+        for (int col = 0; col < kFrequencyColumns; ++col)
+            c.zScoreTable[r][col] = 3.0f * normal(rng);
+    c.ncpBAFMean = Vector<float>(kFrequencyColumns, 0.0f);
+    for (int col = 0; col < kFrequencyColumns; ++col) c.ncpBAFMean[col] = 0.5f + 2.0f * unit(rng);
+    c.corLDStd = Vector<float>(kLdTableSize, 0.0f);
+    for (int k = 0; k < kLdTableSize; ++k) {
         const float pick = unit(rng);
         c.corLDStd[k] = pick < 0.05f ? -2.0f : pick < 0.06f ? -1.0f : 0.6f * (unit(rng) - 0.3f);
     }

@@ -76,7 +76,7 @@ DuplicationChromosome SampleLikeChromosome(int n, unsigned seed, float raise) {
         const double p = (col + 1.5) / 100.0;
         c.ncpBAFMean[col] = static_cast<float>(0.3 + 6.0 * p * (1.0 - p));
     }
-    for (int k = 0; k < kLDTableSize; ++k) c.corLDStd[k] = -2.0f;
+    for (int k = 0; k < kLdTableSize; ++k) c.corLDStd[k] = -2.0f;
     for (int a = 0; a < 100; ++a) {
         for (int b = 0; a + b < 100; ++b) {
             for (int d = 0; a + b + d < 100; ++d) {

@@ -28,11 +28,12 @@ DuplicationChromosome ModelChromosome(int n) {
     DuplicationChromosome c = testing::RandomChromosome(n, 21);
     for (int i = 0; i < n; ++i)
         c.popBAF[i] = 0.5f, c.baf[i] = i % 3 == 0 ? 0.5f : 1.0f, c.lrr[i] = 0;
-    for (int k = 0; k < kLDTableSize; ++k) c.corLDStd[k] = -2.0f;
-    for (int col = 0; col < 99; ++col) c.ncpBAFMean[col] = 2.0f;
-    for (int row = 0; row < 1001; ++row) {
+    for (int k = 0; k < kLdTableSize; ++k) c.corLDStd[k] = -2.0f;
+    for (int col = 0; col < kFrequencyColumns; ++col) c.ncpBAFMean[col] = 2.0f;
+    for (int row = 0; row < kBafRows; ++row) {
         const bool split = (row >= 300 && row <= 366) || (row >= 634 && row <= 700);
-        for (int col = 0; col < 99; ++col) c.zScoreTable[row][col] = split ? 2.0f : -1.0f;
+        for (int col = 0; col < kFrequencyColumns; ++col)
+            c.zScoreTable[row][col] = split ? 2.0f : -1.0f;
     }
     return c;
 }

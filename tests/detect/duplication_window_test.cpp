@@ -58,7 +58,7 @@ TEST(MarkerModel, BafRowTruncatesTowardZeroInDouble) {
 }
 
 TEST(MarkerModel, LDCorrelationReadsTableBelowMinusOneAsZero) {
-    Vector<float> table(kLDTableSize, 0.0f);
+    Vector<float> table(kLdTableSize, 0.0f);
     const std::array<float, 4> quarter = {0.25f, 0.25f, 0.25f, 0.25f};  // index 252524
     table[252524] = -1.0f;
     EXPECT_EQ(LDCorrelation(quarter, table), -1.0f);
@@ -66,7 +66,7 @@ TEST(MarkerModel, LDCorrelationReadsTableBelowMinusOneAsZero) {
     EXPECT_EQ(LDCorrelation(quarter, table), 0.0f);
     table[252524] = 0.375f;
     EXPECT_EQ(LDCorrelation(quarter, table), 0.375f);
-    table[kLDTableSize - 1] = 0.5f;
+    table[kLdTableSize - 1] = 0.5f;
     // Index -1 (all three below 0.01) and not-a-number frequencies have no entry.
     EXPECT_EQ(LDCorrelation({0.001f, 0.001f, 0.001f, 0.997f}, table), 0.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -81,7 +81,7 @@ TEST(DuplicationWindow, NonInformativeMarkersKeepOnlyTheDiagonal) {
     }
     c.popBAF[5] = -1.0f;
     c.baf[7] = 1.5f;  // row outside the table: no mu and z, but still in the LD matrix
-    for (int k = 0; k < kLDTableSize; ++k) c.corLDStd[k] = 0.125f;
+    for (int k = 0; k < kLdTableSize; ++k) c.corLDStd[k] = 0.125f;
     DuplicationWindow window(c.tables(), c.baf);
     window.load(0, 11, 11);
     for (int r = 0; r < 12; ++r) {

@@ -146,7 +146,7 @@ TEST(LocalDuplicationSearch, BafTermsOfARangeMatchThePlainBlock) {
     // LD table values scaled down so that even a 200-marker block has a positive definite LD
     // matrix (every row's off-diagonal entries sum to less than 1) and finite terms.
     DuplicationChromosome c = RandomChromosome(200, 5);
-    for (int k = 0; k < kLDTableSize; ++k) c.corLDStd[k] *= 0.002f;
+    for (int k = 0; k < kLdTableSize; ++k) c.corLDStd[k] *= 0.002f;
     LocalDuplicationSearch searcher(c.baf, c.lrr, c.tables());
     int finite = 0;
     for (const auto& [a, b] :
@@ -165,8 +165,8 @@ TEST(LocalDuplicationSearch, BafTermsOfARangeMatchThePlainBlock) {
 DuplicationChromosome UniformChromosome(int n, float lrr, float z) {
     DuplicationChromosome c = RandomChromosome(n, 9);
     for (int i = 0; i < n; ++i) c.popBAF[i] = 0.5f, c.baf[i] = 0.5f, c.lrr[i] = lrr;
-    for (int k = 0; k < kLDTableSize; ++k) c.corLDStd[k] = 0.0f;
-    for (int col = 0; col < 99; ++col) c.ncpBAFMean[col] = 2.0f;
+    for (int k = 0; k < kLdTableSize; ++k) c.corLDStd[k] = 0.0f;
+    for (int col = 0; col < kFrequencyColumns; ++col) c.ncpBAFMean[col] = 2.0f;
     c.zScoreTable[BafRow(0.5f)][FrequencyColumn(0.5f)] = z;
     return c;
 }

@@ -19,9 +19,9 @@ struct FlatDuplicationChromosome {
           popBAF(lrrValues.dim(), frequency),
           baf(lrrValues.dim(), 0.5f),
           lrr(lrrValues),
-          zScoreTable(kBafRowCount, kFrequencyColumnCount, z),
-          ncpBAFMean(kFrequencyColumnCount, 1.0f),
-          corLDStd(kLDTableSize, 0.0f) {}
+          zScoreTable(kBafRows, kFrequencyColumns, z),
+          ncpBAFMean(kFrequencyColumns, 1.0f),
+          corLDStd(kLdTableSize, 0.0f) {}
 
     DuplicationTables tables() const {
         return {genotypes, popBAF, zScoreTable, ncpBAFMean, corLDStd};

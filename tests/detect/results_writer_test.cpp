@@ -21,6 +21,7 @@
 #include "detect/segment_scan.h"
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/model_table_shapes.h"
 
 namespace arraycnv {
 namespace {
@@ -94,7 +95,7 @@ struct Markers {
 };
 
 Vector<float> PColumn(float rest, std::vector<std::array<float, 2>> entries) {
-    Vector<float> column(201, rest);
+    Vector<float> column(kPValueRows, rest);
     for (const auto& [index, value] : entries) column[static_cast<int>(index)] = value;
     return column;
 }
@@ -194,9 +195,9 @@ protected:
         }
         store_.markerName[1] = names->names();
         store_.referenceStorage = names;
-        store_.zScoreTable = Matrix<float>(1001, 99, 0.0f);
-        store_.ncpBAFMean = Vector<float>(99, 0.0f);
-        store_.corLDStd = Vector<float>(1030301, -2.0f);
+        store_.zScoreTable = Matrix<float>(kBafRows, kFrequencyColumns, 0.0f);
+        store_.ncpBAFMean = Vector<float>(kFrequencyColumns, 0.0f);
+        store_.corLDStd = Vector<float>(kLdTableSize, -2.0f);
         dir_ = std::filesystem::path(::testing::TempDir()) /
                ("arraycnv_results_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
@@ -206,8 +207,8 @@ protected:
     void Call(const Vector<float>& lrr, const Vector<float>& baf, const std::string& path) {
         const GenotypeMatrix genotypes(kMarkers, kPanelSize, kMissingGenotype);
         const Vector<float> popBAF(kMarkers, 0.5f);
-        EXPECT_EQ(store_.CNVCalling(lrr, baf, popBAF, 3, Vector<float>(201, 0.5f),
-                                    Vector<float>(201, 0.5f), genotypes, "S9", 1, path),
+        EXPECT_EQ(store_.CNVCalling(lrr, baf, popBAF, 3, Vector<float>(kPValueRows, 0.5f),
+                                    Vector<float>(kPValueRows, 0.5f), genotypes, "S9", 1, path),
                   0);
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "hmm/hmm_calibration.h"
 #include "store/input_error.h"
 #include "support/test_files.h"
@@ -29,6 +31,22 @@ TEST(FitHmmCalibration, CountsOneSegmentWhereTheNullsHaveNone) {
     EXPECT_DOUBLE_EQ(fit.deletion.rate, 1.0 / 1000.0);
     EXPECT_DOUBLE_EQ(fit.deletion.slope, 1.0);
     EXPECT_DOUBLE_EQ(fit.duplication.rate, 1.0 / 1000.0);
+}
+
+TEST(ExpectedNullCalls, CountsFromTheFloorAndFallByTheSlopePerLlrUnit) {
+    const DirectionCalibration d{2e-6, 0.5};
+    struct Case {
+        long markers;
+        double llr, expected;
+    };
+    const Case cases[] = {
+        {500000, kCalibrationFloor, 1.0},                   // markers x rate at the floor
+        {500000, kCalibrationFloor + 2.0, std::exp(-1.0)},  // slope 0.5 over two units
+        {500000, kCalibrationFloor - 2.0, std::exp(1.0)},   // below the floor: more, not fewer
+        {0, kCalibrationFloor + 2.0, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ExpectedNullCalls(d, c.markers, c.llr), c.expected) << c.llr;
 }
 
 TEST(HmmCalibrationFile, ReadsBackExactlyWhatWasWritten) {

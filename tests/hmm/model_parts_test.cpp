@@ -105,12 +105,5 @@ TEST(MeasureSampleNoise, CentresScalesAndReadsTheHeterozygousBaf) {
               2);
 }
 
-TEST(LowerMedian, TakesTheLowerOfTheTwoMiddleValues) {
-    std::vector<double> even = {4.0, 1.0, 3.0, 2.0}, odd = {5.0, 1.0, 3.0}, none;
-    EXPECT_EQ(LowerMedian(even), 2.0);
-    EXPECT_EQ(LowerMedian(odd), 3.0);
-    EXPECT_EQ(LowerMedian(none), 0.0);
-}
-
 }  // namespace
 }  // namespace arraycnv

@@ -278,11 +278,19 @@ TEST(ReferenceTool, ReferenceImagesOfTheTwoNamingRulesAreKeptApart) {
     const std::string run = kCaller + " --callcnv --filelist list.txt --outfile out.txt --cache img";
     const std::string all = "Total Number of Markers: 6000...";
     const std::string classic = "Total Number of Markers: " + std::to_string(classicNames) + "...";
+    const std::string manifest = work.file("configfile/manifest.tsv");
     for (int pass = 0; pass < 2; ++pass) {  // the second pass loads both images
         const auto own = RunCommand(run + " --reference ./configfile", work.path());
         ASSERT_EQ(own.status, 0) << own.err;
         EXPECT_NE(own.err.find(all), std::string::npos) << own.err;
+        // Without --reference, the folder is read by its manifest too; without the manifest,
+        // by the classic rule.
+        const auto byManifest = RunCommand(run, work.path());
+        ASSERT_EQ(byManifest.status, 0) << byManifest.err;
+        EXPECT_NE(byManifest.err.find(all), std::string::npos) << byManifest.err;
+        fs::rename(manifest, manifest + ".aside");
         const auto plain = RunCommand(run, work.path());
+        fs::rename(manifest + ".aside", manifest);
         ASSERT_EQ(plain.status, 0) << plain.err;
         EXPECT_NE(plain.err.find(classic), std::string::npos) << plain.err;
     }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "store/input_error.h"
 #include "store/intensity.h"
+#include "store/reference_manifest.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -200,6 +202,30 @@ TEST(ReadMAPFile, ReadsTheTrioMapInPositionOrder) {
     const int c = store.chrOfMarker("rs1000071");
     ASSERT_EQ(c, 11);
     EXPECT_EQ(store.markerPosition[c][store.indexOfMarker("rs1000071")], 4580072);
+}
+
+// The tools given a map (-m) read it by the manifest beside it: a builder's folder of a
+// current array keeps every name and its autosome count; a map on its own, the classic rule.
+TEST(ReadMapByManifest, ReadsAMapByTheManifestBesideIt) {
+    TempDir dir;
+    const std::string map = "Name\tChr\tPosition\tPFB\nkgp1\t30\t100\t0.5\nrs2\t2\t200\t0.5\n"
+                            "AX-3\t2\t300\t0.5\n";
+    WriteFile(dir.file("alone.pfb"), map);
+    std::filesystem::create_directory(dir.file("ref"));
+    WriteFile(dir.file("ref/markers.pfb"), map);
+    WriteFile(dir.file("ref/manifest.tsv"), "format\t1\nnames\tall\nchromosomes\tchr2,chr30\n");
+    ::testing::internal::CaptureStderr();
+    Intensity built;
+    const MapReading reading = ReadMapByManifest(built, dir.file("ref/markers.pfb"));
+    Intensity alone;
+    ReadMapByManifest(alone, dir.file("alone.pfb"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reading.names, MarkerNamingRule::All);
+    EXPECT_EQ(built.autosomes, 30);
+    EXPECT_EQ(built.markerTotal(), 3);
+    EXPECT_EQ(built.markerCount[30], 1);
+    EXPECT_EQ(alone.autosomes, 22);
+    EXPECT_EQ(alone.markerTotal(), 1);  // rs2
 }
 
 }  // namespace

@@ -111,6 +111,17 @@ TEST(ReferenceManifest, ReadsBackWhatItWrote) {
     const ReferenceManifest sexedBack = ParseManifest(sexedText, "m.tsv");
     EXPECT_EQ(sexedBack.sexChromosomes, "X,Y");
     EXPECT_EQ(sexedBack.pseudoautosomal, sexed.pseudoautosomal);
+
+    // The build that made a folder is recorded after the options, and read back; manifests
+    // made without it (older folders) carry no such line.
+    EXPECT_EQ(text.find("builder"), std::string::npos) << text;
+    ReferenceManifest built = m;
+    built.builder = "arraycnv-reference 1.0 (commit abc)";
+    const std::string builtText = ManifestText(built);
+    EXPECT_NE(builtText.find("\nbuilder\tarraycnv-reference 1.0 (commit abc)\nfile\t"),
+              std::string::npos)
+        << builtText;
+    EXPECT_EQ(ParseManifest(builtText, "m.tsv").builder, built.builder);
 }
 
 TEST(ReferenceManifest, RefusesMalformedManifestsNamingTheLine) {
@@ -205,7 +216,6 @@ TEST(ReferenceManifest, FolderFilesAreComparedBySizeAndByDigest) {
     ASSERT_TRUE(read.has_value());
     CheckManifestSizes(dir.path(), *read);
     CheckManifestDigest(dir.path(), *read, "a.txt", DigestFile(dir.file("a.txt")));
-    CheckManifestDigest(dir.path(), *read, "unlisted.txt", ContentDigest{1, 2});
 
     auto message = [](const auto& check) {
         try {
@@ -215,6 +225,11 @@ TEST(ReferenceManifest, FolderFilesAreComparedBySizeAndByDigest) {
         }
         return std::string("no error");
     };
+    EXPECT_EQ(message([&] { CheckManifestDigest(dir.path(), *read, "unlisted.txt", ContentDigest{1, 2}); }),
+              "Reference file " + dir.file("unlisted.txt") + " is read by the run but not listed in "
+              "the manifest: the folder is not the reference its manifest " + dir.file("manifest.tsv") +
+              " describes; rebuild it with arraycnv-reference, or remove the manifest to use the "
+              "files as they are");
     const std::string b = dir.file("b.txt");
     WriteFile(b, "TWO\n");  // same size, other content
     EXPECT_EQ(message([&] { CheckManifestSizes(dir.path(), *read); }), "no error");

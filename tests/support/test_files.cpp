@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -68,6 +69,10 @@ CommandResult RunCommand(const std::string& command, const std::string& dir) {
 bool Installed(const std::string& tool) {
     const TempDir dir;
     return RunCommand("command -v " + tool, dir.path()).status == 0;
+}
+
+std::string MaskTimes(const std::string& text) {
+    return std::regex_replace(text, std::regex("Time: [0-9]+"), "Time: T");
 }
 
 }  // namespace arraycnv::testing

@@ -55,6 +55,10 @@ struct CommandResult {
 // Runs command through /bin/sh in directory dir.
 CommandResult RunCommand(const std::string& command, const std::string& dir);
 
+// A run's standard error with the seconds of its "Time: N" reports masked, so that two runs'
+// messages compare equal.
+std::string MaskTimes(const std::string& text);
+
 // True when the shell finds tool on the PATH.
 bool Installed(const std::string& tool);
 

@@ -82,4 +82,16 @@ std::string TinySampleFile(const std::vector<int>& markersPerChr,
     return text;
 }
 
+std::string SmallHumanMapWithX(bool currentNames) {
+    std::string text = "Name\tChr\tPosition\tPFB\n";
+    for (int c = 1; c <= 3; ++c)
+        for (int i = 0; i < 400; ++i)
+            text += (currentNames && i % 3 == 0 ? "kgp" : "rs") + std::to_string(c * 1000 + i) + "\t" +
+                    std::to_string(c) + "\t" + std::to_string(1000000 + i * 5000) + "\t0.4\n";
+    for (const int first : {100000, 3000000, 154940000})
+        for (int i = 0; i < 40; ++i)
+            text += "rsx" + std::to_string(first + i) + "\tX\t" + std::to_string(first + i * 5000) + "\t0.3\n";
+    return text;
+}
+
 }  // namespace arraycnv::testing

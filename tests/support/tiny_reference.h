@@ -24,6 +24,12 @@ void WriteTinyReference(const std::string& dir, const std::vector<int>& markersP
 std::string TinySampleFile(const std::vector<int>& markersPerChr,
                            const std::vector<PlantedSignal>& planted, unsigned seed);
 
+// A small human marker map for the builder: three autosomes of 400 markers and an X of 120
+// with markers in both of GRCh37's pseudo-autosomal ranges. Every third autosome marker is
+// named kgp... when currentNames, so that the classic naming rule leaves it out; the others
+// are rs....
+std::string SmallHumanMapWithX(bool currentNames);
+
 }  // namespace arraycnv::testing
 
 #endif
