@@ -22,7 +22,7 @@ double HOfStep(int step) { return step == kHSteps - 1 ? 1.0 : step / 64.0; }
 
 int StepOfH(float h) {
     if (h > 0.5f) return kHSteps - 1;
-    return static_cast<int>(std::lround(h * 64.0f));
+    return static_cast<int>(h * 64.0f + 0.5f);
 }
 
 // Density at v of a table of steps kNoiseStep, linear between them.
@@ -99,14 +99,12 @@ double DeviationModel::logLikelihood(double x, double h, double d) const {
     return std::log((1.0 - kOutlierShare) * signal + 2.0 * kOutlierShare);
 }
 
-void DeviationModel::stateLogLikelihoods(float x, float h, double* out) const {
-    const int xs = std::clamp(static_cast<int>(std::lround(x * 2.0f * (kXSteps - 1))), 0,
-                              kXSteps - 1);
+const double* DeviationModel::stateLogLikelihoods(float x, float h) const {
+    const int xs = std::clamp(static_cast<int>(x * 2.0f * (kXSteps - 1) + 0.5f), 0, kXSteps - 1);
     const std::size_t at = (static_cast<std::size_t>(StepOfH(h)) * kXSteps +
                             static_cast<std::size_t>(xs)) *
                            kStateCount;
-    std::copy(table_.begin() + static_cast<std::ptrdiff_t>(at),
-              table_.begin() + static_cast<std::ptrdiff_t>(at + kStateCount), out);
+    return table_.data() + at;
 }
 
 double DeviationModel::heterozygousProbability(double x, double h, double d) const {

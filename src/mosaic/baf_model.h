@@ -55,8 +55,8 @@ public:
     double logLikelihood(double x, double h, double d) const;
 
     // The same for the segmentation's states, looked up from a table of x and h steps:
-    // writes kStateCount values.
-    void stateLogLikelihoods(float x, float h, double* out) const;
+    // kStateCount values, valid while the model lives.
+    const double* stateLogLikelihoods(float x, float h) const;
 
     // Probability that a marker with x and h is heterozygous when heterozygous markers sit at
     // 1/2 +- d.

@@ -77,12 +77,10 @@ std::vector<DeviationRun> SegmentDeviation(const DeviationModel& model, const fl
     Scores scores, next;
     for (int k = 0; k < kStateCount; ++k)
         scores[static_cast<std::size_t>(k)] = k == 0 ? 0.0 : -penalties.enterState(k);
-    double emission[kStateCount];
     for (int t = 0; t < n; ++t) {
-        model.stateLogLikelihoods(x[t], h[t], emission);
-        Step(scores, emission, penalties, next,
+        Step(scores, model.stateLogLikelihoods(x[t], h[t]), penalties, next,
              backtrack.data() + static_cast<std::size_t>(t) * kStateCount);
-        scores = next;
+        std::swap(scores, next);
     }
     int state = 0;
     for (int k = 1; k < kStateCount; ++k)

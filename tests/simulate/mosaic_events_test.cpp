@@ -32,9 +32,14 @@ TEST_F(MosaicEventsTest, PlacesEventsOfTheLengthApartFromEachOtherAndTheCnvs) {
         ASSERT_LT(last + 1, starts_[e.chr + 1]);
         EXPECT_LT(map_.pos[last] - map_.pos[first], 10000000);
         EXPECT_GE(map_.pos[last + 1] - map_.pos[first], 10000000);
-        for (const PlantedCnv& c : cnvs)
-            if (c.chr == e.chr) EXPECT_TRUE(e.last + 5 < c.first || c.last + 5 < e.first);
-        if (k > 0 && events[k - 1].chr == e.chr) EXPECT_LT(events[k - 1].last + 5, e.first);
+        for (const PlantedCnv& c : cnvs) {
+            if (c.chr == e.chr) {
+                EXPECT_TRUE(e.last + 5 < c.first || c.last + 5 < e.first);
+            }
+        }
+        if (k > 0 && events[k - 1].chr == e.chr) {
+            EXPECT_LT(events[k - 1].last + 5, e.first);
+        }
     }
     settings.events = 400;  // 4,000 Mb of events do not fit a genome
     EXPECT_THROW(PlantMosaicEvents(map_, settings, cnvs, rng), InputError);
