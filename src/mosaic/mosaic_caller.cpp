@@ -233,11 +233,11 @@ std::vector<DeviationRun> RefineRuns(const SampleContext& s, const MosaicChromos
 
 // Events fitted to neighbouring runs, those of one type and nearly one deviation (within
 // kSameDeviation of the larger) joined when the markers between them cost the joined event
-// less than two entries (the part after the gap paid one, and the path a change or two to
-// reach the gap's own state): a germline stretch without heterozygous markers inside an event
-// (whose BAF cannot show it, its LRR can), or a few noisy markers, cut it in two.
-// Runs of homozygosity too short to report are left out first, so that an event around one
-// is joined across it.
+// less than three entries: the re-segmentation cut wherever a dip cost more than one, which
+// a long weak event shows by chance, and a germline stretch without heterozygous markers
+// inside an event (whose BAF cannot show it, its LRR can) cuts it too.
+// Runs too weak to report (below minLod) and runs of homozygosity too short to report are
+// left out first, so that an event around one is joined across it.
 std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChromosome& chr,
                                          const BafSequence& seq,
                                          const std::vector<DeviationRun>& runs,
@@ -248,7 +248,8 @@ std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChr
     std::vector<DeviationRun> kept;
     for (const DeviationRun& run : runs) {
         MosaicEvent event = FitEvent(s, chr, seq, run);
-        if (event.type == MosaicType::Roh && event.end - event.start < settings.minGermlineLengthBp)
+        if (event.lod < settings.minLod ||
+            (event.type == MosaicType::Roh && event.end - event.start < settings.minGermlineLengthBp))
             continue;
         if (!kept.empty()) {
             const DeviationRun& last = kept.back();
@@ -257,7 +258,7 @@ std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChr
             double gapGain = 0.0;
             for (int t = last.last + 1; t < run.first; ++t)
                 gapGain += MarkerGain(s, seq, t, before);
-            if (event.type == before.type && gapGain > -2.0 * penalties.enter &&
+            if (event.type == before.type && gapGain > -3.0 * penalties.enter &&
                 std::fabs(event.bdev - before.bdev) <= kSameDeviation * larger) {
                 kept.back().last = run.last;
                 events.back() = FitEvent(s, chr, seq, kept.back());
@@ -278,13 +279,25 @@ bool IsBeyondOneCopy(double lrrShift, double compression) {
            lrrShift > 1.5 * LrrShiftOfEvent(MosaicType::Gain, 1.0, compression);
 }
 
-bool Passes(const MosaicEvent& event, const MosaicCallSettings& settings) {
+// The event's length without the gaps of more than kLongestGap between its markers (a
+// centromere, a stretch the array does not cover), which show nothing of it.
+int CoveredLength(const MosaicMarkers& markers, const MosaicChromosome& chr,
+                  const MosaicEvent& event) {
+    constexpr int kLongestGap = 1000000;
+    const auto begin = markers.position.begin() + chr.first;
+    const auto end = begin + chr.count;
+    int covered = 1;
+    for (auto at = std::lower_bound(begin, end, event.start); at + 1 < end && *at < event.end; ++at)
+        if (at[1] - at[0] <= kLongestGap) covered += at[1] - at[0];
+    return covered;
+}
+
+bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSettings& settings) {
     if (event.lod < settings.minLod || event.hetMarkers < settings.minHetMarkers) return false;
     const bool germline = event.type == MosaicType::Roh ||
                           event.cellFraction >= kGermlineFraction ||
                           IsBeyondOneCopy(event.lrrShift, settings.lrrCompression);
-    const int length = event.end - event.start + 1;
-    return length >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
+    return coveredLength >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
 }
 
 }  // namespace
@@ -306,7 +319,8 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
         const std::vector<DeviationRun> refined = RefineRuns(
             context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);
         for (MosaicEvent& event : FitJoinedEvents(context, chr, seq, refined, settings))
-            if (Passes(event, settings)) events.push_back(std::move(event));
+            if (Passes(event, CoveredLength(markers, chr, event), settings))
+                events.push_back(std::move(event));
     }
     return events;
 }

@@ -15,7 +15,7 @@ struct MosaicCallSettings {
     SegmentationPenalties penalties;
     double minLod = 8.0;        // log10 likelihood ratio of the event's BAF deviation against none
     int minHetMarkers = 10;     // heterozygous markers inside the event
-    int minLengthBp = 1000000;  // first to last marker
+    int minLengthBp = 1000000;  // first to last marker, gaps of over 1 Mb between markers left out
     // Events in (nearly) every cell (ROH, and losses or gains at f >= kGermlineFraction) are
     // germline; only long ones are reported, since short ones are common in everyone.
     int minGermlineLengthBp = 5000000;
