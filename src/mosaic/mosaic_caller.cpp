@@ -238,18 +238,20 @@ std::vector<DeviationRun> RefineRuns(const SampleContext& s, const MosaicChromos
 // inside an event (whose BAF cannot show it, its LRR can) cuts it too.
 // Runs too weak to report (below minLod) and runs of homozygosity too short to report are
 // left out first, so that an event around one is joined across it.
+// kept receives the events' runs.
 std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChromosome& chr,
                                          const BafSequence& seq,
                                          const std::vector<DeviationRun>& runs,
-                                         const MosaicCallSettings& settings) {
+                                         const MosaicCallSettings& settings,
+                                         std::vector<DeviationRun>& kept) {
     constexpr double kSameDeviation = 0.2;
     const SegmentationPenalties& penalties = settings.penalties;
     std::vector<MosaicEvent> events;
-    std::vector<DeviationRun> kept;
+    kept.clear();
     for (const DeviationRun& run : runs) {
         MosaicEvent event = FitEvent(s, chr, seq, run);
-        if (event.lod < settings.minLod ||
-            (event.type == MosaicType::Roh && event.end - event.start < settings.minGermlineLengthBp))
+        if (event.lod < settings.minLod || (event.type == MosaicType::Roh &&
+                                            event.end - event.start < settings.minGermlineLengthBp))
             continue;
         if (!kept.empty()) {
             const DeviationRun& last = kept.back();
@@ -269,6 +271,40 @@ std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChr
         events.push_back(std::move(event));
     }
     return events;
+}
+
+// The marker from `from` towards `to` (by step, +1 or -1) where the gain of event summed from
+// `from` is greatest, if above 0; else from - step (nothing gained).
+int BestEnd(const SampleContext& s, const BafSequence& seq, const MosaicEvent& event, int from,
+            int to, int step) {
+    double sum = 0.0, best = 0.0;
+    int end = from - step;
+    for (int t = from; step > 0 ? t <= to : t >= to; t += step) {
+        sum += MarkerGain(s, seq, t, event);
+        if (sum > best) {
+            best = sum;
+            end = t;
+        }
+    }
+    return end;
+}
+
+// Each event grown outwards, up to its neighbours, to where its gain summed beyond its ends is
+// greatest: the segmentation's runs end where the BAF alone stops showing an event, and the
+// LRR of a loss or gain still shows the rest.
+void GrowEvents(const SampleContext& s, const MosaicChromosome& chr, const BafSequence& seq,
+                std::vector<DeviationRun>& runs, std::vector<MosaicEvent>& events) {
+    const int n = static_cast<int>(seq.marker.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        DeviationRun& run = runs[k];
+        const int low = k > 0 ? runs[k - 1].last + 1 : 0;
+        const int high = k + 1 < runs.size() ? runs[k + 1].first - 1 : n - 1;
+        const DeviationRun grown{BestEnd(s, seq, events[k], run.first - 1, low, -1),
+                                 BestEnd(s, seq, events[k], run.last + 1, high, 1), run.state};
+        if (grown.first == run.first && grown.last == run.last) continue;
+        run = grown;
+        events[k] = FitEvent(s, chr, seq, run);
+    }
 }
 
 // An LRR shift that one copy lost or gained in every cell falls short of by half: more than one
@@ -318,7 +354,11 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
         const SegmentationPenalties& penalties = settings.penalties;
         const std::vector<DeviationRun> refined = RefineRuns(
             context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);
-        for (MosaicEvent& event : FitJoinedEvents(context, chr, seq, refined, settings))
+        std::vector<DeviationRun> kept;
+        std::vector<MosaicEvent> fitted = FitJoinedEvents(context, chr, seq, refined, settings,
+                                                          kept);
+        GrowEvents(context, chr, seq, kept, fitted);
+        for (MosaicEvent& event : fitted)
             if (Passes(event, CoveredLength(markers, chr, event), settings))
                 events.push_back(std::move(event));
     }
