@@ -16,6 +16,7 @@
 #include "app/sample_progress.h"
 #include "hmm/hmm_rows.h"
 #include "hmm/likelihood_caller.h"
+#include "mosaic/loss_of_y.h"
 #include "mosaic/mosaic_table.h"
 #include "store/append_file.h"
 #include "store/chromosome_number.h"
@@ -47,16 +48,26 @@ void AppendMosaicTableRows(const RunPlan& plan, const std::string& rows) {
     if (plan.mosaic && !rows.empty()) AppendToFile(plan.mosaic->path, rows);
 }
 
-// The sample's mosaic events (those of chrid only when set) as table rows.
-std::string MosaicRows(const MosaicPlan& mosaic, const Intensity& store, int chrid,
-                       const std::string& id, const Vector<float>& lrr, const Vector<float>& baf) {
-    std::vector<MosaicEvent> events =
-        CallMosaicEvents(mosaic.markers, lrr.data(), baf.data(), mosaic.settings);
-    if (chrid != 0) {
-        const std::string& label = store.chrLabel[chrid];
+// The sample's mosaic events (those of plan.chrid only when set) as table rows: the
+// autosomes', then, for a man of a run that calls X and Y, a loss of Y from x.
+std::string MosaicRows(const RunPlan& plan, const std::string& id, const Vector<float>& lrr,
+                       const Vector<float>& baf, const ExtraSignals& x, char sex) {
+    const MosaicPlan& mosaic = *plan.mosaic;
+    const int chrid = plan.chrid;
+    std::vector<MosaicEvent> events;
+    if (!IsSexChromosome(chrid))
+        events = CallMosaicEvents(mosaic.markers, lrr.data(), baf.data(), mosaic.settings);
+    if (chrid != 0 && !IsSexChromosome(chrid)) {
+        const std::string& label = plan.reference.store.chrLabel[chrid];
         events.erase(std::remove_if(events.begin(), events.end(),
                                     [&](const MosaicEvent& e) { return e.chr != label; }),
                      events.end());
+    }
+    const bool callsY = chrid == 0 || chrid == kChromosomeY;
+    if (plan.sexChromosomes && plan.sexCheck && sex == 'M' && callsY) {
+        const SexCheckPlan& sexes = *plan.sexCheck;
+        if (const auto lossOfY = CallLossOfY(sexes.all, sexes.pseudoautosomal, x.lrr, mosaic.settings))
+            events.push_back(*lossOfY);
     }
     std::string rows;
     AppendMosaicRows(rows, id, events);
@@ -208,7 +219,8 @@ bool RunOneSample(const RunPlan& plan, const SampleJob& job, Vector<float>& lrr,
         }
     }
     if (outcome.called && plan.mosaic && mosaicRows)
-        *mosaicRows = MosaicRows(*plan.mosaic, store, plan.chrid, job.pair.id, rawLRR, rawBAF);
+        *mosaicRows =
+            MosaicRows(plan, job.pair.id, rawLRR, rawBAF, x, sex ? sex->callingSex() : 'U');
     err << "...Done. Time: " << SecondsSince(start);
     if (qc) {
         qc->quality = outcome.quality;
