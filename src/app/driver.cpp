@@ -7,27 +7,21 @@
 #include <memory>
 
 #include "app/output_collisions.h"
-#include "app/qc_table.h"
-#include "app/sex_check.h"
-#include "app/sex_chromosome_calling.h"
 #include "app/sample_runner.h"
-#include "hmm/hmm_calibration.h"
-#include "hmm/hmm_markers.h"
-#include "hmm/likelihood_caller.h"
-#include "mosaic/centromeres.h"
 #include "mosaic/mosaic_table.h"
-#include "normalise/gc_adjustment.h"
-#include "normalise/sample_qc.h"
-#include "store/append_file.h"
-#include "store/gc_model.h"
-#include "store/input_error.h"
+#include "pipeline/plan_parts.h"
+#include "pipeline/qc_table.h"
+#include "pipeline/sex_check.h"
+#include "text_io/append_file.h"
+#include "reference_folder/gc_model.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/reference_cache.h"
-#include "store/reference_check.h"
-#include "store/reference_manifest.h"
-#include "store/score_tail.h"
-#include "store/sex_chromosome_map.h"
-#include "store/sample_list.h"
+#include "reference_folder/reference_cache.h"
+#include "reference_folder/reference_check.h"
+#include "reference_folder/reference_manifest.h"
+#include "reference_folder/score_tail.h"
+#include "reference_folder/sex_chromosome_map.h"
+#include "formats/sample_list.h"
 
 namespace arraycnv {
 namespace {
@@ -79,7 +73,8 @@ void UseFolderLabels(Intensity& store, const RunExtras& extras) {
 std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::string& mapPath,
                                         const RunExtras& extras, const ReferenceFolderCheck& folderCheck) {
     const std::string path = GcModelPath(mapPath);
-    if (!extras.gcAdjust && (extras.qcPath.empty() || !std::filesystem::exists(path)))
+    const bool qcFigures = !extras.qcPath.empty() || extras.sampleLoop;
+    if (!extras.gcAdjust && (!qcFigures || !std::filesystem::exists(path)))
         return std::nullopt;
     if (extras.gcAdjust && !std::filesystem::exists(path))
         throw InputError("GC model " + path + " could not be opened: --gc-adjust needs a reference "
@@ -99,19 +94,6 @@ void StartTable(const std::string& what, const std::string& path, const std::str
     out << header;
     out.close();
     if (!out) throw InputError(what + " " + path + " could not be written");
-}
-
-// The --mosaic caller's plan: the map's markers with the population B allele frequencies of
-// its PFB column, and the build's centromeres by the chromosomes' labels as results name them.
-std::unique_ptr<MosaicPlan> MakeMosaicPlan(const Intensity& store, const std::string& mapPath,
-                                           const RunExtras& extras) {
-    const GenomeBuild build = ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37);
-    auto plan = std::make_unique<MosaicPlan>();
-    plan->markers =
-        MakeMosaicMarkers(store, MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)).frequency,
-                          build);
-    plan->path = extras.mosaicPath;
-    return plan;
 }
 
 // Tail files number their lines from the tables' first column, minimum length 3.
@@ -155,6 +137,221 @@ void RefuseOutputsOverRunFiles(const std::string& outPath, const RunExtras& extr
     RefuseOutputCollisions(outputs, inputs);
 }
 
+// The fitted tails of the two p-value tables that --tail-pvalues reads (none for --hmm,
+// whose rows carry p-values of their own), with the column for minLength.
+struct RunTails {
+    std::vector<ScoreTail> deletion, duplication;
+
+    PValueTails at(int minLength) const {
+        if (deletion.empty()) return {};
+        const auto column = static_cast<std::size_t>(minLength - kFirstTailMinLength);
+        return {&deletion[column], &duplication[column]};
+    }
+};
+
+RunTails ReadRunTails(const RunExtras& extras, const std::string& pDelPath,
+                      const std::string& pDupPath, int minLength) {
+    RunTails tails;
+    if (!extras.tailPValues || extras.hmm) return tails;
+    tails.deletion = ReadTableTails(pDelPath, minLength);
+    tails.duplication = ReadTableTails(pDupPath, minLength);
+    return tails;
+}
+
+// The reference files a run reads and where the image of them is kept.
+struct RunSources {
+    std::vector<std::string> sources;  // ReferenceSources: what the image is made of
+    std::vector<std::string> files;    // every file the readers read, in their order
+    std::string cacheDir;
+    std::optional<std::string> key;  // the image's key; none: no image is used
+    std::string cachePath;
+};
+
+RunSources SourcesOfRun(const std::string& mapPath, const std::string& configDir,
+                        const std::string& genotypePath, const std::string& pDelPath,
+                        const std::string& pDupPath, const RunExtras& extras) {
+    RunSources run;
+    run.sources = ReferenceSources(mapPath, configDir, genotypePath);
+    const std::vector<std::string>& s = run.sources;
+    run.files = {s[0], s[1], s[2], s[3], s[4], pDelPath, pDupPath, s[5]};
+    run.cacheDir = extras.cacheDir.empty() ? FolderOf(mapPath) : extras.cacheDir;
+    // The same files read by another naming rule are another reference: its image has a key
+    // and a file of its own.
+    run.key = extras.useCache ? ReferenceKey(s) : std::nullopt;
+    std::vector<std::string> cacheSources = s;
+    if (extras.names != MarkerNamingRule::Classic) {
+        const std::string rule = std::string("marker names ") + MarkerNamingRuleText(extras.names);
+        if (run.key) *run.key += "\n" + rule;
+        cacheSources.push_back(rule);
+    }
+    run.cachePath = CachePath(run.cacheDir, cacheSources);
+    return run;
+}
+
+// Every file of the reference that a run may read, which no output may overwrite.
+std::vector<std::string> ReferenceFilesOfRun(const RunSources& run, const std::string& pDelPath,
+                                             const std::string& pDupPath,
+                                             const std::string& mapPath,
+                                             const std::string& configDir,
+                                             const RunExtras& extras) {
+    std::vector<std::string> files = run.files;
+    for (const std::string& table : {pDelPath, pDupPath}) files.push_back(table + kScoreTailSuffix);
+    files.insert(files.end(), {extras.hmmCalibrationPath, GcModelPath(mapPath),
+                               SexChromosomeMapPath(mapPath), configDir + "/" + kManifestFile});
+    return files;
+}
+
+// What the readers record as they read the reference: checksums, which serve the manifest's
+// check and the image's record of its sources (which would otherwise read every source
+// again), and the tail files' digests, checked against the manifest with the files read.
+ReferenceReads StartReads(const ReferenceFolderCheck& folderCheck, const RunSources& run,
+                          const RunTails& tails, const std::string& pDelPath,
+                          const std::string& pDupPath) {
+    ReferenceReads reads;
+    reads.digests = folderCheck.hasManifest() || run.key.has_value();
+    if (folderCheck.hasManifest() && !tails.deletion.empty())
+        for (const std::string& table : {pDelPath, pDupPath})
+            reads.files.emplace_back(table + kScoreTailSuffix, DigestFile(table + kScoreTailSuffix));
+    return reads;
+}
+
+// The reference's tables, from its image when one of the same sources is there (the
+// readers' messages replayed), else read from the files; reads records the checksums the
+// manifest's check and the image's record of its sources need.
+LoadedTables LoadReferenceTables(Intensity& store, const RunSources& run, ReferenceReads& reads,
+                                 int minLength, const std::string& mapPath,
+                                 const std::string& configDir, const std::string& genotypePath,
+                                 const std::string& pDelPath, const std::string& pDupPath,
+                                 MarkerNamingRule names) {
+    LoadedTables tables;
+    if (run.key && LoadReferenceCache(run.cachePath, *run.key, store, tables)) {
+        ReplayLoadingMessages(store);
+        // What the image recorded of its sources stands for what the readers would have seen.
+        auto recorded = [&](std::size_t k) {
+            if (reads.digests && k < tables.sourceDigests.size())
+                reads.files.emplace_back(run.sources[k], tables.sourceDigests[k]);
+        };
+        for (std::size_t k = 0; k < 5; ++k) recorded(k);
+        tables.pDelTable = store.readFile(pDelPath, &reads);
+        tables.pDupTable = store.readFile(pDupPath, &reads);
+        CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
+        std::cerr << "\nReading Training Genotype File... Total Number of Markers: "
+                  << store.markerTotal() << "...Done.";
+        recorded(5);
+        reads.panelMarkers = tables.panelMarkers;
+        return tables;
+    }
+    store.readMAPFile(mapPath, &reads, names);
+    store.Seg_CNV_Initial(configDir, &reads);
+    tables.pDelTable = store.readFile(pDelPath, &reads);
+    tables.pDupTable = store.readFile(pDupPath, &reads);
+    CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
+    tables.genotypes = store.readTrainingGenotypeFile(genotypePath, &reads);
+    tables.panelMarkers = reads.panelMarkers;
+    return tables;
+}
+
+// Writes the warnings about the reference, after a line end, one a line.
+void WriteReferenceWarnings(const std::vector<std::string>& warnings) {
+    if (warnings.empty()) return;
+    std::cerr << '\n';
+    for (const std::string& w : warnings) std::cerr << w << '\n';
+}
+
+// The population B-allele frequencies of the training genotypes, unless the image held them
+// (a new image is written with them), and the likelihood caller's reference with --hmm.
+void PrepareFrequencies(const Intensity& store, LoadedTables& tables, const RunSources& run,
+                        const ReferenceReads& reads, const std::string& mapPath,
+                        PlanParts& parts) {
+    std::cerr << "\nComputing Population Allele Frequency:... ";
+    const std::time_t start = std::time(nullptr);
+    if (tables.populationBAF.dim() == 0) {
+        tables.populationBAF = ComputePopulationBAlleleFrequency(tables.genotypes, store.chrStart);
+        if (run.key) WriteReferenceCache(run.cachePath, *run.key, run.sources, reads.files, store, tables);
+    }
+    if (parts.hmm) parts.readyLikelihoods(store, mapPath);
+    std::cerr << "...Done. Time: " << SecondsSince(start);
+}
+
+// The sex check, with --qc, --sex or the sex chromosomes' calling, and that calling when the
+// folder's map holds X or Y markers; read before the results file is first opened, so that a
+// bad sex file leaves nothing written.
+void PlanSexStages(PlanParts& parts, const Intensity& store, const RunExtras& extras,
+                   const std::optional<SampleList>& list, const std::string& mapPath,
+                   const ReferenceFolderCheck& folderCheck) {
+    if (extras.sampleLoop)
+        parts.sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, {}));
+    else if (list && (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes))
+        parts.sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, list->pairs));
+    // X and Y are called by the likelihood model in every mode: the detectors' tables and
+    // p-values are those of two copies.
+    if (!extras.sexChromosomes || !parts.sexCheck || parts.sexCheck->table.size() == 0) return;
+    std::string autosomeLabel;
+    for (const std::string& label : extras.labels)
+        if (autosomeLabel.empty()) autosomeLabel = label;
+    parts.callSexChromosomes(store, autosomeLabel, extras.hmmCalibrationPath, folderCheck);
+}
+
+// The pairs firstSample..lastSample (numbered from 1) of the sample list, after its warnings
+// on standard error. Throws InputError for a list of an odd number of tokens.
+std::vector<SampleJob> SelectJobs(const SampleList& list, const std::string& listPath,
+                                  int firstSample, int lastSample) {
+    for (const std::string& warning : list.warnings) std::cerr << "\n" << warning;
+    if (!list.warnings.empty()) std::cerr << std::flush;
+    if (list.tokens % 2 != 0)
+        throw InputError("Sample list " + listPath + " holds " + std::to_string(list.tokens) +
+                         " tokens, an odd number: each sample needs a file path and an ID, so "
+                         "no sample is called");
+    const std::vector<SamplePair>& pairs = list.pairs;
+    std::vector<SampleJob> jobs;
+    for (int number = std::max(firstSample, 1);
+         number <= lastSample && number <= static_cast<int>(pairs.size()); ++number)
+        jobs.push_back({number, pairs[static_cast<std::size_t>(number - 1)]});
+    return jobs;
+}
+
+// Plans the samples' calling on the loaded reference and runs the jobs (RunSamples), the QC
+// table started first. Returns the number of samples that could not be read.
+int CallSelectedSamples(const Intensity& store, const LoadedTables& tables, PlanParts& parts,
+                        const std::optional<GcCovariates>& gc, const RunTails& tails,
+                        int chrid, int minLength, const std::vector<SampleJob>& jobs,
+                        const std::string& outPath, const RunExtras& extras) {
+    const Vector<float> pDelColumn = tables.pDelTable.getCol(minLength - 3);
+    const Vector<float> pDupColumn = tables.pDupTable.getCol(minLength - 3);
+    const SampleReference reference{store, tables.genotypes, tables.populationBAF};
+    RunPlan plan{SamplePlan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine}};
+    plan.sample.tails = tails.at(minLength);
+    if (extras.gcAdjust) parts.adjustForGc(*gc);
+    if (!extras.qcPath.empty()) {
+        parts.measureQc(store, gc ? &*gc : nullptr);
+        plan.sample.qcLimits = extras.qcLimits;
+        plan.qcPath = extras.qcPath;
+        StartTable("QC table", extras.qcPath, QcHeader());
+    }
+    if (!extras.mosaicPath.empty()) {
+        plan.mosaicPath = extras.mosaicPath;
+        StartTable("Mosaic table", extras.mosaicPath, MosaicTableHeader());
+    }
+    parts.pointAt(plan.sample);
+    return RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
+}
+
+// Builds the plan of a run whose front end reads and writes its own samples (with the QC
+// figures always) and runs its loop; returns the samples it could not read.
+int HandOver(const Intensity& store, const LoadedTables& tables, PlanParts& parts,
+             const std::optional<GcCovariates>& gc, int chrid, int minLength,
+             const RunExtras& extras) {
+    const Vector<float> pDelColumn = tables.pDelTable.getCol(minLength - 3);
+    const Vector<float> pDupColumn = tables.pDupTable.getCol(minLength - 3);
+    const SampleReference reference{store, tables.genotypes, tables.populationBAF};
+    SamplePlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine};
+    if (extras.gcAdjust) parts.adjustForGc(*gc);
+    parts.measureQc(store, gc ? &*gc : nullptr);
+    plan.qcLimits = extras.qcLimits;
+    parts.pointAt(plan);
+    return extras.sampleLoop(plan);
+}
+
 }  // namespace
 
 int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLength*/,
@@ -166,179 +363,58 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
                                          const RunExtras& extras) {
     const std::time_t loadStart = std::time(nullptr);
     // Read first, so that a reference without it fails before anything else is loaded.
-    std::unique_ptr<HmmPlan> hmm;
+    PlanParts parts;
     ContentDigest calibrationDigest;
-    if (extras.hmm) {
-        hmm = std::make_unique<HmmPlan>();
-        hmm->calibration = ReadHmmCalibration(extras.hmmCalibrationPath, &calibrationDigest);
-    }
+    if (extras.hmm)
+        parts.callLikelihoods(extras.hmmCalibrationPath, calibrationDigest);
     // Read up front too; the likelihood caller's rows carry p-values of their own.
-    std::vector<ScoreTail> deletionTails, duplicationTails;
-    if (extras.tailPValues && !hmm) {
-        deletionTails = ReadTableTails(pDelPath, minLength);
-        duplicationTails = ReadTableTails(pDupPath, minLength);
-    }
+    const RunTails tails = ReadRunTails(extras, pDelPath, pDupPath, minLength);
     InitialIntensity(extras.referenceDir.empty() ? kClassicAutosomes : extras.autosomes);
-    const bool ownFolder = !extras.referenceDir.empty();
-    const std::string configDir = ownFolder ? extras.referenceDir : "./configfile";
+    const std::string configDir = extras.referenceDir.empty() ? "./configfile" : extras.referenceDir;
     // A folder with a manifest is checked by size here, and by checksum as the readers read
     // it; from the image, by the checksums the image recorded of its sources, taken by the run
     // that read them.
     const ReferenceFolderCheck folderCheck(configDir);
-    if (hmm) folderCheck.checkRead(extras.hmmCalibrationPath, calibrationDigest);
-    const auto sources = ReferenceSources(mapPath, configDir, genotypePath);
-    // Every file the run reads, in the order the readers read them.
-    const std::vector<std::string> files = {sources[0], sources[1], sources[2], sources[3],
-                                            sources[4], pDelPath,   pDupPath,   sources[5]};
-    std::vector<std::string> warnings = folderCheck.cutFiles(files);
-    const std::string cacheDir = extras.cacheDir.empty() ? FolderOf(mapPath) : extras.cacheDir;
-    // The same files read by another naming rule are another reference: its image has a key
-    // and a file of its own.
-    auto key = extras.useCache ? ReferenceKey(sources) : std::nullopt;
-    std::vector<std::string> cacheSources = sources;
-    if (extras.names != MarkerNamingRule::Classic) {
-        const std::string rule = std::string("marker names ") + MarkerNamingRuleText(extras.names);
-        if (key) *key += "\n" + rule;
-        cacheSources.push_back(rule);
-    }
-    const std::string cachePath = CachePath(cacheDir, cacheSources);
+    if (parts.hmm) folderCheck.checkRead(extras.hmmCalibrationPath, calibrationDigest);
+    const RunSources run = SourcesOfRun(mapPath, configDir, genotypePath, pDelPath, pDupPath, extras);
+    std::vector<std::string> warnings = folderCheck.cutFiles(run.files);
     // Read before the reference, whose image may be written, so that a list file that is
     // also an output is refused first; a list that cannot be read is left to its own message
     // below.
     const auto list = ReadSampleList(listPath);
-    std::vector<std::string> referenceFiles = files;
-    for (const std::string& table : {pDelPath, pDupPath}) referenceFiles.push_back(table + kScoreTailSuffix);
-    referenceFiles.insert(referenceFiles.end(),
-                          {extras.hmmCalibrationPath, GcModelPath(mapPath), SexChromosomeMapPath(mapPath),
-                           configDir + "/" + kManifestFile});
-    RefuseOutputsOverRunFiles(outPath, extras, key ? &cachePath : nullptr, listPath, list, referenceFiles);
-    if (extras.useCache) RemoveStaleImageTemporaries(cacheDir);
-    LoadedTables tables;
-    ReferenceReads reads;
-    // Checksums taken while reading serve the manifest's check and the image's record of its
-    // sources, which would otherwise read every source again.
-    reads.digests = folderCheck.hasManifest() || key.has_value();
-    // The tail files are checked against the manifest with the files the readers read.
-    if (folderCheck.hasManifest() && !deletionTails.empty())
-        for (const std::string& table : {pDelPath, pDupPath})
-            reads.files.emplace_back(table + kScoreTailSuffix, DigestFile(table + kScoreTailSuffix));
-    if (key && LoadReferenceCache(cachePath, *key, *this, tables)) {
-        ReplayLoadingMessages(*this);
-        // What the image recorded of its sources stands for what the readers would have seen.
-        auto recorded = [&](std::size_t k) {
-            if (reads.digests && k < tables.sourceDigests.size())
-                reads.files.emplace_back(sources[k], tables.sourceDigests[k]);
-        };
-        for (std::size_t k = 0; k < 5; ++k) recorded(k);
-        tables.pDelTable = readFile(pDelPath, &reads);
-        tables.pDupTable = readFile(pDupPath, &reads);
-        CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
-        std::cerr << "\nReading Training Genotype File... Total Number of Markers: " << markerTotal()
-                  << "...Done.";
-        recorded(5);
-        reads.panelMarkers = tables.panelMarkers;
-    } else {
-        readMAPFile(mapPath, &reads, extras.names);
-        Seg_CNV_Initial(configDir, &reads);
-        tables.pDelTable = readFile(pDelPath, &reads);
-        tables.pDupTable = readFile(pDupPath, &reads);
-        CheckMinimumLength(minLength, tables.pDelTable, tables.pDupTable, pDelPath, pDupPath);
-        tables.genotypes = readTrainingGenotypeFile(genotypePath, &reads);
-        tables.panelMarkers = reads.panelMarkers;
-    }
+    RefuseOutputsOverRunFiles(outPath, extras, run.key ? &run.cachePath : nullptr, listPath, list,
+                              ReferenceFilesOfRun(run, pDelPath, pDupPath, mapPath, configDir, extras));
+    if (extras.useCache) RemoveStaleImageTemporaries(run.cacheDir);
+    ReferenceReads reads = StartReads(folderCheck, run, tails, pDelPath, pDupPath);
+    LoadedTables tables = LoadReferenceTables(*this, run, reads, minLength, mapPath, configDir,
+                                              genotypePath, pDelPath, pDupPath, extras.names);
     for (std::string& w : folderCheck.afterReading(reads, markerTotal(), genotypePath))
         warnings.push_back(std::move(w));
-    if (!warnings.empty()) {
-        std::cerr << '\n';
-        for (const std::string& w : warnings) std::cerr << w << '\n';
-    }
-    const Matrix<float>& pDelTable = tables.pDelTable;
-    const Matrix<float>& pDupTable = tables.pDupTable;
-    const ChromosomeGenotypes& chrGenotypes = tables.genotypes;
-
-    std::cerr << "Time: " << SecondsSince(loadStart)
-              << "\nComputing Population Allele Frequency:... ";
-    const std::time_t frequencyStart = std::time(nullptr);
-    if (tables.populationBAF.dim() == 0) {
-        tables.populationBAF = ComputePopulationBAlleleFrequency(chrGenotypes, chrStart);
-        if (key) WriteReferenceCache(cachePath, *key, sources, reads.files, *this, tables);
-    }
-    const Vector<float>& populationBAF = tables.populationBAF;
-    if (hmm)
-        hmm->reference = std::make_unique<LikelihoodReference>(
-            MakeHmmMarkers(*this, ReadMapFrequencies(mapPath, *this)));
-    std::cerr << "...Done. Time: " << SecondsSince(frequencyStart);
-    if (ownFolder) UseFolderLabels(*this, extras);
-
-    // Before the results file is first opened, so that a bad sex file leaves nothing written.
-    std::optional<SexCheckPlan> sexCheck;
-    if (list && (!extras.qcPath.empty() || !extras.sexPath.empty() || extras.sexChromosomes))
-        sexCheck.emplace(LoadSexCheck(mapPath, extras.sexPath, list->pairs));
-    // X and Y are called by the likelihood model in every mode: the detectors' tables and
-    // p-values are those of two copies.
-    std::optional<SexChromosomeCalling> sexChromosomes;
-    if (extras.sexChromosomes && sexCheck && sexCheck->table.size() > 0) {
-        std::string autosomeLabel;
-        for (const std::string& label : extras.labels)
-            if (autosomeLabel.empty()) autosomeLabel = label;
-        ContentDigest digest;
-        const HmmCalibration calibration =
-            hmm ? hmm->calibration : ReadHmmCalibration(extras.hmmCalibrationPath, &digest);
-        if (!hmm) folderCheck.checkRead(extras.hmmCalibrationPath, digest);
-        sexChromosomes.emplace(PlanSexChromosomeCalling(*this, *sexCheck, calibration, autosomeLabel));
-    }
-
+    WriteReferenceWarnings(warnings);
+    std::cerr << "Time: " << SecondsSince(loadStart);
+    PrepareFrequencies(*this, tables, run, reads, mapPath, parts);
+    if (!extras.referenceDir.empty()) UseFolderLabels(*this, extras);
+    PlanSexStages(parts, *this, extras, list, mapPath, folderCheck);
+    if (!extras.mosaicPath.empty())
+        parts.findMosaics(*this, mapPath,
+                          ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37));
     // Before the results file is first opened too, so that a GC model that differs from the
     // manifest leaves nothing written.
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras, folderCheck);
-
+    if (extras.sampleLoop) {
+        samplesNotRead = HandOver(*this, tables, parts, gc, chrid, minLength, extras);
+        return 0;
+    }
     // Checked once up front, so that no sample's calls are computed only to be lost.
     if (!CanAppendTo(outPath))
         throw InputError("Results file " + outPath + " could not be opened for appending");
-
     if (!list) {
         std::cerr << "Intensity list file  " << listPath << "  could not be opened" << std::endl;
         return 1;
     }
-    for (const std::string& warning : list->warnings) std::cerr << "\n" << warning;
-    if (!list->warnings.empty()) std::cerr << std::flush;
-    if (list->tokens % 2 != 0)
-        throw InputError("Sample list " + listPath + " holds " + std::to_string(list->tokens) +
-                         " tokens, an odd number: each sample needs a file path and an ID, so "
-                         "no sample is called");
-    // Pairs are numbered from 1; those from firstSample to lastSample are processed.
-    const std::vector<SamplePair>& pairs = list->pairs;
-    firstSample = std::max(firstSample, 1);
-    std::vector<SampleJob> jobs;
-    for (int number = firstSample;
-         number <= lastSample && number <= static_cast<int>(pairs.size()); ++number)
-        jobs.push_back({number, pairs[static_cast<std::size_t>(number - 1)]});
-
-    const Vector<float> pDelColumn = pDelTable.getCol(minLength - 3);
-    const Vector<float> pDupColumn = pDupTable.getCol(minLength - 3);
-    const SampleReference reference{*this, chrGenotypes, populationBAF};
-    RunPlan plan{reference, minLength, chrid, pDelColumn, pDupColumn, extras.refine, hmm.get()};
-    if (!deletionTails.empty())
-        plan.tails = {&deletionTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)],
-                      &duplicationTails[static_cast<std::size_t>(minLength - kFirstTailMinLength)]};
-    std::optional<GcDesign> gcDesign;
-    if (extras.gcAdjust) plan.gcAdjust = &gcDesign.emplace(*gc);
-    if (sexCheck) plan.sexCheck = &*sexCheck;
-    if (sexChromosomes) plan.sexChromosomes = &*sexChromosomes;
-    std::optional<QcMarkers> qcMarkers;
-    if (!extras.qcPath.empty()) {
-        plan.qcMarkers = &qcMarkers.emplace(QcMarkersOf(*this, gc ? &*gc : nullptr));
-        plan.qcLimits = extras.qcLimits;
-        plan.qcPath = extras.qcPath;
-        StartTable("QC table", extras.qcPath, QcHeader());
-    }
-    std::unique_ptr<MosaicPlan> mosaic;
-    if (!extras.mosaicPath.empty()) {
-        mosaic = MakeMosaicPlan(*this, mapPath, extras);
-        plan.mosaic = mosaic.get();
-        StartTable("Mosaic table", extras.mosaicPath, MosaicTableHeader());
-    }
-    samplesNotRead = RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
+    const std::vector<SampleJob> jobs = SelectJobs(*list, listPath, firstSample, lastSample);
+    samplesNotRead =
+        CallSelectedSamples(*this, tables, parts, gc, tails, chrid, minLength, jobs, outPath, extras);
     return 0;
 }
 

@@ -12,9 +12,9 @@
 #include "app/refine_tables.h"
 #include "app/usage.h"
 #include "mosaic/centromeres.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/text_fields.h"
+#include "text_io/text_fields.h"
 #include "tool/standard_streams.h"
 #include "tool/tool_version.h"
 
@@ -41,23 +41,16 @@ static std::string MissingReferenceHint() {
            "--help), or name a reference folder with --reference DIR";
 }
 
-static int RunTool(arraycnv::ParsedCommand parsed) {
+// The reference folder the run reads by its manifest, when there is one: --reference's, or
+// ./configfile when a builder wrote it (with the note that says so in manifestNote); -chrid
+// is read against its chromosomes. False after a message when it cannot be opened.
+static bool OpenFolderOfRun(arraycnv::RunSettings& s,
+                            std::optional<arraycnv::ReferenceFolder>& folder,
+                            std::string& manifestNote) {
     using namespace arraycnv;
-    if (!parsed.ok) {
-        std::cerr << parsed.badCommandReport << std::flush;
-        return 1;
-    }
-    RunSettings& s = parsed.settings;
-    if (s.THREADS < 1) {
-        std::cerr << "--threads " << s.THREADS << ": the number of threads must be at least 1"
-                  << std::endl;
-        return 1;
-    }
-    std::optional<ReferenceFolder> folder;
-    std::string manifestNote;
     if (s.REFERENCE && s.referenceDir.empty()) {
         std::cerr << "--reference needs a folder name" << std::endl;
-        return 1;
+        return false;
     }
     try {
         if (s.REFERENCE) {
@@ -70,7 +63,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         if (folder && s.CHRID) s.chrid = ChromosomeOfArgument(*folder, s.chridText);
     } catch (const InputError& error) {
         std::cerr << error.what() << std::endl;
-        return 1;
+        return false;
     }
     // The folder's files carry the names of the platform it was built for; ./configfile keeps
     // the classic choice of platform, as it may hold several.
@@ -78,39 +71,48 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         s.PLATFORM = true;
         s.Platform = folder->manifest.platform;
     }
-    arraycnv::QcLimits qcLimits;
+    return true;
+}
+
+// The QC limits given, and the file names --qc and --sex need. False after a message when
+// one is missing or a limit is not a number of at least 0.
+static bool ReadQcAndSexOptions(const arraycnv::RunSettings& s, arraycnv::QcLimits& qcLimits) {
     if (!ReadQcLimit("--qc-max-lrr-sd", s.qcMaxLrrSd, qcLimits.maxLrrSd) ||
         !ReadQcLimit("--qc-max-baf-drift", s.qcMaxBafDrift, qcLimits.maxBafDrift) ||
         !ReadQcLimit("--qc-max-wf", s.qcMaxWf, qcLimits.maxWf))
-        return 1;
+        return false;
     if (s.QC && s.qcPath.empty()) {
         std::cerr << "--qc needs a file name" << std::endl;
-        return 1;
-    }
-    if (s.MOSAIC && s.mosaicPath.empty()) {
-        std::cerr << "--mosaic needs a file name" << std::endl;
-        return 1;
-    }
-    std::optional<GenomeBuild> mosaicBuild = GenomeBuild::GRCh37;
-    if (!s.mosaicBuild.empty()) mosaicBuild = ParseGenomeBuild(s.mosaicBuild);
-    if (!mosaicBuild) {
-        std::cerr << "--mosaic-build " << s.mosaicBuild << ": expected GRCh37 or GRCh38"
-                  << std::endl;
-        return 1;
+        return false;
     }
     if (s.SEX && s.sexPath.empty()) {
         std::cerr << "--sex needs a file name" << std::endl;
-        return 1;
+        return false;
     }
-    const std::string message = ResolvePlatform(s);
-    if (!message.empty()) std::cerr << message << std::endl;
-    if (!manifestNote.empty()) std::cerr << manifestNote << std::endl;
-    const std::string refineWarning = ResolveRefinePValueTables(s);
-    if (!refineWarning.empty()) std::cerr << refineWarning << std::endl;
+    return true;
+}
 
-    Intensity store;
-    // A folder's -chrid was checked against its chromosomes, X and Y among them; the classic
-    // caller takes -chrid 23 for a run that calls no chromosome.
+// False after a message when --mosaic has no file name or --mosaic-build names no build the
+// mosaic caller knows.
+static bool ReadMosaicOptions(const arraycnv::RunSettings& s) {
+    if (s.MOSAIC && s.mosaicPath.empty()) {
+        std::cerr << "--mosaic needs a file name" << std::endl;
+        return false;
+    }
+    if (!s.mosaicBuild.empty() && !arraycnv::ParseGenomeBuild(s.mosaicBuild)) {
+        std::cerr << "--mosaic-build " << s.mosaicBuild << ": expected GRCh37 or GRCh38"
+                  << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// Settles -chrid (a folder's was checked against its chromosomes, X and Y among them; the
+// classic caller takes -chrid 23 for a run that calls no chromosome) and says which
+// chromosomes are called.
+static void AnnounceChromosomes(arraycnv::RunSettings& s,
+                                const std::optional<arraycnv::ReferenceFolder>& folder) {
+    using namespace arraycnv;
     if (!s.CHRID || (!folder && (s.chrid > kClassicAutosomes + 1 || s.chrid < 1))) s.chrid = 0;
     if (s.chrid == 0)
         std::cerr << "\nCalling CNV on all chromosomes." << std::endl;
@@ -118,7 +120,13 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         std::cerr << "\nCalling CNV on chromosomes "
                   << (folder ? LabelOfChromosome(*folder, s.chrid) : std::to_string(s.chrid)) << "."
                   << std::endl;
-    RunExtras extras;
+}
+
+// What the run does beyond the classic caller's settings.
+static arraycnv::RunExtras ExtrasOfRun(const arraycnv::RunSettings& s,
+                                       const std::optional<arraycnv::ReferenceFolder>& folder,
+                                       const arraycnv::QcLimits& qcLimits) {
+    arraycnv::RunExtras extras;
     extras.threads = s.THREADS;
     extras.refine = s.REFINE;
     extras.useCache = !s.NO_CACHE;
@@ -140,10 +148,14 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     extras.tailPValues = s.TAIL_PVALUES;
     extras.sexPath = s.sexPath;
     extras.mosaicPath = s.mosaicPath;
-    extras.mosaicBuild = GenomeBuildName(*mosaicBuild);
-    if (!s.SUBJECT_STA) s.StartSubject = 1;
-    if (!s.SUBJECT_END) s.EndSubject = 1000000;
+    extras.mosaicBuild = s.mosaicBuild;
+    return extras;
+}
 
+// Runs the driver and reports how the run ended; returns the exit status.
+static int CallAndReport(arraycnv::RunSettings& s, const arraycnv::RunExtras& extras) {
+    using namespace arraycnv;
+    Intensity store;
     int status = 0;
     try {
         status = store.Single_Subject_CNVCalling(s.chrid, s.MIN_CNV_LENGTH, s.MAX_CNV_LENGTH,
@@ -175,6 +187,35 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
         status = 1;
     }
     return status;
+}
+
+static int RunTool(arraycnv::ParsedCommand parsed) {
+    using namespace arraycnv;
+    if (!parsed.ok) {
+        std::cerr << parsed.badCommandReport << std::flush;
+        return 1;
+    }
+    RunSettings& s = parsed.settings;
+    if (s.THREADS < 1) {
+        std::cerr << "--threads " << s.THREADS << ": the number of threads must be at least 1"
+                  << std::endl;
+        return 1;
+    }
+    std::optional<ReferenceFolder> folder;
+    std::string manifestNote;
+    if (!OpenFolderOfRun(s, folder, manifestNote)) return 1;
+    QcLimits qcLimits;
+    if (!ReadQcAndSexOptions(s, qcLimits) || !ReadMosaicOptions(s)) return 1;
+    const std::string message = ResolvePlatform(s);
+    if (!message.empty()) std::cerr << message << std::endl;
+    if (!manifestNote.empty()) std::cerr << manifestNote << std::endl;
+    const std::string refineWarning = ResolveRefinePValueTables(s);
+    if (!refineWarning.empty()) std::cerr << refineWarning << std::endl;
+    AnnounceChromosomes(s, folder);
+    const RunExtras extras = ExtrasOfRun(s, folder, qcLimits);
+    if (!s.SUBJECT_STA) s.StartSubject = 1;
+    if (!s.SUBJECT_END) s.EndSubject = 1000000;
+    return CallAndReport(s, extras);
 }
 
 int main(int argc, char** argv) {

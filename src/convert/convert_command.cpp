@@ -16,10 +16,10 @@
 #include "convert/text_output.h"
 #include "convert/vcf_input.h"
 #include "convert/vcf_output.h"
-#include "store/input_error.h"
-#include "store/reference_manifest.h"
-#include "store/results_file.h"
-#include "store/text_fields.h"
+#include "text_io/input_error.h"
+#include "reference_folder/reference_manifest.h"
+#include "formats/results_file.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 namespace {
@@ -125,31 +125,31 @@ std::string CommandOwnUsage(const CommandUsage& command) {
     return usage += kHelpUsage;
 }
 
-}  // namespace
-
-std::string ConvertUsage(const std::string& command) {
-    for (const CommandUsage& c : kCommandUsage)
-        if (c.name == command) return CommandOwnUsage(c);
-    std::string usage = "Usage: arraycnv-convert <command> [options] <input>\n"
-                        "\n"
-                        "Commands:\n";
-    for (const CommandUsage& c : kCommandUsage) usage += c.lines;
-    for (const OptionGroupUsage& group : OptionGroups()) {
-        usage += "\n";
-        usage += group.title;
-        for (const OptionUsage& option : group.options) usage += option.lines;
-    }
-    usage += "\n";
-    usage += kHelpUsage;
-    usage += "\n'arraycnv-convert <command> --help' shows the options of one command.\n";
-    return usage;
+// The field a value-taking option sets (maxPText for --max-p), or nullptr when arg is none.
+std::string* ValueOf(const std::string& arg, ConvertOptions& options, std::string& maxPText) {
+    if (arg == "-d" || arg == "--out-dir") return &options.outDir;
+    if (arg == "-l" || arg == "--list") return &options.listPath;
+    if (arg == "-m" || arg == "--map") return &options.mapPath;
+    if (arg == "-o" || arg == "--output") return &options.output;
+    if (arg == "--chr-prefix") return &options.chrPrefix;
+    if (arg == "--samples") return &options.samplesPath;
+    if (arg == "--max-p") return &maxPText;
+    if (arg == "--family") return &options.familyPath;
+    if (arg == "--assembly") return &options.assembly;
+    return nullptr;
 }
 
-std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOptions& options) {
+// The command line as read, before its checks.
+struct ConvertArgs {
     std::vector<std::string> positional;
     bool mapGiven = false;
     std::string maxPText;
     std::string problem;  // the first, reported unless --help or --version asks for no run
+};
+
+// Sets options' flags and values from args and collects the rest.
+ConvertArgs ScanConvertArgs(const std::vector<std::string>& args, ConvertOptions& options) {
+    ConvertArgs scanned;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "-h" || arg == "--help") {
@@ -164,48 +164,48 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
             options.quiet = true;
             continue;
         }
-        std::string* value = nullptr;
-        if (arg == "-d" || arg == "--out-dir") value = &options.outDir;
-        else if (arg == "-l" || arg == "--list") value = &options.listPath;
-        else if (arg == "-m" || arg == "--map") value = &options.mapPath;
-        else if (arg == "-o" || arg == "--output") value = &options.output;
-        else if (arg == "--chr-prefix") value = &options.chrPrefix;
-        else if (arg == "--samples") value = &options.samplesPath;
-        else if (arg == "--max-p") value = &maxPText;
-        else if (arg == "--family") value = &options.familyPath;
-        else if (arg == "--assembly") value = &options.assembly;
-        if (value != nullptr) {
+        if (std::string* value = ValueOf(arg, options, scanned.maxPText)) {
             if (i + 1 == args.size()) {
-                if (problem.empty()) problem = "option " + arg + " needs a value";
+                if (scanned.problem.empty()) scanned.problem = "option " + arg + " needs a value";
                 break;
             }
             *value = args[++i];
-            if (value == &options.mapPath) mapGiven = true;
+            if (value == &options.mapPath) scanned.mapGiven = true;
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-') {
-            if (problem.empty()) problem = "unknown option " + arg;
+            if (scanned.problem.empty()) scanned.problem = "unknown option " + arg;
         } else {
-            positional.push_back(arg);
+            scanned.positional.push_back(arg);
         }
     }
-    if (!positional.empty()) options.command = positional[0];
-    if (options.help || options.version) return "";
-    if (!problem.empty()) return problem;
-    if (positional.empty()) return "no command given";
+    return scanned;
+}
+
+// Checks the command and its input file and fills in the split commands' default paths; the
+// fault, or "".
+std::string CheckCommandAndInput(const ConvertArgs& scanned, ConvertOptions& options) {
+    if (scanned.positional.empty()) return "no command given";
     const std::string& c = options.command;
     if (c != "report" && c != "vcf" && c != "bed" && c != "vcf-out" && c != "rawcnv")
         return "unknown command " + c;
-    if (positional.size() != 2) return c + " takes exactly one input file";
-    options.input = positional[1];
+    if (scanned.positional.size() != 2) return c + " takes exactly one input file";
+    options.input = scanned.positional[1];
     if (IsSplitCommand(c)) {
-        if (options.listPath.empty()) options.listPath = JoinPath(options.outDir, "sample_list.txt");
+        if (options.listPath.empty())
+            options.listPath = JoinPath(options.outDir, "sample_list.txt");
         if (c == "vcf" && options.mapPath.empty())
             options.mapPath = JoinPath(options.outDir, "marker_map.pfb");
-        if (c == "report" && mapGiven) return "report writes no marker map: drop --map";
+        if (c == "report" && scanned.mapGiven) return "report writes no marker map: drop --map";
     } else if (c == "vcf-out" && options.mapPath.empty()) {
         return "vcf-out needs --map, the marker map the calls were made with";
     }
+    return "";
+}
+
+// Checks the options of vcf-out alone and reads --max-p; the fault, or "".
+std::string CheckVcfOutOptions(const std::string& maxPText, ConvertOptions& options) {
+    const std::string& c = options.command;
     if (c != "vcf-out" && (!options.samplesPath.empty() || !maxPText.empty()))
         return "--samples and --max-p are options of vcf-out";
     if (!maxPText.empty() &&
@@ -213,10 +213,42 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
         return "option --max-p needs a number in [0, 1], not " + maxPText;
     if (!options.familyPath.empty() && c != "vcf-out") return "--family is for vcf-out only";
     if (!options.assembly.empty() && c != "vcf-out") return "--assembly is for vcf-out only";
-    if (std::find_if(options.assembly.begin(), options.assembly.end(),
-                     [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; }) != options.assembly.end())
+    if (std::find_if(options.assembly.begin(), options.assembly.end(), [](unsigned char ch) {
+            return ch < 0x20 || ch == 0x7f;
+        }) != options.assembly.end())
         return "option --assembly needs a name without control characters (tab, line end)";
     return "";
+}
+
+}  // namespace
+
+std::string ConvertUsage(const std::string& command) {
+    for (const CommandUsage& c : kCommandUsage)
+        if (c.name == command) return CommandOwnUsage(c);
+    std::string usage =
+        "Usage: arraycnv-convert <command> [options] <input>\n"
+        "\n"
+        "Commands:\n";
+    for (const CommandUsage& c : kCommandUsage) usage += c.lines;
+    for (const OptionGroupUsage& group : OptionGroups()) {
+        usage += "\n";
+        usage += group.title;
+        for (const OptionUsage& option : group.options) usage += option.lines;
+    }
+    usage += "\n";
+    usage += kHelpUsage;
+    usage += "\n'arraycnv-convert <command> --help' shows the options of one command.\n";
+    return usage;
+}
+
+std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOptions& options) {
+    const ConvertArgs scanned = ScanConvertArgs(args, options);
+    if (!scanned.positional.empty()) options.command = scanned.positional[0];
+    if (options.help || options.version) return "";
+    if (!scanned.problem.empty()) return scanned.problem;
+    const std::string fault = CheckCommandAndInput(scanned, options);
+    if (!fault.empty()) return fault;
+    return CheckVcfOutOptions(scanned.maxPText, options);
 }
 
 int RunConvert(const ConvertOptions& options) {

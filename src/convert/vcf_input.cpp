@@ -13,103 +13,17 @@
 #include <limits>
 #include <vector>
 
-#include "convert/hts_handles.h"
 #include "convert/number_format.h"
 #include "model/marker_map.h"
 #include "tool/progress_bar.h"
-#include "store/input_error.h"
+#include "vcf/format_fields.h"
+#include "vcf/hts_handles.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {
 
 constexpr int kRecordsPerProgressUpdate = 1024;
-constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
-
-// A FORMAT tag declared in the header with the given value type.
-bool HasFormatTag(const bcf_hdr_t* header, const char* tag, int type) {
-    const int id = bcf_hdr_id2int(header, BCF_DT_ID, tag);
-    return id >= 0 && bcf_hdr_idinfo_exists(header, BCF_HL_FMT, id) &&
-           bcf_hdr_id2type(header, BCF_HL_FMT, id) == static_cast<uint32_t>(type);
-}
-
-// Compressed bytes read so far, for the progress bar.
-std::int64_t BytesRead(htsFile* file) {
-    hFILE* raw = file->is_bgzf ? file->fp.bgzf->fp : file->is_cram ? nullptr : file->fp.hfile;
-    return raw == nullptr ? 0 : static_cast<std::int64_t>(htell(raw));
-}
-
-// One FORMAT float per sample (the first value of each), NaN where the record lacks the tag.
-class FloatField {
-public:
-    FloatField(const char* tag, int samples) : tag_(tag), samples_(samples), values_(samples) {}
-    ~FloatField() { std::free(raw_); }
-    FloatField(const FloatField&) = delete;
-    FloatField& operator=(const FloatField&) = delete;
-
-    // Returns false when the tag is present but cannot be read as floats.
-    bool read(const bcf_hdr_t* header, bcf1_t* record) {
-        const int count = bcf_get_format_float(header, record, tag_, &raw_, &capacity_);
-        if (count == -3) {  // not in this record
-            std::fill(values_.begin(), values_.end(), kNoValue);
-            return true;
-        }
-        if (count < samples_) return false;
-        const int stride = count / samples_;
-        for (int i = 0; i < samples_; ++i) values_[i] = raw_[i * stride];
-        return true;
-    }
-
-    const float* values() const { return values_.data(); }
-
-private:
-    const char* tag_;
-    int samples_;
-    std::vector<float> values_;
-    float* raw_ = nullptr;
-    int capacity_ = 0;
-};
-
-// Per sample, the number of non-reference alleles and the ploidy of its genotype call (0 when
-// the call is missing or the record has no GT).
-class GenotypeField {
-public:
-    explicit GenotypeField(int samples) : samples_(samples), alt_(samples), ploidy_(samples) {}
-    ~GenotypeField() { std::free(raw_); }
-    GenotypeField(const GenotypeField&) = delete;
-    GenotypeField& operator=(const GenotypeField&) = delete;
-
-    void read(const bcf_hdr_t* header, bcf1_t* record) {
-        std::fill(ploidy_.begin(), ploidy_.end(), 0);
-        std::fill(alt_.begin(), alt_.end(), 0);
-        const int count = bcf_get_genotypes(header, record, &raw_, &capacity_);
-        if (count < samples_) return;
-        const int stride = count / samples_;
-        for (int i = 0; i < samples_; ++i) {
-            const int32_t* gt = raw_ + i * stride;
-            int alleles = 0, alt = 0;
-            bool called = true;
-            for (int k = 0; k < stride && gt[k] != bcf_int32_vector_end; ++k) {
-                if (bcf_gt_is_missing(gt[k])) called = false;
-                else if (bcf_gt_allele(gt[k]) != 0) ++alt;
-                ++alleles;
-            }
-            if (called && alleles > 0) {
-                ploidy_[i] = alleles;
-                alt_[i] = alt;
-            }
-        }
-    }
-
-    const int* alt() const { return alt_.data(); }
-    const int* ploidy() const { return ploidy_.data(); }
-
-private:
-    int samples_;
-    std::vector<int> alt_;
-    std::vector<int> ploidy_;
-    int32_t* raw_ = nullptr;
-    int capacity_ = 0;
-};
 
 // The marker map of a split, written under a temporary name that finish() of the sample files
 // turns into its name (see StagedFile).
@@ -154,23 +68,6 @@ private:
 };
 
 }  // namespace
-
-double CohortBAlleleFrequency(const int* altCount, const int* ploidy, const float* baf,
-                              int samples) {
-    long long alt = 0, alleles = 0;
-    double agreement = 0.0;
-    for (int i = 0; i < samples; ++i) {
-        if (ploidy[i] <= 0) continue;
-        alt += altCount[i];
-        alleles += ploidy[i];
-        if (std::isfinite(baf[i]))
-            agreement += (static_cast<double>(altCount[i]) / ploidy[i] - 0.5) *
-                         (static_cast<double>(baf[i]) - 0.5);
-    }
-    if (alleles == 0) return kUnknownPfb;
-    const long long measured = agreement < 0.0 ? alleles - alt : alt;
-    return static_cast<double>(measured) / static_cast<double>(alleles);
-}
 
 SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, bool showProgress) {
     const std::string what = "VCF file " + vcfPath;

@@ -18,14 +18,6 @@ namespace arraycnv {
 // BAF or LRR tag.
 SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, bool showProgress);
 
-// Population frequency of the allele that BAF measures, from the called genotypes of one
-// marker: altCount[i] of ploidy[i] alleles are non-reference in sample i (ploidy 0: no call).
-// BAF may follow the ALT or the REF allele depending on the tool that wrote the file, so the
-// direction is taken from the data: when high BAF goes with REF genotypes, the REF frequency
-// is returned. Returns -1 when no sample is called.
-double CohortBAlleleFrequency(const int* altCount, const int* ploidy, const float* baf,
-                              int samples);
-
 }  // namespace arraycnv
 
 #endif

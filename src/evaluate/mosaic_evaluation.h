@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mosaic/mosaic_table.h"
-#include "store/mosaic_truth.h"
+#include "formats/mosaic_truth.h"
 
 namespace arraycnv {
 

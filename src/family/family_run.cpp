@@ -9,10 +9,10 @@
 #include "family/family_table.h"
 #include "family/pedigree.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/reference_manifest.h"
-#include "store/sample_list.h"
+#include "reference_folder/reference_manifest.h"
+#include "formats/sample_list.h"
 
 namespace arraycnv {
 namespace {
@@ -72,28 +72,116 @@ ParentEvidence EvidenceAt(const Parent& p, const ResultRow& call, const FamilyRe
     return e;
 }
 
+// The sample files of the list at listPath, by ID; the list's warnings go to err. Throws
+// InputError when the list cannot be opened or holds an odd number of tokens.
+std::map<std::string, std::string> ReadSamplePaths(const std::string& listPath, std::ostream& err) {
+    const auto list = ReadSampleList(listPath);
+    if (!list) throw InputError("Sample list " + listPath + " could not be opened");
+    for (const std::string& warning : list->warnings)
+        err << kTool << ": warning: " << warning << '\n';
+    if (list->tokens % 2 != 0)
+        throw InputError("Sample list " + listPath + " holds " + std::to_string(list->tokens) +
+                         " tokens, an odd number: each sample needs a file path and an ID");
+    std::map<std::string, std::string> pathOf;
+    for (const SamplePair& pair : list->pairs) pathOf.emplace(pair.id, pair.path);
+    return pathOf;
+}
+
+// The calls of the results file on autosomes; err says how many on X or Y were skipped.
+std::vector<ResultRow> ReadAutosomeCalls(const std::string& resultsPath, std::ostream& err) {
+    std::vector<ResultRow> results = ReadResultsFile(resultsPath);
+    // Inheritance is weighed on two copies in each parent, which X and Y do not have in both.
+    if (const auto skipped = std::erase_if(
+            results, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
+        err << kTool << ": " << skipped << (skipped == 1 ? " call" : " calls")
+            << " on chromosome X or Y skipped: inheritance is tested on autosomes only\n";
+    return results;
+}
+
+using CallsOfSample = std::map<std::string, std::vector<const ResultRow*>>;
+
+// Classifies each trio's child calls against the parents' calls and signals.
+class TrioTester {
+public:
+    TrioTester(const FamilyReference& ref, const std::map<std::string, std::string>& pathOf,
+               CallsOfSample& callsOf, std::ostream& err)
+        : ref_(ref), pathOf_(pathOf), callsOf_(callsOf), err_(err) {}
+
+    // Writes a table row for each call of m, a child with at least one parent named, and
+    // returns the trio's summary; nothing when m has no parent or its signals cannot be read.
+    std::optional<TrioSummary> test(const PedigreeMember& m, std::ostream& table) {
+        if (m.father.empty() && m.mother.empty()) return std::nullopt;
+        const std::optional<TrioMemberSignals> child = load(m.id);
+        if (!child) return std::nullopt;
+        const Parent father = parent(m.father);
+        const Parent mother = parent(m.mother);
+        TrioSummary summary{
+            m.id, m.father.empty() ? "0" : m.father, m.mother.empty() ? "0" : m.mother, {}};
+        for (const ResultRow* call : callsOf_[m.id]) {
+            const ClassifiedCall row = classify(*call, *child, father, mother, summary);
+            summary.counts.add(row.classification.callClass);
+            WriteTableRow(table, row);
+        }
+        return summary;
+    }
+
+    // Whether a sample's signals could not be read (each said on err).
+    bool failed() const { return failed_; }
+
+private:
+    std::optional<TrioMemberSignals> load(const std::string& id) {
+        try {
+            return LoadTrioMemberSignals(ref_.store, pathOf_.at(id));
+        } catch (const InputError& e) {
+            err_ << kTool << ": error: sample " << id << ": " << e.what() << '\n';
+            failed_ = true;
+            return std::nullopt;
+        }
+    }
+
+    Parent parent(const std::string& id) {
+        Parent p{id, std::nullopt, "unknown", {}};
+        if (id.empty()) return p;
+        p.signals = load(id);
+        p.missing = "could not be read";
+        p.calls = callsOf_[id];
+        return p;
+    }
+
+    ClassifiedCall classify(const ResultRow& call, const TrioMemberSignals& child,
+                            const Parent& father, const Parent& mother,
+                            const TrioSummary& summary) const {
+        ClassifiedCall row;
+        row.call = &call;
+        row.father = summary.father;
+        row.mother = summary.mother;
+        row.fatherEvidence = EvidenceAt(father, call, ref_);
+        row.motherEvidence = EvidenceAt(mother, call, ref_);
+        row.child = MeasureRegion(child, ref_.store, ref_.populationBAF, call.chr,
+                                  call.firstIndex - 1, call.lastIndex - 1);
+        row.childLeaveOneOutScore = LeaveOneOutRegionScore(child, ref_.store, call.chr,
+                                                           call.firstIndex - 1, call.lastIndex - 1,
+                                                           call.type != kDuplicationType);
+        row.classification = ClassifyCall(call.type, row.fatherEvidence, row.motherEvidence);
+        return row;
+    }
+
+    const FamilyReference& ref_;
+    const std::map<std::string, std::string>& pathOf_;
+    CallsOfSample& callsOf_;
+    std::ostream& err_;
+    bool failed_ = false;
+};
+
 }  // namespace
 
 int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err) {
-    const auto list = ReadSampleList(options.listPath);
-    if (!list) throw InputError("Sample list " + options.listPath + " could not be opened");
-    for (const std::string& warning : list->warnings) err << kTool << ": warning: " << warning << '\n';
-    if (list->tokens % 2 != 0)
-        throw InputError("Sample list " + options.listPath + " holds " + std::to_string(list->tokens) +
-                         " tokens, an odd number: each sample needs a file path and an ID");
-    std::map<std::string, std::string> pathOf;
+    const std::map<std::string, std::string> pathOf = ReadSamplePaths(options.listPath, err);
     std::set<std::string> ids;
-    for (const SamplePair& pair : list->pairs) {
-        pathOf.emplace(pair.id, pair.path);
-        ids.insert(pair.id);
-    }
+    for (const auto& [id, path] : pathOf) ids.insert(id);
     const Pedigree pedigree = ReadPedigree(options.pedigreePath, ids);
-    std::vector<ResultRow> results = ReadResultsFile(options.resultsPath);
-    // Inheritance is weighed on two copies in each parent, which X and Y do not have in both.
-    if (const auto skipped = std::erase_if(results, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
-        err << kTool << ": " << skipped << (skipped == 1 ? " call" : " calls")
-            << " on chromosome X or Y skipped: inheritance is tested on autosomes only\n";
-    std::map<std::string, std::vector<const ResultRow*>> callsOf;
+    const std::vector<ResultRow> results = ReadAutosomeCalls(options.resultsPath, err);
+    CallsOfSample callsOf;
     for (const ResultRow& row : results) callsOf[row.sample].push_back(&row);
 
     int status = 0;
@@ -105,53 +193,20 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
     FamilyReference ref;
     LoadReference(options, ref);
     for (const PedigreeMember& m : pedigree.members)
-        for (const ResultRow* call : callsOf[m.id]) CheckCallFitsMap(*call, ref.store, options.resultsPath);
+        for (const ResultRow* call : callsOf[m.id])
+            CheckCallFitsMap(*call, ref.store, options.resultsPath);
 
     std::ofstream table(options.outPath);
     if (!table) throw InputError("Table " + options.outPath + " could not be created");
     WriteTableHeader(table);
     std::vector<TrioSummary> trios;
-    auto load = [&](const std::string& id) -> std::optional<TrioMemberSignals> {
-        try {
-            return LoadTrioMemberSignals(ref.store, pathOf.at(id));
-        } catch (const InputError& e) {
-            err << kTool << ": error: sample " << id << ": " << e.what() << '\n';
-            status = 1;
-            return std::nullopt;
+    TrioTester tester(ref, pathOf, callsOf, err);
+    for (const PedigreeMember& m : pedigree.members)
+        if (std::optional<TrioSummary> summary = tester.test(m, table)) {
+            table.flush();
+            trios.push_back(std::move(*summary));
         }
-    };
-    for (const PedigreeMember& m : pedigree.members) {
-        if (m.father.empty() && m.mother.empty()) continue;
-        const std::optional<TrioMemberSignals> child = load(m.id);
-        if (!child) continue;
-        Parent father{m.father, std::nullopt, "unknown", {}};
-        Parent mother{m.mother, std::nullopt, "unknown", {}};
-        for (Parent* p : {&father, &mother}) {
-            if (p->id.empty()) continue;
-            p->signals = load(p->id);
-            p->missing = "could not be read";
-            p->calls = callsOf[p->id];
-        }
-        TrioSummary summary{m.id, m.father.empty() ? "0" : m.father, m.mother.empty() ? "0" : m.mother, {}};
-        for (const ResultRow* call : callsOf[m.id]) {
-            ClassifiedCall row;
-            row.call = call;
-            row.father = summary.father;
-            row.mother = summary.mother;
-            row.fatherEvidence = EvidenceAt(father, *call, ref);
-            row.motherEvidence = EvidenceAt(mother, *call, ref);
-            row.child = MeasureRegion(*child, ref.store, ref.populationBAF, call->chr,
-                                      call->firstIndex - 1, call->lastIndex - 1);
-            row.childLeaveOneOutScore =
-                LeaveOneOutRegionScore(*child, ref.store, call->chr, call->firstIndex - 1,
-                                       call->lastIndex - 1, call->type != kDuplicationType);
-            row.classification = ClassifyCall(call->type, row.fatherEvidence, row.motherEvidence);
-            summary.counts.add(row.classification.callClass);
-            WriteTableRow(table, row);
-        }
-        table.flush();
-        trios.push_back(summary);
-    }
+    if (tester.failed()) status = 1;
     WriteSummary(table, trios, "#");
     table.close();
     if (!table) throw InputError("Table " + options.outPath + " could not be written");

@@ -12,7 +12,7 @@
 #include "hmm/viterbi.h"
 #include "store/extra_markers.h"
 #include "store/marker_names.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 

@@ -12,8 +12,8 @@
 
 #include "model/marker_map_layout.h"
 #include "model/rng.h"
-#include "store/input_error.h"
-#include "store/text_fields.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 
@@ -183,6 +183,134 @@ std::string ChromosomeLabel(const MarkerMap& map, int c) {
     return map.label[c].empty() ? std::to_string(c) : map.label[c];
 }
 
+namespace {
+
+// Reads a marker map file's lines into a MarkerMap (and, when asked, its X and Y markers),
+// counting what it drops.
+class MapLineReader {
+public:
+    // humanCodes: numbers above 22 are X, Y and the rest, not autosomes; lastNumber: the
+    // highest number of an autosome.
+    MapLineReader(const std::string& path, MarkerNamingRule names, SexChromosomeMarkers* sexMarkers,
+                  bool humanCodes, int lastNumber, int autosomes)
+        : path_(path),
+          names_(names),
+          sexMarkers_(sexMarkers),
+          humanCodes_(humanCodes),
+          lastNumber_(lastNumber) {
+        if (autosomes > kClassicAutosomes)
+            map.label.resize(static_cast<std::size_t>(autosomes) + 1);
+    }
+
+    // Reads line lineNumber (from 1, its '\r' removed). Throws InputError on a malformed line.
+    void read(const std::string& line, int lineNumber) {
+        SplitWhitespace(line, fields_);
+        if (fields_.empty()) return;
+        const std::string where = path_ + ":" + std::to_string(lineNumber) + ": ";
+        int position = 0;
+        const bool positioned = fields_.size() >= 3 && ParseInt(fields_[2], position);
+        if (lineNumber == 1) noteHeader(line, positioned, where);
+        if (fields_.size() < 4)
+            throw InputError(where + "expected 4 fields, got " + std::to_string(fields_.size()) +
+                             MapLayoutNote(header_));
+        if (lineNumber == 1 && !header_.empty()) return;
+        if (!positioned)
+            throw InputError(where + "column 'Position': expected an integer, got '" +
+                             Clip(fields_[2]) + "'" + MapLayoutNote(header_));
+        const int number = NumberOfLabel(fields_[1]);
+        const int c = (humanCodes_ && number > kClassicAutosomes) || number > lastNumber_ ? 0
+                                                                                          : number;
+        const char sexChromosome = c == 0 && sexMarkers_ ? SexChromosomeOfLabel(fields_[1]) : 0;
+        if (c == 0) {
+            ++dropped.otherChromosome;
+            if (sexChromosome == 0) return;
+        }
+        const std::string_view name = fields_[0];
+        const bool classicName = IsClassicMarkerName(name);
+        if (!KeepsMarkerName(names_, name)) {
+            ++dropped.otherName;
+            return;
+        }
+        checkNameLength(name, where);
+        const double pfb = parsePfb(where);
+        if (!seen_.emplace(name).second) {
+            ++dropped.duplicateName;
+            return;
+        }
+        if (!classicName) ++dropped.otherNameKept;
+        if (sexChromosome != 0)
+            addSexMarker(name, sexChromosome, position, pfb);
+        else
+            addMarker(name, c, position, pfb);
+    }
+
+    MarkerMap map;
+    MarkerMapDrops dropped;
+
+private:
+    // A first line without a position names the columns: a header, unless its last column
+    // of the map's (the frequency, or the position of a line cut short) is a number; a first
+    // marker with a bad position is a fault, not a header to skip.
+    void noteHeader(const std::string& line, bool positioned, const std::string& where) {
+        const std::string_view last = fields_[std::min<std::size_t>(fields_.size(), 4) - 1];
+        double value = 0.0;
+        if (!positioned && !ParseDouble(last, value)) {
+            header_ = line;
+            const std::string fault = MapHeaderFault(header_);
+            if (!fault.empty()) throw InputError(where + fault);
+        }
+    }
+
+    static void checkNameLength(std::string_view name, const std::string& where) {
+        if (name.size() > kLongestMarkerName)
+            throw InputError(where + "a marker name of " + std::to_string(name.size()) +
+                             " characters ('" + Clip(name) + "'), longer than the " +
+                             std::to_string(kLongestMarkerName) +
+                             " characters a marker name may have");
+    }
+
+    // The line's population B-allele frequency, kUnknownPfb where missing.
+    double parsePfb(const std::string& where) const {
+        double pfb = kUnknownPfb;
+        // An infinite frequency would be written as "inf", which the caller's map reader
+        // takes for no number and skips the marker.
+        if (!IsMissingToken(fields_[3]) && (!ParseDouble(fields_[3], pfb) || std::isinf(pfb)))
+            throw InputError(where + "column 'PFB': expected a number, got '" + Clip(fields_[3]) +
+                             "'" + MapLayoutNote(header_));
+        return pfb;
+    }
+
+    void addSexMarker(std::string_view name, char chr, int position, double pfb) {
+        ++dropped.sexChromosomeKept;
+        sexMarkers_->name.emplace_back(name);
+        sexMarkers_->chr.push_back(chr);
+        sexMarkers_->pos.push_back(position);
+        sexMarkers_->pfb.push_back(std::isnan(pfb) ? kUnknownPfb : pfb);
+    }
+
+    // An autosome's marker; the chromosome takes the label of its first marker.
+    void addMarker(std::string_view name, int c, int position, double pfb) {
+        if (c >= static_cast<int>(map.label.size()))
+            map.label.resize(static_cast<std::size_t>(c) + 1);
+        if (map.label[c].empty()) map.label[c] = fields_[1];
+        map.name.emplace_back(name);
+        map.chr.push_back(c);
+        map.pos.push_back(position);
+        map.pfb.push_back(std::isnan(pfb) ? kUnknownPfb : pfb);
+    }
+
+    const std::string& path_;
+    MarkerNamingRule names_;
+    SexChromosomeMarkers* sexMarkers_;
+    bool humanCodes_;
+    int lastNumber_;
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string_view> fields_;
+    std::string header_;  // the first line, when it names the columns
+};
+
+}  // namespace
+
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, MarkerNamingRule names,
                             SexChromosomeMarkers* sexMarkers, int autosomes) {
     std::ifstream in(path);
@@ -190,92 +318,27 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
     // Unless the count is known, which numbers are autosomes depends on the whole map: a first
     // pass reads its labels.
     const int lastNumber = autosomes > 0 ? autosomes : kMostAutosomes;
-    const bool humanCodes = autosomes > 0 ? autosomes <= kClassicAutosomes : UsesHumanNumericCodes(in);
+    const bool humanCodes = autosomes > 0 ? autosomes <= kClassicAutosomes
+                                          : UsesHumanNumericCodes(in);
     in.clear();
     in.seekg(0);
-    MarkerMapDrops dropped;
-    MarkerMap map;
-    if (autosomes > kClassicAutosomes) map.label.resize(static_cast<std::size_t>(autosomes) + 1);
-    std::unordered_set<std::string> seen;
-    std::vector<std::string_view> fields;
+    MapLineReader reader(path, names, sexMarkers, humanCodes, lastNumber, autosomes);
     std::string line;
-    std::string header;  // the first line, when it names the columns
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        SplitWhitespace(line, fields);
-        if (fields.empty()) continue;
-        const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
-        int position = 0;
-        const bool positioned = fields.size() >= 3 && ParseInt(fields[2], position);
-        // A first line without a position names the columns: a header, unless its last column
-        // of the map's (the frequency, or the position of a line cut short) is a number; a first
-        // marker with a bad position is a fault, not a header to skip.
-        const std::string_view last = fields[std::min<std::size_t>(fields.size(), 4) - 1];
-        double value = 0.0;
-        if (lineNumber == 1 && !positioned && !ParseDouble(last, value)) {
-            header = line;
-            const std::string fault = MapHeaderFault(header);
-            if (!fault.empty()) throw InputError(where + fault);
-        }
-        if (fields.size() < 4)
-            throw InputError(where + "expected 4 fields, got " + std::to_string(fields.size()) +
-                             MapLayoutNote(header));
-        if (lineNumber == 1 && !header.empty()) continue;
-        if (!positioned)
-            throw InputError(where + "column 'Position': expected an integer, got '" +
-                             Clip(fields[2]) + "'" + MapLayoutNote(header));
-        const int number = NumberOfLabel(fields[1]);
-        const int c = (humanCodes && number > kClassicAutosomes) || number > lastNumber ? 0 : number;
-        const char sexChromosome = c == 0 && sexMarkers ? SexChromosomeOfLabel(fields[1]) : 0;
-        if (c == 0) {
-            ++dropped.otherChromosome;
-            if (sexChromosome == 0) continue;
-        }
-        const std::string_view name = fields[0];
-        const bool classicName = IsClassicMarkerName(name);
-        if (!KeepsMarkerName(names, name)) {
-            ++dropped.otherName;
-            continue;
-        }
-        if (name.size() > kLongestMarkerName)
-            throw InputError(where + "a marker name of " + std::to_string(name.size()) +
-                             " characters ('" + Clip(name) + "'), longer than the " +
-                             std::to_string(kLongestMarkerName) + " characters a marker name may have");
-        double pfb = kUnknownPfb;
-        // An infinite frequency would be written as "inf", which the caller's map reader
-        // takes for no number and skips the marker.
-        if (!IsMissingToken(fields[3]) && (!ParseDouble(fields[3], pfb) || std::isinf(pfb)))
-            throw InputError(where + "column 'PFB': expected a number, got '" +
-                             Clip(fields[3]) + "'" + MapLayoutNote(header));
-        if (!seen.emplace(name).second) {
-            ++dropped.duplicateName;
-            continue;
-        }
-        if (!classicName) ++dropped.otherNameKept;
-        if (sexChromosome != 0) {
-            ++dropped.sexChromosomeKept;
-            sexMarkers->name.emplace_back(name);
-            sexMarkers->chr.push_back(sexChromosome);
-            sexMarkers->pos.push_back(position);
-            sexMarkers->pfb.push_back(std::isnan(pfb) ? kUnknownPfb : pfb);
-            continue;
-        }
-        if (c >= static_cast<int>(map.label.size())) map.label.resize(static_cast<std::size_t>(c) + 1);
-        if (map.label[c].empty()) map.label[c] = fields[1];
-        map.name.emplace_back(name);
-        map.chr.push_back(c);
-        map.pos.push_back(position);
-        map.pfb.push_back(std::isnan(pfb) ? kUnknownPfb : pfb);
+        reader.read(line, lineNumber);
     }
     if (in.bad()) throw InputError("Marker map file " + path + " could not be read");
-    if (map.name.empty()) throw InputError("Marker map file " + path + " holds no marker of "
-                                           "an autosome (labelled N or chrN)");
+    MarkerMap& map = reader.map;
+    if (map.name.empty())
+        throw InputError("Marker map file " + path +
+                         " holds no marker of an autosome (labelled N or chrN)");
     SortByPlace(map);
     if (sexMarkers) SortByPlace(*sexMarkers);
-    if (drops) *drops = dropped;
-    return map;
+    if (drops) *drops = reader.dropped;
+    return std::move(map);
 }
 
 void WriteMarkerMapFile(const std::string& path, const MarkerMap& map) {

@@ -50,10 +50,12 @@ void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b
 
 void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
                            const std::vector<PlantedCnv>& cnvs, const SampleSettings& settings,
-                           Rng& rng, std::vector<float>& lrr, std::vector<float>& baf) {
+                           Rng& rng, std::vector<float>& lrr, std::vector<float>& baf,
+                           std::vector<std::int8_t>* bAlleles) {
     const std::vector<int>& starts = mosaic.starts();
     lrr.assign(map.size(), 0.0f);
     baf.assign(map.size(), 0.0f);
+    if (bAlleles) bAlleles->assign(map.size(), kUnknownGenotype);
     // Per marker: copy number and which haplotype the CNV keeps or copies.
     std::vector<std::uint8_t> copies(map.size(), 2);
     std::vector<std::uint8_t> source(map.size(), 0);
@@ -75,6 +77,7 @@ void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
             int b = 0;
             if (cn == 1) b = kept;
             else if (cn >= 2) b = h[0][i] + h[1][i] + (cn - 2) * kept;
+            if (bAlleles && cn == 2) (*bAlleles)[g] = static_cast<std::int8_t>(b);
             DrawMarker(rng, settings, map.pos[g], cn, b, GcWave(settings, g), lrr[g], baf[g]);
         }
     }

@@ -27,6 +27,9 @@ struct SampleSettings {
     double gcWaveAmplitude = 0.0;
 };
 
+// A genotype the simulation does not give: the markers of a CNV, whose copies are not two.
+inline constexpr std::int8_t kUnknownGenotype = -1;
+
 // A planted copy-number change: autosome number, first and last marker index within the
 // chromosome (inclusive), copy number 0..4.
 struct PlantedCnv {
@@ -44,10 +47,13 @@ void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b
 // Simulates one sample's genome-wide LRR and BAF in map order (resized to map.size()). Its
 // genotypes are two fresh haplotypes of the mosaic. At copy number 1 one haplotype's allele
 // remains; at 3 or 4 the extra copies carry one haplotype's allele. Copy-number probes carry
-// no B allele (BAF near 0) and follow the LRR model. CNVs must not overlap.
+// no B allele (BAF near 0) and follow the LRR model. CNVs must not overlap. With bAlleles,
+// also the genotype drawn at each marker: its count of B alleles (0..2) where the sample has
+// two copies, kUnknownGenotype inside a CNV.
 void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
                            const std::vector<PlantedCnv>& cnvs, const SampleSettings& settings,
-                           Rng& rng, std::vector<float>& lrr, std::vector<float>& baf);
+                           Rng& rng, std::vector<float>& lrr, std::vector<float>& baf,
+                           std::vector<std::int8_t>* bAlleles = nullptr);
 
 // Simulates a sample at copy number 2 everywhere whose B-allele count at marker g is
 // bAlleles[g] (0..2), genome-wide in map order, with the same noise settings.

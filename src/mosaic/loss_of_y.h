@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mosaic/mosaic_caller.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 

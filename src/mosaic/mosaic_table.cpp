@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "store/input_error.h"
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 

@@ -17,10 +17,10 @@
 #include "plot/sample_page.h"
 #include "plot/sample_signals.h"
 #include "store/chromosome_name.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/reference_manifest.h"
-#include "store/results_file.h"
+#include "reference_folder/reference_manifest.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 namespace {
@@ -149,8 +149,101 @@ bool ParseTrio(const std::string& text, std::vector<std::string>& ids) {
     return ids.size() == 3 && std::none_of(ids.begin(), ids.end(), [](const std::string& id) { return id.empty(); });
 }
 
+// The sample listed as id; InputError, naming source (where id came from), when the list
+// lacks it.
+const ListedSample& ListedSampleOf(const std::vector<ListedSample>& listed, const std::string& id,
+                                   const std::string& source, const std::string& listPath) {
+    const auto sample = std::find_if(listed.begin(), listed.end(),
+                                     [&](const ListedSample& s) { return s.id == id; });
+    if (sample == listed.end())
+        throw InputError("Sample " + id + " of " + source + " is not in the sample list " +
+                         listPath);
+    return *sample;
+}
+
+// The windows of a trio's pictures: shown (the region, or each of the child's calls) and the
+// window drawn around each.
+struct TrioWindows {
+    std::vector<GenomeWindow> shown, drawn;
+};
+
+TrioWindows TrioWindowsOf(const PlotOptions& options, const Intensity& store,
+                          const std::vector<const ResultRow*>& childCalls) {
+    TrioWindows windows;
+    if (!options.region.empty()) {
+        windows.drawn.push_back(ParseRegion(options.region, store.autosomes));
+        windows.shown.push_back(windows.drawn.back());
+        return windows;
+    }
+    if (childCalls.empty())
+        throw InputError("Sample " + options.trio[0] + " has no call in " + options.resultsPath);
+    for (const ResultRow* row : childCalls) {
+        windows.shown.push_back(IntervalOf(*row));
+        windows.drawn.push_back(ContextWindow(windows.shown.back(), options.minFlank));
+    }
+    return windows;
+}
+
+// Each trio member's signal, read once, kept as the points of every window drawn: [window]
+// [member].
+std::vector<std::vector<SignalPoints>> TrioPoints(const PlotOptions& options, Intensity& store,
+                                                  PlottedSignals& signals,
+                                                  const std::vector<ListedSample>& listed,
+                                                  const std::vector<GenomeWindow>& windows) {
+    std::vector<std::vector<SignalPoints>> points(windows.size(), std::vector<SignalPoints>(3));
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string& id = options.trio[k];
+        signals.read(store, ListedSampleOf(listed, id, "--trio", options.listPath).path, id);
+        for (std::size_t w = 0; w < windows.size(); ++w)
+            points[w][k] = signals.pointsIn(store, windows[w]);
+    }
+    return points;
+}
+
+// Draws picture w of a trio (into folder) and returns its row of the trio's page.
+PageRow DrawTrioPicture(const PlotOptions& options, const std::string& folder, std::size_t w,
+                        const TrioWindows& windows,
+                        const std::vector<std::vector<const ResultRow*>>& callsOf,
+                        const std::vector<SignalPoints>& points) {
+    static const char* const kRoles[] = {"child", "father", "mother"};
+    const bool regionMode = !options.region.empty();
+    const GenomeWindow& shown = windows.shown[w];
+    const GenomeWindow& drawn = windows.drawn[w];
+    std::vector<FigureSpec> specs;
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::string title = std::string(kRoles[k]) + " " + options.trio[k] + "   " +
+                            RegionText(shown);
+        if (!regionMode && k == 0)
+            title += "   CN " + std::to_string(CopyNumberOf(*callsOf[0][w])) + "   " +
+                     std::to_string(callsOf[0][w]->markerCount) + " markers";
+        specs.push_back(FigureSpec{title, drawn, CallsIn(callsOf[k], drawn)});
+    }
+    PageRow row;
+    const std::string name = folder + "/" + PictureName(regionMode, w, windows.drawn.size(), shown);
+    row.svgFile = name + ".svg";
+    row.pngFile = name + ".png";
+    WriteStackedFigures(specs, points, options.outDir + "/" + row.svgFile,
+                        options.outDir + "/" + row.pngFile);
+    row.cells = {RegionText(shown)};
+    if (!regionMode)
+        row.cells.insert(row.cells.end(), {std::to_string(CopyNumberOf(*callsOf[0][w])),
+                                           std::to_string(callsOf[0][w]->markerCount)});
+    return row;
+}
+
+// Links the trios' pages in outDir from its index, which keeps the samples an earlier run of
+// this folder listed.
+void LinkTrioPages(const std::string& outDir) {
+    const std::string indexPath = outDir + "/index.html";
+    const std::vector<PageLink> trios = TrioPagesIn(outDir);
+    std::string index = std::filesystem::exists(indexPath)
+                            ? IndexWithTrios(ReadText(indexPath), trios)
+                            : "";
+    WriteText(indexPath, index.empty() ? IndexPageHtml({}, {}, "", trios) : index);
+}
+
 // The trio mode of RunPlot; store holds the marker map and receives each sample's signal.
-int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& signals,
+int RunTrioPlot(const PlotOptions& options, Intensity& store, PlottedSignals& signals,
                 const std::vector<ListedSample>& listed, const std::vector<ResultRow>& rows) {
     const bool regionMode = !options.region.empty();
     const std::string& child = options.trio[0];
@@ -158,66 +251,202 @@ int RunTrioPlot(const PlotOptions& options, Intensity& store, SampleSignals& sig
     for (const ResultRow& row : rows)
         for (std::size_t k = 0; k < 3; ++k)
             if (row.sample == options.trio[k]) callsOf[k].push_back(&row);
-    // Each sample's signal, read once, kept as the points of every window drawn.
-    std::vector<GenomeWindow> shown, windows;
-    if (regionMode) {
-        windows.push_back(ParseRegion(options.region, store.autosomes));
-        shown.push_back(windows.back());
-    } else {
-        if (callsOf[0].empty()) throw InputError("Sample " + child + " has no call in " + options.resultsPath);
-        for (const ResultRow* row : callsOf[0]) {
-            shown.push_back(IntervalOf(*row));
-            windows.push_back(ContextWindow(shown.back(), options.minFlank));
-        }
-    }
-    static const char* const kRoles[] = {"child", "father", "mother"};
-    std::vector<std::vector<SignalPoints>> points(windows.size(), std::vector<SignalPoints>(3));
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::string& id = options.trio[k];
-        const auto listedSample = std::find_if(listed.begin(), listed.end(),
-                                               [&](const ListedSample& s) { return s.id == id; });
-        if (listedSample == listed.end())
-            throw InputError("Sample " + id + " of --trio is not in the sample list " + options.listPath);
-        signals.read(store, listedSample->path, id);
-        for (std::size_t w = 0; w < windows.size(); ++w) points[w][k] = signals.pointsIn(store, windows[w]);
-    }
+    const TrioWindows windows = TrioWindowsOf(options, store, callsOf[0]);
+    const std::vector<std::vector<SignalPoints>> points = TrioPoints(options, store, signals,
+                                                                     listed, windows.drawn);
     std::unordered_set<std::string> used;
     const std::string folder = "trio_" + StemOf(child, used);
     CreateFolder(options.outDir + "/" + folder);
     SamplePage page;
     page.sample = child;
-    page.heading = "Trio: child " + child + ", father " + options.trio[1] + ", mother " + options.trio[2];
+    page.heading = "Trio: child " + child + ", father " + options.trio[1] + ", mother " +
+                   options.trio[2];
     page.pictureHeight = 3 * kFigureHeight;
     page.columns = regionMode ? std::vector<std::string>{"Region"}
                               : std::vector<std::string>{"Region", "CN", "Markers"};
-    for (std::size_t w = 0; w < windows.size(); ++w) {
-        std::vector<FigureSpec> specs;
-        for (std::size_t k = 0; k < 3; ++k) {
-            std::string title = std::string(kRoles[k]) + " " + options.trio[k] + "   " + RegionText(shown[w]);
-            if (!regionMode && k == 0)
-                title += "   CN " + std::to_string(CopyNumberOf(*callsOf[0][w])) + "   " +
-                         std::to_string(callsOf[0][w]->markerCount) + " markers";
-            specs.push_back(FigureSpec{title, windows[w], CallsIn(callsOf[k], windows[w])});
-        }
-        PageRow row;
-        const std::string name = folder + "/" + PictureName(regionMode, w, windows.size(), shown[w]);
-        row.svgFile = name + ".svg";
-        row.pngFile = name + ".png";
-        WriteStackedFigures(specs, points[w], options.outDir + "/" + row.svgFile,
-                            options.outDir + "/" + row.pngFile);
-        row.cells = {RegionText(shown[w])};
-        if (!regionMode)
-            row.cells.insert(row.cells.end(), {std::to_string(CopyNumberOf(*callsOf[0][w])),
-                                               std::to_string(callsOf[0][w]->markerCount)});
-        page.rows.push_back(std::move(row));
-    }
+    for (std::size_t w = 0; w < windows.drawn.size(); ++w)
+        page.rows.push_back(DrawTrioPicture(options, folder, w, windows, callsOf, points[w]));
     WriteText(options.outDir + "/" + folder + ".html", SamplePageHtml(page));
-    // The index keeps the samples an earlier run of this folder listed.
-    const std::string indexPath = options.outDir + "/index.html";
-    const std::vector<PageLink> trios = TrioPagesIn(options.outDir);
-    std::string index = std::filesystem::exists(indexPath) ? IndexWithTrios(ReadText(indexPath), trios) : "";
-    WriteText(indexPath, index.empty() ? IndexPageHtml({}, {}, "", trios) : index);
-    return static_cast<int>(windows.size());
+    LinkTrioPages(options.outDir);
+    return static_cast<int>(windows.drawn.size());
+}
+
+// Drops the calls on X and Y when the map has no X and Y markers beside it (no signal to draw
+// them on), saying how many; throws InputError when the region lies there.
+void DropCallsWithoutSignal(const PlotOptions& options, const GenomeWindow& region,
+                            const PlottedSignals& signals, std::vector<ResultRow>& rows) {
+    if (!options.region.empty() && IsSexChromosome(region.chr) && !signals.hasSexChromosomes())
+        throw InputError("Region " + options.region +
+                         ": the map has no X and Y markers beside it (" +
+                         SexChromosomeMapPath(options.mapPath) + ")");
+    if (!signals.hasSexChromosomes())
+        if (const auto skipped = std::erase_if(
+                rows, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
+            std::cerr << "arraycnv-plot: " << skipped << (skipped == 1 ? " call" : " calls")
+                      << " on chromosome X or Y skipped: the map has no X and Y markers beside it ("
+                      << SexChromosomeMapPath(options.mapPath) << ")" << std::endl;
+}
+
+using CallsOfSample = std::unordered_map<std::string, std::vector<const ResultRow*>>;
+
+// The samples to draw, in the order of the results file (calls) or of the sample list
+// (region), with their calls.
+struct SamplesToDraw {
+    std::vector<std::string> order;
+    CallsOfSample callsOf;
+};
+
+// The samples to draw, only those of --sample where given. Throws InputError when a sample of
+// --sample is not among them.
+SamplesToDraw ChooseSamples(const PlotOptions& options, const std::vector<ListedSample>& listed,
+                            const std::vector<ResultRow>& rows) {
+    const bool regionMode = !options.region.empty();
+    SamplesToDraw samples;
+    std::vector<std::string>& order = samples.order;
+    for (const ResultRow& row : rows) {
+        auto [it, added] = samples.callsOf.try_emplace(row.sample);
+        if (added && !regionMode) order.push_back(row.sample);
+        it->second.push_back(&row);
+    }
+    if (regionMode)
+        for (const ListedSample& sample : listed) order.push_back(sample.id);
+    if (!options.samples.empty()) {
+        for (const std::string& wanted : options.samples)
+            if (std::find(order.begin(), order.end(), wanted) == order.end())
+                throw InputError("Sample " + wanted +
+                                 (regionMode ? " is not in the sample list " : " has no call in ") +
+                                 (regionMode ? options.listPath : options.resultsPath));
+        std::erase_if(order, [&](const std::string& id) {
+            return std::find(options.samples.begin(), options.samples.end(), id) ==
+                   options.samples.end();
+        });
+    }
+    return samples;
+}
+
+// What drawing each sample's pages shares.
+struct PlotRun {
+    const PlotOptions& options;
+    Intensity& store;  // the marker map, with the signal of the sample being drawn
+    PlottedSignals& signals;
+    GenomeWindow region;     // --region, in region mode
+    std::string samplesDir;  // the folder of the sample pages
+
+    bool regionMode() const { return !options.region.empty(); }
+};
+
+// A sample's figures, each with the interval it shows: the region, or each of calls.
+std::vector<std::pair<FigureSpec, GenomeWindow>> SampleFigures(
+    const PlotRun& run, const std::string& id, const std::vector<const ResultRow*>& calls) {
+    std::vector<std::pair<FigureSpec, GenomeWindow>> figures;
+    if (run.regionMode()) {
+        FigureSpec spec{id + "   " + RegionText(run.region), run.region,
+                        CallsIn(calls, run.region)};
+        figures.emplace_back(std::move(spec), run.region);
+        return figures;
+    }
+    for (const ResultRow* row : calls) {
+        const GenomeWindow call = IntervalOf(*row);
+        const GenomeWindow window = ContextWindow(call, run.options.minFlank);
+        const std::string title = id + "   " + RegionText(call) + "   CN " +
+                                  std::to_string(CopyNumberOf(*row)) + "   " +
+                                  std::to_string(row->markerCount) + " markers   score " +
+                                  ScoreCell(row->secondScore);
+        figures.emplace_back(FigureSpec{title, window, CallsIn(calls, window)}, call);
+    }
+    return figures;
+}
+
+// The page row of picture k: the region's or the call's cells.
+std::vector<std::string> PictureCells(const PlotRun& run, const FigureSpec& spec,
+                                      const GenomeWindow& shown, const SignalPoints& points,
+                                      const ResultRow* call) {
+    if (run.regionMode())
+        return {RegionText(shown), std::to_string(spec.calls.size()),
+                std::to_string(points.position.size())};
+    const ResultRow& row = *call;
+    return {RegionText(shown),
+            std::to_string(CopyNumberOf(row)),
+            std::to_string(row.markerCount),
+            Grouped(row.lengthBp),
+            ScoreCell(row.secondScore),
+            row.pValueText,
+            row.firstName,
+            row.lastName};
+}
+
+// Draws a sample's figures into samplesDir/stem, one page row each.
+void DrawSampleFigures(const PlotRun& run, const std::string& id, const std::string& stem,
+                       const std::vector<const ResultRow*>& calls, SamplePage& page) {
+    const std::vector<std::pair<FigureSpec, GenomeWindow>> figures = SampleFigures(run, id, calls);
+    for (std::size_t k = 0; k < figures.size(); ++k) {
+        const auto& [spec, shown] = figures[k];
+        const SignalPoints points = run.signals.pointsIn(run.store, spec.window);
+        const std::string name = PictureName(run.regionMode(), k, figures.size(), shown);
+        PageRow pageRow;
+        pageRow.svgFile = stem + "/" + name + ".svg";
+        pageRow.pngFile = stem + "/" + name + ".png";
+        WriteCallFigure(spec, points, run.samplesDir + "/" + pageRow.svgFile,
+                        run.samplesDir + "/" + pageRow.pngFile);
+        pageRow.cells = PictureCells(run, spec, shown, points,
+                                     run.regionMode() ? nullptr : calls[k]);
+        page.rows.push_back(std::move(pageRow));
+    }
+}
+
+// Draws a sample's genome overview with all its calls into samplesDir/stem, with its page;
+// returns that page's path from samplesDir.
+std::string DrawGenomeOverview(const PlotRun& run, const std::string& id, const std::string& stem,
+                               const std::vector<const ResultRow*>& calls) {
+    std::vector<ShadedCall> allCalls;
+    for (const ResultRow* row : calls)
+        allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumberOf(*row)});
+    std::vector<SexChromosomePoints> sexChromosomes;
+    for (const int chr : {kChromosomeX, kChromosomeY}) {
+        SexChromosomePoints whole{
+            chr, run.signals.pointsIn(run.store, GenomeWindow{chr, 0, kWholeChromosome})};
+        if (!whole.points.position.empty()) sexChromosomes.push_back(std::move(whole));
+    }
+    const std::string chromosomes = OverviewChromosomes(run.store, sexChromosomes);
+    const std::string folder = run.samplesDir + "/" + stem;
+    WriteGenomeOverview(
+        run.store, allCalls,
+        id + "   chromosomes " + chromosomes + "   " + std::to_string(calls.size()) + " calls",
+        folder + "/genome.svg", folder + "/genome.png", sexChromosomes);
+    WriteText(folder + "/genome.html", OverviewPageHtml(id, "genome.png", "genome.svg",
+                                                        "../" + stem + ".html", chromosomes));
+    return stem + "/genome.html";
+}
+
+// Draws the pictures of sample id (whose signal store holds) and returns its page.
+SamplePage DrawSample(const PlotRun& run, const std::string& id, const std::string& stem,
+                      const std::vector<const ResultRow*>& calls) {
+    SamplePage page;
+    page.sample = id;
+    if (run.regionMode())
+        page.columns = {"Region", "Calls shaded", "Markers shown"};
+    else
+        page.columns = {"Region", "CN",      "Markers",      "Length (bp)",
+                        "Score",  "P-value", "First marker", "Last marker"};
+    DrawSampleFigures(run, id, stem, calls, page);
+    page.overviewPage = DrawGenomeOverview(run, id, stem, calls);
+    return page;
+}
+
+// Writes the QC page (with --qc) and the index linking every page.
+void WriteIndexPages(const PlotOptions& options, const QcTableText& qc,
+                     const std::vector<SamplePage>& pages,
+                     const std::vector<std::string>& pageFiles) {
+    std::string qcPage;
+    if (!options.qcPath.empty()) {
+        std::map<std::string, std::string> pageOfSample;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            pageOfSample.emplace(pages[i].sample, pageFiles[i]);
+        qcPage = "qc.html";
+        WriteText(options.outDir + "/" + qcPage, QcPageHtml(qc, pageOfSample));
+    }
+    WriteText(options.outDir + "/index.html",
+              IndexPageHtml(pages, pageFiles, qcPage, TrioPagesIn(options.outDir)));
 }
 
 }  // namespace
@@ -301,137 +530,38 @@ int RunPlot(const PlotOptions& options) {
         regionMode ? ParseRegion(options.region, reading.autosomes) : GenomeWindow{};
     std::cerr << std::endl;
     const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
-    std::vector<ResultRow> rows =
-        options.resultsPath.empty() ? std::vector<ResultRow>{} : ReadResultsFile(options.resultsPath);
-    // X and Y are drawn from the markers kept beside the map; a map without them has no
-    // signal to draw such calls on.
-    SampleSignals signals(options.mapPath);
-    if (regionMode && IsSexChromosome(region.chr) && !signals.hasSexChromosomes())
-        throw InputError("Region " + options.region + ": the map has no X and Y markers beside it (" +
-                         SexChromosomeMapPath(options.mapPath) + ")");
-    if (!signals.hasSexChromosomes())
-        if (const auto skipped = std::erase_if(rows, [](const ResultRow& row) { return IsSexChromosome(row.chr); }))
-            std::cerr << "arraycnv-plot: " << skipped << (skipped == 1 ? " call" : " calls")
-                      << " on chromosome X or Y skipped: the map has no X and Y markers beside it ("
-                      << SexChromosomeMapPath(options.mapPath) << ")" << std::endl;
+    std::vector<ResultRow> rows = options.resultsPath.empty()
+                                      ? std::vector<ResultRow>{}
+                                      : ReadResultsFile(options.resultsPath);
+    // X and Y are drawn from the markers kept beside the map.
+    PlottedSignals signals(options.mapPath);
+    DropCallsWithoutSignal(options, region, signals, rows);
     if (!options.trio.empty()) {
         CreateFolder(options.outDir);
         return RunTrioPlot(options, store, signals, listed, rows);
     }
     const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTableText(options.qcPath);
-
-    // Samples in the order of the results file (calls) or of the sample list (region).
-    std::vector<std::string> order;
-    std::unordered_map<std::string, std::vector<const ResultRow*>> callsOf;
-    for (const ResultRow& row : rows) {
-        auto [it, added] = callsOf.try_emplace(row.sample);
-        if (added && !regionMode) order.push_back(row.sample);
-        it->second.push_back(&row);
-    }
-    if (regionMode)
-        for (const ListedSample& sample : listed) order.push_back(sample.id);
-    if (!options.samples.empty()) {
-        for (const std::string& wanted : options.samples)
-            if (std::find(order.begin(), order.end(), wanted) == order.end())
-                throw InputError("Sample " + wanted + (regionMode ? " is not in the sample list "
-                                                                  : " has no call in ") +
-                                 (regionMode ? options.listPath : options.resultsPath));
-        std::erase_if(order, [&](const std::string& id) {
-            return std::find(options.samples.begin(), options.samples.end(), id) ==
-                   options.samples.end();
-        });
-    }
+    SamplesToDraw samples = ChooseSamples(options, listed, rows);
 
     CreateFolder(options.outDir);
-    const std::string samplesDir = options.outDir + "/" + kSamplesFolder;
+    const PlotRun run{options, store, signals, region, options.outDir + "/" + kSamplesFolder};
     std::vector<SamplePage> pages;
     std::vector<std::string> pageFiles;
     int pictures = 0;
     std::unordered_set<std::string> usedStems;
-    for (const std::string& id : order) {
-        const auto listedSample = std::find_if(listed.begin(), listed.end(),
-                                               [&](const ListedSample& s) { return s.id == id; });
-        if (listedSample == listed.end())
-            throw InputError("Sample " + id + " of " + options.resultsPath +
-                             " is not in the sample list " + options.listPath);
-        signals.read(store, listedSample->path, id);
+    for (const std::string& id : samples.order) {
+        signals.read(store, ListedSampleOf(listed, id, options.resultsPath, options.listPath).path,
+                     id);
         const std::string stem = StemOf(id, usedStems);
-        CreateFolder(samplesDir + "/" + stem);
-        const std::vector<const ResultRow*>& calls = callsOf[id];
-
-        SamplePage page;
-        page.sample = id;
-        std::vector<std::pair<FigureSpec, GenomeWindow>> figures;  // spec, and the call shown
-        if (regionMode) {
-            page.columns = {"Region", "Calls shaded", "Markers shown"};
-            FigureSpec spec{id + "   " + RegionText(region), region, CallsIn(calls, region)};
-            figures.emplace_back(std::move(spec), region);
-        } else {
-            page.columns = {"Region", "CN", "Markers", "Length (bp)", "Score", "P-value",
-                            "First marker", "Last marker"};
-            for (const ResultRow* row : calls) {
-                const GenomeWindow call = IntervalOf(*row);
-                const GenomeWindow window = ContextWindow(call, options.minFlank);
-                const std::string title = id + "   " + RegionText(call) + "   CN " +
-                                          std::to_string(CopyNumberOf(*row)) + "   " +
-                                          std::to_string(row->markerCount) + " markers   score " +
-                                          ScoreCell(row->secondScore);
-                figures.emplace_back(FigureSpec{title, window, CallsIn(calls, window)}, call);
-            }
-        }
-        for (std::size_t k = 0; k < figures.size(); ++k) {
-            const auto& [spec, shown] = figures[k];
-            const SignalPoints points = signals.pointsIn(store, spec.window);
-            const std::string name = PictureName(regionMode, k, figures.size(), shown);
-            PageRow pageRow;
-            pageRow.svgFile = stem + "/" + name + ".svg";
-            pageRow.pngFile = stem + "/" + name + ".png";
-            WriteCallFigure(spec, points, samplesDir + "/" + pageRow.svgFile,
-                            samplesDir + "/" + pageRow.pngFile);
-            if (regionMode) {
-                pageRow.cells = {RegionText(shown), std::to_string(spec.calls.size()),
-                                 std::to_string(points.position.size())};
-            } else {
-                const ResultRow& row = *calls[k];
-                pageRow.cells = {RegionText(shown), std::to_string(CopyNumberOf(row)),
-                                 std::to_string(row.markerCount), Grouped(row.lengthBp),
-                                 ScoreCell(row.secondScore), row.pValueText, row.firstName,
-                                 row.lastName};
-            }
-            page.rows.push_back(std::move(pageRow));
-            ++pictures;
-        }
-        std::vector<ShadedCall> allCalls;
-        for (const ResultRow* row : calls) allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumberOf(*row)});
-        std::vector<SexChromosomePoints> sexChromosomes;
-        for (const int chr : {kChromosomeX, kChromosomeY}) {
-            SexChromosomePoints whole{chr, signals.pointsIn(store, GenomeWindow{chr, 0, kWholeChromosome})};
-            if (!whole.points.position.empty()) sexChromosomes.push_back(std::move(whole));
-        }
-        const std::string chromosomes = OverviewChromosomes(store, sexChromosomes);
-        WriteGenomeOverview(store, allCalls,
-                            id + "   chromosomes " + chromosomes + "   " +
-                                std::to_string(calls.size()) + " calls",
-                            samplesDir + "/" + stem + "/genome.svg", samplesDir + "/" + stem + "/genome.png",
-                            sexChromosomes);
-        WriteText(samplesDir + "/" + stem + "/genome.html",
-                  OverviewPageHtml(id, "genome.png", "genome.svg", "../" + stem + ".html",
-                                   chromosomes));
-        page.overviewPage = stem + "/genome.html";
+        CreateFolder(run.samplesDir + "/" + stem);
+        SamplePage page = DrawSample(run, id, stem, samples.callsOf[id]);
+        pictures += static_cast<int>(page.rows.size());
         pageFiles.push_back(std::string(kSamplesFolder) + "/" + stem + ".html");
         WriteText(options.outDir + "/" + pageFiles.back(), SamplePageHtml(page));
         std::cerr << "Sample " << id << ": " << page.rows.size() << " pictures" << std::endl;
         pages.push_back(std::move(page));
     }
-    std::string qcPage;
-    if (!options.qcPath.empty()) {
-        std::map<std::string, std::string> pageOfSample;
-        for (std::size_t i = 0; i < pages.size(); ++i) pageOfSample.emplace(pages[i].sample, pageFiles[i]);
-        qcPage = "qc.html";
-        WriteText(options.outDir + "/" + qcPage, QcPageHtml(qc, pageOfSample));
-    }
-    WriteText(options.outDir + "/index.html",
-              IndexPageHtml(pages, pageFiles, qcPage, TrioPagesIn(options.outDir)));
+    WriteIndexPages(options, qc, pages, pageFiles);
     return pictures;
 }
 

@@ -5,19 +5,19 @@
 #include <iostream>
 
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity_reader.h"
 
 namespace arraycnv {
 
-SampleSignals::SampleSignals(const std::string& mapPath) {
+PlottedSignals::PlottedSignals(const std::string& mapPath) {
     const std::string path = SexChromosomeMapPath(mapPath);
     if (!std::filesystem::exists(path)) return;
     markers_ = ReadSexChromosomeMap(path);
     table_ = ExtraMarkerTable(markers_->name);
 }
 
-void SampleSignals::read(Intensity& store, const std::string& path, const std::string& id) {
+void PlottedSignals::read(Intensity& store, const std::string& path, const std::string& id) {
     bool opened = false;
     if (markers_) {
         const IntensityFileRead file =
@@ -31,7 +31,7 @@ void SampleSignals::read(Intensity& store, const std::string& path, const std::s
         throw InputError("Intensity file " + path + " of sample " + id + " could not be opened");
 }
 
-SignalPoints SampleSignals::pointsIn(const Intensity& store, const GenomeWindow& window) const {
+SignalPoints PlottedSignals::pointsIn(const Intensity& store, const GenomeWindow& window) const {
     if (!IsSexChromosome(window.chr)) return PointsInWindow(store, window);
     SignalPoints points;
     if (!markers_) return points;

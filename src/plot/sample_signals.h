@@ -7,18 +7,18 @@
 #include "plot/plot_inputs.h"
 #include "store/extra_markers.h"
 #include "store/intensity.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 
 // What the pictures read of one sample file at a time: the map's autosomes into the store,
 // and the X and Y markers kept beside the map (when its folder has them) into a table of
 // their own, so that calls on X and Y are drawn as the autosomes' are.
-class SampleSignals {
+class PlottedSignals {
 public:
     // For the map at mapPath: its X and Y markers from the file beside it, when there is one
     // (a map without X or Y has none). Throws InputError when that file cannot be read.
-    explicit SampleSignals(const std::string& mapPath);
+    explicit PlottedSignals(const std::string& mapPath);
 
     bool hasSexChromosomes() const { return markers_.has_value(); }
 

@@ -7,7 +7,7 @@
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "simulate/sex_chromosome_cnvs.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 
@@ -88,7 +88,8 @@ std::filesystem::path MakeOutputFolder(const std::string& outDir) {
 
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
                            const std::string& outDir,
-                           const std::function<void(int, const std::string&)>& progress) {
+                           const std::function<void(int, const std::string&)>& progress,
+                           CohortVcf* vcf) {
     Rng founderRng = ReferenceFounderRng(settings.referenceSeed);
     const HaplotypeMosaic mosaic(map, settings.mosaic, founderRng);
     const std::vector<int> starts = ChromosomeStarts(map);
@@ -131,11 +132,13 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::vector<float> lrr;
     std::vector<float> baf;
     std::vector<float> sexLrr, sexBaf;
+    std::vector<std::int8_t> bAlleles;
     for (int k = 0; k < settings.samples; ++k) {
         const std::string id = SampleId(settings, k);
         Rng& rng = rngs[static_cast<std::size_t>(k)];
         const std::vector<PlantedCnv>& cnvs = planted[static_cast<std::size_t>(k)];
-        SimulateSampleSignals(map, mosaic, cnvs, SignalOfSample(settings, k), rng, lrr, baf);
+        SimulateSampleSignals(map, mosaic, cnvs, SignalOfSample(settings, k), rng, lrr, baf,
+                              vcf ? &bAlleles : nullptr);
         const std::vector<PlantedMosaic>& events = mosaicEvents[static_cast<std::size_t>(k)];
         if (!events.empty()) {
             Rng eventRng = MosaicSignalRng(settings, k);
@@ -154,9 +157,11 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
             sexTruth = TruthOfSexChromosomeCnvs(id, settings.sexChromosomes->markers, sexCnvs);
             const SexChromosomeSignals signals{settings.sexChromosomes->markers.name, sexBaf, sexLrr};
             WriteIntensityFile(path, id, map, baf, lrr, &signals);
+            if (vcf) vcf->add(id, baf, lrr, bAlleles, &signals);
             sexes += id + (male ? "\tM\n" : "\tF\n");
         } else {
             WriteIntensityFile(path, id, map, baf, lrr);
+            if (vcf) vcf->add(id, baf, lrr, bAlleles);
         }
         for (TruthCnv& t : TruthOfSample(id, map, cnvs)) truth.push_back(std::move(t));
         for (TruthCnv& t : sexTruth) truth.push_back(std::move(t));

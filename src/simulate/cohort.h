@@ -12,8 +12,9 @@
 #include "model/sample_signal.h"
 #include "simulate/cnv_planting.h"
 #include "simulate/mosaic_events.h"
+#include "simulate/cohort_vcf.h"
 #include "simulate/sex_chromosomes.h"
-#include "store/truth_file.h"
+#include "formats/truth_file.h"
 
 namespace arraycnv {
 
@@ -82,10 +83,12 @@ struct CohortFiles {
 // "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv" (a sample's X
 // and Y CNVs follow its autosomes' in the truth), and with mosaic events "mosaic_truth.tsv". Sample k draws from its own random stream of the seed, so
 // each sample is the same whatever the sample count. progress(k, id) is called after sample k
-// is written. Throws InputError when a file cannot be written or the CNVs do not fit.
+// is written. With vcf, every sample is also added to it, with its genotypes. Throws
+// InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
                            const std::string& outDir,
-                           const std::function<void(int, const std::string&)>& progress);
+                           const std::function<void(int, const std::string&)>& progress,
+                           CohortVcf* vcf = nullptr);
 
 }  // namespace arraycnv
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "simulate/intensity_writer.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {
@@ -109,6 +109,16 @@ std::vector<ChildCnv> ChildCnvs(const std::string& id, const MarkerMap& map, con
     return found;
 }
 
+// The genome's count of B alleles at each marker where it has one copy on each haplotype,
+// kUnknownGenotype elsewhere.
+std::vector<std::int8_t> DiploidBAlleles(const Genome& genome) {
+    std::vector<std::int8_t> bAlleles(genome.alleles[0].size(), kUnknownGenotype);
+    for (std::size_t g = 0; g < bAlleles.size(); ++g)
+        if (genome.copies[0][g] == 1 && genome.copies[1][g] == 1)
+            bAlleles[g] = static_cast<std::int8_t>(genome.alleles[0][g] + genome.alleles[1][g]);
+    return bAlleles;
+}
+
 std::string TrioPrefix(const CohortSettings& cohort, const FamilySettings& settings, int t) {
     const int width = std::max<int>(2, static_cast<int>(std::to_string(settings.trios).size()));
     const std::string number = std::to_string(t + 1);
@@ -128,7 +138,8 @@ std::string OriginsHeader() { return std::string(kTruthHeader) + "\torigin"; }
 
 FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
                              const FamilySettings& settings, const std::string& outDir,
-                             const std::function<void(int, const std::string&)>& progress) {
+                             const std::function<void(int, const std::string&)>& progress,
+                             CohortVcf* vcf) {
     const std::filesystem::path dir = MakeOutputFolder(outDir);
 
     Rng founderRng = ReferenceFounderRng(cohort.referenceSeed);
@@ -151,6 +162,7 @@ FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
                                  rng, lrr, baf);
         const std::string path = (dir / (id + ".txt")).string();
         WriteIntensityFile(path, id, map, baf, lrr);
+        if (vcf) vcf->add(id, baf, lrr, DiploidBAlleles(genome));
         files.cohort.intensityFiles.push_back(path);
         list += path + "\t" + id + "\n";
         if (progress) progress(written++, id);

@@ -41,10 +41,12 @@ struct FamilyFiles {
 // takes the haplotype carrying the CNV with probability 1/2 (a homozygous deletion is on
 // both, so it always passes on one deleted copy). Then de novo one-copy deletions and
 // duplications (equally likely, Poisson in number) are placed apart from every parental CNV on
-// a haplotype of either parent. Trio t draws from its own random stream of the seed.
+// a haplotype of either parent. Trio t draws from its own random stream of the seed. With
+// vcf, every sample is also added to it, with its genotype where it has two copies.
 FamilyFiles SimulateFamilies(const MarkerMap& map, const CohortSettings& cohort,
                              const FamilySettings& settings, const std::string& outDir,
-                             const std::function<void(int, const std::string&)>& progress);
+                             const std::function<void(int, const std::string&)>& progress,
+                             CohortVcf* vcf = nullptr);
 
 }  // namespace arraycnv
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {
@@ -19,6 +19,15 @@ char* PutFloat(char* at, char* end, float value) {
 }
 
 }  // namespace
+
+float SignalAsRead(float value) {
+    if (std::isnan(value)) return value;
+    char text[32];
+    const char* end = PutFloat(text, text + sizeof text, value);
+    double parsed = 0.0;
+    std::from_chars(text, end, parsed);
+    return static_cast<float>(parsed);
+}
 
 namespace {
 

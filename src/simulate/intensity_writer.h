@@ -24,6 +24,11 @@ void WriteIntensityFile(const std::string& path, const std::string& id, const Ma
                         const std::vector<float>& baf, const std::vector<float>& lrr,
                         const SexChromosomeSignals* sexChromosomes = nullptr);
 
+// The value the caller reads from the text WriteIntensityFile writes for value (it parses
+// the decimal in double precision, then rounds to single): value itself but for the rare
+// text that lies on a midpoint between two floats. NaN stays NaN.
+float SignalAsRead(float value);
+
 }  // namespace arraycnv
 
 #endif

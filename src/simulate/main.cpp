@@ -9,9 +9,9 @@
 #include "simulate/cohort.h"
 #include "simulate/family_cohort.h"
 #include "simulate/simulate_options.h"
-#include "store/reference_manifest.h"
-#include "store/gc_model.h"
-#include "store/input_error.h"
+#include "reference_folder/reference_manifest.h"
+#include "reference_folder/gc_model.h"
+#include "text_io/input_error.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 
@@ -43,6 +43,12 @@ std::optional<SexChromosomeReference> LoadSexChromosomes(const std::string& mapP
     return reference;
 }
 
+void WriteCohortVcf(const std::string& path, const std::optional<CohortVcf>& vcf) {
+    if (!vcf) return;
+    vcf->write(path);
+    std::cerr << "arraycnv-simulate: cohort VCF " << path << '\n';
+}
+
 void Run(const SimulateOptions& options) {
     const std::string mapPath = MarkerMapPath(options);
     // A folder built for an array's own names reads its map by the rule its manifest records,
@@ -62,12 +68,17 @@ void Run(const SimulateOptions& options) {
         std::cerr << "arraycnv-simulate: " << sexChromosomes->markers.size()
                   << " chromosome X and Y markers from " << SexChromosomeMapPath(mapPath) << '\n';
     }
+    std::optional<CohortVcf> vcf;
+    if (!options.vcfPath.empty())
+        vcf.emplace(map, cohort.sexChromosomes ? &cohort.sexChromosomes->markers : nullptr);
+    CohortVcf* const collected = vcf ? &*vcf : nullptr;
     if (options.family.trios > 0) {
         const FamilyFiles files = SimulateFamilies(
             map, cohort, options.family, options.outDir, [&](int k, const std::string& id) {
                 std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << 3 * options.family.trios
                           << " " << id << '\n';
-            });
+            }, collected);
+        WriteCohortVcf(options.vcfPath, vcf);
         std::cerr << "arraycnv-simulate: sample list " << files.cohort.sampleList << "\n"
                   << "arraycnv-simulate: truth " << files.cohort.truth << "\n"
                   << "arraycnv-simulate: pedigree " << files.pedigree << "\n"
@@ -78,7 +89,8 @@ void Run(const SimulateOptions& options) {
         map, cohort, options.outDir, [&](int k, const std::string& id) {
             std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << options.cohort.samples
                       << " " << id << '\n';
-        });
+        }, collected);
+    WriteCohortVcf(options.vcfPath, vcf);
     std::cerr << "arraycnv-simulate: sample list " << files.sampleList << "\n"
               << "arraycnv-simulate: truth " << files.truth << '\n';
     if (!files.sexes.empty()) std::cerr << "arraycnv-simulate: sexes " << files.sexes << '\n';

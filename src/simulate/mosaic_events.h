@@ -8,7 +8,7 @@
 #include "model/mosaic.h"
 #include "model/rng.h"
 #include "model/sample_signal.h"
-#include "store/mosaic_truth.h"
+#include "formats/mosaic_truth.h"
 
 namespace arraycnv {
 

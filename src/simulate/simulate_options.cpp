@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "store/reference_files.h"
+#include "simulate/cohort_vcf.h"
+#include "reference_folder/reference_files.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {
@@ -45,6 +46,8 @@ void Check(const SimulateOptions& o) {
                          ") exceeds --max-length (" + std::to_string(c.planting.maxLength) + ")");
     if (c.idPrefix.empty() || c.idPrefix.find_first_of(" \t\r\n/") != std::string::npos)
         throw UsageError("--prefix must be a non-empty word without white space or '/'");
+    if (!o.vcfPath.empty() && !IsCohortVcfName(o.vcfPath))
+        throw UsageError("--vcf " + o.vcfPath + ": the name must end in .bcf, .vcf.gz or .vcf");
 }
 
 }  // namespace
@@ -72,6 +75,7 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--platform") o.platform = integer(0, 2);
         else if (flag == "--out") o.outDir = args.value(flag);
         else if (flag == "--prefix") c.idPrefix = args.value(flag);
+        else if (flag == "--vcf") o.vcfPath = args.value(flag);
         else if (flag == "--samples") {
             c.samples = integer(1, 100000);
             unrelatedCounts = true;
@@ -148,6 +152,11 @@ void WriteSimulateUsage(std::ostream& out) {
         << d.platform << "]\n"
         << "  --out DIR             output folder, created if needed\n"
            "  --prefix TEXT         sample ID prefix [" << c.idPrefix << "]\n"
+        << "  --vcf FILE            also write the cohort as one multi-sample file: BCF for\n"
+           "                        .bcf, bgzipped VCF for .vcf.gz (both indexed, FILE.csi),\n"
+           "                        plain VCF for .vcf; FORMAT/GT, BAF and LRR per sample,\n"
+           "                        BAF and LRR as the caller reads the intensity files (text\n"
+           "                        VCF keeps 6 significant digits: prefer BCF)\n"
         << "Samples and CNVs:\n"
            "  --samples K           number of samples [" << c.samples << "]\n"
         << "  --null-samples M      of those, the last M carry no CNV [" << c.nullSamples << "]\n"

@@ -13,6 +13,7 @@ struct SimulateOptions {
     std::string referenceDir;
     int platform = 0;  // 0, 1, 2: the 550k, 610k, 660k marker map of the reference
     std::string outDir;
+    std::string vcfPath;  // --vcf: the cohort also as one multi-sample VCF or BCF
     CohortSettings cohort;
     FamilySettings family;  // trios instead of unrelated samples when family.trios > 0
     bool help = false;

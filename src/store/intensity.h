@@ -2,6 +2,7 @@
 #define ARRAYCNV_STORE_INTENSITY_H
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@
 #include "store/marker_places.h"
 #include "store/missing_lrr.h"
 #include "store/model_table_shapes.h"
-#include "store/reference_reads.h"
+#include "reference_folder/reference_reads.h"
 
 namespace arraycnv {
 
@@ -27,6 +28,8 @@ struct QcLimits {
     double maxBafDrift = 0.01;
     double maxWf = 0.05;  // on |WF| of the LRR that was called
 };
+
+struct SamplePlan;  // what every sample of a run shares, built once its reference is loaded
 
 // Settings of a run beyond the classic command line.
 struct RunExtras {
@@ -53,7 +56,12 @@ struct RunExtras {
     // --reference with a folder whose map holds X or Y: they are called (and the sex checked).
     bool sexChromosomes = false;
     std::string mosaicPath;   // --mosaic: the mosaic table to write; empty: none
-    std::string mosaicBuild;  // its genome build, as GenomeBuildName writes it
+    std::string mosaicBuild;  // its genome build, as ParseGenomeBuild reads it; empty: GRCh37
+    // Set by a front end that reads and writes its samples itself: the run loads the
+    // reference, builds the plan (with the QC figures, whatever qcPath says) and hands it to
+    // this loop instead of reading the sample list and appending to the results file; the
+    // loop's value is the run's count of samples not read.
+    std::function<int(const SamplePlan&)> sampleLoop;
 };
 
 // What reading one sample's intensity file found.
@@ -62,6 +70,10 @@ struct IntensityFileRead {
     int openError = 0;     // errno of the failed open
     int markersFound = 0;  // distinct markers of the map that the file holds a record for
 };
+
+// The BAF the sample reader stores for a map marker its file gives no value (its LRR is
+// kMissingLrr).
+inline constexpr float kMissingBaf = 0.0f;
 
 // A sample file's lines must be shorter than this, line end not counted: 4 MiB, far beyond
 // any record or the header of a wide export, so that a file without line ends is refused

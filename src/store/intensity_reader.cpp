@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "store/extra_markers.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "store/intensity_reader.h"
-#include "store/number_text.h"
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/number_text.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {
 
-constexpr float kMissingBAF = 0.0f;
+constexpr float kMissingBAF = kMissingBaf;
 
 // Where the export layout keeps the three columns a sample needs; -1 where the header has none.
 struct ExportColumns {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "convert/number_format.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "support/test_files.h"
 
@@ -124,19 +124,6 @@ TEST(VcfInputTest, RefusesFilesWithoutTheSignalFields) {
             << error.what();
     }
     EXPECT_THROW(SplitVcf(dir.file("absent.vcf"), outputs, false), InputError);
-}
-
-TEST(VcfInputTest, CohortFrequencyFollowsTheAlleleThatBafMeasures) {
-    const int alt[] = {0, 1, 2, 2};
-    const int diploid[] = {2, 2, 2, 2};
-    const int uncalled[] = {0, 0, 0, 0};
-    const float altBaf[] = {0.0f, 0.5f, 1.0f, 1.0f};
-    const float refBaf[] = {1.0f, 0.5f, 0.0f, 0.0f};
-    const float missingBaf[] = {NAN, NAN, NAN, NAN};
-    EXPECT_EQ(CohortBAlleleFrequency(alt, diploid, altBaf, 4), 5.0 / 8);
-    EXPECT_EQ(CohortBAlleleFrequency(alt, diploid, refBaf, 4), 3.0 / 8);
-    EXPECT_EQ(CohortBAlleleFrequency(alt, diploid, missingBaf, 4), 5.0 / 8);
-    EXPECT_EQ(CohortBAlleleFrequency(alt, uncalled, altBaf, 4), -1.0);
 }
 
 // The intensity reader parses in double, then rounds to float: every written signal must

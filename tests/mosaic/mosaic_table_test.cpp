@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mosaic/mosaic_table.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -12,7 +12,7 @@
 #include "plot/plot_inputs.h"
 #include "plot/sample_signals.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -174,7 +174,7 @@ TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
     Intensity store;
     store.InitialIntensity();
     store.readMAPFile(options_.mapPath);
-    SampleSignals signals(options_.mapPath);
+    PlottedSignals signals(options_.mapPath);
     ASSERT_TRUE(signals.hasSexChromosomes());
     signals.read(store, dir_.file("a.txt"), "A&B");
     const SignalPoints x = signals.pointsIn(store, GenomeWindow{kChromosomeX, 4000, 8000});

@@ -5,7 +5,7 @@
 #include "model/marker_map.h"
 #include "simulate/cohort.h"
 #include "simulate/mosaic_events.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

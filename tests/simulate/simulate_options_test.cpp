@@ -60,6 +60,7 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
         {{"--reference", "ref", "--out", "sim", "--mosaic-fractions", "0.2,"}, "--mosaic-fractions"},
         {{"--reference", "ref", "--out", "sim", "--mosaic-lengths", "500"}, "--mosaic-lengths"},
         {{"--reference", "ref", "--out", "sim", "--trios", "2", "--mosaic-events", "1"}, "--trios"},
+        {{"--reference", "ref", "--out", "sim", "--vcf", "cohort.txt"}, "--vcf cohort.txt"},
     };
     for (const auto& [args, message] : cases) {
         try {

@@ -1,0 +1,80 @@
+#include "vcf/format_fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "model/marker_map.h"
+
+namespace arraycnv {
+
+bool HasFormatTag(const bcf_hdr_t* header, const char* tag, int type) {
+    const int id = bcf_hdr_id2int(header, BCF_DT_ID, tag);
+    return id >= 0 && bcf_hdr_idinfo_exists(header, BCF_HL_FMT, id) &&
+           bcf_hdr_id2type(header, BCF_HL_FMT, id) == static_cast<uint32_t>(type);
+}
+
+FloatField::FloatField(const char* tag, int samples)
+    : tag_(tag), samples_(samples), values_(samples) {}
+
+FloatField::~FloatField() { std::free(raw_); }
+
+bool FloatField::read(const bcf_hdr_t* header, bcf1_t* record) {
+    const int count = bcf_get_format_float(header, record, tag_, &raw_, &capacity_);
+    if (count == -3) {  // not in this record
+        std::fill(values_.begin(), values_.end(), std::numeric_limits<float>::quiet_NaN());
+        return true;
+    }
+    if (count < samples_) return false;
+    const int stride = count / samples_;
+    for (int i = 0; i < samples_; ++i) values_[i] = raw_[i * stride];
+    return true;
+}
+
+GenotypeField::GenotypeField(int samples) : samples_(samples), alt_(samples), ploidy_(samples) {}
+
+GenotypeField::~GenotypeField() { std::free(raw_); }
+
+void GenotypeField::read(const bcf_hdr_t* header, bcf1_t* record) {
+    std::fill(ploidy_.begin(), ploidy_.end(), 0);
+    std::fill(alt_.begin(), alt_.end(), 0);
+    const int count = bcf_get_genotypes(header, record, &raw_, &capacity_);
+    if (count < samples_) return;
+    const int stride = count / samples_;
+    for (int i = 0; i < samples_; ++i) {
+        const int32_t* gt = raw_ + i * stride;
+        int alleles = 0, alt = 0;
+        bool called = true;
+        for (int k = 0; k < stride && gt[k] != bcf_int32_vector_end; ++k) {
+            if (bcf_gt_is_missing(gt[k]))
+                called = false;
+            else if (bcf_gt_allele(gt[k]) != 0)
+                ++alt;
+            ++alleles;
+        }
+        if (called && alleles > 0) {
+            ploidy_[i] = alleles;
+            alt_[i] = alt;
+        }
+    }
+}
+
+double CohortBAlleleFrequency(const int* altCount, const int* ploidy, const float* baf,
+                              int samples) {
+    long long alt = 0, alleles = 0;
+    double agreement = 0.0;
+    for (int i = 0; i < samples; ++i) {
+        if (ploidy[i] <= 0) continue;
+        alt += altCount[i];
+        alleles += ploidy[i];
+        if (std::isfinite(baf[i]))
+            agreement += (static_cast<double>(altCount[i]) / ploidy[i] - 0.5) *
+                         (static_cast<double>(baf[i]) - 0.5);
+    }
+    if (alleles == 0) return kUnknownPfb;
+    const long long measured = agreement < 0.0 ? alleles - alt : alt;
+    return static_cast<double>(measured) / static_cast<double>(alleles);
+}
+
+}  // namespace arraycnv
