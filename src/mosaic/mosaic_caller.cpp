@@ -231,13 +231,28 @@ std::vector<DeviationRun> RefineRuns(const SampleContext& s, const MosaicChromos
     return refined;
 }
 
+// An LRR shift that one copy lost or gained in every cell falls short of by half: more than one
+// copy changed, which a clone of one change cannot be (a homozygous deletion's BAF, noise
+// alone, reads as a deviation).
+bool IsBeyondOneCopy(double lrrShift, double compression) {
+    return lrrShift < 1.5 * LrrShiftOfEvent(MosaicType::Loss, 1.0, compression) ||
+           lrrShift > 1.5 * LrrShiftOfEvent(MosaicType::Gain, 1.0, compression);
+}
+
+// Whether event is (nearly) in every cell and so germline rather than clonal: a run of
+// homozygosity, a loss or gain at f >= kGermlineFraction, or a change beyond one copy.
+bool IsGermlineLike(const MosaicEvent& event, double compression) {
+    return event.type == MosaicType::Roh || event.cellFraction >= kGermlineFraction ||
+           IsBeyondOneCopy(event.lrrShift, compression);
+}
+
 // Events fitted to neighbouring runs, those of one type and nearly one deviation (within
 // kSameDeviation of the larger) joined when the markers between them cost the joined event
 // less than three entries: the re-segmentation cut wherever a dip cost more than one, which
 // a long weak event shows by chance, and a germline stretch without heterozygous markers
 // inside an event (whose BAF cannot show it, its LRR can) cuts it too.
-// Runs too weak to report (below minLod) and runs of homozygosity too short to report are
-// left out first, so that an event around one is joined across it.
+// Runs too weak to report (below minLod) and germline-like runs too short to report are left
+// out first, so that an event around one is joined across it.
 // kept receives the events' runs.
 std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChromosome& chr,
                                          const BafSequence& seq,
@@ -245,27 +260,42 @@ std::vector<MosaicEvent> FitJoinedEvents(const SampleContext& s, const MosaicChr
                                          const MosaicCallSettings& settings,
                                          std::vector<DeviationRun>& kept) {
     constexpr double kSameDeviation = 0.2;
-    const SegmentationPenalties& penalties = settings.penalties;
+    const double allowance = 3.0 * settings.penalties.enter;
+    // Whether the event of run joins the one before (of run before) across the markers
+    // between them.
+    auto joins = [&](const DeviationRun& beforeRun, const MosaicEvent& before,
+                     const DeviationRun& run, const MosaicEvent& event) {
+        if (event.type != before.type || std::fabs(event.bdev - before.bdev) >
+                                             kSameDeviation * std::max(event.bdev, before.bdev))
+            return false;
+        double gapGain = 0.0;
+        for (int t = beforeRun.last + 1; t < run.first; ++t)
+            gapGain += MarkerGain(s, seq, t, before);
+        return gapGain > -allowance;
+    };
+    auto length = [](const DeviationRun& r) { return r.last - r.first + 1; };
     std::vector<MosaicEvent> events;
     kept.clear();
     for (const DeviationRun& run : runs) {
         MosaicEvent event = FitEvent(s, chr, seq, run);
-        if (event.lod < settings.minLod || (event.type == MosaicType::Roh &&
+        if (event.lod < settings.minLod || (IsGermlineLike(event, s.compression) &&
                                             event.end - event.start < settings.minGermlineLengthBp))
             continue;
-        if (!kept.empty()) {
-            const DeviationRun& last = kept.back();
-            const MosaicEvent& before = events.back();
-            const double larger = std::max(event.bdev, before.bdev);
-            double gapGain = 0.0;
-            for (int t = last.last + 1; t < run.first; ++t)
-                gapGain += MarkerGain(s, seq, t, before);
-            if (event.type == before.type && gapGain > -3.0 * penalties.enter &&
-                std::fabs(event.bdev - before.bdev) <= kSameDeviation * larger) {
-                kept.back().last = run.last;
-                events.back() = FitEvent(s, chr, seq, kept.back());
-                continue;
-            }
+        const std::size_t n = kept.size();
+        // Across one shorter event between, too: a germline stretch inside an event (no
+        // heterozygous markers, the event's LRR) fits as an event of its own.
+        const bool joinsLast = n >= 1 && joins(kept[n - 1], events[n - 1], run, event);
+        const bool joinsAcross = !joinsLast && n >= 2 &&
+                                 length(kept[n - 1]) < std::min(length(run), length(kept[n - 2])) &&
+                                 joins(kept[n - 2], events[n - 2], run, event);
+        if (joinsAcross) {
+            kept.pop_back();
+            events.pop_back();
+        }
+        if (joinsLast || joinsAcross) {
+            kept.back().last = run.last;
+            events.back() = FitEvent(s, chr, seq, kept.back());
+            continue;
         }
         kept.push_back(run);
         events.push_back(std::move(event));
@@ -307,14 +337,6 @@ void GrowEvents(const SampleContext& s, const MosaicChromosome& chr, const BafSe
     }
 }
 
-// An LRR shift that one copy lost or gained in every cell falls short of by half: more than one
-// copy changed, which a clone of one change cannot be (a homozygous deletion's BAF, noise
-// alone, reads as a deviation).
-bool IsBeyondOneCopy(double lrrShift, double compression) {
-    return lrrShift < 1.5 * LrrShiftOfEvent(MosaicType::Loss, 1.0, compression) ||
-           lrrShift > 1.5 * LrrShiftOfEvent(MosaicType::Gain, 1.0, compression);
-}
-
 // The event's length without the gaps of more than kLongestGap between its markers (a
 // centromere, a stretch the array does not cover), which show nothing of it.
 int CoveredLength(const MosaicMarkers& markers, const MosaicChromosome& chr,
@@ -330,9 +352,7 @@ int CoveredLength(const MosaicMarkers& markers, const MosaicChromosome& chr,
 
 bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSettings& settings) {
     if (event.lod < settings.minLod || event.hetMarkers < settings.minHetMarkers) return false;
-    const bool germline = event.type == MosaicType::Roh ||
-                          event.cellFraction >= kGermlineFraction ||
-                          IsBeyondOneCopy(event.lrrShift, settings.lrrCompression);
+    const bool germline = IsGermlineLike(event, settings.lrrCompression);
     return coveredLength >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
 }
 
