@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "detect/sample_calling.h"
+#include "formats/sample_list.h"
 #include "text_io/input_error.h"
 #include "text_io/text_fields.h"
 
@@ -108,10 +109,10 @@ class CohortBuilder {
 public:
     explicit CohortBuilder(const std::string& path) : path_(path) { cohort_.path = path; }
 
-    [[noreturn]] void fail(int line, const std::string& what) const {
-        throw InputError("Sample file " + path_ + ", line " + std::to_string(line) + ": " + what);
+    [[noreturn]] void fail(long line, const std::string& what) const {
+        throw FaultAtLine("Sample file", path_, line, what);
     }
-    void add(int line, std::string_view id, bool called, char sex = 0) {
+    void add(long line, std::string_view id, bool called, char sex = 0) {
         if (!seen_.emplace(id).second) fail(line, "sample " + std::string(id) + " is listed twice");
         cohort_.samples.push_back(CohortSample{std::string(id), called, sex});
     }
@@ -169,16 +170,12 @@ Cohort ReadQualityLines(const std::vector<Line>& lines, CohortBuilder& builder) 
     return builder.take(true);
 }
 
-Cohort ReadSampleListPairs(const std::vector<Line>& lines, CohortBuilder& builder) {
-    // As the caller reads its list: tokens two at a time, across line ends.
-    std::vector<std::pair<int, std::string_view>> tokens;
-    for (const Line& line : lines)
-        for (std::string_view token : Tokens(line.text)) tokens.emplace_back(line.number, token);
-    if (tokens.size() % 2 != 0)
-        builder.fail(tokens.back().first, "intensity file " + std::string(tokens.back().second) +
-                                              " has no sample ID after it");
-    for (std::size_t k = 0; k < tokens.size(); k += 2)
-        builder.add(tokens[k + 1].first, tokens[k + 1].second, true);
+Cohort ReadSampleListPairs(const std::string& path, const std::string& text, CohortBuilder& builder) {
+    const SampleList list = ParseSampleList(path, text);
+    if (list.unpaired)
+        builder.fail(list.unpaired->line,
+                     "intensity file " + list.unpaired->path + " has no sample ID after it");
+    for (const SamplePair& pair : list.pairs) builder.add(pair.line, pair.id, true);
     return builder.take(false);
 }
 
@@ -200,7 +197,7 @@ Cohort ReadCohort(const std::string& path) {
         builder.fail(lines[0].number, "the header of a QC table names no pass column (" +
                                           PassColumnNamesText() +
                                           ", any case), so who passed QC is not known");
-    return ReadSampleListPairs(lines, builder);
+    return ReadSampleListPairs(path, text, builder);
 }
 
 }  // namespace arraycnv

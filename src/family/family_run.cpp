@@ -73,17 +73,12 @@ ParentEvidence EvidenceAt(const Parent& p, const ResultRow& call, const FamilyRe
 }
 
 // The sample files of the list at listPath, by ID; the list's warnings go to err. Throws
-// InputError when the list cannot be opened or holds an odd number of tokens.
+// InputError as ReadWholeSampleList.
 std::map<std::string, std::string> ReadSamplePaths(const std::string& listPath, std::ostream& err) {
-    const auto list = ReadSampleList(listPath);
-    if (!list) throw InputError("Sample list " + listPath + " could not be opened");
-    for (const std::string& warning : list->warnings)
-        err << kTool << ": warning: " << warning << '\n';
-    if (list->tokens % 2 != 0)
-        throw InputError("Sample list " + listPath + " holds " + std::to_string(list->tokens) +
-                         " tokens, an odd number: each sample needs a file path and an ID");
+    const SampleList list = ReadWholeSampleList(listPath);
+    for (const std::string& warning : list.warnings) err << kTool << ": warning: " << warning << '\n';
     std::map<std::string, std::string> pathOf;
-    for (const SamplePair& pair : list->pairs) pathOf.emplace(pair.id, pair.path);
+    for (const SamplePair& pair : list.pairs) pathOf.emplace(pair.id, pair.path);
     return pathOf;
 }
 
