@@ -9,7 +9,7 @@
 #include "app/output_collisions.h"
 #include "app/sample_runner.h"
 #include "pipeline/plan_parts.h"
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 #include "pipeline/sex_check.h"
 #include "text_io/append_file.h"
 #include "reference_folder/gc_model.h"

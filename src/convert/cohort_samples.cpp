@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "detect/sample_calling.h"
+#include "formats/qc_table.h"
 #include "formats/sample_list.h"
 #include "text_io/input_error.h"
 #include "text_io/text_fields.h"
@@ -128,31 +129,32 @@ private:
     Cohort cohort_;
 };
 
-Cohort ReadQcTable(const std::vector<Line>& lines, int passColumn, CohortBuilder& builder) {
+// The pass (and sex) values of a QC table's rows, read by the table reader shared with the
+// caller's writer.
+Cohort ReadPassesOfQcTable(const std::string& path, const std::string& text, int passColumn,
+                           CohortBuilder& builder) {
     constexpr std::array<std::string_view, 6> kPass = {"pass", "passed", "yes", "true", "ok", "1"};
     constexpr std::array<std::string_view, 5> kFail = {"fail", "failed", "no", "false", "0"};
-    std::vector<std::string_view> header, fields;
-    SplitTabs(lines[0].text, header);
+    const QcTableText table = ParseQcTable("Sample file", path, text);
+    std::vector<std::string_view> header(table.header.begin(), table.header.end());
     const int sexColumn = SexColumn(header);
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        SplitTabs(lines[k].text, fields);
-        if (fields.size() != header.size())
-            builder.fail(lines[k].number, "has " + std::to_string(fields.size()) + " fields, the header " +
-                                              std::to_string(header.size()));
-        if (fields[0].empty()) builder.fail(lines[k].number, "has no sample ID in its first field");
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        const std::vector<std::string>& fields = table.rows[k];
+        const long line = table.rowLines[k];
+        if (fields[0].empty()) builder.fail(line, "has no sample ID in its first field");
         const std::string value = Lower(fields[passColumn]);
         const bool passed = std::find(kPass.begin(), kPass.end(), value) != kPass.end();
         if (!passed && std::find(kFail.begin(), kFail.end(), value) == kFail.end())
-            builder.fail(lines[k].number, "pass value '" + std::string(fields[passColumn]) +
-                                              "' is none of pass/fail, yes/no, true/false, 1/0");
+            builder.fail(line, "pass value '" + fields[passColumn] +
+                                   "' is none of pass/fail, yes/no, true/false, 1/0");
         char sex = 0;
         if (sexColumn >= 0) {
-            const std::string_view code = fields[sexColumn];
+            const std::string& code = fields[sexColumn];
             if (code != "M" && code != "F" && code != "U")
-                builder.fail(lines[k].number, "sex value '" + std::string(code) + "' is none of M, F, U");
+                builder.fail(line, "sex value '" + code + "' is none of M, F, U");
             if (code != "U") sex = code[0];
         }
-        builder.add(lines[k].number, fields[0], passed, sex);
+        builder.add(line, fields[0], passed, sex);
     }
     return builder.take(true);
 }
@@ -191,7 +193,7 @@ Cohort ReadCohort(const std::string& path) {
     std::vector<std::string_view> header;
     SplitTabs(lines[0].text, header);
     const int passColumn = PassColumn(header);
-    if (passColumn >= 0) return ReadQcTable(lines, passColumn, builder);
+    if (passColumn >= 0) return ReadPassesOfQcTable(path, text, passColumn, builder);
     if (IsQualityLine(lines[0].text)) return ReadQualityLines(lines, builder);
     if (IsQcTableHeader(header))
         builder.fail(lines[0].number, "the header of a QC table names no pass column (" +

@@ -6,7 +6,7 @@
 
 #include "hmm/hmm_rows.h"
 #include "pipeline/classic_calling.h"
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 #include "pipeline/quality_line.h"
 #include "store/chromosome_number.h"
 

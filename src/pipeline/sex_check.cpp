@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "pipeline/sex_file.h"
+#include "formats/sample_sexes.h"
 #include "reference_folder/reference_manifest.h"
 
 namespace arraycnv {

@@ -541,7 +541,7 @@ int RunPlot(const PlotOptions& options) {
         CreateFolder(options.outDir);
         return RunTrioPlot(options, store, signals, listed, rows);
     }
-    const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTableText(options.qcPath);
+    const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTable(options.qcPath);
     SamplesToDraw samples = ChooseSamples(options, listed, rows);
 
     CreateFolder(options.outDir);

@@ -7,6 +7,7 @@
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "simulate/sex_chromosome_cnvs.h"
+#include "formats/sample_sexes.h"
 #include "text_io/input_error.h"
 
 namespace arraycnv {
@@ -134,7 +135,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
             const SexChromosomeSignals signals{settings.sexChromosomes->markers.name, sexBaf, sexLrr};
             WriteIntensityFile(path, id, map, baf, lrr, &signals);
             if (vcf) vcf->add(id, baf, lrr, bAlleles, &signals);
-            sexes += id + (male ? "\tM\n" : "\tF\n");
+            sexes += SampleSexLine(id, male);
         } else {
             WriteIntensityFile(path, id, map, baf, lrr);
             if (vcf) vcf->add(id, baf, lrr, bAlleles);

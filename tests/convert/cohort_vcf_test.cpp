@@ -54,7 +54,7 @@ TEST(ReadCohort, RefusesWhatItCannotTrustNamingFileAndLine) {
         {"a.txt A\nb.txt A\n", ":2: sample A is listed twice"},
         {"id\tpass\nA\tmaybe\n", ":2: pass value 'maybe' is none of"},
         {"id\tsex\tpass\nA\tmale\tpass\n", ":2: sex value 'male' is none of M, F, U"},
-        {"id\tpass\nA\n", ":2: has 1 fields, the header 2"},
+        {"id\tpass\nA\n", ":2: 1 fields where the header has 2"},
         {"id\tpass\n\tpass\n", ":2: has no sample ID in its first field"},
         {"A\t0.01\t0.2\nB\t0.3\n", ":2: not a quality line"},
     };
