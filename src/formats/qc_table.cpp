@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "formats/results_float.h"
 #include "text_io/input_error.h"
 #include "text_io/text_fields.h"
 
@@ -21,13 +21,6 @@ std::string Fixed(double value, int decimals) {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
-}
-
-// The quality line's own format: the stream's default for a float.
-std::string AsQualityLine(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
 }
 
 std::string Joined(const std::vector<std::string>& words) {
@@ -46,8 +39,8 @@ struct QcColumn {
 // The table's columns, in order; a new figure is one more entry.
 const QcColumn kColumns[] = {
     {"sample", [](const QcRow& r, const QcLimits&) { return r.sample; }},
-    {"LRR_median", [](const QcRow& r, const QcLimits&) { return AsQualityLine(r.quality[0]); }},
-    {"LRR_robust_SD", [](const QcRow& r, const QcLimits&) { return AsQualityLine(r.quality[1]); }},
+    {"LRR_median", [](const QcRow& r, const QcLimits&) { return ResultsFloatText(r.quality[0]); }},
+    {"LRR_robust_SD", [](const QcRow& r, const QcLimits&) { return ResultsFloatText(r.quality[1]); }},
     {"LRR_SD", [](const QcRow& r, const QcLimits&) { return Fixed(r.signal.lrrSd, 4); }},
     {"BAF_drift", [](const QcRow& r, const QcLimits&) { return Fixed(r.signal.bafDrift, 5); }},
     {"WF", [](const QcRow& r, const QcLimits&) { return Fixed(r.read.wf, 4); }},
