@@ -10,6 +10,7 @@
 #include "family/pedigree.h"
 #include "store/chromosome_number.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "store/intensity.h"
 #include "reference_folder/reference_manifest.h"
 #include "formats/sample_list.h"
@@ -192,7 +193,7 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
             CheckCallFitsMap(*call, ref.store, options.resultsPath);
 
     std::ofstream table(options.outPath);
-    if (!table) throw InputError("Table " + options.outPath + " could not be created");
+    if (!table) throw WriteFailure("Table", options.outPath, errno, "created");
     WriteTableHeader(table);
     std::vector<TrioSummary> trios;
     TrioTester tester(ref, pathOf, callsOf, err);
@@ -204,7 +205,7 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
     if (tester.failed()) status = 1;
     WriteSummary(table, trios, "#");
     table.close();
-    if (!table) throw InputError("Table " + options.outPath + " could not be written");
+    if (!table) throw WriteFailure("Table", options.outPath);
     WriteSummary(out, trios, "");
     return status;
 }

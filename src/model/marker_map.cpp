@@ -12,6 +12,7 @@
 #include "model/marker_map_layout.h"
 #include "model/rng.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "text_io/text_fields.h"
 #include "text_io/text_scanner.h"
 
@@ -330,7 +331,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
 
 void WriteMarkerMapFile(const std::string& path, const MarkerMap& map) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) throw InputError("Marker map file " + path + " could not be written");
+    if (!f) throw WriteFailure("Marker map file", path);
     std::fputs("Name\tChr\tPosition\tPFB\n", f);
     char number[32];
     for (int i = 0; i < map.size(); ++i) {
@@ -342,7 +343,7 @@ void WriteMarkerMapFile(const std::string& path, const MarkerMap& map) {
     }
     const bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed)
-        throw InputError("Marker map file " + path + " could not be written");
+        throw WriteFailure("Marker map file", path);
 }
 
 }  // namespace arraycnv

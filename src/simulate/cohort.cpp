@@ -9,6 +9,7 @@
 #include "simulate/sex_chromosome_cnvs.h"
 #include "formats/sample_sexes.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 
@@ -149,14 +150,14 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::ofstream out(files.sampleList);
     out << list;
     out.close();
-    if (!out) throw InputError("Sample list " + files.sampleList + " could not be written");
+    if (!out) throw WriteFailure("Sample list", files.sampleList);
     WriteTruthFile(files.truth, truth);
     if (settings.sexChromosomes) {
         files.sexes = (dir / "sexes.tsv").string();
         std::ofstream sexOut(files.sexes);
         sexOut << sexes;
         sexOut.close();
-        if (!sexOut) throw InputError("Sex file " + files.sexes + " could not be written");
+        if (!sexOut) throw WriteFailure("Sex file", files.sexes);
     }
     return files;
 }
