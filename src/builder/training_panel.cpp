@@ -52,9 +52,7 @@ private:
         if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) fail();
         buffer_.clear();
     }
-    [[noreturn]] void fail() const {
-        throw WriteFailure("Training genotype file", path_);
-    }
+    [[noreturn]] void fail() const { throw WriteFailure("Training genotype file", path_); }
 
     std::string path_;
     std::FILE* file_;

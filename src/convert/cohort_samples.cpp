@@ -172,7 +172,8 @@ Cohort ReadQualityLines(const std::vector<Line>& lines, CohortBuilder& builder) 
     return builder.take(true);
 }
 
-Cohort ReadSampleListPairs(const std::string& path, const std::string& text, CohortBuilder& builder) {
+Cohort ReadSampleListPairs(const std::string& path, const std::string& text,
+                           CohortBuilder& builder) {
     const SampleList list = ParseSampleList(path, text);
     if (list.unpaired)
         builder.fail(list.unpaired->line,

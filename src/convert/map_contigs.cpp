@@ -17,7 +17,8 @@ std::vector<MapContig> MapContigs(const std::string& mapPath) {
     for (int c = 1; c <= store.autosomes; ++c)
         if (store.markerCount[c] > 0)
             contigs.push_back(MapContig{c, store.markerPosition[c][store.markerCount[c] - 1]});
-    if (const std::optional<SexChromosomeReference> reference = LoadSexChromosomeReference(mapPath)) {
+    if (const std::optional<SexChromosomeReference> reference = LoadSexChromosomeReference(
+            mapPath)) {
         const SexChromosomeMarkers& markers = reference->markers;
         for (const auto& [letter, chr] : {std::pair{'X', kChromosomeX}, std::pair{'Y', kChromosomeY}}) {
             if (!markers.has(letter)) continue;

@@ -77,7 +77,8 @@ ParentEvidence EvidenceAt(const Parent& p, const ResultRow& call, const FamilyRe
 // InputError as ReadWholeSampleList.
 std::map<std::string, std::string> ReadSamplePaths(const std::string& listPath, std::ostream& err) {
     const SampleList list = ReadWholeSampleList(listPath);
-    for (const std::string& warning : list.warnings) err << kTool << ": warning: " << warning << '\n';
+    for (const std::string& warning : list.warnings)
+        err << kTool << ": warning: " << warning << '\n';
     std::map<std::string, std::string> pathOf;
     for (const SamplePair& pair : list.pairs) pathOf.emplace(pair.id, pair.path);
     return pathOf;

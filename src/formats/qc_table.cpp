@@ -40,7 +40,8 @@ struct QcColumn {
 const QcColumn kColumns[] = {
     {"sample", [](const QcRow& r, const QcLimits&) { return r.sample; }},
     {"LRR_median", [](const QcRow& r, const QcLimits&) { return ResultsFloatText(r.quality[0]); }},
-    {"LRR_robust_SD", [](const QcRow& r, const QcLimits&) { return ResultsFloatText(r.quality[1]); }},
+    {"LRR_robust_SD",
+     [](const QcRow& r, const QcLimits&) { return ResultsFloatText(r.quality[1]); }},
     {"LRR_SD", [](const QcRow& r, const QcLimits&) { return Fixed(r.signal.lrrSd, 4); }},
     {"BAF_drift", [](const QcRow& r, const QcLimits&) { return Fixed(r.signal.bafDrift, 5); }},
     {"WF", [](const QcRow& r, const QcLimits&) { return Fixed(r.read.wf, 4); }},
@@ -113,8 +114,9 @@ QcTableText ParseQcTable(const std::string& kind, const std::string& path, std::
         SplitTabs(line, fields);
         if (table.header.empty()) {
             if (!firstColumn.empty() && fields.front() != firstColumn)
-                throw FaultAtLine(kind, path, number,
-                                  "the header's first column must be '" + std::string(firstColumn) + "'");
+                throw FaultAtLine(
+                    kind, path, number,
+                    "the header's first column must be '" + std::string(firstColumn) + "'");
             table.header.assign(fields.begin(), fields.end());
             continue;
         }

@@ -71,7 +71,8 @@ SampleList ParseSampleList(const std::string& path, std::string_view text) {
     endLine();
     oddLines.finish(path, "lines of other than two tokens");
     list.tokens = static_cast<long>(tokens.size());
-    if (tokens.size() % 2 != 0) list.unpaired = SamplePair{tokens.back().text, "", tokens.back().line};
+    if (tokens.size() % 2 != 0)
+        list.unpaired = SamplePair{tokens.back().text, "", tokens.back().line};
 
     Problems sharedIds(list.warnings);
     std::unordered_map<std::string, long> lineOfId;

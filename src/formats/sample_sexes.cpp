@@ -69,6 +69,8 @@ std::unordered_map<std::string, char> ReadSexFile(const std::string& path,
         SexCodes::LettersAndPedigree);
 }
 
-std::string SampleSexLine(const std::string& id, bool male) { return id + (male ? "\tM\n" : "\tF\n"); }
+std::string SampleSexLine(const std::string& id, bool male) {
+    return id + (male ? "\tM\n" : "\tF\n");
+}
 
 }  // namespace arraycnv

@@ -342,8 +342,7 @@ void WriteMarkerMapFile(const std::string& path, const MarkerMap& map) {
         std::fprintf(f, "\t%d\t%d\t%.*s\n", map.chr[i], map.pos[i], static_cast<int>(end - number), number);
     }
     const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed)
-        throw WriteFailure("Marker map file", path);
+    if (std::fclose(f) != 0 || failed) throw WriteFailure("Marker map file", path);
 }
 
 }  // namespace arraycnv

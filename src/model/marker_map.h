@@ -97,9 +97,9 @@ struct MarkerMapDrops {
 // columns (see MapHeaderFault), a line of fewer than 4 fields, a bad number, a kept marker's
 // name longer than kLongestMarkerName, or when no marker is kept. With sexMarkers, the
 // markers of X (X, chrX, and 23 as above) and Y (Y, chrY, 24) that the same rules keep go
-// there, X before Y, each in position order. With a count of autosomes (a built folder's, by its manifest), the
-// numbers up to it are the autosomes, whatever the labels (the builder writes them as numbers
-// alone), and the human codes hold only for a count of at most 22.
+// there, X before Y, each in position order. With a count of autosomes (a built folder's, by its
+// manifest), the numbers up to it are the autosomes, whatever the labels (the builder writes them
+// as numbers alone), and the human codes hold only for a count of at most 22.
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr,
                             MarkerNamingRule names = MarkerNamingRule::Classic,
                             SexChromosomeMarkers* sexMarkers = nullptr, int autosomes = 0);

@@ -153,7 +153,7 @@ bool ParseTrio(const std::string& text, std::vector<std::string>& ids) {
 // The sample listed as id; InputError, naming source (where id came from), when the list
 // lacks it.
 const SamplePair& ListedSampleOf(const std::vector<SamplePair>& listed, const std::string& id,
-                                   const std::string& source, const std::string& listPath) {
+                                 const std::string& source, const std::string& listPath) {
     const auto sample = std::find_if(listed.begin(), listed.end(),
                                      [&](const SamplePair& s) { return s.id == id; });
     if (sample == listed.end())

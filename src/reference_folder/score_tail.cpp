@@ -55,8 +55,7 @@ void WriteScoreTailFile(const std::string& path, const std::vector<ScoreTail>& t
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) throw WriteFailure("Score tail file", path);
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written)
-        throw WriteFailure("Score tail file", path);
+    if (std::fclose(f) != 0 || !written) throw WriteFailure("Score tail file", path);
 }
 
 std::vector<ScoreTail> ParseScoreTails(std::string_view text, const std::string& path,

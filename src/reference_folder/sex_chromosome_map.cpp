@@ -73,8 +73,7 @@ void WriteSexChromosomeMap(const std::string& path, const SexChromosomeMarkers& 
                      number);
     }
     const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed)
-        throw WriteFailure("Marker map file", path);
+    if (std::fclose(f) != 0 || failed) throw WriteFailure("Marker map file", path);
 }
 
 SexChromosomeMarkers ReadSexChromosomeMap(const std::string& path, ContentDigest* digest) {

@@ -16,7 +16,8 @@ std::optional<SexChromosomeReference> LoadSexChromosomeReference(const std::stri
     ContentDigest digest;
     reference.markers = ReadSexChromosomeMap(path, &digest);
     if (manifest)
-        CheckManifestDigest(folder, *manifest, std::filesystem::path(path).filename().string(), digest);
+        CheckManifestDigest(folder, *manifest, std::filesystem::path(path).filename().string(),
+                            digest);
     return reference;
 }
 

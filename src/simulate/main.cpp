@@ -51,7 +51,8 @@ void Run(const SimulateOptions& options) {
               << (names == MarkerNamingRule::All ? " (every marker name)" : "") << '\n';
     CohortSettings cohort = options.cohort;
     if (cohort.gcWave != 0.0) cohort.gcWaveShape = LoadGcWaveShape(mapPath, map);
-    const std::optional<SexChromosomeReference> sexChromosomes = LoadSexChromosomeReference(mapPath);
+    const std::optional<SexChromosomeReference> sexChromosomes = LoadSexChromosomeReference(
+        mapPath);
     if (sexChromosomes && options.family.trios == 0) {
         cohort.sexChromosomes = &*sexChromosomes;
         std::cerr << "arraycnv-simulate: " << sexChromosomes->markers.size()

@@ -145,7 +145,9 @@ TEST(AppendResultLines, RowsAboveAFittedTailTakeThePValueOfTheirOwnScore) {
     std::vector<std::string> pValues;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) pValues.push_back(line.substr(line.rfind('\t') + 1));
-    auto tailText = [&](double score) { return ResultsFloatText(static_cast<float>(TailP(deletion, score))); };
+    auto tailText = [&](double score) {
+        return ResultsFloatText(static_cast<float>(TailP(deletion, score)));
+    };
     const std::vector<std::string> expected = {"0.01", tailText(4.5), tailText(6.0), tailText(7.5),
                                                "0.5", "1e-06"};
     EXPECT_EQ(pValues, expected) << out;

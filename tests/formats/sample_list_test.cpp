@@ -69,7 +69,8 @@ TEST(SampleListTest, WholeListReaderNamesTheUnpairedPathsLineOrTheSystemsReason)
         ADD_FAILURE() << "no error for an absent list";
     } catch (const InputError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "Sample list " + list.path() + ".absent could not be opened: No such file or directory");
+                  "Sample list " + list.path() +
+                      ".absent could not be opened: No such file or directory");
     }
 }
 

@@ -50,7 +50,9 @@ TEST(SexChromosomeReference, LoadsTheMarkersBesideTheMapCheckedAgainstTheManifes
         LoadSexChromosomeReference(map);
         ADD_FAILURE() << "a file other than the manifest records was loaded";
     } catch (const InputError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Reference file " + beside + " has other content", 0), 0u)
+        EXPECT_EQ(
+            std::string(error.what()).rfind("Reference file " + beside + " has other content", 0),
+            0u)
             << error.what();
     }
 }

@@ -42,11 +42,13 @@ TEST(WriteFailure, WritersNameTheFileAndTheSystemsReason) {
             } catch (const InputError& e) {
                 // "created" or "written", as the writer failed at the open or later.
                 const std::string message = e.what();
-                EXPECT_EQ(message.rfind(std::string(writer.kind) + " " + path + " could not be ", 0), 0u)
+                EXPECT_EQ(
+                    message.rfind(std::string(writer.kind) + " " + path + " could not be ", 0), 0u)
                     << message;
                 const std::string reason = std::string(": ") + std::strerror(error);
-                EXPECT_TRUE(message.size() > reason.size() &&
-                            message.compare(message.size() - reason.size(), reason.size(), reason) == 0)
+                EXPECT_TRUE(
+                    message.size() > reason.size() &&
+                    message.compare(message.size() - reason.size(), reason.size(), reason) == 0)
                     << message;
             }
         }
