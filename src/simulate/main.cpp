@@ -83,6 +83,7 @@ void Run(const SimulateOptions& options) {
     WriteCohortVcf(options.vcfPath, vcf);
     std::cerr << "arraycnv-simulate: sample list " << files.sampleList << "\n"
               << "arraycnv-simulate: truth " << files.truth << '\n';
+    if (!files.commonCnvs.empty()) std::cerr << "arraycnv-simulate: common CNVs " << files.commonCnvs << '\n';
     if (!files.sexes.empty()) std::cerr << "arraycnv-simulate: sexes " << files.sexes << '\n';
 }
 
