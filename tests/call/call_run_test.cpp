@@ -317,6 +317,7 @@ TEST_F(CallRun, FaultsStopWithOneMessageAndNothingWritten) {
         {kCall + " -o out", "Output out.calls.tsv exists: give --force to replace it"},
         {kCall + " -o out --resume", "--resume: out.calls.tsv is there and no stopped run"},
         {kCall + " -o new --vcf-out sim/sim01.txt --force", "intensity file of sample sim01"},
+        {kCall + " -o new --vcf-out nowhere/calls.bcf", "its folder nowhere does not exist"},
     };
     for (const auto& fault : faults) {
         const CommandResult run = Run(fault.command);
