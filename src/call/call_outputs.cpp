@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "formats/qc_table.h"
+#include "mosaic/mosaic_table.h"
 #include "call/call_rows.h"
 #include "text_io/input_error.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kJournalTitle = "arraycnv call journal 1";
+// Version 2: the journal lines hold the mosaic table's size too.
+constexpr const char* kJournalTitle = "arraycnv call journal 2";
 
 std::string WholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,11 +33,13 @@ bool Exists(const std::string& path) {
     return !path.empty() && fs::exists(path, error);
 }
 
-// The journal line of the part sizes after a sample (kind S) or after the headers (kind H).
+// The journal line of the part sizes (calls, QC, results, mosaic: 0 without a mosaic table)
+// after a sample (kind S), after the headers (kind H) or when every sample is in (kind F).
 std::string JournalLine(char kind, const std::string& id, long long calls, long long qc,
-                        long long rows) {
+                        long long rows, long long mosaic) {
     return std::string(1, kind) + "\t" + id + "\t" + std::to_string(calls) + "\t" +
-           std::to_string(qc) + "\t" + std::to_string(rows) + "\n";
+           std::to_string(qc) + "\t" + std::to_string(rows) + "\t" + std::to_string(mosaic) +
+           "\n";
 }
 
 void Rename(const std::string& from, const std::string& to) {
@@ -46,14 +50,17 @@ void Rename(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-CallOutputPaths CallOutputPathsOf(const std::string& prefix, const std::string& vcfOut) {
-    return {prefix + ".calls.tsv", prefix + ".qc.tsv", prefix + ".pass.txt",
-            prefix + ".results.txt", vcfOut, prefix + ".call.tmp"};
+CallOutputPaths CallOutputPathsOf(const std::string& prefix, const std::string& vcfOut,
+                                  bool mosaic) {
+    return {prefix + ".calls.tsv",   prefix + ".qc.tsv", prefix + ".pass.txt",
+            prefix + ".results.txt", vcfOut,             mosaic ? prefix + ".mosaic.tsv" : "",
+            prefix + ".call.tmp"};
 }
 
 void RefuseExistingOutputs(const CallOutputPaths& paths, bool force, bool resume) {
     const bool stopped = Exists(paths.workDir);
-    for (const std::string& output : {paths.calls, paths.qc, paths.pass, paths.results, paths.vcf}) {
+    for (const std::string& output :
+         {paths.calls, paths.qc, paths.pass, paths.results, paths.vcf, paths.mosaic}) {
         if (!Exists(output) || force) continue;
         if (resume && !stopped)
             throw InputError("--resume: " + output + " is there and no stopped run (" +
@@ -71,6 +78,7 @@ CallOutputs::CallOutputs(CallOutputPaths paths, const std::string& runKey, bool 
     calls_.path = paths_.workDir + "/calls.tsv";
     qc_.path = paths_.workDir + "/qc.tsv";
     rows_.path = paths_.workDir + "/results.txt";
+    if (!paths_.mosaic.empty()) mosaic_.path = paths_.workDir + "/mosaic.tsv";
     journal_.path = paths_.workDir + "/journal";
     RefuseExistingOutputs(paths_, force, resume);
     if (resume && Exists(paths_.workDir)) {
@@ -84,12 +92,17 @@ CallOutputs::CallOutputs(CallOutputPaths paths, const std::string& runKey, bool 
 }
 
 CallOutputs::~CallOutputs() {
-    for (Part* part : {&calls_, &qc_, &rows_, &journal_})
+    for (Part* part : parts())
         if (part->file != nullptr) std::fclose(part->file);
 }
 
+std::vector<CallOutputs::Part*> CallOutputs::parts() {
+    if (mosaic_.path.empty()) return {&calls_, &qc_, &rows_, &journal_};
+    return {&calls_, &qc_, &rows_, &mosaic_, &journal_};
+}
+
 void CallOutputs::openParts(bool append) {
-    for (Part* part : {&calls_, &qc_, &rows_, &journal_}) {
+    for (Part* part : parts()) {
         part->file = std::fopen(part->path.c_str(), append ? "ab" : "wb");
         if (part->file == nullptr)
             throw InputError(part->path + " could not be opened: " + std::strerror(errno));
@@ -114,7 +127,8 @@ void CallOutputs::startFresh(const std::string& runKey) {
     write(journal_, std::string(kJournalTitle) + "\t" + runKey + "\n");
     write(calls_, CallsHeader());
     write(qc_, QcHeader());
-    write(journal_, JournalLine('H', "", calls_.size, qc_.size, rows_.size));
+    if (!mosaic_.path.empty()) write(mosaic_, MosaicTableHeader());
+    write(journal_, JournalLine('H', "", calls_.size, qc_.size, rows_.size, mosaic_.size));
 }
 
 void CallOutputs::resumeFrom(const std::string& runKey) {
@@ -135,10 +149,10 @@ void CallOutputs::resumeFrom(const std::string& runKey) {
     for (std::size_t at = whole, end; (end = journal.find('\n', at)) != std::string::npos;
          at = end + 1) {
         std::istringstream line(journal.substr(at, end - at));
-        std::string kind, id, calls, qc, rows;
+        std::string kind, id;
         std::getline(line, kind, '\t');
         std::getline(line, id, '\t');
-        line >> calls_.size >> qc_.size >> rows_.size;
+        line >> calls_.size >> qc_.size >> rows_.size >> mosaic_.size;
         if (!line || (kind != "H" && kind != "S" && kind != "F"))
             throw InputError(journal_.path + ": line not written by arraycnv call");
         headers = true;
@@ -155,17 +169,21 @@ void CallOutputs::resumeFrom(const std::string& runKey) {
     fs::resize_file(calls_.path, static_cast<std::uintmax_t>(calls_.size));
     fs::resize_file(qc_.path, static_cast<std::uintmax_t>(qc_.size));
     fs::resize_file(rows_.path, static_cast<std::uintmax_t>(rows_.size));
+    if (!mosaic_.path.empty())
+        fs::resize_file(mosaic_.path, static_cast<std::uintmax_t>(mosaic_.size));
     fs::resize_file(journal_.path, whole);
     journal_.size = static_cast<long long>(whole);
     openParts(true);
 }
 
 void CallOutputs::addSample(const std::string& id, const std::string& callsRows,
-                            const std::string& qcRow, const std::string& resultLines) {
+                            const std::string& qcRow, const std::string& resultLines,
+                            const std::string& mosaicRows) {
     write(calls_, callsRows);
     write(qc_, qcRow);
     write(rows_, resultLines);
-    write(journal_, JournalLine('S', id, calls_.size, qc_.size, rows_.size));
+    if (!mosaic_.path.empty()) write(mosaic_, mosaicRows);
+    write(journal_, JournalLine('S', id, calls_.size, qc_.size, rows_.size, mosaic_.size));
     ++done_;
 }
 
@@ -193,8 +211,8 @@ void CallOutputs::finish() {
     if (!out) throw InputError(passPart + " could not be written: " + std::strerror(errno));
     // From here on every sample is in the work folder: a run stopped while the outputs are
     // named is resumed by naming the rest.
-    write(journal_, JournalLine('F', "", calls_.size, qc_.size, rows_.size));
-    for (Part* part : {&calls_, &qc_, &rows_, &journal_}) {
+    write(journal_, JournalLine('F', "", calls_.size, qc_.size, rows_.size, mosaic_.size));
+    for (Part* part : parts()) {
         std::fclose(part->file);
         part->file = nullptr;
     }
@@ -212,6 +230,7 @@ void CallOutputs::nameOutputs() {
     name(qc_.path, paths_.qc);
     name(paths_.workDir + "/pass.txt", paths_.pass);
     name(rows_.path, paths_.results);
+    if (!paths_.mosaic.empty()) name(mosaic_.path, paths_.mosaic);
     name(calls_.path, paths_.calls);
     std::error_code error;
     fs::remove_all(paths_.workDir, error);

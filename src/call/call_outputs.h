@@ -16,10 +16,13 @@ struct CallOutputPaths {
     // companion tools (plot, evaluate, family, convert) read
     std::string results;
     std::string vcf;      // --vcf-out; empty: none
+    std::string mosaic;   // --mosaic: PREFIX.mosaic.tsv, the mosaic events; empty: none
     std::string workDir;  // PREFIX.call.tmp: the run's files until it is whole
 };
 
-CallOutputPaths CallOutputPathsOf(const std::string& prefix, const std::string& vcfOut);
+// The paths under prefix; with mosaic, the mosaic table's too.
+CallOutputPaths CallOutputPathsOf(const std::string& prefix, const std::string& vcfOut,
+                                  bool mosaic);
 
 // Throws InputError when an output exists and force is not given (with resume, when it exists
 // and no stopped run's work folder is there: the run was whole), or when a stopped run's work
@@ -49,11 +52,11 @@ public:
     // they are named now, and nothing is left to do.
     bool alreadyWhole() const { return whole_; }
 
-    // Appends one whole sample (its calls-table rows, QC row and results lines; any may be
-    // empty for a sample that was not read) and its journal line, each flushed. Throws
-    // InputError naming the file when a write fails.
+    // Appends one whole sample (its calls-table rows, QC row, results lines and, when the
+    // paths have a mosaic table, its mosaic rows; any may be empty) and its journal line, each
+    // flushed. Throws InputError naming the file when a write fails.
     void addSample(const std::string& id, const std::string& callsRows, const std::string& qcRow,
-                   const std::string& resultLines);
+                   const std::string& resultLines, const std::string& mosaicRows);
 
     // The results lines of every sample so far, for the cohort VCF.
     std::string resultLines() const;
@@ -75,6 +78,7 @@ private:
         std::FILE* file = nullptr;
         long long size = 0;
     };
+    std::vector<Part*> parts();  // the files of the run, the journal last
     void startFresh(const std::string& runKey);
     void resumeFrom(const std::string& runKey);
     void openParts(bool append);
@@ -82,7 +86,7 @@ private:
     void nameOutputs();  // renames the parts that are still in the work folder
 
     CallOutputPaths paths_;
-    Part calls_, qc_, rows_, journal_;
+    Part calls_, qc_, rows_, mosaic_, journal_;  // mosaic_ only with a mosaic table
     long done_ = 0;
     bool whole_ = false;
 };

@@ -35,6 +35,7 @@ struct CalledSample {
     bool read = false;
     std::string lines;  // the caller's results lines
     std::string qcRow;
+    std::string mosaicRows;  // with --mosaic: its mosaic-table rows
     std::vector<std::string> notes;
 };
 
@@ -67,6 +68,7 @@ CalledSample CallInput(const SamplePlan& plan, InputSample& sample) {
         SampleCallResult result = CallOneSample(plan, sample.signals);
         called.lines = std::move(result.rows);
         called.qcRow = std::move(result.qcRow);
+        called.mosaicRows = std::move(result.mosaicRows);
         messages += result.messages;
     }
     // Called: its signals' memory serves the batch read next.
@@ -86,7 +88,8 @@ std::string RunKey(const CallSettings& s) {
                       " baf-tag=" + s.bafTag + " subset=" + s.sampleSubset + " match=" + s.match +
                       " qc=" + std::to_string(s.qcMaxLrrSd) + "," +
                       std::to_string(s.qcMaxBafDrift) + "," + std::to_string(s.qcMaxWf) +
-                      " vcf-out=" + s.vcfOut;
+                      " vcf-out=" + s.vcfOut +
+                      " mosaic=" + (s.mosaic ? s.mosaicBuild : "off");
     for (char& c : key)
         if (c == '\n' || c == '\t') c = ' ';
     return key;
@@ -109,6 +112,12 @@ RunExtras ExtrasOf(const CallSettings& s, const CallPlanRequest& request) {
     extras.sexChromosomes = !folder.manifest.sexChromosomes.empty();
     extras.gcAdjust = request.gcAdjust;
     extras.qcLimits = QcLimits{s.qcMaxLrrSd, s.qcMaxBafDrift, s.qcMaxWf};
+    // The run's loading plans the mosaic caller for it and keeps it off the reference's files;
+    // this front end writes the table itself.
+    if (s.mosaic) {
+        extras.mosaicPath = CallOutputPathsOf(s.prefix, s.vcfOut, true).mosaic;
+        extras.mosaicBuild = s.mosaicBuild;
+    }
     return extras;
 }
 
@@ -135,7 +144,7 @@ void Emit(CalledSample& sample, CallOutputs& outputs, RunTally& tally, const Run
                                                         : sample.notes.back();
         log.warning("sample " + sample.id + " skipped: " + reason);
     }
-    outputs.addSample(sample.id, rows, sample.qcRow, sample.lines);
+    outputs.addSample(sample.id, rows, sample.qcRow, sample.lines, sample.mosaicRows);
 }
 
 // Calls every sample of input not yet in outputs; the reference is loaded.
@@ -220,7 +229,8 @@ void RefuseOutputsOverInputs(const CallSettings& s, const CallOutputPaths& paths
                             {"QC table", paths.qc},
                             {"pass list", paths.pass},
                             {"results file", paths.results},
-                            {"cohort VCF (--vcf-out)", paths.vcf}},
+                            {"cohort VCF (--vcf-out)", paths.vcf},
+                            {"mosaic table", paths.mosaic}},
                            inputs);
 }
 
@@ -237,7 +247,7 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
         samples = read.get();
         list = std::move(read);
     }
-    const CallOutputPaths paths = CallOutputPathsOf(s.prefix, s.vcfOut);
+    const CallOutputPaths paths = CallOutputPathsOf(s.prefix, s.vcfOut, s.mosaic);
     RefuseExistingOutputs(paths, s.force, s.resume);
     RefuseOutputsOverInputs(s, paths, samples);
     // Known before any sample is called, not when the VCF is written after the last.
@@ -277,7 +287,9 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
     log.info(std::to_string(tally->called) + " samples called, " + std::to_string(tally->passed) +
              " pass QC, " + std::to_string(tally->calls) + " calls; " +
              std::to_string(tally->skipped) + " skipped. Written: " + paths.calls + ", " +
-             paths.qc + ", " + paths.pass + ", " + paths.results + (paths.vcf.empty() ? "" : ", " + paths.vcf));
+             paths.qc + ", " + paths.pass + ", " + paths.results +
+             (paths.mosaic.empty() ? "" : ", " + paths.mosaic) +
+             (paths.vcf.empty() ? "" : ", " + paths.vcf));
     return tally->called == 0 && tally->skipped > 0 ? 1 : 0;
 }
 

@@ -1,6 +1,8 @@
 #include "call/call_settings.h"
 
 #include "cli/option_binders.h"
+#include "mosaic/centromeres.h"
+#include "text_io/text_scanner.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {
@@ -30,6 +32,29 @@ void AddInputs(OptionTable& t, CallSettings& s) {
             "--vcf: records meet markers by name or by position (chromosome "
             "and position)",
             ShowText(s.match), ChoiceInto(s.match, "--match", {"name", "position"}));
+}
+
+// Stores the build's name as GenomeBuildName writes it (GRCh37 or GRCh38; hg19 and hg38, in
+// any case, name them too); anything else throws UsageError.
+std::function<void(std::string_view)> BuildInto(std::string& field) {
+    return [&field](std::string_view text) {
+        const std::optional<GenomeBuild> build = ParseGenomeBuild(text);
+        if (!build)
+            throw UsageError("option --mosaic-build: expected GRCh37 or GRCh38 (hg19, hg38), got " +
+                             QuoteToken(text));
+        field = GenomeBuildName(*build);
+    };
+}
+
+void AddMosaics(OptionTable& t, CallSettings& s) {
+    t.section("Mosaic events");
+    t.flag("--mosaic",
+           "also call mosaic losses, gains and copy-neutral LOH with their cell fractions, in "
+           "PREFIX.mosaic.tsv",
+           [&s] { s.mosaic = true; });
+    t.value("--mosaic-build", "BUILD",
+            "--mosaic: genome build of the centromeres that split the arms, GRCh37 or GRCh38",
+            ShowText(s.mosaicBuild), BuildInto(s.mosaicBuild));
 }
 
 void AddCalling(OptionTable& t, CallSettings& s) {
@@ -82,6 +107,7 @@ OptionTable CallOptionTable(CallSettings& settings) {
     OptionTable table;
     AddInputs(table, settings);
     AddCalling(table, settings);
+    AddMosaics(table, settings);
     AddOutputs(table, settings);
     return table;
 }
@@ -102,6 +128,9 @@ void Validate(const CallSettings& s) {
     if (inputs > 1) throw UsageError("give one input only: --samples, --vcf or --report");
     if (s.prefix.empty()) throw UsageError("-o PREFIX is required");
     if (s.force && s.resume) throw UsageError("--force and --resume exclude each other");
+    if (!s.mosaic && s.mosaicBuild != CallSettings().mosaicBuild)
+        throw UsageError("--mosaic-build chooses the mosaic caller's centromeres: give it with "
+                         "--mosaic");
     if (s.vcfPath.empty()) {
         const CallSettings defaults;
         if (s.lrrTag != defaults.lrrTag || s.bafTag != defaults.bafTag || !s.sampleSubset.empty() ||

@@ -24,6 +24,8 @@ struct CallSettings {
     bool force = false;   // replace outputs that exist
     bool resume = false;  // continue a stopped run from its last whole sample
     std::string vcfOut;   // --vcf-out FILE: the calls as a cohort VCF/BCF
+    bool mosaic = false;  // also the mosaic events, in PREFIX.mosaic.tsv
+    std::string mosaicBuild = "GRCh37";  // the genome build of their arms' centromeres
     // --vcf's reading.
     std::string lrrTag = "LRR";
     std::string bafTag = "BAF";
@@ -48,8 +50,8 @@ OptionTable CallOptionTable(CallSettings& settings);
 std::string CallUsageLine();
 
 // Checks what no single option can: the reference and -o given, exactly one input, the
-// --vcf reading options only with --vcf, --force not with --resume. Throws UsageError with
-// the first fault.
+// --vcf reading options only with --vcf, --mosaic-build only with --mosaic, --force not with
+// --resume. Throws UsageError with the first fault.
 void Validate(const CallSettings& settings);
 
 }  // namespace arraycnv

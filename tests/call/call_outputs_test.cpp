@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "formats/qc_table.h"
+#include "mosaic/mosaic_table.h"
 #include "call/call_rows.h"
 #include "text_io/input_error.h"
 #include "support/test_files.h"
@@ -29,21 +30,22 @@ void AppendBytes(const std::string& path, const std::string& bytes) {
 
 TEST(CallOutputs, ResumeCutsWhatFollowsTheLastWholeSample) {
     TempDir dir;
-    const CallOutputPaths paths = CallOutputPathsOf(dir.file("run"), "");
+    const CallOutputPaths paths = CallOutputPathsOf(dir.file("run"), "", true);
     {
         CallOutputs outputs(paths, "key", false, false);
-        outputs.addSample("A", "A rows\n", QcRowOf("A", "pass"), "A lines\n");
-        outputs.addSample("B", "", QcRowOf("B", "fail"), "");
+        outputs.addSample("A", "A rows\n", QcRowOf("A", "pass"), "A lines\n", "A events\n");
+        outputs.addSample("B", "", QcRowOf("B", "fail"), "", "");
         // A stop in the middle of the next sample: its bytes in some files, a cut journal line.
         AppendBytes(paths.workDir + "/calls.tsv", "C half");
         AppendBytes(paths.workDir + "/qc.tsv", "C\t0");
+        AppendBytes(paths.workDir + "/mosaic.tsv", "C ev");
         AppendBytes(paths.workDir + "/journal", "S\tC\t12");
     }
     EXPECT_THROW(CallOutputs(paths, "other key", false, true), InputError);
     {
         CallOutputs outputs(paths, "key", false, true);
         EXPECT_EQ(outputs.samplesDone(), 2);
-        outputs.addSample("C", "C rows\n", QcRowOf("C", "pass"), "C lines\n");
+        outputs.addSample("C", "C rows\n", QcRowOf("C", "pass"), "C lines\n", "C events\n");
         EXPECT_EQ(outputs.resultLines(), "A lines\nC lines\n");
         outputs.finish();
     }
@@ -52,15 +54,16 @@ TEST(CallOutputs, ResumeCutsWhatFollowsTheLastWholeSample) {
               QcHeader() + QcRowOf("A", "pass") + QcRowOf("B", "fail") + QcRowOf("C", "pass"));
     EXPECT_EQ(ReadFile(paths.pass), "A\nC\n");
     EXPECT_EQ(ReadFile(paths.results), "A lines\nC lines\n");
+    EXPECT_EQ(ReadFile(paths.mosaic), MosaicTableHeader() + "A events\nC events\n");
     EXPECT_FALSE(std::filesystem::exists(paths.workDir));
 }
 
 TEST(CallOutputs, OutputsOnlyAppearWhole) {
     TempDir dir;
-    const CallOutputPaths paths = CallOutputPathsOf(dir.file("run"), "");
+    const CallOutputPaths paths = CallOutputPathsOf(dir.file("run"), "", false);
     {
         CallOutputs outputs(paths, "key", false, false);
-        outputs.addSample("A", "A rows\n", QcRowOf("A", "pass"), "");
+        outputs.addSample("A", "A rows\n", QcRowOf("A", "pass"), "", "");
         EXPECT_FALSE(std::filesystem::exists(paths.calls));
     }
     // A resume of a run with nothing done yet starts it afresh.
@@ -75,18 +78,18 @@ TEST(CallOutputs, OutputsOnlyAppearWhole) {
 // A run stopped while it named its outputs is resumed by naming the rest.
 TEST(CallOutputs, AStopWhileNamingTheOutputsIsFinishedByResume) {
     TempDir dir;
-    const CallOutputPaths paths = CallOutputPathsOf(dir.file("run"), "");
+    const CallOutputPaths paths = CallOutputPathsOf(dir.file("run"), "", false);
     std::string journal;
     {
         CallOutputs outputs(paths, "key", false, false);
-        outputs.addSample("A", "A rows\n", QcRowOf("A", "pass"), "");
+        outputs.addSample("A", "A rows\n", QcRowOf("A", "pass"), "", "");
         journal = ReadFile(paths.workDir + "/journal");
         outputs.finish();
     }
     const std::string calls = ReadFile(paths.calls);
     std::filesystem::create_directory(paths.workDir);
     std::filesystem::rename(paths.calls, paths.workDir + "/calls.tsv");
-    testing::WriteFile(paths.workDir + "/journal", journal + "F\t\t0\t0\t0\n");
+    testing::WriteFile(paths.workDir + "/journal", journal + "F\t\t0\t0\t0\t0\n");
     EXPECT_THROW(CallOutputs(paths, "key", false, false), InputError);
     CallOutputs resumed(paths, "key", false, true);
     EXPECT_TRUE(resumed.alreadyWhole());

@@ -49,13 +49,21 @@ protected:
                 "--null-samples 1 --cnvs 4 --max-length 30 --min-gap 20 --vcf sim/cohort.bcf",
             cohort_->path());
         ASSERT_EQ(simulated.status, 0) << simulated.err;
+        // Two mosaic events of 3 Mb in each sample with CNVs, at cell fractions 0.3 and 0.6.
+        const CommandResult mosaics = RunCommand(
+            kBin +
+                "/simulate/arraycnv-simulate --reference ref --out msim --samples 6 "
+                "--null-samples 1 --cnvs 4 --max-length 30 --min-gap 20 --mosaic-events 2 "
+                "--mosaic-lengths 3000000 --mosaic-fractions 0.3,0.6 --vcf msim/cohort.bcf",
+            cohort_->path());
+        ASSERT_EQ(mosaics.status, 0) << mosaics.err;
     }
     static void TearDownTestSuite() {
         delete cohort_;
         cohort_ = nullptr;
     }
     void SetUp() override {
-        for (const char* name : {"ref", "sim"})
+        for (const char* name : {"ref", "sim", "msim"})
             fs::create_directory_symlink(cohort_->file(name), dir.file(name));
     }
     CommandResult Run(const std::string& command) const { return RunCommand(command, dir.path()); }
@@ -260,48 +268,91 @@ TEST_F(CallRun, TheCohortVcfIsTheConvertersOfTheClassicRows) {
     EXPECT_FALSE(Exists(".call-tmp.out.vcf"));
 }
 
+// With --mosaic, PREFIX.mosaic.tsv is the mosaic table of the classic entry's --hmm
+// --gc-adjust --qc --mosaic run, byte for byte, from a sample list or the cohort BCF; the
+// other outputs are those of a run without it.
+TEST_F(CallRun, TheMosaicTableIsTheClassicRunsAndChangesNoOtherOutput) {
+    const std::string list = kBin + "/arraycnv call --reference ref --samples msim/samples.list";
+    const CommandResult call = Run(list + " -o m --mosaic");
+    ASSERT_EQ(call.status, 0) << call.err;
+    EXPECT_NE(call.err.find("m.mosaic.tsv"), std::string::npos) << call.err;
+    const CommandResult classic =
+        Run(kBin +
+            "/arraycnv --callcnv --filelist msim/samples.list --reference ref --outfile "
+            "classic.txt --gc-adjust --qc classic.qc --hmm --mosaic classic.mosaic");
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    const std::string table = Read("classic.mosaic");
+    EXPECT_EQ(Read("m.mosaic.tsv"), table);
+    // The planted events are found (ten, two in each of five samples), not only a header.
+    EXPECT_GE(Lines(table).size(), 9u) << table;
+    EXPECT_EQ(Read("m.results.txt"), Read("classic.txt"));
+    ASSERT_EQ(Run(list + " -o plain").status, 0);
+    for (const char* output : {".calls.tsv", ".qc.tsv", ".pass.txt", ".results.txt"})
+        EXPECT_EQ(Read(std::string("m") + output), Read(std::string("plain") + output)) << output;
+    EXPECT_FALSE(Exists("plain.mosaic.tsv"));
+    const CommandResult vcf = Run(kBin +
+                                  "/arraycnv call --reference ref --vcf msim/cohort.bcf -o v "
+                                  "--mosaic --batch-samples 4 --threads 3");
+    ASSERT_EQ(vcf.status, 0) << vcf.err;
+    EXPECT_EQ(Read("v.mosaic.tsv"), table);
+}
+
 // A run stopped by SIGKILL while it waits for its fourth sample (a FIFO nobody writes), then
-// resumed, writes the bytes of a run that never stopped, and calls no sample twice.
+// resumed, writes the bytes of a run that never stopped, and calls no sample twice; with
+// --mosaic, its mosaic table too.
 TEST_F(CallRun, AKilledRunResumesToTheSameBytes) {
-    ASSERT_EQ(Run(kCall + " -o whole").status, 0);
-    fs::create_directory(dir.file("part"));
-    std::string list;
-    for (int k = 1; k <= 6; ++k) {
-        const std::string name = "sim0" + std::to_string(k) + ".txt";
-        if (k == 4)
-            ASSERT_EQ(Run("mkfifo part/" + name).status, 0);
-        else
-            fs::copy_file(dir.file("sim/" + name), dir.file("part/" + name));
-        list += "part/" + name + " sim0" + std::to_string(k) + "\n";
+    const struct {
+        std::string cohort, options;
+        std::vector<std::string> outputs;
+    } runs[] = {{"sim", "", {".calls.tsv", ".qc.tsv", ".pass.txt"}},
+                {"msim", " --mosaic", {".calls.tsv", ".qc.tsv", ".pass.txt", ".mosaic.tsv"}}};
+    for (const auto& r : runs) {
+        const std::string part = "part-" + r.cohort, cut = "cut-" + r.cohort;
+        const std::string whole = kBin + "/arraycnv call --reference ref --samples " + r.cohort +
+                                  "/samples.list -o whole-" + r.cohort + r.options;
+        ASSERT_EQ(Run(whole).status, 0);
+        fs::create_directory(dir.file(part));
+        std::string list;
+        for (int k = 1; k <= 6; ++k) {
+            const std::string name = "sim0" + std::to_string(k) + ".txt";
+            if (k == 4)
+                ASSERT_EQ(Run("mkfifo " + part + "/" + name).status, 0);
+            else
+                fs::copy_file(dir.file(r.cohort + "/" + name), dir.file(part + "/" + name));
+            list += part + "/" + name + " sim0" + std::to_string(k) + "\n";
+        }
+        WriteFile(dir.file(part + ".list"), list);
+        const std::string call = kBin + "/arraycnv call --reference ref --samples " + part +
+                                 ".list -o " + cut + r.options;
+        const CommandResult killed = Run(
+            call + " 2>/dev/null & pid=$!; n=0; until [ \"$(grep -c '^S' " + cut +
+            ".call.tmp/journal 2>/dev/null)\" = 3 ] || [ $n = 500 ]; do sleep 0.02; "
+            "n=$((n+1)); done; sleep 0.2; kill -9 $pid; wait $pid; echo $?");
+        EXPECT_EQ(killed.out, "137\n") << killed.err;
+        EXPECT_FALSE(Exists(cut + ".calls.tsv"));
+        // Without --resume the stopped run is kept, not overwritten.
+        const CommandResult again = Run(call);
+        EXPECT_EQ(again.status, 1);
+        EXPECT_NE(again.err.find(cut + ".call.tmp holds a stopped run: give --resume"),
+                  std::string::npos)
+            << again.err;
+        fs::remove(dir.file(part + "/sim04.txt"));
+        fs::copy_file(dir.file(r.cohort + "/sim04.txt"), dir.file(part + "/sim04.txt"));
+        const CommandResult resumed = Run(call + " --resume");
+        ASSERT_EQ(resumed.status, 0) << resumed.err;
+        EXPECT_NE(resumed.err.find("resuming after 3 whole samples"), std::string::npos)
+            << resumed.err;
+        EXPECT_NE(resumed.err.find("3 samples called"), std::string::npos) << resumed.err;
+        for (const std::string& output : r.outputs)
+            EXPECT_EQ(Read(cut + output), Read("whole-" + r.cohort + output)) << cut << output;
+        EXPECT_FALSE(Exists(cut + ".call.tmp"));
     }
-    WriteFile(dir.file("part.list"), list);
-    const std::string call = kBin + "/arraycnv call --reference ref --samples part.list -o cut";
-    const CommandResult killed = Run(
-        call +
-        " 2>/dev/null & pid=$!; "
-        "n=0; until [ \"$(grep -c '^S' cut.call.tmp/journal 2>/dev/null)\" = 3 ] || [ $n = 500 ]; "
-        "do sleep 0.02; n=$((n+1)); done; sleep 0.2; kill -9 $pid; wait $pid; echo $?");
-    EXPECT_EQ(killed.out, "137\n") << killed.err;
-    EXPECT_FALSE(Exists("cut.calls.tsv"));
-    // Without --resume the stopped run is kept, not overwritten.
-    const CommandResult again = Run(call);
-    EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.err.find("cut.call.tmp holds a stopped run: give --resume"), std::string::npos)
-        << again.err;
-    fs::remove(dir.file("part/sim04.txt"));
-    fs::copy_file(dir.file("sim/sim04.txt"), dir.file("part/sim04.txt"));
-    const CommandResult resumed = Run(call + " --resume");
-    ASSERT_EQ(resumed.status, 0) << resumed.err;
-    EXPECT_NE(resumed.err.find("resuming after 3 whole samples"), std::string::npos) << resumed.err;
-    EXPECT_NE(resumed.err.find("3 samples called"), std::string::npos) << resumed.err;
-    for (const char* table : {".calls.tsv", ".qc.tsv", ".pass.txt"})
-        EXPECT_EQ(Read(std::string("cut") + table), Read(std::string("whole") + table)) << table;
-    EXPECT_FALSE(Exists("cut.call.tmp"));
 }
 
 // Each fault: one message, status 1, nothing written.
 TEST_F(CallRun, FaultsStopWithOneMessageAndNothingWritten) {
     WriteFile(dir.file("out.calls.tsv"), "older\n");
+    WriteFile(dir.file("old.mosaic.tsv"), "older\n");
     const struct {
         std::string command;
         std::string message;
@@ -320,6 +371,9 @@ TEST_F(CallRun, FaultsStopWithOneMessageAndNothingWritten) {
         {kCall + " -o out --resume", "--resume: out.calls.tsv is there and no stopped run"},
         {kCall + " -o new --vcf-out sim/sim01.txt --force", "intensity file of sample sim01"},
         {kCall + " -o new --vcf-out nowhere/calls.bcf", "its folder nowhere does not exist"},
+        {kCall + " -o new --mosaic --mosaic-build GRCh36",
+         "option --mosaic-build: expected GRCh37 or GRCh38 (hg19, hg38), got 'GRCh36'"},
+        {kCall + " -o old --mosaic", "Output old.mosaic.tsv exists: give --force to replace it"},
     };
     for (const auto& fault : faults) {
         const CommandResult run = Run(fault.command);

@@ -40,6 +40,10 @@ TEST(CallSettings, ValidateNeedsAReferenceOneInputAndAPrefix) {
          "--force and --resume exclude each other"},
         {{"--reference", "r", "--report", "f", "-o", "p", "--batch-samples", "9"},
          "give them with --vcf"},
+        {{"--reference", "r", "--samples", "l", "-o", "p", "--mosaic", "--mosaic-build", "hg38"},
+         ""},
+        {{"--reference", "r", "--samples", "l", "-o", "p", "--mosaic-build", "hg38"},
+         "--mosaic-build chooses the mosaic caller's centromeres: give it with --mosaic"},
     };
     for (const auto& c : cases) {
         const std::string fault = Fault(c.args), expected = c.fault;
