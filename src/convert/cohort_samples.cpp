@@ -150,9 +150,10 @@ Cohort ReadPassesOfQcTable(const std::string& path, const std::string& text, int
         char sex = 0;
         if (sexColumn >= 0) {
             const std::string& code = fields[sexColumn];
-            if (code != "M" && code != "F" && code != "U")
-                builder.fail(line, "sex value '" + code + "' is none of M, F, U");
-            if (code != "U") sex = code[0];
+            // NA: the caller's QC table of a reference without X, where no sex is inferred.
+            if (code != "M" && code != "F" && code != "U" && code != "NA")
+                builder.fail(line, "sex value '" + code + "' is none of M, F, U, NA");
+            if (code == "M" || code == "F") sex = code[0];
         }
         builder.add(line, fields[0], passed, sex);
     }

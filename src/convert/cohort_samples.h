@@ -25,7 +25,7 @@ struct Cohort {
 // - a QC table: tab-separated, a header line whose first column is the sample ID and which
 //   names a column pass, passed, qc_pass or qc (any case); each row's value there is one of
 //   pass, passed, yes, true, ok, 1 (passed) or fail, failed, no, false, 0 (failed); and in a
-//   column sex, when the header names one, M, F or U (unknown);
+//   column sex, when the header names one, M, F, U or NA (both unknown);
 // - the caller's quality lines (its standard output), when the first line is one: sample
 //   ID, LRR median and robust LRR SD; a sample passed, and was called, when its SD is below
 //   the caller's limit of 0.5;

@@ -36,6 +36,8 @@ TEST(ReadCohort, TakesAQcTableQualityLinesOrASampleList) {
         {"A\t0.01\t0.2\nB\t-0.1\t0.5\nC\tnan\t-nan\nD\t0\t0.499999\n", "qc A+ B- C- D+"},
         {"a.txt A\nb.txt\tB c.txt C\n", "list A+ B+ C+"},
         {"sample\tSex\tQC\nA\tM\tpass\nB\tU\tfail\nC\tF\tpass\n", "qc A+M B- C+F"},
+        // The caller's QC table of a reference without X.
+        {"sample\tsex\tQC\nA\tNA\tpass\n", "qc A+"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -53,7 +55,7 @@ TEST(ReadCohort, RefusesWhatItCannotTrustNamingFileAndLine) {
         {"a.txt A\nb.txt\n", ":2: intensity file b.txt has no sample ID after it"},
         {"a.txt A\nb.txt A\n", ":2: sample A is listed twice"},
         {"id\tpass\nA\tmaybe\n", ":2: pass value 'maybe' is none of"},
-        {"id\tsex\tpass\nA\tmale\tpass\n", ":2: sex value 'male' is none of M, F, U"},
+        {"id\tsex\tpass\nA\tmale\tpass\n", ":2: sex value 'male' is none of M, F, U, NA"},
         {"id\tpass\nA\n", ":2: 1 fields where the header has 2"},
         {"id\tpass\n\tpass\n", ":2: has no sample ID in its first field"},
         {"A\t0.01\t0.2\nB\t0.3\n", ":2: not a quality line"},
