@@ -38,8 +38,7 @@ bool Exists(const std::string& path) {
 std::string JournalLine(char kind, const std::string& id, long long calls, long long qc,
                         long long rows, long long mosaic) {
     return std::string(1, kind) + "\t" + id + "\t" + std::to_string(calls) + "\t" +
-           std::to_string(qc) + "\t" + std::to_string(rows) + "\t" + std::to_string(mosaic) +
-           "\n";
+           std::to_string(qc) + "\t" + std::to_string(rows) + "\t" + std::to_string(mosaic) + "\n";
 }
 
 void Rename(const std::string& from, const std::string& to) {
@@ -52,8 +51,12 @@ void Rename(const std::string& from, const std::string& to) {
 
 CallOutputPaths CallOutputPathsOf(const std::string& prefix, const std::string& vcfOut,
                                   bool mosaic) {
-    return {prefix + ".calls.tsv",   prefix + ".qc.tsv", prefix + ".pass.txt",
-            prefix + ".results.txt", vcfOut,             mosaic ? prefix + ".mosaic.tsv" : "",
+    return {prefix + ".calls.tsv",
+            prefix + ".qc.tsv",
+            prefix + ".pass.txt",
+            prefix + ".results.txt",
+            vcfOut,
+            mosaic ? prefix + ".mosaic.tsv" : "",
             prefix + ".call.tmp"};
 }
 

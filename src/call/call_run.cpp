@@ -88,8 +88,7 @@ std::string RunKey(const CallSettings& s) {
                       " baf-tag=" + s.bafTag + " subset=" + s.sampleSubset + " match=" + s.match +
                       " qc=" + std::to_string(s.qcMaxLrrSd) + "," +
                       std::to_string(s.qcMaxBafDrift) + "," + std::to_string(s.qcMaxWf) +
-                      " vcf-out=" + s.vcfOut +
-                      " mosaic=" + (s.mosaic ? s.mosaicBuild : "off");
+                      " vcf-out=" + s.vcfOut + " mosaic=" + (s.mosaic ? s.mosaicBuild : "off");
     for (char& c : key)
         if (c == '\n' || c == '\t') c = ' ';
     return key;

@@ -129,8 +129,9 @@ void Validate(const CallSettings& s) {
     if (s.prefix.empty()) throw UsageError("-o PREFIX is required");
     if (s.force && s.resume) throw UsageError("--force and --resume exclude each other");
     if (!s.mosaic && s.mosaicBuild != CallSettings().mosaicBuild)
-        throw UsageError("--mosaic-build chooses the mosaic caller's centromeres: give it with "
-                         "--mosaic");
+        throw UsageError(
+            "--mosaic-build chooses the mosaic caller's centromeres: give it with "
+            "--mosaic");
     if (s.vcfPath.empty()) {
         const CallSettings defaults;
         if (s.lrrTag != defaults.lrrTag || s.bafTag != defaults.bafTag || !s.sampleSubset.empty() ||

@@ -276,10 +276,10 @@ TEST_F(CallRun, TheMosaicTableIsTheClassicRunsAndChangesNoOtherOutput) {
     const CommandResult call = Run(list + " -o m --mosaic");
     ASSERT_EQ(call.status, 0) << call.err;
     EXPECT_NE(call.err.find("m.mosaic.tsv"), std::string::npos) << call.err;
-    const CommandResult classic =
-        Run(kBin +
-            "/arraycnv --callcnv --filelist msim/samples.list --reference ref --outfile "
-            "classic.txt --gc-adjust --qc classic.qc --hmm --mosaic classic.mosaic");
+    const CommandResult classic = Run(
+        kBin +
+        "/arraycnv --callcnv --filelist msim/samples.list --reference ref --outfile "
+        "classic.txt --gc-adjust --qc classic.qc --hmm --mosaic classic.mosaic");
     ASSERT_EQ(classic.status, 0) << classic.err;
     const std::string table = Read("classic.mosaic");
     EXPECT_EQ(Read("m.mosaic.tsv"), table);
