@@ -241,6 +241,25 @@ for name in cohort xy trios gc-wave "${large[@]}"; do
     (cd "$inputs" && "sim_${name//-/_}" "sim-$name" && rm simulate.*)
 done
 cohort="$inputs/sim-cohort/samples.list"
+
+# The front door `arraycnv call`, absent from older commits: its cases run only when the base
+# caller's `call --help` succeeds, its --mosaic only when that help lists the option. Their
+# cohort, with mosaic events where the base simulator plants them, is also one BCF.
+front_door=false
+front_mosaic=()
+if "$caller" call --help >"$inputs/call-help.txt" 2>/dev/null; then
+    front_door=true
+    grep -q -- '--mosaic ' "$inputs/call-help.txt" && front_mosaic=(--mosaic)
+    mosaic_events=()
+    "$simulate" --help 2>&1 | grep -q -- --mosaic-events &&
+        mosaic_events=(--mosaic-events 2 --mosaic-lengths 10000000,20000000
+                       --mosaic-fractions 0.3,0.6)
+    (cd "$inputs" && invoke simulate "$simulate" --reference "$inputs/classic" --out sim-front \
+        --samples 6 --null-samples 1 --cnvs 12 --gc-wave 0.05 "${mosaic_events[@]}" \
+        --vcf sim-front/cohort.bcf --seed 8 && rm simulate.*)
+else
+    echo "Skipping arraycnv call: the base caller has no call command"
+fi
 if $trio; then
     for who in father mother offspring; do
         printf '%s\t%s\n' "$trio_data/$who.txt" "$who"
@@ -304,6 +323,26 @@ if [[ -n ${COMPARE_SAMPLES:-} ]]; then
     produce call-large-refine call_classic "$inputs/sim-large/samples.list" --refine
     produce call-large-hmm call_classic "$inputs/sim-large/samples.list" --hmm --gc-adjust \
         --qc qc.tsv --threads 4
+fi
+# call_front INPUT... : the front door on the classic reference (its GC model on), into
+# front.*; call_front_xy LIST: on the X/Y folder, which infers sexes and calls X and Y.
+call_front() {
+    cp -r "$inputs/classic" ref
+    invoke front "$caller" call --reference ref "$@" -o front "${front_mosaic[@]}"
+}
+call_front_xy() {
+    cp -r "$inputs/xy" ref
+    invoke front "$caller" call --reference ref --samples "$1" -o front --threads 4
+    invoke front-refine "$caller" call --reference ref --samples "$1" -o front-refine \
+        --mode refine --no-gc-adjust
+}
+if $front_door; then
+    front_list="$inputs/sim-front/samples.list"
+    produce call-front-samples call_front --samples "$front_list"
+    produce call-front-vcf call_front --vcf "$inputs/sim-front/cohort.bcf" --batch-samples 4 \
+        --threads 3 --vcf-out front.vcf.gz
+    produce call-front-classic call_front --samples "$front_list" --mode classic --no-cache
+    produce call-front-xy call_front_xy "$xy_list"
 fi
 if $trio; then
     produce call-trio-plain call_trio
