@@ -14,10 +14,10 @@
 #include "detect/refined_calling.h"
 #include "model/marker_map.h"
 #include "model/mosaic.h"
-#include "reference/model_tables.h"
-#include "reference/pvalue_calibration.h"
-#include "reference/table_files.h"
-#include "reference/training_panel.h"
+#include "builder/model_tables.h"
+#include "builder/pvalue_calibration.h"
+#include "builder/table_files.h"
+#include "builder/training_panel.h"
 #include "store/intensity.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "convert/cohort_samples.h"
 #include "fuzz_input.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

@@ -4,7 +4,7 @@
 
 #include "convert/final_report.h"
 #include "fuzz_input.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

@@ -7,8 +7,8 @@
 #include "fuzz_input.h"
 #include "normalise/gc_adjustment.h"
 #include "small_map.h"
-#include "store/gc_model.h"
-#include "store/input_error.h"
+#include "reference_folder/gc_model.h"
+#include "text_io/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

@@ -6,7 +6,7 @@
 
 #include "fuzz_input.h"
 #include "hmm/hmm_calibration.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace {
 

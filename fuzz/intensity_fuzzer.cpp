@@ -6,7 +6,7 @@
 
 #include "fuzz_input.h"
 #include "small_map.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "store/input_error.h"
-#include "store/reference_manifest.h"
+#include "text_io/input_error.h"
+#include "reference_folder/reference_manifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

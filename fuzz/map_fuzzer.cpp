@@ -4,7 +4,7 @@
 
 #include "fuzz_input.h"
 #include "model/marker_map.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,8 +6,8 @@
 
 #include "family/pedigree.h"
 #include "fuzz_input.h"
-#include "store/family_classes.h"
-#include "store/input_error.h"
+#include "formats/family_classes.h"
+#include "text_io/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "reference/plink_set.h"
-#include "store/input_error.h"
+#include "builder/plink_set.h"
+#include "text_io/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

@@ -5,8 +5,8 @@
 #include "evaluate/sample_ids.h"
 #include "fuzz_input.h"
 #include "plot/plot_inputs.h"
-#include "store/input_error.h"
-#include "store/sample_list.h"
+#include "text_io/input_error.h"
+#include "formats/sample_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

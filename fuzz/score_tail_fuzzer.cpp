@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/model_table_shapes.h"
-#include "store/score_tail.h"
+#include "reference_folder/score_tail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

@@ -8,8 +8,8 @@
 
 #include "fuzz_input.h"
 #include "model/marker_map.h"
-#include "store/input_error.h"
-#include "store/sex_chromosome_map.h"
+#include "text_io/input_error.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

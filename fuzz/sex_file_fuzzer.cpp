@@ -7,7 +7,7 @@
 
 #include "app/sex_file.h"
 #include "fuzz_input.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

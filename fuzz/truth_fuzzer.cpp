@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "fuzz_input.h"
-#include "store/input_error.h"
-#include "store/truth_file.h"
+#include "text_io/input_error.h"
+#include "formats/truth_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;

@@ -5,7 +5,9 @@
 #
 # Builds BASE_COMMIT (in a temporary git worktree, WORKDIR/base-src, removed at the end) and
 # the current working tree, uncommitted changes included (WORKDIR/build-current, kept for the
-# next run), both Release with COMPARE_JOBS (default 4) jobs, the tools only. Then each build
+# next run), both Release with COMPARE_JOBS (default 4) jobs, the tools only. With
+# COMPARE_SAMPLES=N, a cohort of N simulated samples is called too (plain, --refine, and
+# --hmm --gc-adjust --qc on the classic reference), for a check at cohort size. Then each build
 # runs every case below on the same fixed inputs, and the script prints one line per output
 # file, "same:    CASE/FILE" or "DIFFERS: CASE/FILE", and a summary. Exit status 0 only when
 # every output is the same; 1 when one differs; 2 when the run itself could not be done.
@@ -229,7 +231,13 @@ produce simulate-gc-wave sim_gc_wave sim
 # The caller's inputs: the base simulator's cohorts, written where they stay (their sample
 # lists name the intensity files by absolute path).
 use_build "$base_build"
-for name in cohort xy trios gc-wave; do
+sim_large() {  # sim_large OUT
+    invoke simulate "$simulate" --reference "$inputs/classic" --out "$1" \
+        --samples "$COMPARE_SAMPLES" --null-samples 5 --cnvs 15 --gc-wave 0.05 --seed 7
+}
+large=()
+[[ -n ${COMPARE_SAMPLES:-} ]] && large=(large)
+for name in cohort xy trios gc-wave "${large[@]}"; do
     (cd "$inputs" && "sim_${name//-/_}" "sim-$name" && rm simulate.*)
 done
 cohort="$inputs/sim-cohort/samples.list"
@@ -291,6 +299,12 @@ produce call-reference-refine call_reference "$xy_list" --refine -chrid chr3
 produce call-reference-x call_reference "$xy_list" --hmm -chrid chrX
 produce call-reference-hmm call_reference "$xy_list" --hmm --sex "$inputs/sim-xy/sexes.tsv" \
     --qc qc.tsv --threads 4
+if [[ -n ${COMPARE_SAMPLES:-} ]]; then
+    produce call-large-plain call_classic "$inputs/sim-large/samples.list"
+    produce call-large-refine call_classic "$inputs/sim-large/samples.list" --refine
+    produce call-large-hmm call_classic "$inputs/sim-large/samples.list" --hmm --gc-adjust \
+        --qc qc.tsv --threads 4
+fi
 if $trio; then
     produce call-trio-plain call_trio
     produce call-trio-refine call_trio --refine --qc qc.tsv

@@ -12,9 +12,9 @@
 #include "app/refine_tables.h"
 #include "app/usage.h"
 #include "call/call_command.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/text_fields.h"
+#include "text_io/text_fields.h"
 #include "tool/standard_streams.h"
 #include "tool/tool_version.h"
 

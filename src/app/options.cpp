@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "hmm/hmm_calibration.h"
-#include "store/reference_files.h"
+#include "reference_folder/reference_files.h"
 
 namespace arraycnv {
 namespace {

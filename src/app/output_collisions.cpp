@@ -7,7 +7,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

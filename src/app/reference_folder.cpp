@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "store/marker_naming_rule.h"
-#include "store/reference_manifest.h"
+#include "reference_folder/reference_manifest.h"
 
 namespace arraycnv {
 

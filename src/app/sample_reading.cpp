@@ -1,6 +1,6 @@
 #include "app/sample_reading.h"
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity_reader.h"
 
 namespace arraycnv {

@@ -15,7 +15,7 @@
 #include "app/sample_progress.h"
 #include "app/sample_reading.h"
 #include "app/captured_streams.h"
-#include "store/append_file.h"
+#include "text_io/append_file.h"
 
 namespace arraycnv {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pipeline/sample_plan.h"
-#include "store/sample_list.h"
+#include "formats/sample_list.h"
 
 namespace arraycnv {
 

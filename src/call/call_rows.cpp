@@ -4,7 +4,7 @@
 
 #include "convert/number_format.h"
 #include "convert/vcf_output.h"
-#include "store/text_fields.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 namespace {

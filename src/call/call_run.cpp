@@ -19,7 +19,7 @@
 #include "convert/cohort_samples.h"
 #include "convert/map_vcf.h"
 #include "pipeline/sample_call.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "store/missing_lrr.h"
 #include "tool/progress_bar.h"

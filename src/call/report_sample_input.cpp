@@ -1,6 +1,6 @@
 #include "call/report_sample_input.h"
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

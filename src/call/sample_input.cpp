@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 

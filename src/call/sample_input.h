@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pipeline/sample_call.h"
-#include "store/sample_list.h"
+#include "formats/sample_list.h"
 
 namespace arraycnv {
 

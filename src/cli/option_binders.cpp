@@ -3,7 +3,7 @@
 #include <limits>
 #include <sstream>
 
-#include "store/text_scanner.h"
+#include "text_io/text_scanner.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 

@@ -1,7 +1,7 @@
 #ifndef ARRAYCNV_CONVERT_CALL_KIND_H
 #define ARRAYCNV_CONVERT_CALL_KIND_H
 
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 

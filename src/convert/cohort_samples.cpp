@@ -11,8 +11,8 @@
 #include <unordered_set>
 
 #include "detect/sample_calling.h"
-#include "store/input_error.h"
-#include "store/text_fields.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 namespace {

@@ -3,7 +3,7 @@
 #include <htslib/hfile.h>
 #include <htslib/hts_log.h>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 

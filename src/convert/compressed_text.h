@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "store/text_scanner.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 

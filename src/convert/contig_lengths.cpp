@@ -6,9 +6,9 @@
 #include <unordered_map>
 
 #include "store/chromosome_name.h"
-#include "store/input_error.h"
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

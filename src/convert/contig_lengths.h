@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "store/reference_manifest.h"
+#include "reference_folder/reference_manifest.h"
 
 namespace arraycnv {
 

@@ -17,10 +17,10 @@
 #include "convert/text_output.h"
 #include "convert/vcf_input.h"
 #include "convert/vcf_output.h"
-#include "store/input_error.h"
-#include "store/reference_manifest.h"
-#include "store/results_file.h"
-#include "store/text_fields.h"
+#include "text_io/input_error.h"
+#include "reference_folder/reference_manifest.h"
+#include "formats/results_file.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "convert/compressed_text.h"
-#include "store/printable_text.h"
+#include "text_io/printable_text.h"
 #include "tool/progress_bar.h"
-#include "store/input_error.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

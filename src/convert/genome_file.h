@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "convert/map_contigs.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 

@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "store/intensity.h"
-#include "store/reference_manifest.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/reference_manifest.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "store/input_error.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

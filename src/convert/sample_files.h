@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "convert/staged_file.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 

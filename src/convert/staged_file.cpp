@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/input_error.h"
-#include "store/process_mark.h"
+#include "text_io/input_error.h"
+#include "text_io/process_mark.h"
 
 namespace arraycnv {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "convert/staged_file.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

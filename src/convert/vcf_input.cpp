@@ -18,7 +18,8 @@
 #include "tool/progress_bar.h"
 #include "vcf/format_fields.h"
 #include "vcf/hts_handles.h"
-#include "store/input_error.h"
+#include "vcf/vcf_open.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {
@@ -67,28 +68,22 @@ private:
     std::FILE* file_;
 };
 
-}  // namespace
-
-SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, bool showProgress) {
-    const std::string what = "VCF file " + vcfPath;
-    HtsFilePtr file(hts_open(vcfPath.c_str(), "r"));
-    if (!file) throw InputError(what + " could not be opened: " + std::strerror(errno));
-    if (hts_get_format(file.get())->category != variant_data)
-        throw InputError(what + " is not a VCF or BCF file");
-    VcfHeaderPtr header(bcf_hdr_read(file.get()));
-    if (!header) throw InputError(what + " has no readable header");
+// Checks that header declares a Float FORMAT/BAF and FORMAT/LRR and names a sample (what
+// names the file in messages) and returns the number of its samples. Throws InputError when
+// it does not.
+int CheckSplitHeader(const bcf_hdr_t* header, const std::string& what) {
     for (const char* tag : {"BAF", "LRR"})
-        if (!HasFormatTag(header.get(), tag, BCF_HT_REAL))
+        if (!HasFormatTag(header, tag, BCF_HT_REAL))
             throw InputError(what + " declares no FORMAT/" + tag + " field of type Float");
-    const int sampleCount = bcf_hdr_nsamples(header.get());
+    const int sampleCount = bcf_hdr_nsamples(header);
     if (sampleCount == 0) throw InputError(what + " has no sample columns");
-    const bool hasGenotypes = HasFormatTag(header.get(), "GT", BCF_HT_STR);
-    if (!hasGenotypes)
-        std::fprintf(stderr, "%s has no FORMAT/GT: every PFB in %s is unknown (-1)\n",
-                     what.c_str(), outputs.mapPath.c_str());
+    return sampleCount;
+}
 
-    SampleFiles samples(outputs.dir);
-    samples.reserveOutputs(outputs);
+// Adds the header's sample columns to samples, in order. Throws InputError (prefixed with
+// what) at an ID that SampleFiles refuses.
+void AddSampleColumns(SampleFiles& samples, const bcf_hdr_t* header, const std::string& what) {
+    const int sampleCount = bcf_hdr_nsamples(header);
     for (int i = 0; i < sampleCount; ++i) {
         try {
             samples.add(header->samples[i]);
@@ -96,74 +91,150 @@ SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, b
             throw InputError(what + ": " + error.what());
         }
     }
-    MapWriter map(outputs.mapPath);
-    FloatField baf("BAF", sampleCount), lrr("LRR", sampleCount);
-    GenotypeField genotypes(sampleCount);
-    VcfRecordPtr record(bcf_init());
-    ProgressBar progress("Splitting " + vcfPath, FileSize(vcfPath), showProgress,
-                         ProgressUnit::kBytes);
-    SplitSummary summary;
-    std::int64_t records = 0, unnamed = 0, otherNames = 0;
-    std::string name, bafText, lrrText;
-    int status;
-    while ((status = bcf_read(file.get(), header.get(), record.get())) == 0) {
-        bcf1_t* r = record.get();
-        const char* chromosome = bcf_seqname_safe(header.get(), r);
-        const long long position = static_cast<long long>(r->pos) + 1;
-        const auto where = [&] {
-            return what + ": record at " + chromosome + ":" + std::to_string(position);
-        };
-        if (r->errcode != 0) throw InputError(where() + " is malformed");
-        if (bcf_unpack(r, BCF_UN_STR) != 0) throw InputError(where() + " cannot be unpacked");
-        // htslib lets a line of fewer than 8 columns through without an error code, with no
-        // allele (and, in a first record, no ID).
-        if (r->n_allele == 0 || r->d.id == nullptr) throw InputError(where() + " is malformed");
-        if (!baf.read(header.get(), r)) throw InputError(where() + ": FORMAT/BAF is unreadable");
-        if (!lrr.read(header.get(), r)) throw InputError(where() + ": FORMAT/LRR is unreadable");
-        genotypes.read(header.get(), r);
+}
 
-        name = r->d.id;
-        if (name == ".") {
-            name = std::string(chromosome) + ":" + std::to_string(position);
-            ++unnamed;
-        }
-        const bool copyNumberProbe = IsCopyNumberProbe(name);
-        if (!copyNumberProbe && !name.starts_with("rs")) ++otherNames;
-        try {
-            for (int i = 0; i < sampleCount; ++i) {
-                bafText.clear();
-                lrrText.clear();
-                const float bafValue = baf.values()[i];
-                // The caller drops a marker whose BAF is missing; a copy-number probe measures
-                // no B allele, so its BAF is 0 and its LRR stays usable.
-                AppendSignalText(bafText, copyNumberProbe && std::isnan(bafValue) ? 0.0f : bafValue);
-                AppendSignalText(lrrText, lrr.values()[i]);
-                samples.append(i, name, bafText, lrrText);
-            }
-        } catch (const SplitWriteError&) {
-            throw;  // an output's fault, not the record's
-        } catch (const InputError& error) {
-            throw InputError(where() + ": " + error.what());
-        }
-        const double pfb = copyNumberProbe ? kCopyNumberProbePfb
-                                           : CohortBAlleleFrequency(genotypes.alt(),
-                                                                    genotypes.ploidy(),
-                                                                    baf.values(), sampleCount);
-        const char* label = std::strncmp(chromosome, "chr", 3) == 0 ? chromosome + 3 : chromosome;
-        map.write(name, label, position, pfb);
-        if (++records % kRecordsPerProgressUpdate == 0) progress.update(BytesRead(file.get()));
+// Where a record sits, for its messages: "<what>: record at CHROM:POS".
+struct RecordSite {
+    const std::string& what;
+    const char* chromosome;
+    long long position;
+
+    std::string where() const {
+        return what + ": record at " + chromosome + ":" + std::to_string(position);
     }
-    if (status < -1) throw InputError(what + ": read error after " + std::to_string(records) + " records");
-    progress.finish(BytesRead(file.get()));
-    samples.finish(outputs.listPath, &map.close());
-    if (unnamed > 0)
+};
+
+// The FORMAT fields of the current record, for sampleCount samples, with the text buffers its
+// sample lines are built in (kept across records to spare their allocations).
+struct RecordFields {
+    explicit RecordFields(int samples)
+        : sampleCount(samples), baf("BAF", samples), lrr("LRR", samples), genotypes(samples) {}
+
+    int sampleCount;
+    FloatField baf, lrr;
+    GenotypeField genotypes;
+    std::string name, bafText, lrrText;
+};
+
+// How many markers were named CHROM:POS for want of an ID, and how many are named neither
+// rs* nor cn*.
+struct NameCounts {
+    std::int64_t unnamed = 0;
+    std::int64_t otherNames = 0;
+};
+
+// Unpacks record r and reads its BAF, LRR and GT fields into fields. Throws InputError at a
+// malformed record or an unreadable BAF or LRR.
+void ReadRecordFields(const bcf_hdr_t* header, bcf1_t* r, const RecordSite& site,
+                      RecordFields& fields) {
+    if (r->errcode != 0) throw InputError(site.where() + " is malformed");
+    if (bcf_unpack(r, BCF_UN_STR) != 0) throw InputError(site.where() + " cannot be unpacked");
+    // htslib lets a line of fewer than 8 columns through without an error code, with no
+    // allele (and, in a first record, no ID).
+    if (r->n_allele == 0 || r->d.id == nullptr) throw InputError(site.where() + " is malformed");
+    if (!fields.baf.read(header, r)) throw InputError(site.where() + ": FORMAT/BAF is unreadable");
+    if (!fields.lrr.read(header, r)) throw InputError(site.where() + ": FORMAT/LRR is unreadable");
+    fields.genotypes.read(header, r);
+}
+
+// Sets fields.name to the record's ID, or CHROM:POS when it has none, and counts the name.
+void NameMarker(const bcf1_t* r, const RecordSite& site, RecordFields& fields, NameCounts& counts) {
+    fields.name = r->d.id;
+    if (fields.name == ".") {
+        fields.name = std::string(site.chromosome) + ":" + std::to_string(site.position);
+        ++counts.unnamed;
+    }
+}
+
+// Appends the marker's "name\tBAF\tLRR" line to every sample's file. Throws InputError at the
+// record when a field cannot be written as a token; SplitWriteError passes unchanged.
+void AppendSampleLines(SampleFiles& samples, bool copyNumberProbe, const RecordSite& site,
+                       RecordFields& fields) {
+    try {
+        for (int i = 0; i < fields.sampleCount; ++i) {
+            fields.bafText.clear();
+            fields.lrrText.clear();
+            const float bafValue = fields.baf.values()[i];
+            // The caller drops a marker whose BAF is missing; a copy-number probe measures
+            // no B allele, so its BAF is 0 and its LRR stays usable.
+            AppendSignalText(fields.bafText,
+                             copyNumberProbe && std::isnan(bafValue) ? 0.0f : bafValue);
+            AppendSignalText(fields.lrrText, fields.lrr.values()[i]);
+            samples.append(i, fields.name, fields.bafText, fields.lrrText);
+        }
+    } catch (const SplitWriteError&) {
+        throw;  // an output's fault, not the record's
+    } catch (const InputError& error) {
+        throw InputError(site.where() + ": " + error.what());
+    }
+}
+
+// The marker's PFB: fixed for a copy-number probe, else the cohort's from its genotypes.
+double MarkerPfb(const RecordFields& fields, bool copyNumberProbe) {
+    return copyNumberProbe
+               ? kCopyNumberProbePfb
+               : CohortBAlleleFrequency(fields.genotypes.alt(), fields.genotypes.ploidy(),
+                                        fields.baf.values(), fields.sampleCount);
+}
+
+// Splits record r into a line of each sample's file and a line of the map.
+void SplitRecord(const bcf_hdr_t* header, bcf1_t* r, const std::string& what, RecordFields& fields,
+                 SampleFiles& samples, MapWriter& map, NameCounts& counts) {
+    const char* chromosome = bcf_seqname_safe(header, r);
+    const RecordSite site{what, chromosome, static_cast<long long>(r->pos) + 1};
+    ReadRecordFields(header, r, site, fields);
+    NameMarker(r, site, fields, counts);
+    const bool copyNumberProbe = IsCopyNumberProbe(fields.name);
+    if (!copyNumberProbe && !fields.name.starts_with("rs")) ++counts.otherNames;
+    AppendSampleLines(samples, copyNumberProbe, site, fields);
+    const double pfb = MarkerPfb(fields, copyNumberProbe);
+    const char* label = std::strncmp(chromosome, "chr", 3) == 0 ? chromosome + 3 : chromosome;
+    map.write(fields.name, label, site.position, pfb);
+}
+
+// Tells on stderr how many markers were named CHROM:POS and how many the caller will not read.
+void ReportNameCounts(const NameCounts& counts, std::int64_t records) {
+    if (counts.unnamed > 0)
         std::fprintf(stderr, "%lld records have no ID and were named CHROM:POS\n",
-                     static_cast<long long>(unnamed));
-    if (otherNames > 0)
+                     static_cast<long long>(counts.unnamed));
+    if (counts.otherNames > 0)
         std::fprintf(stderr,
                      "%lld of %lld markers are named neither rs* nor cn*; arraycnv reads only "
                      "markers so named\n",
-                     static_cast<long long>(otherNames), static_cast<long long>(records));
+                     static_cast<long long>(counts.otherNames), static_cast<long long>(records));
+}
+
+}  // namespace
+
+SplitSummary SplitVcf(const std::string& vcfPath, const SplitOutputs& outputs, bool showProgress) {
+    const std::string what = "VCF file " + vcfPath;
+    const OpenedVcf vcf = OpenVcf(vcfPath);
+    const int sampleCount = CheckSplitHeader(vcf.header.get(), what);
+    if (!HasFormatTag(vcf.header.get(), "GT", BCF_HT_STR))
+        std::fprintf(stderr, "%s has no FORMAT/GT: every PFB in %s is unknown (-1)\n", what.c_str(),
+                     outputs.mapPath.c_str());
+
+    SampleFiles samples(outputs.dir);
+    samples.reserveOutputs(outputs);
+    AddSampleColumns(samples, vcf.header.get(), what);
+    MapWriter map(outputs.mapPath);
+    RecordFields fields(sampleCount);
+    VcfRecordPtr record(bcf_init());
+    ProgressBar progress("Splitting " + vcfPath, FileSize(vcfPath), showProgress,
+                         ProgressUnit::kBytes);
+    NameCounts counts;
+    std::int64_t records = 0;
+    int status;
+    while ((status = bcf_read(vcf.file.get(), vcf.header.get(), record.get())) == 0) {
+        SplitRecord(vcf.header.get(), record.get(), what, fields, samples, map, counts);
+        if (++records % kRecordsPerProgressUpdate == 0) progress.update(BytesRead(vcf.file.get()));
+    }
+    if (status < -1)
+        throw InputError(what + ": read error after " + std::to_string(records) + " records");
+    progress.finish(BytesRead(vcf.file.get()));
+    samples.finish(outputs.listPath, &map.close());
+    ReportNameCounts(counts, records);
+    SplitSummary summary;
     summary.samples = sampleCount;
     summary.records = records * sampleCount;
     return summary;

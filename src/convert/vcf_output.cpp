@@ -21,7 +21,7 @@
 #include "convert/marker_name_text.h"
 #include "convert/staged_file.h"
 #include "store/chromosome_name.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

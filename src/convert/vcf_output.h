@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "convert/cohort_samples.h"
-#include "store/family_classes.h"
-#include "store/results_file.h"
-#include "store/sex_chromosome_map.h"
+#include "formats/family_classes.h"
+#include "formats/results_file.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 

@@ -8,11 +8,11 @@
 #include "detect/duplication.h"
 #include "detect/float_text.h"
 #include "detect/segment_scan.h"
-#include "store/append_file.h"
-#include "store/input_error.h"
+#include "text_io/append_file.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "store/model_table_shapes.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 namespace {

@@ -8,7 +8,7 @@
 #include "containers/vector.h"
 #include "store/genotypes.h"
 #include "store/marker_names.h"
-#include "store/score_tail.h"
+#include "reference_folder/score_tail.h"
 
 namespace arraycnv {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/results_file.h"
-#include "store/truth_file.h"
+#include "formats/results_file.h"
+#include "formats/truth_file.h"
 
 namespace arraycnv {
 

@@ -10,10 +10,10 @@
 #include "evaluate/sample_ids.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
-#include "store/input_error.h"
-#include "store/results_file.h"
-#include "store/sample_sexes.h"
-#include "store/truth_file.h"
+#include "text_io/input_error.h"
+#include "formats/results_file.h"
+#include "formats/sample_sexes.h"
+#include "formats/truth_file.h"
 
 namespace arraycnv {
 namespace {

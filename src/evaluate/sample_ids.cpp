@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 

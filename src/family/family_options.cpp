@@ -1,6 +1,6 @@
 #include "family/family_options.h"
 
-#include "store/reference_files.h"
+#include "reference_folder/reference_files.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {

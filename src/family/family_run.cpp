@@ -9,10 +9,10 @@
 #include "family/family_table.h"
 #include "family/pedigree.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/reference_manifest.h"
-#include "store/sample_list.h"
+#include "reference_folder/reference_manifest.h"
+#include "formats/sample_list.h"
 
 namespace arraycnv {
 namespace {

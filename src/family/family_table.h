@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "family/inheritance.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 

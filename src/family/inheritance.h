@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "family/sample_signals.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 

@@ -3,9 +3,9 @@
 #include <map>
 #include <string_view>
 
-#include "store/input_error.h"
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

@@ -9,7 +9,7 @@
 #include "detect/sample_calling.h"
 #include "detect/segment_scan.h"
 #include "normalise/normalization.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/missing_lrr.h"
 
 namespace arraycnv {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "store/input_error.h"
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

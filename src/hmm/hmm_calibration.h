@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "store/checksum.h"
+#include "text_io/checksum.h"
 
 namespace arraycnv {
 

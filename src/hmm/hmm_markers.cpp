@@ -6,9 +6,9 @@
 #include <limits>
 #include <string_view>
 
-#include "store/input_error.h"
-#include "store/number_text.h"
-#include "store/text_scanner.h"
+#include "text_io/input_error.h"
+#include "text_io/number_text.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

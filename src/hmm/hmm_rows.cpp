@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 

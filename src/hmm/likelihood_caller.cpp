@@ -8,7 +8,7 @@
 #include "hmm/path_fit.h"
 #include "hmm/sample_noise.h"
 #include "hmm/viterbi.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 namespace {

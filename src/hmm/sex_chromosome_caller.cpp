@@ -51,6 +51,51 @@ int Direction(std::uint8_t state, bool oneCopy) {
     }
 }
 
+// Moves lrr's markers [begin, end) that have LRR to the stretch's normal level: its median
+// (taken from original, the sample's own values) goes to the autosomes' median, moved by the
+// one-copy mean where oneCopy, and its spread is narrowed to the model's there when wider.
+// A stretch of fewer than kFewestLevelMarkers markers with LRR keeps the autosomes' level.
+// Returns the number of markers with LRR.
+long LevelStretch(const std::vector<float>& original, int begin, int end, bool oneCopy,
+                  const SampleNoise& noise, std::vector<float>& lrr) {
+    std::vector<float> values;
+    for (int i = begin; i < end; ++i)
+        if (IsPresentFiniteLrr(original[static_cast<std::size_t>(i)]))
+            values.push_back(original[static_cast<std::size_t>(i)]);
+    // The normal level and the spread the model expects there.
+    const double normal = noise.lrrMedian + (oneCopy ? kLrrMean[1] : 0.0);
+    const double spread = noise.robustSd * (oneCopy ? kLrrSd[1] / kLrrSd[2] : 1.0);
+    double median = normal, scale = 1.0;
+    if (static_cast<int>(values.size()) >= kFewestLevelMarkers) {
+        median = LowerMedian(values);
+        const double own = RobustSd(values, median);
+        if (own > spread) scale = spread / own;
+    }
+    for (int i = begin; i < end; ++i) {
+        float& v = lrr[static_cast<std::size_t>(i)];
+        if (IsPresentFiniteLrr(v)) v = static_cast<float>(normal + (v - median) * scale);
+    }
+    return static_cast<long>(values.size());
+}
+
+// Sets the copy number and log-likelihood ratio of call c, a run of the given direction (-1 a
+// loss, +1 a gain) whose states' summed log emissions are l, against the normal copy number
+// (one copy where oneCopy, else two).
+void ScoreRun(const StateValues& l, int direction, bool oneCopy, SexChromosomeCall& c) {
+    const double normalFit = oneCopy ? l[kCN1] : std::max(l[kCN2], l[kLOH]);
+    const double threeOrMore = std::max(l[kCN3], l[kCN4] - kFourCopyPenalty);
+    if (direction < 0) {
+        c.copies = oneCopy || l[kCN0] > l[kCN1] ? 0 : 1;
+        c.llr = l[c.copies == 0 ? kCN0 : kCN1] - normalFit;
+    } else if (oneCopy && std::max(l[kCN2], l[kLOH]) >= threeOrMore) {
+        c.copies = 2;
+        c.llr = std::max(l[kCN2], l[kLOH]) - normalFit;
+    } else {
+        c.copies = 3;
+        c.llr = threeOrMore - normalFit;
+    }
+}
+
 }  // namespace
 
 SexChromosomeCaller::SexChromosomeCaller(const SexChromosomeMarkers& markers,
@@ -101,6 +146,32 @@ const Vector<int>& SexChromosomeCaller::positions(int chr) const {
     return chr == kChromosomeX ? xPositions_ : yPositions_;
 }
 
+void SexChromosomeCaller::collectCalls(const PathFit& fit, const Stretch& s, bool oneCopy,
+                                       int shortest, long scanned,
+                                       const HmmCalibration& calibration,
+                                       std::vector<SexChromosomeCall>& calls) const {
+    const std::size_t n = static_cast<std::size_t>(s.end - s.begin);
+    const std::vector<std::uint8_t>& path = fit.path;
+    const int chromosomeStart = s.chr == kChromosomeX ? 0 : xCount_;
+    for (std::size_t i = 0; i < n;) {
+        const int direction = Direction(path[i], oneCopy);
+        std::size_t j = i + 1;
+        while (j < n && Direction(path[j], oneCopy) == direction) ++j;
+        if (direction != 0 && static_cast<int>(j - i) >= shortest) {
+            SexChromosomeCall c;
+            c.chr = s.chr;
+            c.first = s.begin + static_cast<int>(i) - chromosomeStart;
+            c.last = s.begin + static_cast<int>(j) - 1 - chromosomeStart;
+            ScoreRun(fit.over(static_cast<int>(i), static_cast<int>(j) - 1), direction, oneCopy, c);
+            const DirectionCalibration& d = direction < 0 ? calibration.deletion
+                                                          : calibration.duplication;
+            c.expected = ExpectedNullCalls(d, scanned, c.llr);
+            if (c.expected <= kMostExpected) calls.push_back(c);
+        }
+        i = j;
+    }
+}
+
 std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
                                                          const SampleNoise& noise, char sex,
                                                          int chr, int minMarkers,
@@ -115,27 +186,9 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
     // The stretches' LRR, each moved to its normal level, and the markers scanned.
     std::vector<float> lrr = xy.lrr;
     long scanned = 0;
-    for (const Stretch& s : stretches) {
-        if (!called(s)) continue;
-        const bool oneCopy = male && !s.pseudoautosomal;
-        std::vector<float> values;
-        for (int i = s.begin; i < s.end; ++i)
-            if (IsPresentFiniteLrr(xy.lrr[static_cast<std::size_t>(i)])) values.push_back(xy.lrr[static_cast<std::size_t>(i)]);
-        scanned += static_cast<long>(values.size());
-        // The normal level and the spread the model expects there.
-        const double normal = noise.lrrMedian + (oneCopy ? kLrrMean[1] : 0.0);
-        const double spread = noise.robustSd * (oneCopy ? kLrrSd[1] / kLrrSd[2] : 1.0);
-        double median = normal, scale = 1.0;
-        if (static_cast<int>(values.size()) >= kFewestLevelMarkers) {
-            median = LowerMedian(values);
-            const double own = RobustSd(values, median);
-            if (own > spread) scale = spread / own;
-        }
-        for (int i = s.begin; i < s.end; ++i) {
-            float& v = lrr[static_cast<std::size_t>(i)];
-            if (IsPresentFiniteLrr(v)) v = static_cast<float>(normal + (v - median) * scale);
-        }
-    }
+    for (const Stretch& s : stretches)
+        if (called(s))
+            scanned += LevelStretch(xy.lrr, s.begin, s.end, male && !s.pseudoautosomal, noise, lrr);
 
     SampleEmissions emissions(markers_, frequencies_, noise);
     const int shortest = std::max(minMarkers, kShortestSegment);
@@ -143,44 +196,14 @@ std::vector<SexChromosomeCall> SexChromosomeCaller::call(const ExtraSignals& xy,
     for (const Stretch& s : stretches) {
         if (!called(s)) continue;
         const bool oneCopy = male && !s.pseudoautosomal;
-        const std::size_t n = static_cast<std::size_t>(s.end - s.begin);
         fit.fit(emissions, lrr.data(), xy.baf.data(), s.begin, s.end,
                 !male ? *femaleTwoCopies_ : (oneCopy ? *maleOneCopy_ : *maleTwoCopies_));
-        const std::vector<std::uint8_t>& path = fit.path;
-        const int chromosomeStart = s.chr == kChromosomeX ? 0 : xCount_;
-        for (std::size_t i = 0; i < n;) {
-            const int direction = Direction(path[i], oneCopy);
-            std::size_t j = i + 1;
-            while (j < n && Direction(path[j], oneCopy) == direction) ++j;
-            if (direction != 0 && static_cast<int>(j - i) >= shortest) {
-                const StateValues l = fit.over(static_cast<int>(i), static_cast<int>(j) - 1);
-                SexChromosomeCall c;
-                c.chr = s.chr;
-                c.first = s.begin + static_cast<int>(i) - chromosomeStart;
-                c.last = s.begin + static_cast<int>(j) - 1 - chromosomeStart;
-                const double normalFit = oneCopy ? l[kCN1] : std::max(l[kCN2], l[kLOH]);
-                const double threeOrMore = std::max(l[kCN3], l[kCN4] - kFourCopyPenalty);
-                if (direction < 0) {
-                    c.copies = oneCopy || l[kCN0] > l[kCN1] ? 0 : 1;
-                    c.llr = l[c.copies == 0 ? kCN0 : kCN1] - normalFit;
-                } else if (oneCopy && std::max(l[kCN2], l[kLOH]) >= threeOrMore) {
-                    c.copies = 2;
-                    c.llr = std::max(l[kCN2], l[kLOH]) - normalFit;
-                } else {
-                    c.copies = 3;
-                    c.llr = threeOrMore - normalFit;
-                }
-                const DirectionCalibration& d =
-                    direction < 0 ? calibration.deletion : calibration.duplication;
-                c.expected = ExpectedNullCalls(d, scanned, c.llr);
-                if (c.expected <= kMostExpected) calls.push_back(c);
-            }
-            i = j;
-        }
+        collectCalls(fit, s, oneCopy, shortest, scanned, calibration, calls);
     }
-    std::stable_sort(calls.begin(), calls.end(), [](const SexChromosomeCall& a, const SexChromosomeCall& b) {
-        return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
-    });
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const SexChromosomeCall& a, const SexChromosomeCall& b) {
+                         return a.chr != b.chr ? a.chr < b.chr : a.first < b.first;
+                     });
     return calls;
 }
 

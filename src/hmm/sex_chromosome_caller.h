@@ -12,9 +12,11 @@
 #include "hmm/viterbi.h"
 #include "store/extra_markers.h"
 #include "store/marker_names.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
+
+struct PathFit;
 
 // A call on X or Y: markers first..last (0-based within the chromosome's markers, in the map's
 // order), the copy number it is called at (3: three or more), its log-likelihood ratio
@@ -72,6 +74,13 @@ private:
     // The transitions of a layout of stretches (stretch k in chromosome slot k + 1).
     std::unique_ptr<TransitionTable> Table(const std::vector<Stretch>& stretches,
                                            CopyState normal) const;
+
+    // Appends to calls each run of markers on stretch s's fitted path that leaves the normal
+    // copy number one way (oneCopy: one copy is normal there, else two), is at least shortest
+    // markers long, and is expected at most kMostExpected times per scan of scanned markers.
+    void collectCalls(const PathFit& fit, const Stretch& s, bool oneCopy, int shortest,
+                      long scanned, const HmmCalibration& calibration,
+                      std::vector<SexChromosomeCall>& calls) const;
 
     HmmMarkers markers_;
     std::vector<Stretch> maleStretches_;    // split at the pseudo-autosomal ranges' ends

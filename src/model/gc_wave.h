@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "store/gc_model.h"
+#include "reference_folder/gc_model.h"
 
 namespace arraycnv {
 

@@ -12,8 +12,8 @@
 
 #include "model/marker_map_layout.h"
 #include "model/rng.h"
-#include "store/input_error.h"
-#include "store/text_fields.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 

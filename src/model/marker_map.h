@@ -9,7 +9,7 @@
 
 #include "store/chromosome_number.h"
 #include "store/marker_naming_rule.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "store/text_fields.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "containers/vector.h"
-#include "store/gc_model.h"
+#include "reference_folder/gc_model.h"
 
 namespace arraycnv {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "pipeline/sample_plan.h"
-#include "store/checksum.h"
-#include "store/gc_model.h"
+#include "text_io/checksum.h"
+#include "reference_folder/gc_model.h"
 #include "store/intensity.h"
-#include "store/reference_check.h"
+#include "reference_folder/reference_check.h"
 
 namespace arraycnv {
 

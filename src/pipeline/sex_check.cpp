@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "pipeline/sex_file.h"
-#include "store/reference_manifest.h"
+#include "reference_folder/reference_manifest.h"
 
 namespace arraycnv {
 

@@ -8,7 +8,7 @@
 
 #include "normalise/sex_inference.h"
 #include "store/extra_markers.h"
-#include "store/sample_list.h"
+#include "formats/sample_list.h"
 
 namespace arraycnv {
 

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "store/sample_sexes.h"
+#include "formats/sample_sexes.h"
 
 namespace arraycnv {
 std::unordered_map<std::string, char> ReadSexFile(const std::string& path,

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/sample_list.h"
+#include "formats/sample_list.h"
 
 namespace arraycnv {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

@@ -17,10 +17,10 @@
 #include "plot/sample_page.h"
 #include "plot/sample_signals.h"
 #include "store/chromosome_name.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/reference_manifest.h"
-#include "store/results_file.h"
+#include "reference_folder/reference_manifest.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 namespace {

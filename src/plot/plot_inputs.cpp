@@ -4,7 +4,7 @@
 #include <charconv>
 #include <fstream>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/missing_lrr.h"
 
 namespace arraycnv {

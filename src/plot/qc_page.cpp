@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "plot/sample_page.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

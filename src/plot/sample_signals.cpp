@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity_reader.h"
 
 namespace arraycnv {

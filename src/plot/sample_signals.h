@@ -7,7 +7,7 @@
 #include "plot/plot_inputs.h"
 #include "store/extra_markers.h"
 #include "store/intensity.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 

@@ -1,7 +1,7 @@
 #include "simulate/caller_markers.h"
 
 #include "tool/quiet_standard_error.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 
 namespace arraycnv {

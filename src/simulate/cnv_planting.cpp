@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

@@ -7,7 +7,7 @@
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "simulate/sex_chromosome_cnvs.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 
@@ -26,6 +26,32 @@ Rng SexChromosomeCnvRng(const CohortSettings& settings, int k) {
     constexpr std::uint64_t kSexChromosomeCnvStreams = std::uint64_t{1} << 42;
     return Rng::ForStream(settings.seed, kSexChromosomeCnvStreams + static_cast<std::uint64_t>(k));
 }
+
+namespace {
+
+// Sample k's CNVs: its own (when it carries CNVs), apart from the common CNVs' places, and
+// the common CNVs it carries (also returned in carried), sorted by place. Without common CNVs
+// its own are what PlantCnvs draws, as before there were any.
+std::vector<PlantedCnv> PlantSampleCnvs(const std::vector<int>& starts,
+                                        const CohortSettings& settings,
+                                        const std::vector<CommonCnv>& common, int k,
+                                        bool carriesOwn, Rng& rng,
+                                        std::vector<PlantedCnv>& carried) {
+    std::vector<PlantedCnv> cnvs;
+    if (carriesOwn && common.empty()) return PlantCnvs(starts, settings.planting, rng);
+    if (common.empty()) return cnvs;
+    std::vector<PlantedCnv> places;
+    for (const CommonCnv& cnv : common) places.push_back(cnv.place);
+    if (carriesOwn)
+        cnvs = PlantCnvsAvoiding(starts, settings.planting, settings.planting.cnvs,
+                                 TwoCopyCnvNumbers(settings.planting), places, rng);
+    carried = CarriedCommonCnvs(common, settings.seed, k);
+    cnvs.insert(cnvs.end(), carried.begin(), carried.end());
+    SortByPlace(cnvs);
+    return cnvs;
+}
+
+}  // namespace
 
 double SampleGcWaveAmplitude(const CohortSettings& settings, int k) {
     if (settings.gcWave == 0.0) return 0.0;
@@ -97,10 +123,17 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::vector<Rng> rngs;
     std::vector<std::vector<PlantedCnv>> planted(static_cast<std::size_t>(settings.samples));
     std::vector<std::vector<SexChromosomeCnv>> plantedOnXY(planted.size());
+    const std::vector<CommonCnv> common = settings.commonCnvs > 0
+                                              ? DrawCommonCnvs(starts, settings.planting,
+                                                               settings.commonCnvs, settings.seed)
+                                              : std::vector<CommonCnv>{};
+    std::vector<std::vector<PlantedCnv>> carriedCommon(planted.size());
     for (int k = 0; k < settings.samples; ++k) {
         rngs.push_back(Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k)));
+        planted[static_cast<std::size_t>(k)] = PlantSampleCnvs(
+            starts, settings, common, k, k < carriers, rngs.back(),
+            carriedCommon[static_cast<std::size_t>(k)]);
         if (k >= carriers) continue;
-        planted[static_cast<std::size_t>(k)] = PlantCnvs(starts, settings.planting, rngs.back());
         if (settings.sexChromosomes) {
             Rng cnvRng = SexChromosomeCnvRng(settings, k);
             plantedOnXY[static_cast<std::size_t>(k)] =
@@ -150,6 +183,8 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     out.close();
     if (!out) throw InputError("Sample list " + files.sampleList + " could not be written");
     WriteTruthFile(files.truth, truth);
+    if (!common.empty())
+        files.commonCnvs = WriteCommonCnvFile(dir.string(), common, map, carriedCommon);
     if (settings.sexChromosomes) {
         files.sexes = (dir / "sexes.tsv").string();
         std::ofstream sexOut(files.sexes);

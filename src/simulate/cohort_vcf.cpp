@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "vcf/hts_handles.h"
 
 namespace arraycnv {

@@ -10,7 +10,7 @@
 #include "model/marker_map.h"
 #include "model/sample_signal.h"
 #include "simulate/intensity_writer.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 #include "vcf/hts_handles.h"
 
 namespace arraycnv {

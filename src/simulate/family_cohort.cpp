@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "simulate/intensity_writer.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

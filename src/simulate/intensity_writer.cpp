@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

@@ -9,9 +9,9 @@
 #include "simulate/cohort.h"
 #include "simulate/family_cohort.h"
 #include "simulate/simulate_options.h"
-#include "store/reference_manifest.h"
-#include "store/gc_model.h"
-#include "store/input_error.h"
+#include "reference_folder/reference_manifest.h"
+#include "reference_folder/gc_model.h"
+#include "text_io/input_error.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 
@@ -93,6 +93,7 @@ void Run(const SimulateOptions& options) {
     WriteCohortVcf(options.vcfPath, vcf);
     std::cerr << "arraycnv-simulate: sample list " << files.sampleList << "\n"
               << "arraycnv-simulate: truth " << files.truth << '\n';
+    if (!files.commonCnvs.empty()) std::cerr << "arraycnv-simulate: common CNVs " << files.commonCnvs << '\n';
     if (!files.sexes.empty()) std::cerr << "arraycnv-simulate: sexes " << files.sexes << '\n';
 }
 

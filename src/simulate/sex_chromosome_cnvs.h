@@ -7,7 +7,7 @@
 #include "model/rng.h"
 #include "simulate/cnv_planting.h"
 #include "simulate/sex_chromosomes.h"
-#include "store/truth_file.h"
+#include "formats/truth_file.h"
 
 namespace arraycnv {
 

@@ -7,7 +7,7 @@
 
 #include "model/rng.h"
 #include "model/sample_signal.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "simulate/cohort_vcf.h"
-#include "store/reference_files.h"
+#include "reference_folder/reference_files.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {
@@ -66,6 +66,7 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--max-length") c.planting.maxLength = integer(3, kIntMax);
         else if (flag == "--min-gap") c.planting.minGap = integer(0, kIntMax);
         else if (flag == "--cn4") c.planting.copyNumber4 = true;
+        else if (flag == "--common-cnvs") c.commonCnvs = integer(0, 100000);
         else if (flag == "--noise-scale") c.signal.noiseScale = real(0.0, 100.0);
         else if (flag == "--wave-amplitude") c.signal.waveAmplitude = real(-10.0, 10.0);
         else if (flag == "--wave-period") c.signal.wavePeriodBp = real(1.0, 1e12);
@@ -87,6 +88,8 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else throw UsageError("unknown option '" + std::string(flag) + "'");
     }
     Check(o);
+    if (o.family.trios > 0 && o.cohort.commonCnvs > 0)
+        throw UsageError("--common-cnvs is for unrelated samples; it does not take --trios");
     if (o.family.trios > 0 && unrelatedCounts)
         throw UsageError("--trios makes families of 3 samples each; it does not take --samples "
                          "or --null-samples");
@@ -131,6 +134,8 @@ void WriteSimulateUsage(std::ostream& out) {
         << c.planting.maxLength << "]\n"
         << "  --min-gap G           markers kept free between CNVs [" << c.planting.minGap << "]\n"
         << "  --cn4                 also plant copy number 4 (besides 0, 1 and 3)\n"
+        << "  --common-cnvs K       K CNVs of the population that every sample carries by its\n"
+           "                        allele frequency (1-30%, drawn; OUT/common_cnvs.tsv) [0]\n"
         << "  --male-share F        share of male samples, spread evenly (their X and Y, and\n"
            "                        sexes.tsv, when the reference has X or Y markers) ["
         << c.maleShare << "]\n"

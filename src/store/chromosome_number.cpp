@@ -1,6 +1,6 @@
 #include "store/chromosome_number.h"
 
-#include "store/text_fields.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "store/marker_lookup.h"
-#include "store/text_scanner.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

@@ -18,7 +18,7 @@
 #include "store/marker_places.h"
 #include "store/missing_lrr.h"
 #include "store/model_table_shapes.h"
-#include "store/reference_reads.h"
+#include "reference_folder/reference_reads.h"
 
 namespace arraycnv {
 

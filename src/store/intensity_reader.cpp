@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "store/extra_markers.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "store/intensity_reader.h"
-#include "store/number_text.h"
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/number_text.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/number_text.h"
-#include "store/reference_manifest.h"
-#include "store/text_scanner.h"
+#include "text_io/number_text.h"
+#include "reference_folder/reference_manifest.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "store/text_fields.h"
-#include "store/text_scanner.h"
+#include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 namespace {

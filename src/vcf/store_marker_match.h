@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "store/intensity.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
 

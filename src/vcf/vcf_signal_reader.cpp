@@ -12,9 +12,10 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "vcf/format_fields.h"
 #include "vcf/hts_handles.h"
+#include "vcf/vcf_open.h"
 
 namespace arraycnv {
 namespace {
@@ -51,25 +52,6 @@ public:
 private:
     std::string path_;
 };
-
-// The file opened and its header read, after the checks every pass makes.
-struct OpenedVcf {
-    HtsFilePtr file;
-    VcfHeaderPtr header;
-};
-
-OpenedVcf OpenVcf(const std::string& path, int threads) {
-    const std::string what = "VCF file " + path;
-    OpenedVcf vcf;
-    vcf.file.reset(hts_open(path.c_str(), "r"));
-    if (!vcf.file) throw InputError(what + " could not be opened: " + std::strerror(errno));
-    if (hts_get_format(vcf.file.get())->category != variant_data)
-        throw InputError(what + " is not a VCF or BCF file");
-    if (threads > 0) hts_set_threads(vcf.file.get(), threads);
-    vcf.header.reset(bcf_hdr_read(vcf.file.get()));
-    if (!vcf.header) throw InputError(what + " has no readable header");
-    return vcf;
-}
 
 // Stores one record's values of every sample of a batch at target.
 void StoreRecord(const RecordTarget& target, const float* lrr, const float* baf,

@@ -8,7 +8,7 @@
 #include "containers/vector.h"
 #include "store/extra_markers.h"
 #include "store/intensity.h"
-#include "store/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_map.h"
 #include "vcf/store_marker_match.h"
 
 namespace arraycnv {

@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "model/marker_map.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "tool/progress_bar.h"
 #include "vcf/format_fields.h"
 #include "vcf/hts_handles.h"
 #include "vcf/store_marker_match.h"
+#include "vcf/vcf_open.h"
 
 namespace arraycnv {
 namespace {
@@ -83,67 +84,98 @@ std::string NameFault(const std::string& name) {
     return "";
 }
 
+// Checks that header names a sample and declares FORMAT/GT or a Float FORMAT/<bafTag>, a
+// source of frequencies (what names the file in messages), and returns the number of its
+// samples. Throws InputError when it does not.
+int CheckSiteHeader(const bcf_hdr_t* header, const std::string& what, const std::string& bafTag) {
+    const int samples = bcf_hdr_nsamples(header);
+    if (samples == 0) throw InputError(what + " has no sample columns");
+    if (!HasFormatTag(header, "GT", BCF_HT_STR) &&
+        !HasFormatTag(header, bafTag.c_str(), BCF_HT_REAL))
+        throw InputError(what + " declares neither FORMAT/GT nor a FORMAT/" + bafTag +
+                         " field of type Float: no population frequency can be had from it");
+    return samples;
+}
+
+// The FORMAT fields a record's frequency is taken from, for samples samples.
+struct SiteFields {
+    SiteFields(const std::string& bafTag, int sampleCount)
+        : tag(bafTag),
+          samples(sampleCount),
+          baf(bafTag.c_str(), sampleCount),
+          genotypes(sampleCount) {}
+
+    const std::string& tag;
+    int samples;
+    FloatField baf;
+    GenotypeField genotypes;
+};
+
+// The population frequency of the marker name from the record's fields read into fields, and
+// its source counted in summary: 2 for a copy-number probe, else from the called genotypes,
+// else the mean of the finite BAF values, else unknown.
+double SitePfb(const std::string& name, const SiteFields& fields, VcfSiteMapSummary& summary) {
+    double pfb = kCopyNumberProbePfb;
+    if (IsCopyNumberProbe(name)) {
+        ++summary.probes;
+    } else if (AnyCalled(fields.genotypes.ploidy(), fields.samples)) {
+        pfb = CohortBAlleleFrequency(fields.genotypes.alt(), fields.genotypes.ploidy(),
+                                     fields.baf.values(), fields.samples);
+        ++summary.fromGenotypes;
+    } else if (MeanOfFinite(fields.baf.values(), fields.samples, pfb)) {
+        ++summary.fromBaf;
+    } else {
+        pfb = kUnknownPfb;
+        ++summary.unknown;
+    }
+    return pfb;
+}
+
+// Reads record r of the file what and writes its line of the map, counting its name and the
+// source of its frequency in summary. Throws InputError at a malformed record, a name the map
+// cannot hold, or an unreadable BAF.
+void WriteSite(const bcf_hdr_t* header, bcf1_t* r, const std::string& what, SiteFields& fields,
+               MapText& map, VcfSiteMapSummary& summary) {
+    const char* chromosome = bcf_seqname_safe(header, r);
+    const long long position = static_cast<long long>(r->pos) + 1;
+    const auto fault = [&](const std::string& text) {
+        return InputError(what + ": record at " + chromosome + ":" + std::to_string(position) +
+                          " " + text);
+    };
+    // A contig the header does not declare is added by htslib, which warns.
+    if ((r->errcode & ~BCF_ERR_CTG_UNDEF) != 0 || bcf_unpack(r, BCF_UN_STR) != 0 ||
+        r->d.id == nullptr)
+        throw fault("is malformed");
+    const std::string name = RecordMarkerName(header, r);
+    if (const std::string bad = NameFault(name); !bad.empty()) throw fault("has " + bad);
+    summary.unnamed += std::strcmp(r->d.id, ".") == 0;
+    if (!fields.baf.read(header, r)) throw fault("has an unreadable FORMAT/" + fields.tag);
+    fields.genotypes.read(header, r);
+    map.write(name, chromosome, position, SitePfb(name, fields, summary));
+}
+
 }  // namespace
 
 VcfSiteMapSummary WriteVcfSiteMap(const std::string& vcfPath, const std::string& mapPath,
                                   const std::string& bafTag, bool progress) {
     const std::string what = "VCF file " + vcfPath;
-    HtsFilePtr file(hts_open(vcfPath.c_str(), "r"));
-    if (!file) throw InputError(what + " could not be opened: " + std::strerror(errno));
-    if (hts_get_format(file.get())->category != variant_data)
-        throw InputError(what + " is not a VCF or BCF file");
-    VcfHeaderPtr header(bcf_hdr_read(file.get()));
-    if (!header) throw InputError(what + " has no readable header");
+    const OpenedVcf vcf = OpenVcf(vcfPath);
     VcfSiteMapSummary summary;
-    summary.samples = bcf_hdr_nsamples(header.get());
-    if (summary.samples == 0) throw InputError(what + " has no sample columns");
-    if (!HasFormatTag(header.get(), "GT", BCF_HT_STR) &&
-        !HasFormatTag(header.get(), bafTag.c_str(), BCF_HT_REAL))
-        throw InputError(what + " declares neither FORMAT/GT nor a FORMAT/" + bafTag +
-                         " field of type Float: no population frequency can be had from it");
-    FloatField baf(bafTag.c_str(), summary.samples);
-    GenotypeField genotypes(summary.samples);
+    summary.samples = CheckSiteHeader(vcf.header.get(), what, bafTag);
+    SiteFields fields(bafTag, summary.samples);
     MapText map(mapPath);
     VcfRecordPtr record(bcf_init());
     ProgressBar bar("sites of " + vcfPath, FileSize(vcfPath), progress, ProgressUnit::kBytes);
     int status;
-    while ((status = bcf_read(file.get(), header.get(), record.get())) == 0) {
-        bcf1_t* r = record.get();
-        const char* chromosome = bcf_seqname_safe(header.get(), r);
-        const long long position = static_cast<long long>(r->pos) + 1;
-        const auto fault = [&](const std::string& text) {
-            return InputError(what + ": record at " + chromosome + ":" + std::to_string(position) +
-                              " " + text);
-        };
-        // A contig the header does not declare is added by htslib, which warns.
-        if ((r->errcode & ~BCF_ERR_CTG_UNDEF) != 0 || bcf_unpack(r, BCF_UN_STR) != 0 ||
-            r->d.id == nullptr)
-            throw fault("is malformed");
-        const std::string name = RecordMarkerName(header.get(), r);
-        if (const std::string bad = NameFault(name); !bad.empty()) throw fault("has " + bad);
-        summary.unnamed += std::strcmp(r->d.id, ".") == 0;
-        if (!baf.read(header.get(), r)) throw fault("has an unreadable FORMAT/" + bafTag);
-        genotypes.read(header.get(), r);
-        double pfb = kCopyNumberProbePfb;
-        if (IsCopyNumberProbe(name)) {
-            ++summary.probes;
-        } else if (AnyCalled(genotypes.ploidy(), summary.samples)) {
-            pfb = CohortBAlleleFrequency(genotypes.alt(), genotypes.ploidy(), baf.values(),
-                                         summary.samples);
-            ++summary.fromGenotypes;
-        } else if (MeanOfFinite(baf.values(), summary.samples, pfb)) {
-            ++summary.fromBaf;
-        } else {
-            pfb = kUnknownPfb;
-            ++summary.unknown;
-        }
-        map.write(name, chromosome, position, pfb);
-        if (++summary.records % kRecordsPerProgressUpdate == 0) bar.update(BytesRead(file.get()));
+    while ((status = bcf_read(vcf.file.get(), vcf.header.get(), record.get())) == 0) {
+        WriteSite(vcf.header.get(), record.get(), what, fields, map, summary);
+        if (++summary.records % kRecordsPerProgressUpdate == 0)
+            bar.update(BytesRead(vcf.file.get()));
     }
     if (status < -1)
         throw InputError(what + ": read error after " + std::to_string(summary.records) +
                          " records");
-    bar.finish(BytesRead(file.get()));
+    bar.finish(BytesRead(vcf.file.get()));
     map.close();
     return summary;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/results_file.h"
+#include "formats/results_file.h"
 #include "support/test_files.h"
 #include "support/tiny_reference.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "store/process_mark.h"
-#include "store/reference_manifest.h"
+#include "text_io/process_mark.h"
+#include "reference_folder/reference_manifest.h"
 #include "support/test_files.h"
 #include "support/tiny_reference.h"
 

@@ -7,7 +7,7 @@
 
 #include "pipeline/qc_table.h"
 #include "call/call_rows.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

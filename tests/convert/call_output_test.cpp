@@ -9,8 +9,8 @@
 #include "convert/genome_file.h"
 #include "convert/rawcnv_output.h"
 #include "convert/vcf_output.h"
-#include "store/input_error.h"
-#include "store/results_file.h"
+#include "text_io/input_error.h"
+#include "formats/results_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

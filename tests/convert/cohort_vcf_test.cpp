@@ -6,8 +6,8 @@
 
 #include "convert/cohort_samples.h"
 #include "convert/vcf_output.h"
-#include "store/input_error.h"
-#include "store/results_file.h"
+#include "text_io/input_error.h"
+#include "formats/results_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

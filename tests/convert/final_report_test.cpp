@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "support/test_files.h"
 

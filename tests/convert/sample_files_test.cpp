@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

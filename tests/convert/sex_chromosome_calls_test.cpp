@@ -7,7 +7,7 @@
 #include "convert/rawcnv_output.h"
 #include "convert/vcf_output.h"
 #include "store/chromosome_number.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

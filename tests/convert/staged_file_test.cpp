@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "store/process_mark.h"
+#include "text_io/process_mark.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

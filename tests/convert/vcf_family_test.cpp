@@ -6,9 +6,9 @@
 
 #include "convert/vcf_output.h"
 #include "family/family_table.h"
-#include "store/family_classes.h"
-#include "store/input_error.h"
-#include "store/results_file.h"
+#include "formats/family_classes.h"
+#include "text_io/input_error.h"
+#include "formats/results_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "convert/number_format.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "support/test_files.h"
 

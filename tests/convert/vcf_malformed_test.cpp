@@ -4,7 +4,7 @@
 #include <string>
 
 #include "convert/vcf_input.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -5,7 +5,7 @@
 
 #include "convert/bed_output.h"
 #include "convert/vcf_output.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -19,7 +19,7 @@
 #include "detect/float_text.h"
 #include "detect/segment_fixture.h"
 #include "detect/segment_scan.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "store/model_table_shapes.h"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "store/truth_file.h"
+#include "formats/truth_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -9,7 +9,7 @@
 
 #include "model/marker_map.h"
 #include "store/chromosome_number.h"
-#include "store/truth_file.h"
+#include "formats/truth_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "hmm/hmm_markers.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

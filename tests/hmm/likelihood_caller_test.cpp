@@ -5,7 +5,7 @@
 
 #include "hmm/hmm_fixture.h"
 #include "hmm/likelihood_caller.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 namespace {

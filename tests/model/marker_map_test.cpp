@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "store/input_error.h"
-#include "store/sex_chromosome_map.h"
+#include "text_io/input_error.h"
+#include "reference_folder/sex_chromosome_map.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

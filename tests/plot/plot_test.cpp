@@ -12,7 +12,7 @@
 #include "plot/plot_inputs.h"
 #include "plot/sample_signals.h"
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

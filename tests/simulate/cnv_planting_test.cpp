@@ -6,7 +6,7 @@
 #include <map>
 
 #include "model/marker_map.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {

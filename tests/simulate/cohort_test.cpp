@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "store/chromosome_number.h"
-#include "store/input_error.h"
-#include "store/text_fields.h"
-#include "store/truth_file.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
+#include "formats/truth_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -12,7 +12,7 @@
 #include "store/extra_markers.h"
 #include "store/intensity.h"
 #include "store/intensity_reader.h"
-#include "store/truth_file.h"
+#include "formats/truth_file.h"
 #include "support/test_files.h"
 #include "vcf/vcf_signal_reader.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "store/truth_file.h"
+#include "formats/truth_file.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -6,7 +6,7 @@
 
 #include "model/marker_map.h"
 #include "model/mosaic.h"
-#include "reference/reference_builder.h"
+#include "builder/reference_builder.h"
 #include "simulate/cohort.h"
 #include "support/test_files.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "support/test_files.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
-#include "store/reference_manifest.h"
+#include "reference_folder/reference_manifest.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

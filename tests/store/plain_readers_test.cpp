@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "store/intensity_reader.h"
 #include "support/test_files.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {

@@ -10,7 +10,7 @@
 
 #include "convert/sample_files.h"
 #include "convert/vcf_input.h"
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "store/intensity_reader.h"
 #include "support/test_files.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "store/input_error.h"
+#include "text_io/input_error.h"
 #include "support/test_files.h"
 
 namespace arraycnv {

@@ -1,0 +1,228 @@
+#include "cohort/association_command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+
+#include "cohort/association_plot.h"
+#include "cohort/case_control.h"
+#include "cohort/command_line.h"
+#include "cohort/gene_table.h"
+#include "cohort/vcf_genotypes.h"
+#include "convert/text_output.h"
+#include "store/chromosome_name.h"
+#include "text_io/input_error.h"
+#include "tool/option_values.h"
+
+namespace arraycnv {
+namespace {
+
+constexpr int kDefaultPermutations = 1000;
+
+struct AssociationOptions {
+    std::string vcfPath;
+    std::string phenoPath;
+    std::string genesPath;
+    int permutations = kDefaultPermutations;
+    std::uint64_t seed = 1;
+    std::string outPath = "-";
+    std::string plotPath;
+};
+
+AssociationOptions ParseAssociationOptions(const std::vector<std::string>& args) {
+    AssociationOptions o;
+    CommandLine line(args);
+    for (std::string arg; line.next(arg);) {
+        if (!CommandLine::IsOption(arg))
+            throw UsageError("unexpected argument '" + arg + "'");
+        else if (arg == "--vcf")
+            o.vcfPath = line.value(arg);
+        else if (arg == "--pheno")
+            o.phenoPath = line.value(arg);
+        else if (arg == "--genes")
+            o.genesPath = line.value(arg);
+        else if (arg == "--permutations")
+            o.permutations = IntValue(arg, line.value(arg), 0, 100000000);
+        else if (arg == "--plot")
+            o.plotPath = line.value(arg);
+        else if (arg == "--seed")
+            o.seed = Uint64Value(arg, line.value(arg));
+        else if (arg == "-o" || arg == "--out")
+            o.outPath = line.value(arg);
+        else
+            UnknownOption(arg);
+    }
+    if (o.vcfPath.empty()) throw UsageError("--vcf FILE is required");
+    if (o.phenoPath.empty()) throw UsageError("--pheno FILE is required");
+    return o;
+}
+
+// One row of the table: where it lies and whose carrier status it tests.
+struct CarrierTest {
+    std::string chr;
+    long long start = 0;
+    long long end = 0;
+    std::string type;
+    std::string name;
+    std::vector<std::int8_t> status;
+};
+
+std::vector<std::int8_t> RecordStatus(const VcfCnvRecord& r) {
+    std::vector<std::int8_t> status;
+    for (std::int8_t alt : r.alt)
+        status.push_back(alt < 0 ? kUntested : alt > 0 ? kCarrier : kNonCarrier);
+    return status;
+}
+
+// Per gene the records overlapping it make one test: a carrier of any is a carrier, a
+// sample untested at one and carrying none is untested.
+std::vector<CarrierTest> GeneTests(const VcfCnvGenotypes& vcf, const GeneTable& genes) {
+    std::map<std::size_t, std::vector<std::size_t>> recordsOf;  // gene -> records
+    for (std::size_t r = 0; r < vcf.records.size(); ++r) {
+        const VcfCnvRecord& rec = vcf.records[r];
+        for (std::size_t g : genes.geneIndex.overlapping(rec.chr, rec.start - 1, rec.end))
+            recordsOf[g].push_back(r);
+    }
+    std::vector<CarrierTest> tests;
+    for (const auto& [g, records] : recordsOf) {
+        const NamedInterval& gene = genes.genes[g];
+        CarrierTest t{ChromosomeName(gene.chr),
+                      gene.begin + 1,
+                      gene.end,
+                      "gene",
+                      gene.name,
+                      std::vector<std::int8_t>(vcf.samples.size(), kNonCarrier)};
+        for (std::size_t r : records)
+            for (std::size_t s = 0; s < vcf.samples.size(); ++s) {
+                const std::int8_t alt = vcf.records[r].alt[s];
+                if (alt > 0)
+                    t.status[s] = kCarrier;
+                else if (alt < 0 && t.status[s] != kCarrier)
+                    t.status[s] = kUntested;
+            }
+        tests.push_back(std::move(t));
+    }
+    return tests;
+}
+
+// Burden: per length bin, whether a sample carries at least one record of that length.
+std::vector<CarrierTest> BurdenTests(const VcfCnvGenotypes& vcf) {
+    const long long bounds[] = {0, 100000, 500000, 1000000, 1LL << 40};
+    const char* names[] = {"under_100kb", "100kb_500kb", "500kb_1mb", "over_1mb"};
+    std::vector<CarrierTest> tests;
+    for (int b = 0; b < 4; ++b) {
+        CarrierTest t{
+            ".",      bounds[b], bounds[b + 1] - 1,
+            "burden", names[b],  std::vector<std::int8_t>(vcf.samples.size(), kNonCarrier)};
+        for (const VcfCnvRecord& r : vcf.records) {
+            const long long length = r.end - r.start + 1;
+            if (length < bounds[b] || length >= bounds[b + 1]) continue;
+            for (std::size_t s = 0; s < r.alt.size(); ++s)
+                if (r.alt[s] > 0) t.status[s] = kCarrier;
+        }
+        tests.push_back(std::move(t));
+    }
+    return tests;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", value);
+    return text;
+}
+
+std::string TableText(const std::vector<CarrierTest>& tests,
+                      const std::vector<AssociationResult>& results) {
+    std::string text =
+        "chr\tstart\tend\ttype\tname\tcase_carriers\tcases\tcontrol_carriers\tcontrols\todds_"
+        "ratio\tmid_p\tperm_p\tp\n";
+    for (std::size_t t = 0; t < tests.size(); ++t) {
+        const CarrierCounts& c = results[t].counts;
+        text += tests[t].chr + '\t' + std::to_string(tests[t].start) + '\t' +
+                std::to_string(tests[t].end) + '\t' + tests[t].type + '\t' + tests[t].name + '\t' +
+                std::to_string(c.caseCarriers) + '\t' + std::to_string(c.cases) + '\t' +
+                std::to_string(c.controlCarriers) + '\t' + std::to_string(c.controls) + '\t' +
+                Number(results[t].oddsRatio) + '\t' + Number(results[t].midP) + '\t' +
+                Number(results[t].permutationP) + '\t' + Number(results[t].p) + '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::int8_t> PhenotypeLabels(const std::vector<SampleRow>& rows,
+                                         const std::vector<std::string>& samples,
+                                         const std::string& path) {
+    std::map<std::string, std::size_t> indexOf;
+    for (std::size_t s = 0; s < samples.size(); ++s) indexOf.emplace(samples[s], s);
+    std::vector<std::int8_t> labels(samples.size(), kNoPhenotype);
+    for (const SampleRow& row : rows) {
+        const std::string where = path + ":" + std::to_string(row.line) + ": ";
+        const auto found = indexOf.find(row.id);
+        if (found == indexOf.end())
+            throw InputError(where + "sample " + row.id + " is not in the VCF");
+        if (row.phenotype == "2")
+            labels[found->second] = kCase;
+        else if (row.phenotype == "1")
+            labels[found->second] = kControl;
+        else if (row.phenotype != "0" && row.phenotype != "-9")
+            throw InputError(where + "phenotype '" + row.phenotype +
+                             "': expected 2 (case), 1 (control), 0 or -9 (missing)");
+    }
+    return labels;
+}
+
+std::string AssociationUsage() {
+    return "Usage: arraycnv-cohort association --vcf VCF --pheno FILE [options] [-o TABLE]\n"
+           "\n"
+           "Tests each CNV region of a cohort VCF (arraycnv-cohort vcf) for carriers in cases\n"
+           "against controls: Fisher's exact test and a permutation p-value (labels shuffled,\n"
+           "the same shuffles for every row); also per gene with --genes, and the burden of\n"
+           "carried regions per sample by length (under 100 kb, 100-500 kb, 500 kb-1 Mb, over\n"
+           "1 Mb). Prints the genomic inflation of the region rows' mid-p-values.\n"
+           "\n"
+           "  --vcf VCF          the cohort VCF (plain or bgzipped)\n"
+           "  --pheno FILE       PLINK .fam, or sample ID and code: 2 case, 1 control, 0/-9 none\n"
+           "  --genes FILE       genes (BED with names, GTF or GFF3): a row per gene overlapped\n"
+           "  --permutations N   label permutations [1000]\n"
+           "  --seed N           seed of the permutations [1]\n"
+           "  --plot FILE.svg    QQ plot of the regions' mid-p-values and their p along the "
+           "genome\n"
+           "  -o, --out TABLE    the table [- : standard output]\n";
+}
+
+int RunAssociationCommand(const std::vector<std::string>& args) {
+    const AssociationOptions o = ParseAssociationOptions(args);
+    const VcfCnvGenotypes vcf = ReadVcfCnvGenotypes(o.vcfPath);
+    const std::vector<std::int8_t> labels = PhenotypeLabels(ReadSampleTable(o.phenoPath),
+                                                            vcf.samples, o.phenoPath);
+    std::vector<CarrierTest> tests;
+    for (const VcfCnvRecord& r : vcf.records)
+        tests.push_back(
+            {r.chrText, r.start, r.end, r.type.empty() ? "region" : r.type, r.id, RecordStatus(r)});
+    const std::size_t regionTests = tests.size();
+    if (!o.genesPath.empty())
+        for (CarrierTest& t : GeneTests(vcf, ReadGeneTable(o.genesPath)))
+            tests.push_back(std::move(t));
+    for (CarrierTest& t : BurdenTests(vcf)) tests.push_back(std::move(t));
+    std::vector<std::vector<std::int8_t>> statuses;
+    for (const CarrierTest& t : tests) statuses.push_back(t.status);
+    const std::vector<AssociationResult> results = TestAssociations(statuses, labels,
+                                                                    o.permutations, o.seed);
+    WriteTextOutput(o.outPath, TableText(tests, results));
+    std::vector<double> regionP;
+    std::vector<PlottedTest> plotted;
+    for (std::size_t t = 0; t < regionTests; ++t) {
+        regionP.push_back(results[t].midP);
+        plotted.push_back(
+            {vcf.records[t].chr, vcf.records[t].start, results[t].p, results[t].midP});
+    }
+    if (!o.plotPath.empty())
+        WriteTextOutput(o.plotPath, AssociationPlotSvg(plotted, GenomicInflation(regionP)));
+    std::cerr << "arraycnv-cohort association: " << regionTests
+              << " regions; genomic inflation (mid-p) " << Number(GenomicInflation(regionP))
+              << '\n';
+    return 0;
+}
+
+}  // namespace arraycnv

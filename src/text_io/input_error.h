@@ -1,0 +1,29 @@
+#ifndef ARRAYCNV_TEXT_IO_INPUT_ERROR_H
+#define ARRAYCNV_TEXT_IO_INPUT_ERROR_H
+
+#include <stdexcept>
+#include <string>
+
+namespace arraycnv {
+
+// A fault in a file or option that the user can fix. The message is complete (it names the
+// file, and the line where that helps); the entry writes it to standard error and exits 1.
+class InputError : public std::runtime_error {
+public:
+    // Where the entry writes the message: on a line of its own, since the progress message
+    // before it usually ends mid-line, or right where the progress messages stopped, as the
+    // readers' fixed could-not-open texts are written.
+    enum class Placement { OwnLine, InPlace };
+
+    explicit InputError(const std::string& message, Placement placement = Placement::OwnLine)
+        : std::runtime_error(message), placement_(placement) {}
+
+    Placement placement() const { return placement_; }
+
+private:
+    Placement placement_;
+};
+
+}  // namespace arraycnv
+
+#endif
