@@ -5,7 +5,7 @@
 
 #include "convert/contig_lengths.h"
 #include "convert/map_contigs.h"
-#include "store/reference_manifest.h"
+#include "reference_folder/reference_manifest.h"
 
 namespace arraycnv {
 

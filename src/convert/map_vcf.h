@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "convert/vcf_output.h"
-#include "store/results_file.h"
+#include "formats/results_file.h"
 
 namespace arraycnv {
 
