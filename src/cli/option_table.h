@@ -35,6 +35,14 @@ public:
     void flag(std::string flag, std::string help, std::function<void()> set);
     // Starts a titled group of options in the help.
     void section(std::string title);
+    // Gives the option named flag a second, usually short, name ("-o" for "--out"), which
+    // parses as flag does and which the help shows first ("-o, --out FILE"). flag must be in
+    // the table already.
+    void alias(std::string_view flag, std::string shortName);
+    // Accepts arguments that are no option (a command word, an input file) by handing each,
+    // in order, to take; without it such an argument is refused. An argument is an operand
+    // when it does not start with '-', or is "-" alone (standard input or output).
+    void operands(std::function<void(std::string_view)> take);
 
     // Applies argv[first..argc) to the settings through the setters. Throws UsageError for an
     // argument that is not an option (naming the closest option where one is near), an
@@ -48,15 +56,17 @@ public:
     // Every option's flag, in table order.
     std::vector<std::string> flags() const;
 
-    // The option named exactly flag, or nullptr.
+    // The option named exactly flag (or one of its aliases), or nullptr.
     const OptionSpec* find(std::string_view flag) const;
 
 private:
     struct Entry {
         std::string sectionTitle;  // set on a section heading, which holds no option
         OptionSpec spec;
+        std::vector<std::string> aliases;  // the option's other names, shown before its flag
     };
     std::vector<Entry> entries_;
+    std::function<void(std::string_view)> takeOperand_;  // empty: operands are refused
 };
 
 // The flag of candidates nearest to given by edit distance, when it is close enough to be a
