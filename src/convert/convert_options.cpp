@@ -168,7 +168,15 @@ void Validate(const ConvertOptions& o) {
 
 ConvertOptions ParseConvertOptions(int argc, const char* const* argv) {
     ConvertOptions o;
-    ConvertOptionTable(o, "").parse(argc, argv, 1);
+    try {
+        ConvertOptionTable(o, "").parse(argc, argv, 1);
+    } catch (const UsageError&) {
+        // Who asks for the help after a typo gets it: of the command named before the fault.
+        if (std::none_of(argv + 1, argv + argc,
+                         [](std::string_view arg) { return arg == "-h" || arg == "--help"; }))
+            throw;
+        o.help = true;
+    }
     if (o.help || o.version) return o;
     Validate(o);
     o.input = o.inputs.front();

@@ -42,7 +42,8 @@ void Validate(const ConvertOptions& options);
 
 // Parses argv[1..argc): options anywhere, the command and its input as operands. Unless
 // --help or --version is given, validates the line, then sets input and the split commands'
-// default list and map paths. Throws UsageError with the first fault.
+// default list and map paths. Throws UsageError with the first fault; with -h or --help
+// anywhere, a fault sets help instead (command then is the one named before the fault).
 ConvertOptions ParseConvertOptions(int argc, const char* const* argv);
 
 // The help text, generated from the table with the defaults: of every command, or only of

@@ -51,9 +51,10 @@ TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
         {{"bed", "--assembly", "GRCh37", "r"}, "--assembly is for vcf-out only"},
         {{"vcf-out", "-m", "m", "--assembly", "GRCh37\nx", "r"},
          "option --assembly needs a name without control characters (tab, line end)"},
-        // --help needs no complete command line, only known options.
+        // --help needs no complete command line, nor a sound one.
         {{"bed", "--help"}, ""},
         {{"--help"}, ""},
+        {{"bed", "--bogus", "-h"}, ""},
     };
     for (const auto& c : cases) {
         ConvertOptions options;
