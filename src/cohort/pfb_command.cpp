@@ -24,10 +24,11 @@ OptionTable PfbOptionTable(PfbOptions& o) {
     OptionTable t;
     t.value("--map", "MAP", "markers: Name Chr Position (a PFB column is replaced) (required)",
             nullptr, TextInto(o.mapPath, "--map"));
-    t.value("--samples", "LIST",
-            "a sample list of intensity files (arraycnv-convert report's files, or exports with "
-            "a \"B Allele Freq\" column); else Final Report exports (plain or gzipped) as REPORT...",
-            nullptr, TextInto(o.listPath, "--samples"));
+    t.value(
+        "--samples", "LIST",
+        "a sample list of intensity files (arraycnv-convert report's files, or exports with "
+        "a \"B Allele Freq\" column); else Final Report exports (plain or gzipped) as REPORT...",
+        nullptr, TextInto(o.listPath, "--samples"));
     t.value("--out", "FILE", "output, - for standard output", ShowText(o.outPath),
             TextInto(o.outPath, "--out"));
     t.alias("--out", "-o");
