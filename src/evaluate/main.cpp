@@ -6,11 +6,13 @@
 
 #include "evaluate/evaluate_options.h"
 #include "evaluate/evaluation.h"
+#include "evaluate/mosaic_evaluation.h"
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "formats/results_file.h"
 #include "formats/sample_sexes.h"
 #include "formats/truth_file.h"
@@ -21,10 +23,10 @@ namespace {
 template <typename Write>
 void WriteFile(const std::string& path, Write write) {
     std::ofstream out(path);
-    if (!out) throw InputError("Output file " + path + " could not be created");
+    if (!out) throw WriteFailure("Output file", path, errno, "created");
     write(out);
     out.close();
-    if (!out) throw InputError("Output file " + path + " could not be written");
+    if (!out) throw WriteFailure("Output file", path);
 }
 
 // The sexes of the sex file, which must name every sample counted in truth or calls (and,
@@ -46,7 +48,19 @@ std::unordered_map<std::string, char> ReadSexesOfSamples(
     return sexes;
 }
 
+void RunMosaic(const EvaluateOptions& options) {
+    const std::vector<MosaicTruthRow> truth = ReadMosaicTruth(options.mosaicTruthPath);
+    const std::vector<MosaicTableRow> calls = ReadMosaicTable(options.mosaicCallsPath);
+    std::optional<std::set<std::string>> samples;
+    if (!options.sampleListPath.empty()) samples = ReadSampleIds(options.sampleListPath);
+    const MosaicScore score = ScoreMosaicCalls(truth, calls, samples);
+    WriteMosaicScore(std::cout, score);
+    if (!options.tsvPath.empty())
+        WriteFile(options.tsvPath, [&](std::ostream& out) { WriteMosaicScoreTsv(out, score); });
+}
+
 void Run(const EvaluateOptions& options) {
+    if (!options.mosaicTruthPath.empty()) return RunMosaic(options);
     const std::vector<TruthCnv> truth = ReadTruthFile(options.truthPath);
     std::vector<ResultRow> calls = ReadResultsFile(options.resultsPath);
     if (options.maxP) DropCallsAboveP(calls, *options.maxP);

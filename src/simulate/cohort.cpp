@@ -7,7 +7,9 @@
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "simulate/sex_chromosome_cnvs.h"
+#include "formats/sample_sexes.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 
@@ -25,6 +27,16 @@ Rng SexChromosomeRng(const CohortSettings& settings, int k) {
 Rng SexChromosomeCnvRng(const CohortSettings& settings, int k) {
     constexpr std::uint64_t kSexChromosomeCnvStreams = std::uint64_t{1} << 42;
     return Rng::ForStream(settings.seed, kSexChromosomeCnvStreams + static_cast<std::uint64_t>(k));
+}
+
+// Sample k's stream for placing its mosaic events, and the one their signals are drawn from.
+Rng MosaicPlacementRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kMosaicStreams = std::uint64_t{1} << 43;
+    return Rng::ForStream(settings.seed, kMosaicStreams + static_cast<std::uint64_t>(k));
+}
+Rng MosaicSignalRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kMosaicSignalStreams = std::uint64_t{1} << 44;
+    return Rng::ForStream(settings.seed, kMosaicSignalStreams + static_cast<std::uint64_t>(k));
 }
 
 namespace {
@@ -114,6 +126,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         throw InputError("GC wave shape has " + std::to_string(settings.gcWaveShape.size()) +
                          " markers, the map " + std::to_string(map.size()));
     std::vector<TruthCnv> truth;
+    std::vector<MosaicTruthRow> mosaicTruth;
     std::string list;
     std::string sexes;
     // Every sample's CNVs are planted before the first file is written, so that a cohort
@@ -123,6 +136,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::vector<Rng> rngs;
     std::vector<std::vector<PlantedCnv>> planted(static_cast<std::size_t>(settings.samples));
     std::vector<std::vector<SexChromosomeCnv>> plantedOnXY(planted.size());
+    std::vector<std::vector<PlantedMosaic>> mosaicEvents(planted.size());
     const std::vector<CommonCnv> common = settings.commonCnvs > 0
                                               ? DrawCommonCnvs(starts, settings.planting,
                                                                settings.commonCnvs, settings.seed)
@@ -134,6 +148,11 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
             starts, settings, common, k, k < carriers, rngs.back(),
             carriedCommon[static_cast<std::size_t>(k)]);
         if (k >= carriers) continue;
+        if (settings.mosaicEvents.events > 0) {
+            Rng placement = MosaicPlacementRng(settings, k);
+            mosaicEvents[static_cast<std::size_t>(k)] = PlantMosaicEvents(
+                map, settings.mosaicEvents, planted[static_cast<std::size_t>(k)], placement);
+        }
         if (settings.sexChromosomes) {
             Rng cnvRng = SexChromosomeCnvRng(settings, k);
             plantedOnXY[static_cast<std::size_t>(k)] =
@@ -155,6 +174,13 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         const std::vector<PlantedCnv>& cnvs = planted[static_cast<std::size_t>(k)];
         SimulateSampleSignals(map, mosaic, cnvs, SignalOfSample(settings, k), rng, lrr, baf,
                               vcf ? &bAlleles : nullptr);
+        const std::vector<PlantedMosaic>& events = mosaicEvents[static_cast<std::size_t>(k)];
+        if (!events.empty()) {
+            Rng eventRng = MosaicSignalRng(settings, k);
+            ApplyMosaicEvents(map, mosaic, events, settings.signal, eventRng, lrr, baf);
+            for (MosaicTruthRow& row : MosaicTruthOfSample(id, map, events))
+                mosaicTruth.push_back(std::move(row));
+        }
         const std::string path = (dir / (id + ".txt")).string();
         std::vector<TruthCnv> sexTruth;
         if (settings.sexChromosomes) {
@@ -167,7 +193,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
             const SexChromosomeSignals signals{settings.sexChromosomes->markers.name, sexBaf, sexLrr};
             WriteIntensityFile(path, id, map, baf, lrr, &signals);
             if (vcf) vcf->add(id, baf, lrr, bAlleles, &signals);
-            sexes += id + (male ? "\tM\n" : "\tF\n");
+            sexes += SampleSexLine(id, male);
         } else {
             WriteIntensityFile(path, id, map, baf, lrr);
             if (vcf) vcf->add(id, baf, lrr, bAlleles);
@@ -181,8 +207,12 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::ofstream out(files.sampleList);
     out << list;
     out.close();
-    if (!out) throw InputError("Sample list " + files.sampleList + " could not be written");
+    if (!out) throw WriteFailure("Sample list", files.sampleList);
     WriteTruthFile(files.truth, truth);
+    if (settings.mosaicEvents.events > 0) {
+        files.mosaicTruth = (dir / "mosaic_truth.tsv").string();
+        WriteMosaicTruth(files.mosaicTruth, mosaicTruth);
+    }
     if (!common.empty())
         files.commonCnvs = WriteCommonCnvFile(dir.string(), common, map, carriedCommon);
     if (settings.sexChromosomes) {
@@ -190,7 +220,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         std::ofstream sexOut(files.sexes);
         sexOut << sexes;
         sexOut.close();
-        if (!sexOut) throw InputError("Sex file " + files.sexes + " could not be written");
+        if (!sexOut) throw WriteFailure("Sex file", files.sexes);
     }
     return files;
 }

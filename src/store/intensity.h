@@ -55,6 +55,8 @@ struct RunExtras {
     std::string sexPath;    // --sex: given sexes; with it or qcPath, the sex check runs
     // --reference with a folder whose map holds X or Y: they are called (and the sex checked).
     bool sexChromosomes = false;
+    std::string mosaicPath;   // --mosaic: the mosaic table to write; empty: none
+    std::string mosaicBuild;  // its genome build, as ParseGenomeBuild reads it; empty: GRCh37
     // Set by a front end that reads and writes its samples itself: the run loads the
     // reference, builds the plan (with the QC figures, whatever qcPath says) and hands it to
     // this loop instead of reading the sample list and appending to the results file; the
@@ -132,10 +134,12 @@ public:
     // Returns 0.
     int InitialIntensity(int count = kClassicAutosomes);
 
-    // Reads the marker map, keeping the records of chromosomes 1..autosomes whose name `names` keeps
-    // and whose frequency is a number. Throws InputError when the file cannot be opened or
+    // Reads the marker map, keeping the records of chromosomes 1..autosomes whose name `names`
+    // keeps and whose frequency is a number. Throws InputError when the file cannot be opened or
     // keeps no marker. Writes one "Chromosome" line per chromosome to standard error. Returns
-    // 0. The readers record in reads, when given, what the reference checks need.
+    // 0. The readers record in reads, when given, what the reference checks need. The strict,
+    // line-based reader of the tools that make maps is ReadMarkerMapFile; its declaration says
+    // why the two remain.
     int readMAPFile(const std::string& path, ReferenceReads* reads = nullptr,
                     MarkerNamingRule names = MarkerNamingRule::Classic);
 
