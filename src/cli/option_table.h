@@ -23,8 +23,8 @@ struct OptionSpec {
 };
 
 // A tool's options, declared once and used for both parsing and --help. Parsing is strict:
-// every argument must be an option of the table (whole names, no prefixes), and an option
-// given twice takes its last value.
+// every argument must be an option of the table (whole names, no prefixes) or, in a table
+// that takes them, an operand, and an option given twice takes its last value.
 class OptionTable {
 public:
     // Adds an option taking a value.
@@ -47,9 +47,10 @@ public:
     // tools whose users write that form; a switch given so is refused as taking no value.
     void acceptEqualsValues() { equalsValues_ = true; }
 
-    // Applies argv[first..argc) to the settings through the setters. Throws UsageError for an
-    // argument that is not an option (naming the closest option where one is near), an
-    // option without its value, or a value a setter refuses.
+    // Applies argv[first..argc) to the settings through the setters (operands to the operand
+    // taker). Throws UsageError for an argument that is neither an option (naming the closest
+    // option where one is near) nor an operand, an option without its value, or a value a
+    // setter refuses.
     void parse(int argc, const char* const* argv, int first) const;
 
     // The help text: usage line, then every option with its metavar, help and live default,
