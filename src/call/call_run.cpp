@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -218,6 +219,7 @@ void RefuseOutputsOverInputs(const CallSettings& s, const CallOutputPaths& paths
     RefuseOutputCollisions({{"calls table", paths.calls},
                             {"QC table", paths.qc},
                             {"pass list", paths.pass},
+                            {"results file", paths.results},
                             {"cohort VCF (--vcf-out)", paths.vcf}},
                            inputs);
 }
@@ -238,6 +240,11 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
     const CallOutputPaths paths = CallOutputPathsOf(s.prefix, s.vcfOut);
     RefuseExistingOutputs(paths, s.force, s.resume);
     RefuseOutputsOverInputs(s, paths, samples);
+    // Known before any sample is called, not when the VCF is written after the last.
+    const std::filesystem::path vcfFolder = std::filesystem::path(s.vcfOut).parent_path();
+    if (!s.vcfOut.empty() && !vcfFolder.empty() && !std::filesystem::is_directory(vcfFolder))
+        throw InputError("--vcf-out " + s.vcfOut + ": its folder " + vcfFolder.string() +
+                         " does not exist");
 
     RunExtras extras = ExtrasOf(s, request);
     std::optional<RunTally> tally;
@@ -270,7 +277,7 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
     log.info(std::to_string(tally->called) + " samples called, " + std::to_string(tally->passed) +
              " pass QC, " + std::to_string(tally->calls) + " calls; " +
              std::to_string(tally->skipped) + " skipped. Written: " + paths.calls + ", " +
-             paths.qc + ", " + paths.pass + (paths.vcf.empty() ? "" : ", " + paths.vcf));
+             paths.qc + ", " + paths.pass + ", " + paths.results + (paths.vcf.empty() ? "" : ", " + paths.vcf));
     return tally->called == 0 && tally->skipped > 0 ? 1 : 0;
 }
 
