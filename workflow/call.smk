@@ -12,7 +12,16 @@ import subprocess
 VCF_INPUT = str(config.get("vcf", "") or "")
 REFERENCE_DIR = str(config.get("reference", "") or "")
 VCF_OUT = str(config.get("vcf_out", "") or "")
-CONVERT = str(config.get("convert", "arraycnv-convert") or "arraycnv-convert")
+
+
+
+def default_convert():
+    # arraycnv-convert installed beside the caller, else the one on PATH.
+    beside = os.path.join(os.path.dirname(CALLER), "arraycnv-convert")
+    return beside if os.path.dirname(CALLER) and os.path.isfile(beside) else "arraycnv-convert"
+
+
+CONVERT = str(config.get("convert", "") or default_convert())
 
 if not REFERENCE_DIR:
     raise ValueError("entry=call needs reference=DIR, the folder arraycnv-reference wrote")
@@ -197,6 +206,10 @@ rule merge:
         merge_parts(input.results, output.results, header=False)
         if VCF_OUT:
             map_path, prefix = map_of_reference(REFERENCE_FOLDER)
-            subprocess.run([CONVERT, "vcf-out", "-m", map_path, "--chr-prefix", prefix,
-                            "--samples", output.qc, "-o", output.vcf, output.results],
-                           check=True)
+            written = subprocess.run([CONVERT, "vcf-out", "-m", map_path, "--chr-prefix", prefix,
+                                      "--samples", output.qc, "-o", output.vcf, output.results],
+                                     capture_output=True)
+            # The map reader's report is noise here; a failure's message is not.
+            if written.returncode != 0:
+                raise ValueError(f"{CONVERT} vcf-out could not write {output.vcf}: "
+                                 f"{written.stderr.decode(errors='replace').strip()}")
