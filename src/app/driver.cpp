@@ -8,6 +8,7 @@
 
 #include "app/output_collisions.h"
 #include "app/sample_runner.h"
+#include "mosaic/mosaic_table.h"
 #include "pipeline/plan_parts.h"
 #include "pipeline/qc_table.h"
 #include "pipeline/sex_check.h"
@@ -87,12 +88,12 @@ std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::strin
     return gc;
 }
 
-// Starts the QC table with its header, replacing an older file.
-void StartQcTable(const std::string& path) {
+// Starts a table (what names it in the message) with its header, replacing an older file.
+void StartTable(const std::string& what, const std::string& path, const std::string& header) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << QcHeader();
+    out << header;
     out.close();
-    if (!out) throw InputError("QC table " + path + " could not be written");
+    if (!out) throw InputError(what + " " + path + " could not be written");
 }
 
 // Tail files number their lines from the tables' first column, minimum length 3.
@@ -124,7 +125,8 @@ void RefuseOutputsOverRunFiles(const std::string& outPath, const RunExtras& extr
                                const std::optional<SampleList>& list,
                                const std::vector<std::string>& referenceFiles) {
     std::vector<RoleFile> outputs = {{"results file (--outfile)", outPath},
-                                     {"QC table (--qc)", extras.qcPath}};
+                                     {"QC table (--qc)", extras.qcPath},
+                                     {"mosaic table (--mosaic)", extras.mosaicPath}};
     if (imagePath) outputs.push_back({"reference image", *imagePath});
     std::vector<RoleFile> inputs = {{"sample list (--filelist)", listPath},
                                     {"sex file (--sex)", extras.sexPath}};
@@ -324,7 +326,11 @@ int CallSelectedSamples(const Intensity& store, const LoadedTables& tables, Plan
         parts.measureQc(store, gc ? &*gc : nullptr);
         plan.sample.qcLimits = extras.qcLimits;
         plan.qcPath = extras.qcPath;
-        StartQcTable(extras.qcPath);
+        StartTable("QC table", extras.qcPath, QcHeader());
+    }
+    if (!extras.mosaicPath.empty()) {
+        plan.mosaicPath = extras.mosaicPath;
+        StartTable("Mosaic table", extras.mosaicPath, MosaicTableHeader());
     }
     parts.pointAt(plan.sample);
     return RunSamples(plan, jobs, extras.threads, outPath, extras.progressLine);
@@ -389,6 +395,9 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     PrepareFrequencies(*this, tables, run, reads, mapPath, parts);
     if (!extras.referenceDir.empty()) UseFolderLabels(*this, extras);
     PlanSexStages(parts, *this, extras, list, mapPath, folderCheck);
+    if (!extras.mosaicPath.empty())
+        parts.findMosaics(*this, mapPath,
+                          ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37));
     // Before the results file is first opened too, so that a GC model that differs from the
     // manifest leaves nothing written.
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras, folderCheck);

@@ -12,6 +12,7 @@
 #include "app/refine_tables.h"
 #include "app/usage.h"
 #include "call/call_command.h"
+#include "mosaic/centromeres.h"
 #include "text_io/input_error.h"
 #include "store/intensity.h"
 #include "text_io/text_fields.h"
@@ -92,6 +93,21 @@ static bool ReadQcAndSexOptions(const arraycnv::RunSettings& s, arraycnv::QcLimi
     return true;
 }
 
+// False after a message when --mosaic has no file name or --mosaic-build names no build the
+// mosaic caller knows.
+static bool ReadMosaicOptions(const arraycnv::RunSettings& s) {
+    if (s.MOSAIC && s.mosaicPath.empty()) {
+        std::cerr << "--mosaic needs a file name" << std::endl;
+        return false;
+    }
+    if (!s.mosaicBuild.empty() && !arraycnv::ParseGenomeBuild(s.mosaicBuild)) {
+        std::cerr << "--mosaic-build " << s.mosaicBuild << ": expected GRCh37 or GRCh38"
+                  << std::endl;
+        return false;
+    }
+    return true;
+}
+
 // Settles -chrid (a folder's was checked against its chromosomes, X and Y among them; the
 // classic caller takes -chrid 23 for a run that calls no chromosome) and says which
 // chromosomes are called.
@@ -132,6 +148,8 @@ static arraycnv::RunExtras ExtrasOfRun(const arraycnv::RunSettings& s,
     extras.gcAdjust = s.GC_ADJUST;
     extras.tailPValues = s.TAIL_PVALUES;
     extras.sexPath = s.sexPath;
+    extras.mosaicPath = s.mosaicPath;
+    extras.mosaicBuild = s.mosaicBuild;
     return extras;
 }
 
@@ -188,7 +206,7 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
     std::string manifestNote;
     if (!OpenFolderOfRun(s, folder, manifestNote)) return 1;
     QcLimits qcLimits;
-    if (!ReadQcAndSexOptions(s, qcLimits)) return 1;
+    if (!ReadQcAndSexOptions(s, qcLimits) || !ReadMosaicOptions(s)) return 1;
     const std::string message = ResolvePlatform(s);
     if (!message.empty()) std::cerr << message << std::endl;
     if (!manifestNote.empty()) std::cerr << manifestNote << std::endl;

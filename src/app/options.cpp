@@ -42,6 +42,8 @@ constexpr OptionSpec kOptions[] = {
     {"--gc-adjust", 12, ValueKind::None},
     {"--tail-pvalues", 16, ValueKind::None},
     {"--sex", 6, ValueKind::Path},
+    {"--mosaic", 9, ValueKind::Path},
+    {"--mosaic-build", 15, ValueKind::Path},
 };
 
 // Decimal integer as the command line reads it: leading white space, optional sign, digits;
@@ -92,6 +94,8 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
         case 25: s.GC_ADJUST = true; break;
         case 26: s.TAIL_PVALUES = true; break;
         case 27: s.SEX = true; s.sexPath = value; break;
+        case 28: s.MOSAIC = true; s.mosaicPath = value; break;
+        case 29: s.mosaicBuild = value; break;
     }
 }
 

@@ -38,6 +38,9 @@ struct RunSettings {
     bool TAIL_PVALUES = false;  // --tail-pvalues: p-values from the tables' fitted tails
     bool SEX = false;        // --sex FILE: given sexes, checked against chromosome X
     std::string sexPath;
+    bool MOSAIC = false;     // --mosaic FILE: the table of mosaic events
+    std::string mosaicPath;
+    std::string mosaicBuild;  // --mosaic-build: the genome build of its centromeres; empty: GRCh37
 
     int chrid = 0;
     std::string listPath, outPath, mapPath, genotypePath, pDelPath, pDupPath;

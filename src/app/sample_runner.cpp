@@ -27,6 +27,7 @@ struct SampleReport {
     std::vector<StreamPiece> messages;  // standard error and output, interleaved
     std::string lines;
     std::string qcRow;
+    std::string mosaicRows;
     bool read = false;
 };
 
@@ -44,6 +45,7 @@ void RunOneSample(const RunPlan& plan, const SampleJob& job, SampleSignals& sign
     err << messages.substr(result.qualityLineAt) << "...Done. Time: " << SecondsSince(start);
     report.lines = std::move(result.rows);
     report.qcRow = std::move(result.qcRow);
+    report.mosaicRows = std::move(result.mosaicRows);
 }
 
 // Runs one sample with its messages captured, for a worker or the progress line.
@@ -55,8 +57,11 @@ SampleReport RunCapturedSample(const RunPlan& plan, const SampleJob& job, Sample
     return report;
 }
 
-void AppendQcRow(const RunPlan& plan, const std::string& row) {
-    if (!plan.qcPath.empty() && !row.empty()) AppendToFile(plan.qcPath, row);
+// Appends a sample's QC row and mosaic rows to their tables, when the run writes them.
+void AppendTableRows(const RunPlan& plan, const SampleReport& report) {
+    if (!plan.qcPath.empty() && !report.qcRow.empty()) AppendToFile(plan.qcPath, report.qcRow);
+    if (!plan.mosaicPath.empty() && !report.mosaicRows.empty())
+        AppendToFile(plan.mosaicPath, report.mosaicRows);
 }
 
 // Writes a finished report in place of a single-threaded run's direct output, or shows it
@@ -65,7 +70,7 @@ void Emit(const SampleReport& report, const RunPlan& plan, const std::string& ou
           SampleProgress* progress) {
     if (progress == nullptr) WritePieces(report.messages, std::cerr, std::cout);
     AppendToFile(outPath, report.lines);
-    AppendQcRow(plan, report.qcRow);
+    AppendTableRows(plan, report);
     if (progress != nullptr) progress->sampleDone(report.messages, report.read);
 }
 
@@ -79,7 +84,7 @@ int RunInThisThread(const RunPlan& plan, const std::vector<SampleJob>& jobs,
         if (progress == nullptr) {
             RunOneSample(plan, job, signals, std::cerr, std::cout, report);
             AppendToFile(outPath, report.lines);
-            AppendQcRow(plan, report.qcRow);
+            AppendTableRows(plan, report);
         } else {
             report = RunCapturedSample(plan, job, signals);
             Emit(report, plan, outPath, progress);

@@ -13,6 +13,7 @@ namespace arraycnv {
 struct RunPlan {
     SamplePlan sample;
     std::string qcPath{};  // the QC table, to which each sample's QC row is appended; empty: none
+    std::string mosaicPath{};  // the mosaic table, likewise for each sample's mosaic rows
 };
 
 // A selected pair of the sample list with its 1-based pair number.
@@ -28,7 +29,8 @@ struct SampleJob {
 // or names no marker of the map is not read; one that names fewer than 90% of the map's
 // markers is called, with a message that says so. Standard error, standard output and the
 // results file receive exactly the bytes of a single-threaded run, in sample order; each
-// sample's QC row is appended to plan.qcPath after its results; with progressLine, standard
+// sample's QC row is appended to plan.qcPath after its results, its mosaic rows to
+// plan.mosaicPath; with progressLine, standard
 // error gets one line of progress (SampleProgress) instead of each sample's messages. Returns
 // the number of samples that could not be read.
 int RunSamples(const RunPlan& plan, const std::vector<SampleJob>& jobs, int threads,

@@ -47,6 +47,10 @@ constexpr UsageLine kUsageLines[] = {
     {"--sex FILE", "sexes of the samples (ID and M or F per line; 1 male, 2 female,\n"
                    "0 unknown: inferred), checked against chromosome X and reported\n"
                    "in the QC table"},
+    {"--mosaic FILE", "write the mosaic events of each sample (clonal losses, gains, CN-LOH\n"
+                      "with cell fractions; long runs of homozygosity) to FILE (replaced)"},
+    {"--mosaic-build B", "genome build of the map's positions for --mosaic's chromosome arms:\n"
+                         "GRCh37 or GRCh38 [GRCh37]"},
     {"-max N", "accepted and passed on; no step reads it [20]"},
     {"-NOnormal", "accepted; changes nothing"},
     {"-h, --help", "show this text"},

@@ -24,8 +24,13 @@ EvaluateOptions ParseEvaluateOptions(int argc, char** argv) {
         else if (flag == "--tsv") o.tsvPath = args.value(flag);
         else if (flag == "--json") o.jsonPath = args.value(flag);
         else if (flag == "--sexes") o.sexesPath = args.value(flag);
+        else if (flag == "--mosaic-truth") o.mosaicTruthPath = args.value(flag);
+        else if (flag == "--mosaic-calls") o.mosaicCallsPath = args.value(flag);
         else throw UsageError("unknown option '" + std::string(flag) + "'");
     }
+    if (o.mosaicTruthPath.empty() != o.mosaicCallsPath.empty())
+        throw UsageError("--mosaic-truth and --mosaic-calls go together");
+    if (!o.mosaicTruthPath.empty()) return o;
     if (o.truthPath.empty()) throw UsageError("--truth FILE is required");
     if (o.resultsPath.empty()) throw UsageError("--results FILE is required");
     return o;
@@ -49,6 +54,12 @@ void WriteEvaluateUsage(std::ostream& out) {
            "  --sexes FILE     the samples' sexes (sample ID and M or F per line, as\n"
            "                   arraycnv-simulate's sexes.tsv): one more table, by sex,\n"
            "                   chromosome group (autosomes, X, Y) and copy number\n"
+           "Mosaic events (instead of CNVs):\n"
+           "  --mosaic-truth FILE  mosaic_truth.tsv of arraycnv-simulate --mosaic-events\n"
+           "  --mosaic-calls FILE  mosaic table of arraycnv --mosaic: an event is found when\n"
+           "                   one call covers 80% of it; by type, length and cell fraction:\n"
+           "                   sensitivity, type right, median cell-fraction error; --samples\n"
+           "                   and --tsv as for CNVs\n"
            "Output (the table always goes to standard output):\n"
            "  --tsv FILE       also write the figures as TSV\n"
            "  --json FILE      also write the figures as JSON\n"

@@ -15,12 +15,16 @@ struct EvaluateOptions {
     std::string tsvPath;
     std::string jsonPath;
     std::string sexesPath;  // the samples' sexes: figures by sex and chromosome group too
+    // --mosaic-truth and --mosaic-calls: the mosaic events' scores instead of the CNVs'.
+    std::string mosaicTruthPath;
+    std::string mosaicCallsPath;
     bool help = false;
     bool version = false;
 };
 
 // Parses the command line. Throws UsageError on an unknown option, a missing or bad value,
-// or (unless --help) a missing --truth or --results.
+// or (unless --help) a missing --truth or --results; with --mosaic-truth, a missing
+// --mosaic-calls (--truth and --results are then not read).
 EvaluateOptions ParseEvaluateOptions(int argc, char** argv);
 
 // The help text.

@@ -6,6 +6,7 @@
 
 #include "evaluate/evaluate_options.h"
 #include "evaluate/evaluation.h"
+#include "evaluate/mosaic_evaluation.h"
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
 #include "tool/companion_tool.h"
@@ -46,7 +47,19 @@ std::unordered_map<std::string, char> ReadSexesOfSamples(
     return sexes;
 }
 
+void RunMosaic(const EvaluateOptions& options) {
+    const std::vector<MosaicTruthRow> truth = ReadMosaicTruth(options.mosaicTruthPath);
+    const std::vector<MosaicTableRow> calls = ReadMosaicTable(options.mosaicCallsPath);
+    std::optional<std::set<std::string>> samples;
+    if (!options.sampleListPath.empty()) samples = ReadSampleIds(options.sampleListPath);
+    const MosaicScore score = ScoreMosaicCalls(truth, calls, samples);
+    WriteMosaicScore(std::cout, score);
+    if (!options.tsvPath.empty())
+        WriteFile(options.tsvPath, [&](std::ostream& out) { WriteMosaicScoreTsv(out, score); });
+}
+
 void Run(const EvaluateOptions& options) {
+    if (!options.mosaicTruthPath.empty()) return RunMosaic(options);
     const std::vector<TruthCnv> truth = ReadTruthFile(options.truthPath);
     std::vector<ResultRow> calls = ReadResultsFile(options.resultsPath);
     if (options.maxP) DropCallsAboveP(calls, *options.maxP);

@@ -36,6 +36,14 @@ void PlanParts::pointAt(SamplePlan& plan) const {
     if (qcMarkers) plan.qcMarkers = &*qcMarkers;
     if (sexCheck) plan.sexCheck = &*sexCheck;
     if (sexChromosomes) plan.sexChromosomes = &*sexChromosomes;
+    plan.mosaic = mosaic.get();
+}
+
+void PlanParts::findMosaics(const Intensity& store, const std::string& mapPath, GenomeBuild build) {
+    mosaic = std::make_unique<MosaicPlan>();
+    mosaic->markers =
+        MakeMosaicMarkers(store, MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)).frequency,
+                          build);
 }
 
 }  // namespace arraycnv

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "mosaic/centromeres.h"
 #include "pipeline/sample_plan.h"
 #include "text_io/checksum.h"
 #include "reference_folder/gc_model.h"
@@ -22,6 +23,7 @@ struct PlanParts {
     std::optional<QcMarkers> qcMarkers;
     std::optional<SexCheckPlan> sexCheck;
     std::optional<SexChromosomeCalling> sexChromosomes;
+    std::unique_ptr<MosaicPlan> mosaic;
 
     // Starts the likelihood caller with its calibration, read from calibrationPath (its size
     // and checksum taken into digest); its reference is made by readyLikelihoods once the map
@@ -47,6 +49,11 @@ struct PlanParts {
     // The QC row's figures, over the store's markers (with the GC model's columns when gc is
     // given).
     void measureQc(const Intensity& store, const GcCovariates* gc);
+
+    // The mosaic caller: the store's markers (by the labels they carry now) with the
+    // population B-allele frequencies of the marker map at mapPath, and the build's
+    // centromeres. Throws InputError as ReadMapFrequencies.
+    void findMosaics(const Intensity& store, const std::string& mapPath, GenomeBuild build);
 
     // Points plan's stages at the parts that are set.
     void pointAt(SamplePlan& plan) const;

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "hmm/hmm_rows.h"
+#include "mosaic/loss_of_y.h"
+#include "mosaic/mosaic_table.h"
 #include "pipeline/classic_calling.h"
 #include "pipeline/qc_table.h"
 #include "pipeline/quality_line.h"
@@ -81,6 +83,34 @@ void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signal
         signals.id);
 }
 
+// The sample's mosaic events (those of plan.chrid only when set) as table rows: the
+// autosomes', then, for a man of a run that calls X and Y, a loss of Y.
+std::string MosaicRows(const SamplePlan& plan, const SampleSignals& signals,
+                       const std::optional<SampleSex>& sex, const Vector<float>& rawLRR,
+                       const Vector<float>& rawBAF) {
+    const MosaicPlan& mosaic = *plan.mosaic;
+    const int chrid = plan.chrid;
+    std::vector<MosaicEvent> events;
+    if (!IsSexChromosome(chrid))
+        events = CallMosaicEvents(mosaic.markers, rawLRR.data(), rawBAF.data(), mosaic.settings);
+    if (chrid != 0 && !IsSexChromosome(chrid)) {
+        const std::string& label = plan.reference.store.chrLabel[chrid];
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [&](const MosaicEvent& e) { return e.chr != label; }),
+                     events.end());
+    }
+    const bool man = sex && sex->callingSex() == 'M';
+    if (plan.sexChromosomes && plan.sexCheck && man && (chrid == 0 || chrid == kChromosomeY)) {
+        const SexCheckPlan& sexes = *plan.sexCheck;
+        if (const auto lossOfY =
+                CallLossOfY(sexes.all, sexes.pseudoautosomal, signals.x.lrr, mosaic.settings))
+            events.push_back(*lossOfY);
+    }
+    std::string rows;
+    AppendMosaicRows(rows, signals.id, events);
+    return rows;
+}
+
 }  // namespace
 
 SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals) {
@@ -94,9 +124,9 @@ SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals) {
         if (qc) qc->adjusted = MeasureWaviness(signals.lrr, *plan.qcMarkers);
     }
     if (qc) qc->signal = MeasureSignalFigures(signals.lrr, signals.baf, *plan.qcMarkers);
-    // The likelihood caller reads the signals as read (GC-adjusted with --gc-adjust);
-    // normalisation rewrites them.
-    const bool likelihoods = plan.hmm || plan.sexChromosomes;
+    // The likelihood and mosaic callers read the signals as read (GC-adjusted with
+    // --gc-adjust); normalisation rewrites them.
+    const bool likelihoods = plan.hmm || plan.sexChromosomes || plan.mosaic;
     const Vector<float> rawLRR = likelihoods ? signals.lrr : Vector<float>();
     const Vector<float> rawBAF = likelihoods ? signals.baf : Vector<float>();
     const SampleOutcome outcome = CallSample(plan.reference, signals.lrr, signals.baf,
@@ -108,6 +138,8 @@ SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals) {
     AppendAutosomeRows(plan, outcome, signals.id, rawLRR, rawBAF, result.rows);
     if (outcome.called && plan.sexChromosomes)
         AppendSexChromosomeRows(plan, signals, sex, rawLRR, rawBAF, err, result.rows);
+    if (outcome.called && plan.mosaic)
+        result.mosaicRows = MosaicRows(plan, signals, sex, rawLRR, rawBAF);
     result.quality = outcome.quality;
     result.called = outcome.called;
     if (qc) {

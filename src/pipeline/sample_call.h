@@ -28,6 +28,7 @@ struct SampleCallResult {
     std::string rows;         // the results-file rows, each with its line end; "" when none
     std::string qualityLine;  // ID, LRR median, robust LRR SD (QualityLine), with its line end
     std::string qcRow;        // with plan.qcMarkers: the sample's QC-table row; else ""
+    std::string mosaicRows;   // with plan.mosaic: the sample's mosaic-table rows, if called
     Vector<float> quality;    // the quality line's figures, of the LRR before normalisation
     bool called = false;      // passed the quality gate, so its chromosomes were called
     // The progress and notes of the sample for a log, each starting with a line end; a run
@@ -39,7 +40,9 @@ struct SampleCallResult {
 // Calls one sample, stage by stage: the sex check (plan.sexCheck), the QC figures
 // (plan.qcMarkers), the GC adjustment (plan.gcAdjust), the classic normalisation and detectors
 // (with the refine mode's stages for plan.refine or plan.hmm), the likelihood caller
-// (plan.hmm: its calls replace the detectors' rows), then X and Y (plan.sexChromosomes).
+// (plan.hmm: its calls replace the detectors' rows), X and Y (plan.sexChromosomes), then the
+// mosaic events (plan.mosaic; of the autosomes, and a man's loss of Y where X and Y are
+// called), of the signals as read (GC-adjusted with plan.gcAdjust).
 // Rewrites signals.lrr and signals.baf (GC-adjusted, then normalised). Only reads the plan, so
 // one plan serves many samples on many threads at once.
 SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals);

@@ -8,6 +8,7 @@
 #include "detect/sample_calling.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/likelihood_caller.h"
+#include "mosaic/mosaic_caller.h"
 #include "normalise/gc_adjustment.h"
 #include "normalise/sample_qc.h"
 #include "pipeline/sex_check.h"
@@ -19,6 +20,12 @@ namespace arraycnv {
 struct HmmPlan {
     HmmCalibration calibration;
     std::unique_ptr<LikelihoodReference> reference;
+};
+
+// What the mosaic caller of a --mosaic run reads besides each sample's signals.
+struct MosaicPlan {
+    MosaicMarkers markers;
+    MosaicCallSettings settings;
 };
 
 // What every sample of a run shares: the loaded reference and the calling settings. The
@@ -41,6 +48,7 @@ struct SamplePlan {
     // Set in a --reference run whose folder holds X or Y markers: they are called too, and
     // chrid may be kChromosomeX or kChromosomeY.
     const SexChromosomeCalling* sexChromosomes = nullptr;
+    const MosaicPlan* mosaic = nullptr;  // --mosaic: each called sample's mosaic events
 };
 
 }  // namespace arraycnv

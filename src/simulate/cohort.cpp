@@ -27,6 +27,16 @@ Rng SexChromosomeCnvRng(const CohortSettings& settings, int k) {
     return Rng::ForStream(settings.seed, kSexChromosomeCnvStreams + static_cast<std::uint64_t>(k));
 }
 
+// Sample k's stream for placing its mosaic events, and the one their signals are drawn from.
+Rng MosaicPlacementRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kMosaicStreams = std::uint64_t{1} << 43;
+    return Rng::ForStream(settings.seed, kMosaicStreams + static_cast<std::uint64_t>(k));
+}
+Rng MosaicSignalRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kMosaicSignalStreams = std::uint64_t{1} << 44;
+    return Rng::ForStream(settings.seed, kMosaicSignalStreams + static_cast<std::uint64_t>(k));
+}
+
 namespace {
 
 // Sample k's CNVs: its own (when it carries CNVs), apart from the common CNVs' places, and
@@ -114,6 +124,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         throw InputError("GC wave shape has " + std::to_string(settings.gcWaveShape.size()) +
                          " markers, the map " + std::to_string(map.size()));
     std::vector<TruthCnv> truth;
+    std::vector<MosaicTruthRow> mosaicTruth;
     std::string list;
     std::string sexes;
     // Every sample's CNVs are planted before the first file is written, so that a cohort
@@ -123,6 +134,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::vector<Rng> rngs;
     std::vector<std::vector<PlantedCnv>> planted(static_cast<std::size_t>(settings.samples));
     std::vector<std::vector<SexChromosomeCnv>> plantedOnXY(planted.size());
+    std::vector<std::vector<PlantedMosaic>> mosaicEvents(planted.size());
     const std::vector<CommonCnv> common = settings.commonCnvs > 0
                                               ? DrawCommonCnvs(starts, settings.planting,
                                                                settings.commonCnvs, settings.seed)
@@ -134,6 +146,11 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
             starts, settings, common, k, k < carriers, rngs.back(),
             carriedCommon[static_cast<std::size_t>(k)]);
         if (k >= carriers) continue;
+        if (settings.mosaicEvents.events > 0) {
+            Rng placement = MosaicPlacementRng(settings, k);
+            mosaicEvents[static_cast<std::size_t>(k)] = PlantMosaicEvents(
+                map, settings.mosaicEvents, planted[static_cast<std::size_t>(k)], placement);
+        }
         if (settings.sexChromosomes) {
             Rng cnvRng = SexChromosomeCnvRng(settings, k);
             plantedOnXY[static_cast<std::size_t>(k)] =
@@ -155,6 +172,13 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         const std::vector<PlantedCnv>& cnvs = planted[static_cast<std::size_t>(k)];
         SimulateSampleSignals(map, mosaic, cnvs, SignalOfSample(settings, k), rng, lrr, baf,
                               vcf ? &bAlleles : nullptr);
+        const std::vector<PlantedMosaic>& events = mosaicEvents[static_cast<std::size_t>(k)];
+        if (!events.empty()) {
+            Rng eventRng = MosaicSignalRng(settings, k);
+            ApplyMosaicEvents(map, mosaic, events, settings.signal, eventRng, lrr, baf);
+            for (MosaicTruthRow& row : MosaicTruthOfSample(id, map, events))
+                mosaicTruth.push_back(std::move(row));
+        }
         const std::string path = (dir / (id + ".txt")).string();
         std::vector<TruthCnv> sexTruth;
         if (settings.sexChromosomes) {
@@ -183,6 +207,10 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     out.close();
     if (!out) throw InputError("Sample list " + files.sampleList + " could not be written");
     WriteTruthFile(files.truth, truth);
+    if (settings.mosaicEvents.events > 0) {
+        files.mosaicTruth = (dir / "mosaic_truth.tsv").string();
+        WriteMosaicTruth(files.mosaicTruth, mosaicTruth);
+    }
     if (!common.empty())
         files.commonCnvs = WriteCommonCnvFile(dir.string(), common, map, carriedCommon);
     if (settings.sexChromosomes) {

@@ -11,6 +11,7 @@
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
 #include "simulate/cnv_planting.h"
+#include "simulate/mosaic_events.h"
 #include "simulate/cohort_vcf.h"
 #include "simulate/common_cnvs.h"
 #include "simulate/sex_chromosomes.h"
@@ -43,6 +44,9 @@ struct CohortSettings {
     // CNVs planted on X and Y of each sample that carries CNVs (PlantSexChromosomeCnvs), from
     // a stream of their own, so that the rest of the sample is the same whatever the count.
     int sexChromosomeCnvs = 3;
+    // Mosaic events in each sample that carries CNVs, placed and drawn from streams of their
+    // own, so that without them (events 0) every file is the same as before.
+    MosaicPlantingSettings mosaicEvents;
     // CNVs of the population (DrawCommonCnvs) that every sample, null samples too, carries
     // by their allele frequencies (CarriedCommonCnvs); the samples' own CNVs avoid them.
     // None: the cohort is the same as before the option.
@@ -77,13 +81,15 @@ struct CohortFiles {
     std::string sampleList;  // "<path>\t<id>" per sample, absolute paths
     std::string truth;
     std::string sexes;  // "<id>\t<M or F>" per sample; written only with sexChromosomes
+    std::string mosaicTruth;  // the planted mosaic events; written only with mosaicEvents
     std::string commonCnvs;  // CommonCnvTable; written only with settings.commonCnvs
 };
 
 // Writes into outDir (created if needed) one intensity file "<id>.txt" per sample,
 // "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv" (a sample's X
 // and Y CNVs follow its autosomes' in the truth), and with settings.commonCnvs
-// "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own). Sample k draws
+// "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own), and with
+// mosaic events "mosaic_truth.tsv". Sample k draws
 // from its own random stream of the seed, so each sample is the same whatever the sample count. progress(k, id) is called after sample k
 // is written. With vcf, every sample is also added to it, with its genotypes. Throws
 // InputError when a file cannot be written or the CNVs do not fit.

@@ -95,6 +95,8 @@ void Run(const SimulateOptions& options) {
               << "arraycnv-simulate: truth " << files.truth << '\n';
     if (!files.commonCnvs.empty()) std::cerr << "arraycnv-simulate: common CNVs " << files.commonCnvs << '\n';
     if (!files.sexes.empty()) std::cerr << "arraycnv-simulate: sexes " << files.sexes << '\n';
+    if (!files.mosaicTruth.empty())
+        std::cerr << "arraycnv-simulate: mosaic truth " << files.mosaicTruth << '\n';
 }
 
 }  // namespace

@@ -12,6 +12,28 @@ namespace {
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
+// The comma-separated items of a list option's value, each read by item; at least one.
+template <typename T, typename Read>
+std::vector<T> ListValue(std::string_view flag, std::string_view text, Read item) {
+    std::vector<T> values;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = text.find(',', at);
+        values.push_back(item(text.substr(at, comma == std::string_view::npos ? comma : comma - at)));
+        if (comma == std::string_view::npos) break;
+        at = comma + 1;
+    }
+    if (values.empty()) throw UsageError(std::string(flag) + " needs at least one value");
+    return values;
+}
+
+MosaicChange ChangeValue(std::string_view flag, std::string_view text) {
+    MosaicChange change;
+    if (!ParseMosaicChange(std::string(text), change))
+        throw UsageError(std::string(flag) + ": '" + std::string(text) +
+                         "' is not loss, gain or cnloh");
+    return change;
+}
+
 void Check(const SimulateOptions& o) {
     const CohortSettings& c = o.cohort;
     if (o.referenceDir.empty()) throw UsageError("--reference DIR is required");
@@ -82,12 +104,25 @@ SimulateOptions ParseSimulateOptions(int argc, char** argv) {
         else if (flag == "--flip") c.mosaic.flipProbability = real(0.0, 1.0);
         else if (flag == "--male-share") c.maleShare = real(0.0, 1.0);
         else if (flag == "--sex-chromosome-cnvs") c.sexChromosomeCnvs = integer(0, 100000);
+        else if (flag == "--mosaic-events") c.mosaicEvents.events = integer(0, 1000);
+        else if (flag == "--mosaic-types")
+            c.mosaicEvents.changes = ListValue<MosaicChange>(
+                flag, args.value(flag), [&](std::string_view t) { return ChangeValue(flag, t); });
+        else if (flag == "--mosaic-lengths")
+            c.mosaicEvents.lengthsBp = ListValue<int>(flag, args.value(flag), [&](std::string_view t) {
+                return IntValue(flag, t, 1000, 250000000);
+            });
+        else if (flag == "--mosaic-fractions")
+            c.mosaicEvents.fractions = ListValue<double>(
+                flag, args.value(flag), [&](std::string_view t) { return DoubleValue(flag, t, 0.001, 1.0); });
         else if (flag == "--trios") o.family.trios = integer(1, 100000);
         else if (flag == "--de-novo") o.family.deNovoRate = real(0.0, 100.0);
         else if (flag == "--shared-cnvs") o.family.sharedCnvs = integer(0, 100000);
         else throw UsageError("unknown option '" + std::string(flag) + "'");
     }
     Check(o);
+    if (o.family.trios > 0 && o.cohort.mosaicEvents.events > 0)
+        throw UsageError("--mosaic-events plants events in unrelated samples; not with --trios");
     if (o.family.trios > 0 && o.cohort.commonCnvs > 0)
         throw UsageError("--common-cnvs is for unrelated samples; it does not take --trios");
     if (o.family.trios > 0 && unrelatedCounts)
@@ -143,6 +178,13 @@ void WriteSimulateUsage(std::ostream& out) {
            "                        CNVs on X and Y per sample that carries CNVs, when the\n"
            "                        reference has X or Y markers: copy number 0, 1, 3 against\n"
            "                        two copies, 0 and 2 against a male's one [" << c.sexChromosomeCnvs << "]\n"
+           "Mosaic events (OUT/mosaic_truth.tsv; none without --mosaic-events):\n"
+           "  --mosaic-events N     mosaic events per sample that carries CNVs ["
+        << c.mosaicEvents.events << "]\n"
+        << "  --mosaic-types LIST   changes drawn from: loss, gain, cnloh [loss,gain,cnloh]\n"
+           "  --mosaic-lengths LIST lengths in bp drawn from [2000000,5000000,10000000]\n"
+           "  --mosaic-fractions LIST\n"
+           "                        cell fractions drawn from (1: germline) [0.1,0.2,0.3,0.5]\n"
            "Families (instead of unrelated samples; OUT/pedigree.fam and OUT/origins.tsv too):\n"
            "  --trios T             T trios of father, mother and child; each parent carries\n"
            "                        --cnvs CNVs, the child inherits each with probability 1/2\n"

@@ -55,6 +55,8 @@ struct RunExtras {
     std::string sexPath;    // --sex: given sexes; with it or qcPath, the sex check runs
     // --reference with a folder whose map holds X or Y: they are called (and the sex checked).
     bool sexChromosomes = false;
+    std::string mosaicPath;   // --mosaic: the mosaic table to write; empty: none
+    std::string mosaicBuild;  // its genome build, as ParseGenomeBuild reads it; empty: GRCh37
     // Set by a front end that reads and writes its samples itself: the run loads the
     // reference, builds the plan (with the QC figures, whatever qcPath says) and hands it to
     // this loop instead of reading the sample list and appending to the results file; the

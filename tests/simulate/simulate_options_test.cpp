@@ -29,6 +29,14 @@ TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
     EXPECT_EQ(o.cohort.maleShare, 0.25);
     EXPECT_EQ(o.cohort.sexChromosomeCnvs, 5);
     EXPECT_EQ(Parse({"--reference", "ref", "--out", "sim"}).cohort.maleShare, 0.5);
+    const MosaicPlantingSettings m =
+        Parse({"--reference", "ref", "--out", "sim", "--mosaic-events", "3", "--mosaic-types",
+               "cnloh,loss", "--mosaic-lengths", "5000000", "--mosaic-fractions", "0.05,1"})
+            .cohort.mosaicEvents;
+    EXPECT_EQ(m.events, 3);
+    EXPECT_EQ(m.changes, (std::vector<MosaicChange>{MosaicChange::CnLoh, MosaicChange::Loss}));
+    EXPECT_EQ(m.lengthsBp, std::vector<int>{5000000});
+    EXPECT_EQ(m.fractions, (std::vector<double>{0.05, 1.0}));
 }
 
 TEST(SimulateOptions, BadCommandLinesNameTheOption) {
@@ -48,6 +56,10 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
         {{"--reference", "ref", "--out", "sim", "--seed", "-1"}, "--seed"},
         {{"--reference", "ref", "--out", "sim", "--platform"}, "needs a value"},
         {{"--reference", "ref", "--out", "sim", "--noise"}, "unknown option '--noise'"},
+        {{"--reference", "ref", "--out", "sim", "--mosaic-types", "loss,dup"}, "'dup' is not"},
+        {{"--reference", "ref", "--out", "sim", "--mosaic-fractions", "0.2,"}, "--mosaic-fractions"},
+        {{"--reference", "ref", "--out", "sim", "--mosaic-lengths", "500"}, "--mosaic-lengths"},
+        {{"--reference", "ref", "--out", "sim", "--trios", "2", "--mosaic-events", "1"}, "--trios"},
         {{"--reference", "ref", "--out", "sim", "--vcf", "cohort.txt"}, "--vcf cohort.txt"},
     };
     for (const auto& [args, message] : cases) {

@@ -1,0 +1,51 @@
+#ifndef ARRAYCNV_MOSAIC_MOSAIC_CALLER_H
+#define ARRAYCNV_MOSAIC_MOSAIC_CALLER_H
+
+#include <string>
+#include <vector>
+
+#include "mosaic/deviation_segmentation.h"
+#include "mosaic/event_type.h"
+#include "mosaic/mosaic_markers.h"
+
+namespace arraycnv {
+
+// The mosaic caller's thresholds.
+struct MosaicCallSettings {
+    SegmentationPenalties penalties;
+    double minLod = 8.0;        // log10 likelihood ratio of the event's BAF deviation against none
+    int minHetMarkers = 10;     // heterozygous markers inside the event
+    int minLengthBp = 1000000;  // first to last marker, gaps of over 1 Mb between markers left out
+    // Events in (nearly) every cell (ROH, and losses or gains at f >= kGermlineFraction) are
+    // germline; only long ones are reported, since short ones are common in everyone.
+    int minGermlineLengthBp = 5000000;
+    // LRR shift of one copy lost or gained per log2 of the copy ratio: the array's compression
+    // of the LRR scale.
+    double lrrCompression = 0.66;
+};
+
+// One called event. start and end are the positions of its first and last marker.
+struct MosaicEvent {
+    std::string chr;  // the chromosome's label
+    std::string arm;  // "p", "q", "whole" (across the centromere) or "NA" (no centromere known)
+    int start = 0;
+    int end = 0;
+    int markers = 0;     // map markers from first to last
+    int hetMarkers = 0;  // of them, those read as heterozygous at the event's deviation
+    MosaicType type = MosaicType::Undetermined;
+    double cellFraction = 0.0;
+    double bdev = 0.0;      // fitted |B fraction - 1/2| of heterozygous markers
+    double lrrShift = 0.0;  // mean LRR inside minus the sample's median LRR
+    double lod = 0.0;       // log10 likelihood ratio of bdev against 0
+};
+
+// Mosaic events of one sample from its LRR and BAF genome-wide in the order of markers (as
+// read, or GC-adjusted; the store's missing values are skipped): the folded BAF of
+// heterozygous markers is segmented per chromosome arm, each segment's deviation and LRR
+// shift fitted to a type and cell fraction, and those passing settings returned in map order.
+std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
+                                          const float* baf, const MosaicCallSettings& settings);
+
+}  // namespace arraycnv
+
+#endif

@@ -1,0 +1,34 @@
+#ifndef ARRAYCNV_MOSAIC_MOSAIC_TABLE_H
+#define ARRAYCNV_MOSAIC_MOSAIC_TABLE_H
+
+#include <string>
+#include <vector>
+
+#include "mosaic/mosaic_caller.h"
+
+namespace arraycnv {
+
+// The mosaic table's header line, with its line end: the column names
+// sample chr arm start end markers het_markers type cell_fraction bdev lrr_shift lod,
+// tab-separated.
+std::string MosaicTableHeader();
+
+// Appends one line per event of sample to out, in the header's columns: integers in decimal,
+// cell_fraction with 3 decimals, bdev and lrr_shift with 4, lod with 2 (fixed notation).
+void AppendMosaicRows(std::string& out, const std::string& sample,
+                      const std::vector<MosaicEvent>& events);
+
+// One row of a mosaic table.
+struct MosaicTableRow {
+    std::string sample;
+    MosaicEvent event;
+};
+
+// Reads a mosaic table as AppendMosaicRows writes it, after MosaicTableHeader. Throws
+// InputError naming file and line on another header, a wrong field count, a bad number or an
+// unknown type.
+std::vector<MosaicTableRow> ReadMosaicTable(const std::string& path);
+
+}  // namespace arraycnv
+
+#endif
