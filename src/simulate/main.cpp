@@ -105,15 +105,18 @@ void Run(const SimulateOptions& options) {
 int main(int argc, char** argv) {
     using namespace arraycnv;
     return RunCompanionTool("arraycnv-simulate", [&] {
-        const SimulateOptions options = ParseSimulateOptions(argc, argv);
+        SimulateOptions options;
+        const OptionTable table = SimulateOptionTable(options);
+        table.parse(argc, argv, 1);
         if (options.help) {
-            WriteSimulateUsage(std::cout);
+            std::cout << table.help(SimulateUsageLine());
             return 0;
         }
         if (options.version) {
             std::cout << VersionText("arraycnv-simulate");
             return 0;
         }
+        Validate(options);
         Run(options);
         return 0;
     });
