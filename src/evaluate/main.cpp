@@ -92,15 +92,18 @@ void Run(const EvaluateOptions& options) {
 int main(int argc, char** argv) {
     using namespace arraycnv;
     return RunCompanionTool("arraycnv-evaluate", [&] {
-        const EvaluateOptions options = ParseEvaluateOptions(argc, argv);
+        EvaluateOptions options;
+        const OptionTable table = EvaluateOptionTable(options);
+        table.parse(argc, argv, 1);
         if (options.help) {
-            WriteEvaluateUsage(std::cout);
+            std::cout << table.help(EvaluateUsageLine());
             return 0;
         }
         if (options.version) {
             std::cout << VersionText("arraycnv-evaluate");
             return 0;
         }
+        Validate(options);
         Run(options);
         return 0;
     });
