@@ -80,16 +80,20 @@ std::string ClosestFlag(std::string_view given, const std::vector<std::string>& 
 void OptionTable::value(std::string flag, std::string metavar, std::string help,
                         std::function<std::string()> shownDefault,
                         std::function<void(std::string_view)> set) {
-    entries_.push_back({"", OptionSpec{std::move(flag), std::move(metavar), std::move(help),
-                                       std::move(shownDefault), std::move(set)}});
+    entries_.push_back({"",
+                        OptionSpec{std::move(flag), std::move(metavar), std::move(help),
+                                   std::move(shownDefault), std::move(set)},
+                        {}});
 }
 
 void OptionTable::flag(std::string flag, std::string help, std::function<void()> set) {
-    entries_.push_back({"", OptionSpec{std::move(flag), "", std::move(help), nullptr,
-                                       [set = std::move(set)](std::string_view) { set(); }}});
+    entries_.push_back({"",
+                        OptionSpec{std::move(flag), "", std::move(help), nullptr,
+                                   [set = std::move(set)](std::string_view) { set(); }},
+                        {}});
 }
 
-void OptionTable::section(std::string title) { entries_.push_back({std::move(title), {}}); }
+void OptionTable::section(std::string title) { entries_.push_back({std::move(title), {}, {}}); }
 
 void OptionTable::alias(std::string_view flag, std::string shortName) {
     for (Entry& entry : entries_)
@@ -121,6 +125,16 @@ std::vector<std::string> OptionTable::flags() const {
     return flags;
 }
 
+bool OptionTable::setFromEqualsForm(std::string_view argument) const {
+    const std::size_t equals = argument.find('=');
+    if (argument.rfind("--", 0) != 0 || equals == std::string_view::npos) return false;
+    const OptionSpec* spec = find(argument.substr(0, equals));
+    if (spec == nullptr) return false;
+    if (spec->metavar.empty()) throw UsageError("option " + spec->flag + " takes no value");
+    spec->set(argument.substr(equals + 1));
+    return true;
+}
+
 void OptionTable::parse(int argc, const char* const* argv, int first) const {
     for (int i = first; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -128,6 +142,7 @@ void OptionTable::parse(int argc, const char* const* argv, int first) const {
             takeOperand_(argument);
             continue;
         }
+        if (equalsValues_ && setFromEqualsForm(argument)) continue;
         const OptionSpec* spec = find(argument);
         if (spec == nullptr) {
             std::string message = "unknown option " + QuoteToken(argument);

@@ -43,6 +43,9 @@ public:
     // in order, to take; without it such an argument is refused. An argument is an operand
     // when it does not start with '-', or is "-" alone (standard input or output).
     void operands(std::function<void(std::string_view)> take);
+    // Also reads "--flag=value" (the value may be empty) as an option taking a value, for
+    // tools whose users write that form; a switch given so is refused as taking no value.
+    void acceptEqualsValues() { equalsValues_ = true; }
 
     // Applies argv[first..argc) to the settings through the setters. Throws UsageError for an
     // argument that is not an option (naming the closest option where one is near), an
@@ -60,6 +63,10 @@ public:
     const OptionSpec* find(std::string_view flag) const;
 
 private:
+    // Sets the option of a "--flag=value" argument and returns true; false when argument is
+    // not of that form or names no option.
+    bool setFromEqualsForm(std::string_view argument) const;
+
     struct Entry {
         std::string sectionTitle;  // set on a section heading, which holds no option
         OptionSpec spec;
@@ -67,6 +74,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::function<void(std::string_view)> takeOperand_;  // empty: operands are refused
+    bool equalsValues_ = false;                          // "--flag=value" read as well
 };
 
 // The flag of candidates nearest to given by edit distance, when it is close enough to be a

@@ -145,6 +145,37 @@ TEST(OptionTable, ShortNamesAndOperands) {
     }
 }
 
+// "--flag=value" is read only by a table that asks for it.
+TEST(OptionTable, EqualsFormWhenAccepted) {
+    Settings s;
+    OptionTable table = TableFor(s);
+    table.acceptEqualsValues();
+    const char* argv[] = {"tool", "--threads=4", "--mode=refine", "-o", "run", "--limit=0"};
+    table.parse(6, argv, 1);
+    EXPECT_EQ(s.threads, 4);
+    EXPECT_EQ(s.mode, "refine");
+    EXPECT_EQ(s.limit, 0.0);
+    const struct {
+        const char* arg;
+        std::string message;
+    } faults[] = {
+        {"--force=yes", "option --force takes no value"},
+        {"--threads=", "option --threads: expected an integer in [1, 256], got ''"},
+        {"--thread=4", "unknown option '--thread=4'; did you mean --threads?"},
+        // Only long options take the form.
+        {"-o=run", "unknown option '-o=run'; did you mean -o?"},
+    };
+    for (const auto& fault : faults) {
+        const char* args[] = {"tool", fault.arg};
+        try {
+            table.parse(2, args, 1);
+            ADD_FAILURE() << fault.arg;
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.what(), fault.message);
+        }
+    }
+}
+
 TEST(ClosestFlag, OnlyNearNamesAreSuggested) {
     const std::vector<std::string> flags = {"--samples", "--sample-subset", "--reference"};
     EXPECT_EQ(ClosestFlag("--sampels", flags), "--samples");
