@@ -9,6 +9,7 @@
 #include "evaluate/mosaic_evaluation.h"
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
+#include "cli/help_request.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 #include "text_io/input_error.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     return RunCompanionTool("arraycnv-evaluate", [&] {
         EvaluateOptions options;
         const OptionTable table = EvaluateOptionTable(options);
-        table.parse(argc, argv, 1);
+        ParseOrHelp(table, argc, argv, 1, [&options] { options.help = true; });
         if (options.help) {
             std::cout << table.help(EvaluateUsageLine());
             return 0;

@@ -12,6 +12,7 @@
 #include "reference_folder/reference_manifest.h"
 #include "reference_folder/gc_model.h"
 #include "text_io/input_error.h"
+#include "cli/help_request.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     return RunCompanionTool("arraycnv-simulate", [&] {
         SimulateOptions options;
         const OptionTable table = SimulateOptionTable(options);
-        table.parse(argc, argv, 1);
+        ParseOrHelp(table, argc, argv, 1, [&options] { options.help = true; });
         if (options.help) {
             std::cout << table.help(SimulateUsageLine());
             return 0;
