@@ -32,10 +32,11 @@ void WriteFile(const std::string& path, Write write) {
 // The sexes of the sex file, which must name every sample counted in truth or calls (and,
 // with a sample list, only listed samples).
 std::unordered_map<std::string, char> ReadSexesOfSamples(
-    const std::string& path, const std::vector<TruthCnv>& truth, const std::vector<ResultRow>& calls,
-    const std::optional<std::set<std::string>>& samples) {
+    const std::string& path, const std::vector<TruthCnv>& truth,
+    const std::vector<ResultRow>& calls, const std::optional<std::set<std::string>>& samples) {
     std::function<bool(std::string_view)> listed;
-    if (samples) listed = [&samples](std::string_view id) { return samples->count(std::string(id)) > 0; };
+    if (samples)
+        listed = [&samples](std::string_view id) { return samples->count(std::string(id)) > 0; };
     std::unordered_map<std::string, char> sexes = ReadSampleSexes(path, listed);
     auto check = [&](const std::string& id) {
         if ((!samples || samples->count(id)) && !sexes.contains(id))
@@ -76,7 +77,8 @@ void Run(const EvaluateOptions& options) {
     }
     // Read before anything is written, so that a bad sex file leaves no table behind.
     std::optional<std::unordered_map<std::string, char>> sexes;
-    if (!options.sexesPath.empty()) sexes = ReadSexesOfSamples(options.sexesPath, truth, calls, samples);
+    if (!options.sexesPath.empty())
+        sexes = ReadSexesOfSamples(options.sexesPath, truth, calls, samples);
     const Evaluation evaluation = Evaluate(truth, calls, samples);
     WriteAccuracyTable(std::cout, evaluation, options.maxP);
     if (sexes) WriteSexTable(std::cout, EvaluateBySex(truth, calls, samples, *sexes));

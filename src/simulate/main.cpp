@@ -75,10 +75,12 @@ void Run(const SimulateOptions& options) {
     CohortVcf* const collected = vcf ? &*vcf : nullptr;
     if (options.family.trios > 0) {
         const FamilyFiles files = SimulateFamilies(
-            map, cohort, options.family, options.outDir, [&](int k, const std::string& id) {
-                std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << 3 * options.family.trios
-                          << " " << id << '\n';
-            }, collected);
+            map, cohort, options.family, options.outDir,
+            [&](int k, const std::string& id) {
+                std::cerr << "arraycnv-simulate: sample " << k + 1 << "/"
+                          << 3 * options.family.trios << " " << id << '\n';
+            },
+            collected);
         WriteCohortVcf(options.vcfPath, vcf);
         std::cerr << "arraycnv-simulate: sample list " << files.cohort.sampleList << "\n"
                   << "arraycnv-simulate: truth " << files.cohort.truth << "\n"
@@ -87,14 +89,17 @@ void Run(const SimulateOptions& options) {
         return;
     }
     const CohortFiles files = SimulateCohort(
-        map, cohort, options.outDir, [&](int k, const std::string& id) {
+        map, cohort, options.outDir,
+        [&](int k, const std::string& id) {
             std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << options.cohort.samples
                       << " " << id << '\n';
-        }, collected);
+        },
+        collected);
     WriteCohortVcf(options.vcfPath, vcf);
     std::cerr << "arraycnv-simulate: sample list " << files.sampleList << "\n"
               << "arraycnv-simulate: truth " << files.truth << '\n';
-    if (!files.commonCnvs.empty()) std::cerr << "arraycnv-simulate: common CNVs " << files.commonCnvs << '\n';
+    if (!files.commonCnvs.empty())
+        std::cerr << "arraycnv-simulate: common CNVs " << files.commonCnvs << '\n';
     if (!files.sexes.empty()) std::cerr << "arraycnv-simulate: sexes " << files.sexes << '\n';
     if (!files.mosaicTruth.empty())
         std::cerr << "arraycnv-simulate: mosaic truth " << files.mosaicTruth << '\n';

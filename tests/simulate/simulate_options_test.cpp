@@ -33,10 +33,10 @@ TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
     EXPECT_EQ(o.cohort.maleShare, 0.25);
     EXPECT_EQ(o.cohort.sexChromosomeCnvs, 5);
     EXPECT_EQ(Parse({"--reference", "ref", "--out", "sim"}).cohort.maleShare, 0.5);
-    const MosaicPlantingSettings m =
-        Parse({"--reference", "ref", "--out", "sim", "--mosaic-events", "3", "--mosaic-types",
-               "cnloh,loss", "--mosaic-lengths", "5000000", "--mosaic-fractions", "0.05,1"})
-            .cohort.mosaicEvents;
+    const MosaicPlantingSettings m = Parse({"--reference", "ref", "--out", "sim", "--mosaic-events",
+                                            "3", "--mosaic-types", "cnloh,loss", "--mosaic-lengths",
+                                            "5000000", "--mosaic-fractions", "0.05,1"})
+                                         .cohort.mosaicEvents;
     EXPECT_EQ(m.events, 3);
     EXPECT_EQ(m.changes, (std::vector<MosaicChange>{MosaicChange::CnLoh, MosaicChange::Loss}));
     EXPECT_EQ(m.lengthsBp, std::vector<int>{5000000});
@@ -53,7 +53,8 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
          "--null-samples"},
         {{"--reference", "ref", "--out", "sim", "--min-length", "2"}, "--min-length"},
         {{"--reference", "ref", "--out", "sim", "--male-share", "1.5"}, "--male-share"},
-        {{"--reference", "ref", "--out", "sim", "--sex-chromosome-cnvs", "-1"}, "--sex-chromosome-cnvs"},
+        {{"--reference", "ref", "--out", "sim", "--sex-chromosome-cnvs", "-1"},
+         "--sex-chromosome-cnvs"},
         {{"--reference", "ref", "--out", "sim", "--min-length", "50", "--max-length", "40"},
          "--max-length"},
         {{"--reference", "ref", "--out", "sim", "--nan-fraction", "nan"}, "--nan-fraction"},
@@ -62,7 +63,8 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
         {{"--reference", "ref", "--out", "sim", "--noise"}, "unknown option '--noise'"},
         {{"--reference", "ref", "--out", "sim", "--seeds", "2"}, "did you mean --seed?"},
         {{"--reference", "ref", "--out", "sim", "--mosaic-types", "loss,dup"}, "'dup' is not"},
-        {{"--reference", "ref", "--out", "sim", "--mosaic-fractions", "0.2,"}, "--mosaic-fractions"},
+        {{"--reference", "ref", "--out", "sim", "--mosaic-fractions", "0.2,"},
+         "--mosaic-fractions"},
         {{"--reference", "ref", "--out", "sim", "--mosaic-lengths", "500"}, "--mosaic-lengths"},
         {{"--reference", "ref", "--out", "sim", "--trios", "2", "--mosaic-events", "1"}, "--trios"},
         // Given at its default, --samples still asks for unrelated samples.
