@@ -10,6 +10,7 @@
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
 #include "cli/help_request.h"
+#include "cli/run_log.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 #include "text_io/input_error.h"
@@ -60,7 +61,7 @@ void RunMosaic(const EvaluateOptions& options) {
         WriteFile(options.tsvPath, [&](std::ostream& out) { WriteMosaicScoreTsv(out, score); });
 }
 
-void Run(const EvaluateOptions& options) {
+void Run(const EvaluateOptions& options, const RunLog& log) {
     if (!options.mosaicTruthPath.empty()) return RunMosaic(options);
     const std::vector<TruthCnv> truth = ReadTruthFile(options.truthPath);
     std::vector<ResultRow> calls = ReadResultsFile(options.resultsPath);
@@ -72,8 +73,8 @@ void Run(const EvaluateOptions& options) {
             return samples->count(r.sample) == 0;
         });
         if (outside > 0)
-            std::cerr << "arraycnv-evaluate: warning: " << outside << " calls of samples not in "
-                      << options.sampleListPath << " are not counted\n";
+            log.warning(std::to_string(outside) + " calls of samples not in " +
+                        options.sampleListPath + " are not counted");
     }
     // Read before anything is written, so that a bad sex file leaves no table behind.
     std::optional<std::unordered_map<std::string, char>> sexes;
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         Validate(options);
-        Run(options);
+        Run(options, RunLog("arraycnv-evaluate", std::cerr));
         return 0;
     });
 }
