@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 #include "call/call_rows.h"
 #include "text_io/input_error.h"
 

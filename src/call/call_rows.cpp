@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "convert/number_format.h"
+#include "formats/results_float.h"
 #include "convert/vcf_output.h"
 #include "text_io/text_fields.h"
 
@@ -41,7 +41,7 @@ void AppendCallsRows(std::string& out, std::string_view resultLines, const std::
                tab + std::to_string(row.endPosition) + tab + std::to_string(row.markerCount) + tab +
                row.firstName + tab + row.lastName + tab + CallTypeOf(row) + tab +
                std::to_string(CopyNumberOf(row)) + tab + std::string(fields[11]) + tab +
-               row.pValueText + tab + ScoreText(QualOf(row.pValue)) + tab + qcVerdict + "\n";
+               row.pValueText + tab + ResultsFloatText(QualOf(row.pValue)) + tab + qcVerdict + "\n";
     }
 }
 

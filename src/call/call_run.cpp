@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -238,6 +239,11 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
     const CallOutputPaths paths = CallOutputPathsOf(s.prefix, s.vcfOut);
     RefuseExistingOutputs(paths, s.force, s.resume);
     RefuseOutputsOverInputs(s, paths, samples);
+    // Known before any sample is called, not when the VCF is written after the last.
+    const std::filesystem::path vcfFolder = std::filesystem::path(s.vcfOut).parent_path();
+    if (!s.vcfOut.empty() && !vcfFolder.empty() && !std::filesystem::is_directory(vcfFolder))
+        throw InputError("--vcf-out " + s.vcfOut + ": its folder " + vcfFolder.string() +
+                         " does not exist");
 
     RunExtras extras = ExtrasOf(s, request);
     std::optional<RunTally> tally;

@@ -7,7 +7,9 @@
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "simulate/sex_chromosome_cnvs.h"
+#include "formats/sample_sexes.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 
@@ -245,7 +247,7 @@ std::vector<TruthCnv> CohortWriter::writeWithSexChromosomes(
     const SexChromosomeSignals signals{reference.markers.name, buffers_.sexBaf, buffers_.sexLrr};
     WriteIntensityFile(path, id, map_, buffers_.baf, buffers_.lrr, &signals);
     if (vcf_) vcf_->add(id, buffers_.baf, buffers_.lrr, buffers_.bAlleles, &signals);
-    sexes_ += id + (male ? "\tM\n" : "\tF\n");
+    sexes_ += SampleSexLine(id, male);
     return sexTruth;
 }
 
@@ -253,7 +255,7 @@ void WriteText(const std::string& path, const std::string& text, const char* wha
     std::ofstream out(path);
     out << text;
     out.close();
-    if (!out) throw InputError(std::string(what) + " " + path + " could not be written");
+    if (!out) throw WriteFailure(what, path);
 }
 
 CohortFiles CohortWriter::writeTables(const CohortPlan& plan) {

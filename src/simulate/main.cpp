@@ -35,17 +35,6 @@ std::vector<float> LoadGcWaveShape(const std::string& mapPath, const MarkerMap& 
     return GcWaveShape(gc);
 }
 
-// The X and Y markers beside the map, with the pseudo-autosomal ranges its folder's manifest
-// records (GRCh37's without them); nothing when the reference has none.
-std::optional<SexChromosomeReference> LoadSexChromosomes(const std::string& mapPath) {
-    const std::string path = SexChromosomeMapPath(mapPath);
-    if (!std::filesystem::exists(path)) return std::nullopt;
-    SexChromosomeReference reference;
-    reference.markers = ReadSexChromosomeMap(path);
-    reference.pseudoautosomal = PseudoautosomalRangesOf(ReadReferenceManifest(FolderOf(mapPath)));
-    return reference;
-}
-
 // The platform's marker map, read as the caller reads it.
 MarkerMap LoadMarkerMap(const std::string& mapPath, const RunLog& log) {
     // A folder built for an array's own names reads its map by the rule its manifest records,
@@ -104,7 +93,8 @@ void Run(const SimulateOptions& options, const RunLog& log) {
     const MarkerMap map = LoadMarkerMap(mapPath, log);
     CohortSettings cohort = options.cohort;
     if (cohort.gcWave != 0.0) cohort.gcWaveShape = LoadGcWaveShape(mapPath, map, log);
-    const std::optional<SexChromosomeReference> sexChromosomes = LoadSexChromosomes(mapPath);
+    const std::optional<SexChromosomeReference> sexChromosomes = LoadSexChromosomeReference(
+        mapPath);
     if (sexChromosomes && options.family.trios == 0) {
         cohort.sexChromosomes = &*sexChromosomes;
         log.info(std::to_string(sexChromosomes->markers.size()) +

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 #include "call/call_rows.h"
 #include "text_io/input_error.h"
 #include "support/test_files.h"

@@ -224,7 +224,8 @@ TEST_F(CallRun, AFinalReportGivesTheSampleListsBytes) {
     const CommandResult killed = Run(
         "mkfifo cut.txt; (cat head.txt; exec sleep 30) > cut.txt 2>/dev/null & writer=$!; " + call +
         "cut --report cut.txt 2>/dev/null & pid=$!; "
-        "n=0; until [ \"$(grep -c '^S' cut.call.tmp/journal 2>/dev/null)\" -ge 3 ] || [ $n = 500 ]; "
+        "n=0; until [ \"$(grep -c '^S' cut.call.tmp/journal 2>/dev/null)\" -ge 3 ] || [ $n = 500 "
+        "]; "
         "do sleep 0.02; n=$((n+1)); done; sleep 0.2; kill -9 $pid; wait $pid; echo $?; kill "
         "$writer");
     EXPECT_EQ(killed.out, "137\n") << killed.err;
@@ -316,6 +317,7 @@ TEST_F(CallRun, FaultsStopWithOneMessageAndNothingWritten) {
         {kCall + " -o out", "Output out.calls.tsv exists: give --force to replace it"},
         {kCall + " -o out --resume", "--resume: out.calls.tsv is there and no stopped run"},
         {kCall + " -o new --vcf-out sim/sim01.txt --force", "intensity file of sample sim01"},
+        {kCall + " -o new --vcf-out nowhere/calls.bcf", "its folder nowhere does not exist"},
     };
     for (const auto& fault : faults) {
         const CommandResult run = Run(fault.command);
