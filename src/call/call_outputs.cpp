@@ -47,13 +47,13 @@ void Rename(const std::string& from, const std::string& to) {
 }  // namespace
 
 CallOutputPaths CallOutputPathsOf(const std::string& prefix, const std::string& vcfOut) {
-    return {prefix + ".calls.tsv", prefix + ".qc.tsv", prefix + ".pass.txt", vcfOut,
-            prefix + ".call.tmp"};
+    return {prefix + ".calls.tsv", prefix + ".qc.tsv", prefix + ".pass.txt",
+            prefix + ".results.txt", vcfOut, prefix + ".call.tmp"};
 }
 
 void RefuseExistingOutputs(const CallOutputPaths& paths, bool force, bool resume) {
     const bool stopped = Exists(paths.workDir);
-    for (const std::string& output : {paths.calls, paths.qc, paths.pass, paths.vcf}) {
+    for (const std::string& output : {paths.calls, paths.qc, paths.pass, paths.results, paths.vcf}) {
         if (!Exists(output) || force) continue;
         if (resume && !stopped)
             throw InputError("--resume: " + output + " is there and no stopped run (" +
@@ -211,6 +211,7 @@ void CallOutputs::nameOutputs() {
     }
     name(qc_.path, paths_.qc);
     name(paths_.workDir + "/pass.txt", paths_.pass);
+    name(rows_.path, paths_.results);
     name(calls_.path, paths_.calls);
     std::error_code error;
     fs::remove_all(paths_.workDir, error);

@@ -12,6 +12,9 @@ struct CallOutputPaths {
     std::string calls;    // PREFIX.calls.tsv
     std::string qc;       // PREFIX.qc.tsv
     std::string pass;     // PREFIX.pass.txt
+    // PREFIX.results.txt: the calls as the classic results file holds them, which the
+    // companion tools (plot, evaluate, family, convert) read
+    std::string results;
     std::string vcf;      // --vcf-out; empty: none
     std::string workDir;  // PREFIX.call.tmp: the run's files until it is whole
 };

@@ -219,6 +219,7 @@ void RefuseOutputsOverInputs(const CallSettings& s, const CallOutputPaths& paths
     RefuseOutputCollisions({{"calls table", paths.calls},
                             {"QC table", paths.qc},
                             {"pass list", paths.pass},
+                            {"results file", paths.results},
                             {"cohort VCF (--vcf-out)", paths.vcf}},
                            inputs);
 }
@@ -276,7 +277,7 @@ int RunCall(const CallSettings& s, const CallPlanRequest& request, const RunLog&
     log.info(std::to_string(tally->called) + " samples called, " + std::to_string(tally->passed) +
              " pass QC, " + std::to_string(tally->calls) + " calls; " +
              std::to_string(tally->skipped) + " skipped. Written: " + paths.calls + ", " +
-             paths.qc + ", " + paths.pass + (paths.vcf.empty() ? "" : ", " + paths.vcf));
+             paths.qc + ", " + paths.pass + ", " + paths.results + (paths.vcf.empty() ? "" : ", " + paths.vcf));
     return tally->called == 0 && tally->skipped > 0 ? 1 : 0;
 }
 

@@ -62,7 +62,7 @@ void AddCalling(OptionTable& t, CallSettings& s) {
 void AddOutputs(OptionTable& t, CallSettings& s) {
     t.section("Outputs");
     t.value("-o", "PREFIX",
-            "write PREFIX.calls.tsv, PREFIX.qc.tsv and PREFIX.pass.txt "
+            "write PREFIX.calls.tsv, PREFIX.qc.tsv, PREFIX.pass.txt and PREFIX.results.txt "
             "(required)",
             nullptr, TextInto(s.prefix, "-o"));
     t.value("--vcf-out", "FILE", "the calls as a cohort VCF (.vcf, .vcf.gz) or BCF (.bcf)", nullptr,

@@ -51,6 +51,7 @@ TEST(CallOutputs, ResumeCutsWhatFollowsTheLastWholeSample) {
     EXPECT_EQ(ReadFile(paths.qc),
               QcHeader() + QcRowOf("A", "pass") + QcRowOf("B", "fail") + QcRowOf("C", "pass"));
     EXPECT_EQ(ReadFile(paths.pass), "A\nC\n");
+    EXPECT_EQ(ReadFile(paths.results), "A lines\nC lines\n");
     EXPECT_FALSE(std::filesystem::exists(paths.workDir));
 }
 

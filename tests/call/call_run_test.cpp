@@ -91,6 +91,8 @@ TEST_F(CallRun, RowsAreTheClassicRowsOfEachMode) {
             m.mode + ".txt --gc-adjust --qc " + m.mode + ".qc" + m.classicOptions);
         ASSERT_EQ(classic.status, 0) << classic.err;
         EXPECT_EQ(Read(prefix + ".qc.tsv"), Read(std::string(m.mode) + ".qc"));
+        // The classic results file the companion tools read: the classic run's, byte for byte.
+        EXPECT_EQ(Read(prefix + ".results.txt"), Read(std::string(m.mode) + ".txt")) << m.mode;
         const std::vector<std::string> rows = Lines(Read(prefix + ".calls.tsv"));
         const std::vector<std::string> classicRows = Lines(Read(std::string(m.mode) + ".txt"));
         ASSERT_EQ(rows.size(), classicRows.size() + 1) << m.mode;
