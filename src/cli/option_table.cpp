@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 #include "text_io/text_scanner.h"
 #include "tool/option_values.h"
@@ -79,20 +80,41 @@ std::string ClosestFlag(std::string_view given, const std::vector<std::string>& 
 void OptionTable::value(std::string flag, std::string metavar, std::string help,
                         std::function<std::string()> shownDefault,
                         std::function<void(std::string_view)> set) {
-    entries_.push_back({"", OptionSpec{std::move(flag), std::move(metavar), std::move(help),
-                                       std::move(shownDefault), std::move(set)}});
+    entries_.push_back({"",
+                        OptionSpec{std::move(flag), std::move(metavar), std::move(help),
+                                   std::move(shownDefault), std::move(set)},
+                        {}});
 }
 
 void OptionTable::flag(std::string flag, std::string help, std::function<void()> set) {
-    entries_.push_back({"", OptionSpec{std::move(flag), "", std::move(help), nullptr,
-                                       [set = std::move(set)](std::string_view) { set(); }}});
+    entries_.push_back({"",
+                        OptionSpec{std::move(flag), "", std::move(help), nullptr,
+                                   [set = std::move(set)](std::string_view) { set(); }},
+                        {}});
 }
 
-void OptionTable::section(std::string title) { entries_.push_back({std::move(title), {}}); }
+void OptionTable::section(std::string title) { entries_.push_back({std::move(title), {}, {}}); }
+
+void OptionTable::alias(std::string_view flag, std::string shortName) {
+    for (Entry& entry : entries_)
+        if (entry.sectionTitle.empty() && entry.spec.flag == flag) {
+            entry.aliases.push_back(std::move(shortName));
+            return;
+        }
+    throw std::logic_error("alias of an option not in the table: " + std::string(flag));
+}
+
+void OptionTable::operands(std::function<void(std::string_view)> take) {
+    takeOperand_ = std::move(take);
+}
 
 const OptionSpec* OptionTable::find(std::string_view flag) const {
-    for (const Entry& entry : entries_)
-        if (entry.sectionTitle.empty() && entry.spec.flag == flag) return &entry.spec;
+    for (const Entry& entry : entries_) {
+        if (!entry.sectionTitle.empty()) continue;
+        if (entry.spec.flag == flag ||
+            std::find(entry.aliases.begin(), entry.aliases.end(), flag) != entry.aliases.end())
+            return &entry.spec;
+    }
     return nullptr;
 }
 
@@ -103,9 +125,24 @@ std::vector<std::string> OptionTable::flags() const {
     return flags;
 }
 
+bool OptionTable::setFromEqualsForm(std::string_view argument) const {
+    const std::size_t equals = argument.find('=');
+    if (argument.rfind("--", 0) != 0 || equals == std::string_view::npos) return false;
+    const OptionSpec* spec = find(argument.substr(0, equals));
+    if (spec == nullptr) return false;
+    if (spec->metavar.empty()) throw UsageError("option " + spec->flag + " takes no value");
+    spec->set(argument.substr(equals + 1));
+    return true;
+}
+
 void OptionTable::parse(int argc, const char* const* argv, int first) const {
     for (int i = first; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (takeOperand_ && (argument == "-" || argument.rfind('-', 0) != 0)) {
+            takeOperand_(argument);
+            continue;
+        }
+        if (equalsValues_ && setFromEqualsForm(argument)) continue;
         const OptionSpec* spec = find(argument);
         if (spec == nullptr) {
             std::string message = "unknown option " + QuoteToken(argument);
@@ -132,7 +169,9 @@ std::string OptionTable::help(const std::string& usage) const {
             continue;
         }
         const OptionSpec& spec = entry.spec;
-        std::string left = "  " + spec.flag + (spec.metavar.empty() ? "" : " " + spec.metavar);
+        std::string left = "  ";
+        for (const std::string& alias : entry.aliases) left += alias + ", ";
+        left += spec.flag + (spec.metavar.empty() ? "" : " " + spec.metavar);
         if (left.size() < 26)
             left.resize(26, ' ');
         else

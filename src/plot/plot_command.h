@@ -1,32 +1,9 @@
 #ifndef ARRAYCNV_PLOT_PLOT_COMMAND_H
 #define ARRAYCNV_PLOT_PLOT_COMMAND_H
 
-#include <string>
-#include <vector>
+#include "plot/plot_options.h"
 
 namespace arraycnv {
-
-// Settings of one arraycnv-plot run.
-struct PlotOptions {
-    std::string resultsPath;
-    std::string listPath;
-    std::string mapPath;
-    std::string outDir = "plots";
-    std::string region;                // empty: one picture per call
-    std::vector<std::string> samples;  // empty: every sample
-    long long minFlank = 100000;
-    std::vector<std::string> trio;     // child, father, mother: stacked trio pictures instead
-    std::string qcPath;                // the caller's QC table, shown as a page of the index
-    bool help = false;
-    bool version = false;
-};
-
-// Parses the arguments after the program name. Returns an empty text on success, otherwise
-// the one-line reason the command is malformed.
-std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& options);
-
-// The usage text, with the defaults.
-std::string PlotUsage();
 
 // Draws the pictures and writes one page per sample, each with a genome overview page, into
 // outDir/samples/, plus index.html (and qc.html from qcPath) into outDir. Returns the number

@@ -100,6 +100,82 @@ TEST(OptionTable, HelpShowsEveryOptionWithTheLiveDefault) {
     EXPECT_NE(help.find("  --force                 replace outputs\n"), std::string::npos) << help;
 }
 
+// A tool with a command word and an input besides its options, and short names for some.
+TEST(OptionTable, ShortNamesAndOperands) {
+    std::string out = "-";
+    bool quiet = false;
+    std::vector<std::string> operands;
+    OptionTable table;
+    table.value("--output", "FILE", "file to write", ShowText(out), TextInto(out, "--output"));
+    table.alias("--output", "-o");
+    table.flag("--quiet", "no progress bar", [&quiet] { quiet = true; });
+    table.alias("--quiet", "-q");
+    table.operands([&operands](std::string_view arg) { operands.emplace_back(arg); });
+    const char* argv[] = {"tool", "bed", "-q", "calls.txt", "-o", "-", "-", "--output", "x.bed"};
+    table.parse(9, argv, 1);
+    EXPECT_EQ(operands, (std::vector<std::string>{"bed", "calls.txt", "-"}));
+    EXPECT_TRUE(quiet);
+    EXPECT_EQ(out, "x.bed");
+    EXPECT_EQ(table.find("-o"), table.find("--output"));
+    EXPECT_EQ(table.flags(), (std::vector<std::string>{"--output", "--quiet"}));
+
+    const std::string help = table.help("usage");
+    EXPECT_NE(help.find("  -o, --output FILE       file to write [x.bed]\n"), std::string::npos)
+        << help;
+    EXPECT_NE(help.find("  -q, --quiet             no progress bar\n"), std::string::npos) << help;
+
+    // Operands do not swallow unknown options, nor an option's missing value.
+    const struct {
+        std::vector<const char*> args;
+        std::string message;
+    } faults[] = {
+        {{"-x"}, "unknown option '-x'"},
+        {{"--outptu", "f"}, "unknown option '--outptu'; did you mean --output?"},
+        {{"bed", "-o"}, "option --output needs a value (FILE)"},
+    };
+    for (const auto& fault : faults) {
+        std::vector<const char*> args = {"tool"};
+        args.insert(args.end(), fault.args.begin(), fault.args.end());
+        try {
+            table.parse(static_cast<int>(args.size()), args.data(), 1);
+            ADD_FAILURE() << fault.message;
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.what(), fault.message);
+        }
+    }
+}
+
+// "--flag=value" is read only by a table that asks for it.
+TEST(OptionTable, EqualsFormWhenAccepted) {
+    Settings s;
+    OptionTable table = TableFor(s);
+    table.acceptEqualsValues();
+    const char* argv[] = {"tool", "--threads=4", "--mode=refine", "-o", "run", "--limit=0"};
+    table.parse(6, argv, 1);
+    EXPECT_EQ(s.threads, 4);
+    EXPECT_EQ(s.mode, "refine");
+    EXPECT_EQ(s.limit, 0.0);
+    const struct {
+        const char* arg;
+        std::string message;
+    } faults[] = {
+        {"--force=yes", "option --force takes no value"},
+        {"--threads=", "option --threads: expected an integer in [1, 256], got ''"},
+        {"--thread=4", "unknown option '--thread=4'; did you mean --threads?"},
+        // Only long options take the form.
+        {"-o=run", "unknown option '-o=run'; did you mean -o?"},
+    };
+    for (const auto& fault : faults) {
+        const char* args[] = {"tool", fault.arg};
+        try {
+            table.parse(2, args, 1);
+            ADD_FAILURE() << fault.arg;
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.what(), fault.message);
+        }
+    }
+}
+
 TEST(ClosestFlag, OnlyNearNamesAreSuggested) {
     const std::vector<std::string> flags = {"--samples", "--sample-subset", "--reference"};
     EXPECT_EQ(ClosestFlag("--sampels", flags), "--samples");
