@@ -11,6 +11,7 @@
 #include "mosaic/mosaic_table.h"
 #include "pipeline/plan_parts.h"
 #include "formats/qc_table.h"
+#include "hmm/hmm_markers.h"
 #include "pipeline/sex_check.h"
 #include "text_io/append_file.h"
 #include "reference_folder/gc_model.h"
@@ -258,8 +259,18 @@ void WriteReferenceWarnings(const std::vector<std::string>& warnings) {
     for (const std::string& w : warnings) std::cerr << w << '\n';
 }
 
+// The marker map's PFB column for the store's markers, from the reference image when it held
+// it, else read from the map at mapPath once and kept in tables. Throws InputError as
+// ReadMapFrequencies.
+const std::vector<double>& MapFrequencies(const Intensity& store, LoadedTables& tables,
+                                          const std::string& mapPath) {
+    if (tables.mapFrequencies.empty()) tables.mapFrequencies = ReadMapFrequencies(mapPath, store);
+    return tables.mapFrequencies;
+}
+
 // The population B-allele frequencies of the training genotypes, unless the image held them
-// (a new image is written with them), and the likelihood caller's reference with --hmm.
+// (a new image is written with them and the map's frequencies), and the likelihood caller's
+// reference with --hmm.
 void PrepareFrequencies(const Intensity& store, LoadedTables& tables, const RunSources& run,
                         const ReferenceReads& reads, const std::string& mapPath,
                         PlanParts& parts) {
@@ -267,9 +278,14 @@ void PrepareFrequencies(const Intensity& store, LoadedTables& tables, const RunS
     const std::time_t start = std::time(nullptr);
     if (tables.populationBAF.dim() == 0) {
         tables.populationBAF = ComputePopulationBAlleleFrequency(tables.genotypes, store.chrStart);
-        if (run.key) WriteReferenceCache(run.cachePath, *run.key, run.sources, reads.files, store, tables);
+        // The image keeps the map's frequencies too: a run from it looks up no marker names
+        // in the map's text for them.
+        if (run.key) {
+            tables.mapFrequencies = ReadMapFrequencies(mapPath, store);
+            WriteReferenceCache(run.cachePath, *run.key, run.sources, reads.files, store, tables);
+        }
     }
-    if (parts.hmm) parts.readyLikelihoods(store, mapPath);
+    if (parts.hmm) parts.readyLikelihoods(store, MapFrequencies(store, tables, mapPath));
     std::cerr << "...Done. Time: " << SecondsSince(start);
 }
 
@@ -292,10 +308,10 @@ void RefuseResultsFileNotAppendable(const std::string& outPath) {
 }
 
 // With --mosaic: the mosaic caller runs after each sample's calls, on the build's centromeres.
-void PlanMosaicStage(PlanParts& parts, const Intensity& store, const RunExtras& extras,
-                     const std::string& mapPath) {
+void PlanMosaicStage(PlanParts& parts, const Intensity& store, LoadedTables& tables,
+                     const RunExtras& extras, const std::string& mapPath) {
     if (extras.mosaicPath.empty()) return;
-    parts.findMosaics(store, mapPath,
+    parts.findMosaics(store, MapFrequencies(store, tables, mapPath),
                       ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37));
 }
 
@@ -415,7 +431,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     PrepareFrequencies(*this, tables, run, reads, mapPath, parts);
     if (!extras.referenceDir.empty()) UseFolderLabels(*this, extras);
     PlanSexStages(parts, *this, extras, list, mapPath, folderCheck);
-    PlanMosaicStage(parts, *this, extras, mapPath);
+    PlanMosaicStage(parts, *this, tables, extras, mapPath);
     // Before the results file is first opened too, so that a GC model that differs from the
     // manifest leaves nothing written.
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras, folderCheck);

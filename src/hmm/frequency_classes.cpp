@@ -2,7 +2,8 @@
 
 #include <bit>
 #include <cstdint>
-#include <unordered_map>
+
+#include "containers/first_seen_numbers.h"
 
 namespace arraycnv {
 
@@ -10,14 +11,13 @@ FrequencyClasses::FrequencyClasses(const HmmMarkers& markers)
     : classOf(markers.frequency.size(), -1) {
     // Keyed by bit pattern, which is as good as by value here: the clamped frequencies are
     // never NaN, and never 0, so no two bit patterns are the same number.
-    std::unordered_map<std::uint64_t, int> classAt;
+    FirstSeenNumbers classAt;
     for (std::size_t g = 0; g < markers.frequency.size(); ++g) {
         const double p = markers.frequency[g];
         if (p < 0.0) continue;
-        const auto [at, added] =
-            classAt.try_emplace(std::bit_cast<std::uint64_t>(p), static_cast<int>(frequency.size()));
+        const auto [number, added] = classAt.number(std::bit_cast<std::uint64_t>(p));
         if (added) frequency.push_back(p);
-        classOf[g] = at->second;
+        classOf[g] = number;
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
+
+#include "containers/first_seen_numbers.h"
 
 namespace arraycnv {
 namespace {
@@ -121,20 +123,23 @@ void Transitions::logMatrix(long d, double* logP) const {
 TransitionTable::TransitionTable(const HmmMarkers& markers, const Transitions& transitions)
     : matrixOf_(markers.position.size(), 0) {
     std::copy(transitions.logInitial(), transitions.logInitial() + kStates, logInitial_.begin());
-    std::unordered_map<long, int> matrixAt;
+    // The distances numbered in the order they first occur, then one matrix each, made in
+    // place.
+    FirstSeenNumbers matrixAt;
+    std::vector<long> distances;
     for (int c = 1; c <= markers.autosomes(); ++c) {
         for (int g = markers.chrStart[c] + 1; g < markers.chrStart[c + 1]; ++g) {
             const std::size_t i = static_cast<std::size_t>(g);
             long d = static_cast<long>(markers.position[i]) - markers.position[i - 1];
             if (d < 1) d = 1;
-            const auto [at, added] = matrixAt.try_emplace(d, static_cast<int>(matrices_.size()));
-            if (added) {
-                matrices_.emplace_back();
-                transitions.logMatrix(d, matrices_.back().data());
-            }
-            matrixOf_[i] = at->second;
+            const auto [number, added] = matrixAt.number(static_cast<std::uint64_t>(d));
+            if (added) distances.push_back(d);
+            matrixOf_[i] = number;
         }
     }
+    matrices_.resize(distances.size());
+    for (std::size_t k = 0; k < distances.size(); ++k)
+        transitions.logMatrix(distances[k], matrices_[k].data());
     if (matrices_.empty()) matrices_.emplace_back();
 }
 

@@ -9,9 +9,9 @@ void PlanParts::callLikelihoods(const std::string& calibrationPath, ContentDiges
     hmm->calibration = ReadHmmCalibration(calibrationPath, &digest);
 }
 
-void PlanParts::readyLikelihoods(const Intensity& store, const std::string& mapPath) {
-    hmm->reference = std::make_unique<LikelihoodReference>(
-        MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)));
+void PlanParts::readyLikelihoods(const Intensity& store,
+                                 const std::vector<double>& mapFrequencies) {
+    hmm->reference = std::make_unique<LikelihoodReference>(MakeHmmMarkers(store, mapFrequencies));
 }
 
 void PlanParts::callSexChromosomes(const Intensity& store, const std::string& autosomeLabel,
@@ -39,11 +39,11 @@ void PlanParts::pointAt(SamplePlan& plan) const {
     plan.mosaic = mosaic.get();
 }
 
-void PlanParts::findMosaics(const Intensity& store, const std::string& mapPath, GenomeBuild build) {
+void PlanParts::findMosaics(const Intensity& store, const std::vector<double>& mapFrequencies,
+                            GenomeBuild build) {
     mosaic = std::make_unique<MosaicPlan>();
     mosaic->markers =
-        MakeMosaicMarkers(store, MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)).frequency,
-                          build);
+        MakeMosaicMarkers(store, MakeHmmMarkers(store, mapFrequencies).frequency, build);
 }
 
 }  // namespace arraycnv

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mosaic/centromeres.h"
 #include "pipeline/sample_plan.h"
@@ -30,9 +31,9 @@ struct PlanParts {
     // is loaded. Throws InputError as ReadHmmCalibration.
     void callLikelihoods(const std::string& calibrationPath, ContentDigest& digest);
 
-    // The likelihood caller's reference: the store's markers with the population B-allele
-    // frequencies of the marker map at mapPath. Throws InputError as ReadMapFrequencies.
-    void readyLikelihoods(const Intensity& store, const std::string& mapPath);
+    // The likelihood caller's reference: the store's markers with mapFrequencies, the
+    // population B-allele frequencies of the marker map (ReadMapFrequencies).
+    void readyLikelihoods(const Intensity& store, const std::vector<double>& mapFrequencies);
 
     // The likelihood model's calling of the sex check's X and Y markers (sexCheck must be
     // set), with the likelihood caller's calibration, or without --hmm the one read from
@@ -50,10 +51,11 @@ struct PlanParts {
     // given).
     void measureQc(const Intensity& store, const GcCovariates* gc);
 
-    // The mosaic caller: the store's markers (by the labels they carry now) with the
-    // population B-allele frequencies of the marker map at mapPath, and the build's
-    // centromeres. Throws InputError as ReadMapFrequencies.
-    void findMosaics(const Intensity& store, const std::string& mapPath, GenomeBuild build);
+    // The mosaic caller: the store's markers (by the labels they carry now) with
+    // mapFrequencies, the population B-allele frequencies of the marker map
+    // (ReadMapFrequencies), and the build's centromeres.
+    void findMosaics(const Intensity& store, const std::vector<double>& mapFrequencies,
+                     GenomeBuild build);
 
     // Points plan's stages at the parts that are set.
     void pointAt(SamplePlan& plan) const;

@@ -26,13 +26,13 @@
 
 namespace arraycnv {
 
-// Reference image, format 3: laid out so that a run maps it read-only and uses it where it
+// Reference image, format 4: laid out so that a run maps it read-only and uses it where it
 // lies. Every field has a fixed width and little-endian byte order; there are no pointers,
 // only byte offsets from the start of the file.
 //
 //   header, 64 bytes at offset 0:
 //      0  char[8]  magic "ACNVIMG\0"
-//      8  u32      format version (3)
+//      8  u32      format version (4)
 //     12  u32      number of sections S
 //     16  u64      file size in bytes
 //     24  u64      MarkerPlaces::Hash("rs1") of the build that wrote the image: the name
@@ -59,8 +59,9 @@ namespace arraycnv {
 // 2 of kPanelSize samples, 5 words each, 120 bytes);
 // population B-allele frequency (f32, one per marker); each source's size and content
 // checksum (two u64 each, in key order, made when the image was written: what a reference
-// manifest records of a file); and the number of map markers the panel file has lines for
-// (i32; -1 when not counted).
+// manifest records of a file); the number of map markers the panel file has lines for
+// (i32; -1 when not counted); and, when the writing run had read it, the map's PFB column
+// (f64, one per marker, NaN where the map gives none).
 static_assert(std::endian::native == std::endian::little,
               "the reference image is written in the machine's byte order, little-endian");
 static_assert(sizeof(MarkerPlaces::Entry) == 32 && sizeof(MarkerPlace) == 8);
@@ -68,7 +69,7 @@ static_assert(sizeof(MarkerPlaces::Entry) == 32 && sizeof(MarkerPlace) == 8);
 namespace {
 
 constexpr char kMagic[8] = {'A', 'C', 'N', 'V', 'I', 'M', 'G', '\0'};
-constexpr std::uint32_t kFormatVersion = 3;
+constexpr std::uint32_t kFormatVersion = 4;
 constexpr std::size_t kAlignment = 64;
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 constexpr std::string_view kTemporaryMark = ".cache.tmp.";
@@ -113,7 +114,8 @@ enum SectionId : std::uint32_t {
     kPopulationBAF,
     kSourceDigests,
     kPanelMarkers,
-    kSectionCount = kPanelMarkers
+    kMapFrequencies,
+    kSectionCount = kMapFrequencies
 };
 
 std::uint64_t HashProbe() { return MarkerPlaces::Hash("rs1"); }
@@ -453,6 +455,8 @@ bool WritePanelSections(ImageWriter& w, const Intensity& store, const LoadedTabl
     w.section(kSourceDigests, sourceDigests.data(), sourceDigests.size());
     const std::int32_t panelMarkers = tables.panelMarkers;
     w.section(kPanelMarkers, &panelMarkers, 1);
+    if (tables.mapFrequencies.size() == static_cast<std::size_t>(store.markerTotal()))
+        w.section(kMapFrequencies, tables.mapFrequencies.data(), tables.mapFrequencies.size());
     return true;
 }
 
@@ -697,6 +701,8 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
     tables.populationBAF = Vector<float>::View(sections.frequencies, static_cast<int>(markers));
     tables.sourceDigests.assign(digests, digests + sources);
     tables.panelMarkers = *panelMarkers;
+    if (const double* frequencies = r.get<double>(kMapFrequencies, markers))
+        tables.mapFrequencies.assign(frequencies, frequencies + markers);
     store.referenceStorage = std::move(image->image);
     return true;
 }

@@ -25,6 +25,9 @@ struct LoadedTables {
     // order of ReferenceSources, for a check against the reference folder's manifest.
     std::vector<ContentDigest> sourceDigests;
     int panelMarkers = -1;  // map markers the training genotype file has a line for
+    // The marker map's PFB column for the store's markers (ReadMapFrequencies), which the
+    // likelihood and mosaic callers read; empty until read, and from an image without it.
+    std::vector<double> mapFrequencies;
 };
 
 // The source files of a reference image, in a fixed order: marker map, the four model
@@ -54,7 +57,8 @@ void RemoveStaleImageTemporaries(const std::string& cacheDir);
 bool LoadReferenceCache(const std::string& path, const std::string& key, Intensity& store,
                         LoadedTables& tables);
 
-// Writes the loaded reference to path, streamed through a temporary file that is renamed
+// Writes the loaded reference to path (tables.mapFrequencies with it when it holds one value
+// per marker), streamed through a temporary file that is renamed
 // over path when complete, with the size and checksum of each source (taken from `known`,
 // the digests the readers made, where it lists the source; else read again). False (and
 // nothing left behind) when the location cannot be written, the sources no longer hold

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "text_io/process_mark.h"
@@ -59,6 +61,9 @@ struct Reference {
         loaded.tables.genotypes[2] = GenotypeMatrix(rows, kPanelSize, 1);
         loaded.tables.genotypes[2][rows - 1][299] = kMissingGenotype;
         loaded.tables.populationBAF = Vector<float>(rows, 0.5f);
+        // The map's PFB column: NaN where the map gives none.
+        loaded.tables.mapFrequencies.assign(static_cast<std::size_t>(rows), 0.125);
+        loaded.tables.mapFrequencies[0] = std::numeric_limits<double>::quiet_NaN();
     }
     std::vector<std::string> sources;
     std::string key;
@@ -86,6 +91,9 @@ TEST(ReferenceCache, ImageIsUsedInPlaceAndRefusedWhenStaleForeignOrDamaged) {
     EXPECT_EQ(back.tables.genotypes[2][1][299], kMissingGenotype);
     EXPECT_EQ(back.tables.genotypes[2][0][0], 1);
     EXPECT_EQ(back.tables.populationBAF[1], 0.5f);
+    ASSERT_EQ(back.tables.mapFrequencies.size(), 2u);
+    EXPECT_TRUE(std::isnan(back.tables.mapFrequencies[0]));
+    EXPECT_EQ(back.tables.mapFrequencies[1], 0.125);
     EXPECT_EQ(back.tables.pDelTable.num_rows(), 0);  // p-value tables are read apart
     // A copy of a table read in place is the store's own, and outlives the image.
     Matrix<float> copy = back.store.zScoreTable;
