@@ -146,6 +146,7 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
                                                          s.model.bafSdThird, s.model.bafSdQuarter});
     text += " --outliers " + DoubleText(s.model.outlierFraction);
     text += " --null-samples " + std::to_string(s.nullSamples);
+    if (s.mosaicCalibration) text += " --mosaic-calibration";
     text += " --seed " + std::to_string(s.seed);
     return text;
 }
@@ -261,8 +262,8 @@ bool ApplyModelOption(OptionAt& o, ReferenceSettings& s) {
     return true;
 }
 
-// Sets the flag o names (help, version, quiet); false when it names none. A flag takes no
-// value.
+// Sets the flag o names (help, version, quiet, mosaic calibration); false when it names
+// none. A flag takes no value.
 bool ApplyFlag(const OptionAt& o, ReferenceCommand& command) {
     const std::string& option = o.name;
     if (option == "-h" || option == "--help")
@@ -271,6 +272,8 @@ bool ApplyFlag(const OptionAt& o, ReferenceCommand& command) {
         command.version = true;
     else if (option == "-q" || option == "--quiet")
         command.settings.progress = false;
+    else if (option == "--mosaic-calibration")
+        command.settings.mosaicCalibration = true;
     else
         return false;
     if (o.hasValue()) Fail(option, "takes no value");
@@ -375,6 +378,8 @@ std::string ModelHelp(const ReferenceSettings& d) {
            "  --null-samples S        simulated normal samples calibrating the p-value tables ["
         << d.nullSamples
         << "]\n"
+           "  --mosaic-calibration    also calibrate the mosaic caller's false-call rate on the\n"
+           "                          null samples (<map>.mosaic.calibration) [off]\n"
            "  --seed N                random seed ["
         << d.seed
         << "]\n"

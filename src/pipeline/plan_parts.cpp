@@ -1,5 +1,7 @@
 #include "pipeline/plan_parts.h"
 
+#include <filesystem>
+
 #include "hmm/hmm_markers.h"
 
 namespace arraycnv {
@@ -44,6 +46,9 @@ void PlanParts::findMosaics(const Intensity& store, const std::string& mapPath, 
     mosaic->markers =
         MakeMosaicMarkers(store, MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)).frequency,
                           build);
+    const std::string calibration = MosaicCalibrationPath(mapPath);
+    if (std::filesystem::exists(calibration))
+        mosaic->calibration = ReadMosaicCalibration(calibration);
 }
 
 }  // namespace arraycnv

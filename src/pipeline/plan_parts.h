@@ -52,7 +52,8 @@ struct PlanParts {
 
     // The mosaic caller: the store's markers (by the labels they carry now) with the
     // population B-allele frequencies of the marker map at mapPath, and the build's
-    // centromeres. Throws InputError as ReadMapFrequencies.
+    // centromeres; with the null calibration beside the map (MosaicCalibrationPath) when the
+    // folder holds one. Throws InputError as ReadMapFrequencies and ReadMosaicCalibration.
     void findMosaics(const Intensity& store, const std::string& mapPath, GenomeBuild build);
 
     // Points plan's stages at the parts that are set.

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "hmm/hmm_calibration.h"
 #include "model/marker_map.h"
+#include "mosaic/mosaic_calibration.h"
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
 #include "builder/plink_fixture.h"
@@ -430,6 +431,35 @@ TEST(ReferenceTool, CalibratesTheLikelihoodCallerTheCallerReads) {
         RunCommand(kCaller + " --callcnv --filelist list.txt --outfile plain.txt", work.path())
             .status,
         0);
+}
+
+// --mosaic-calibration adds the mosaic caller's null calibration beside the map, listed in
+// the manifest with the option; every other file is as without it, and without it there is
+// no such file.
+TEST(ReferenceTool, MosaicCalibrationIsAnOptInFileOfItsOwn) {
+    TempDir plain, calibrated;
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild, plain.path()).status, 0);
+    const auto built = RunCommand(kTool + kSmallBuild + " --mosaic-calibration", calibrated.path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string name = MosaicCalibrationPath("Illumina.550k.pfb");
+    EXPECT_FALSE(fs::exists(plain.file("configfile/" + name)));
+    const MosaicCalibration fit = ReadMosaicCalibration(calibrated.file("configfile/" + name));
+    EXPECT_GT(fit.rate, 0.0);
+    EXPECT_GT(fit.slope, 0.0);
+    for (const std::string& file : PlatformFolder(0)) {
+        if (file == kManifestFile) continue;
+        EXPECT_TRUE(ReadFile(plain.file("configfile/" + file)) ==
+                    ReadFile(calibrated.file("configfile/" + file)))
+            << file;
+    }
+    const std::optional<ReferenceManifest> manifest =
+        ReadReferenceManifest(calibrated.file("configfile"));
+    ASSERT_TRUE(manifest);
+    EXPECT_NE(manifest->find(name), nullptr);
+    EXPECT_NE(manifest->options.find(" --mosaic-calibration"), std::string::npos);
+    const std::optional<ReferenceManifest> without = ReadReferenceManifest(plain.file("configfile"));
+    ASSERT_TRUE(without);
+    EXPECT_EQ(without->find(name), nullptr);
 }
 
 // --tail-pvalues on a built reference: the builder's tail files (one per table, listed in
