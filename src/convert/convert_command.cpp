@@ -16,6 +16,7 @@
 #include "convert/text_output.h"
 #include "convert/vcf_input.h"
 #include "convert/vcf_output.h"
+#include "store/chromosome_number.h"
 #include "text_io/input_error.h"
 #include "reference_folder/reference_manifest.h"
 #include "formats/results_file.h"
@@ -96,7 +97,9 @@ const std::vector<OptionGroupUsage>& OptionGroups() {
                       "                       table), one column each, 0/0 where called without the call\n"},
           {"vcf-out", "      --max-p P        FILTER HighP on calls whose p-value is above P\n"},
           {"vcf-out", "      --family TABLE   arraycnv-family table: each sample's class in FORMAT FAMILY\n"},
-          {"vcf-out", "      --assembly NAME  genome build of the map (GRCh37, ...), as ##reference\n"}}},
+          {"vcf-out", "      --assembly NAME  genome build of the map (GRCh37, ...), as ##reference\n"},
+          {"vcf-out", "      --mosaic TABLE   mosaic table of arraycnv --mosaic: its events as records\n"
+                      "                       too (<DEL>, <DUP>, <CNV:LOH>, <CNV>; INFO CF)\n"}}},
     };
     return groups;
 }
@@ -136,6 +139,7 @@ std::string* ValueOf(const std::string& arg, ConvertOptions& options, std::strin
     if (arg == "--max-p") return &maxPText;
     if (arg == "--family") return &options.familyPath;
     if (arg == "--assembly") return &options.assembly;
+    if (arg == "--mosaic") return &options.mosaicPath;
     return nullptr;
 }
 
@@ -213,6 +217,7 @@ std::string CheckVcfOutOptions(const std::string& maxPText, ConvertOptions& opti
         return "option --max-p needs a number in [0, 1], not " + maxPText;
     if (!options.familyPath.empty() && c != "vcf-out") return "--family is for vcf-out only";
     if (!options.assembly.empty() && c != "vcf-out") return "--assembly is for vcf-out only";
+    if (!options.mosaicPath.empty() && c != "vcf-out") return "--mosaic is for vcf-out only";
     if (std::find_if(options.assembly.begin(), options.assembly.end(), [](unsigned char ch) {
             return ch < 0x20 || ch == 0x7f;
         }) != options.assembly.end())
@@ -251,6 +256,23 @@ std::string ParseConvertOptions(const std::vector<std::string>& args, ConvertOpt
     return CheckVcfOutOptions(scanned.maxPText, options);
 }
 
+namespace {
+
+// Each contig's last position raised to the ends of the mosaic events on it.
+void ReachMosaicEvents(const std::vector<MosaicTableRow>& rows, const std::vector<int>& contigs,
+                       std::vector<long long>& lastPositions) {
+    for (const MosaicTableRow& row : rows) {
+        const auto at = std::find(contigs.begin(), contigs.end(),
+                                  ChromosomeNumberOfLabel(row.event.chr));
+        if (at != contigs.end()) {
+            long long& last = lastPositions[static_cast<std::size_t>(at - contigs.begin())];
+            last = std::max<long long>(last, row.event.end);
+        }
+    }
+}
+
+}  // namespace
+
 int RunConvert(const ConvertOptions& options) {
     const std::string& c = options.command;
     if (IsSplitCommand(c)) {
@@ -268,6 +290,9 @@ int RunConvert(const ConvertOptions& options) {
         // Read before the VCF is opened, so a bad table leaves no half-written file.
         std::vector<FamilyClass> family;
         if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
+        std::optional<MosaicTableInput> mosaic;
+        if (!options.mosaicPath.empty())
+            mosaic.emplace(MosaicTableInput{options.mosaicPath, ReadMosaicTable(options.mosaicPath)});
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
         const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(FolderOf(options.mapPath));
@@ -285,12 +310,14 @@ int RunConvert(const ConvertOptions& options) {
                 last = std::max<long long>(last, row.endPosition);
             }
         }
+        if (mosaic) ReachMosaicEvents(mosaic->rows, contigs, lastPositions);
         // Chromosome lengths where the folder's genome FASTA gives them, else the last positions.
         std::optional<std::vector<long long>> lengths = GenomeContigLengths(manifest, contigs, lastPositions);
         const VcfGenomeLines genome{lengths ? std::move(*lengths) : lastPositions, !lengths, options.assembly};
         WriteCallsVcf(rows, contigs, options.chrPrefix, options.output,
                       CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
-                                        options.familyPath.empty() ? nullptr : &family, &ranges},
+                                        options.familyPath.empty() ? nullptr : &family, &ranges,
+                                        mosaic ? &*mosaic : nullptr},
                       genome);
     }
     return 0;

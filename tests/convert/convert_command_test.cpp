@@ -31,6 +31,7 @@ TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
         {{"report", "-m", "m", "r"}, "report writes no marker map: drop --map"},
         {{"bed", "--family", "f", "r"}, "--family is for vcf-out only"},
         {{"bed", "--assembly", "GRCh37", "r"}, "--assembly is for vcf-out only"},
+        {{"bed", "--mosaic", "m.tsv", "r"}, "--mosaic is for vcf-out only"},
         {{"vcf-out", "-m", "m", "--assembly", "GRCh37\nx", "r"},
          "option --assembly needs a name without control characters (tab, line end)"},
     };
