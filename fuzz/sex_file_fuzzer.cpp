@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sex_file.h"
+#include "formats/sample_sexes.h"
 #include "fuzz_input.h"
 #include "text_io/input_error.h"
 

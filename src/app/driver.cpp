@@ -10,7 +10,7 @@
 #include "app/sample_runner.h"
 #include "mosaic/mosaic_table.h"
 #include "pipeline/plan_parts.h"
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 #include "pipeline/sex_check.h"
 #include "text_io/append_file.h"
 #include "reference_folder/gc_model.h"

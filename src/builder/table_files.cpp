@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 
@@ -17,9 +18,9 @@ void AppendFloat(std::string& out, float value) {
 
 void WriteText(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) throw InputError("File " + path + " could not be written");
+    if (!f) throw WriteFailure("File", path);
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written) throw InputError("File " + path + " could not be written");
+    if (std::fclose(f) != 0 || !written) throw WriteFailure("File", path);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "store/genotypes.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 
@@ -17,7 +18,7 @@ namespace {
 class PanelFile {
 public:
     explicit PanelFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w")) {
-        if (!file_) throw InputError("Training genotype file " + path + " could not be written");
+        if (!file_) throw WriteFailure("Training genotype file", path);
         buffer_.reserve(kFlushSize + 4096);
     }
     ~PanelFile() {
@@ -51,9 +52,7 @@ private:
         if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) fail();
         buffer_.clear();
     }
-    [[noreturn]] void fail() const {
-        throw InputError("Training genotype file " + path_ + " could not be written");
-    }
+    [[noreturn]] void fail() const { throw WriteFailure("Training genotype file", path_); }
 
     std::string path_;
     std::FILE* file_;

@@ -5,7 +5,7 @@
 
 #include "convert/call_kind.h"
 #include "convert/marker_name_text.h"
-#include "convert/number_format.h"
+#include "formats/results_float.h"
 #include "store/chromosome_name.h"
 
 namespace arraycnv {
@@ -37,9 +37,9 @@ std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPr
             chrom + '\t' + std::to_string(start) + '\t' + std::to_string(row.endPosition) + '\t' +
                 row.sample + '\t' + std::to_string(shade) + "\t.\t" +
                 (IsDeletion(row) ? "DEL" : "DUP") + '\t' + std::to_string(CopyNumberOf(row)) +
-                '\t' + std::to_string(row.markerCount) + '\t' + MarkerNameText(row.firstName) + '\t' +
-                MarkerNameText(row.lastName) + '\t' + ScoreText(row.firstScore) + '\t' +
-                ScoreText(row.secondScore) + '\t' + row.pValueText});
+                '\t' + std::to_string(row.markerCount) + '\t' + MarkerNameText(row.firstName) +
+                '\t' + MarkerNameText(row.lastName) + '\t' + ResultsFloatText(row.firstScore) +
+                '\t' + ResultsFloatText(row.secondScore) + '\t' + row.pValueText});
     }
     std::sort(lines.begin(), lines.end(), [](const BedLine& a, const BedLine& b) {
         return std::tie(a.chr, a.start, a.text) < std::tie(b.chr, b.start, b.text);

@@ -11,6 +11,8 @@
 #include <unordered_set>
 
 #include "detect/sample_calling.h"
+#include "formats/qc_table.h"
+#include "formats/sample_list.h"
 #include "text_io/input_error.h"
 #include "text_io/text_fields.h"
 
@@ -108,10 +110,10 @@ class CohortBuilder {
 public:
     explicit CohortBuilder(const std::string& path) : path_(path) { cohort_.path = path; }
 
-    [[noreturn]] void fail(int line, const std::string& what) const {
-        throw InputError("Sample file " + path_ + ", line " + std::to_string(line) + ": " + what);
+    [[noreturn]] void fail(long line, const std::string& what) const {
+        throw FaultAtLine("Sample file", path_, line, what);
     }
-    void add(int line, std::string_view id, bool called, char sex = 0) {
+    void add(long line, std::string_view id, bool called, char sex = 0) {
         if (!seen_.emplace(id).second) fail(line, "sample " + std::string(id) + " is listed twice");
         cohort_.samples.push_back(CohortSample{std::string(id), called, sex});
     }
@@ -127,31 +129,32 @@ private:
     Cohort cohort_;
 };
 
-Cohort ReadQcTable(const std::vector<Line>& lines, int passColumn, CohortBuilder& builder) {
+// The pass (and sex) values of a QC table's rows, read by the table reader shared with the
+// caller's writer.
+Cohort ReadPassesOfQcTable(const std::string& path, const std::string& text, int passColumn,
+                           CohortBuilder& builder) {
     constexpr std::array<std::string_view, 6> kPass = {"pass", "passed", "yes", "true", "ok", "1"};
     constexpr std::array<std::string_view, 5> kFail = {"fail", "failed", "no", "false", "0"};
-    std::vector<std::string_view> header, fields;
-    SplitTabs(lines[0].text, header);
+    const QcTableText table = ParseQcTable("Sample file", path, text);
+    std::vector<std::string_view> header(table.header.begin(), table.header.end());
     const int sexColumn = SexColumn(header);
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        SplitTabs(lines[k].text, fields);
-        if (fields.size() != header.size())
-            builder.fail(lines[k].number, "has " + std::to_string(fields.size()) + " fields, the header " +
-                                              std::to_string(header.size()));
-        if (fields[0].empty()) builder.fail(lines[k].number, "has no sample ID in its first field");
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        const std::vector<std::string>& fields = table.rows[k];
+        const long line = table.rowLines[k];
+        if (fields[0].empty()) builder.fail(line, "has no sample ID in its first field");
         const std::string value = Lower(fields[passColumn]);
         const bool passed = std::find(kPass.begin(), kPass.end(), value) != kPass.end();
         if (!passed && std::find(kFail.begin(), kFail.end(), value) == kFail.end())
-            builder.fail(lines[k].number, "pass value '" + std::string(fields[passColumn]) +
-                                              "' is none of pass/fail, yes/no, true/false, 1/0");
+            builder.fail(line, "pass value '" + fields[passColumn] +
+                                   "' is none of pass/fail, yes/no, true/false, 1/0");
         char sex = 0;
         if (sexColumn >= 0) {
-            const std::string_view code = fields[sexColumn];
+            const std::string& code = fields[sexColumn];
             if (code != "M" && code != "F" && code != "U")
-                builder.fail(lines[k].number, "sex value '" + std::string(code) + "' is none of M, F, U");
+                builder.fail(line, "sex value '" + code + "' is none of M, F, U");
             if (code != "U") sex = code[0];
         }
-        builder.add(lines[k].number, fields[0], passed, sex);
+        builder.add(line, fields[0], passed, sex);
     }
     return builder.take(true);
 }
@@ -169,16 +172,13 @@ Cohort ReadQualityLines(const std::vector<Line>& lines, CohortBuilder& builder) 
     return builder.take(true);
 }
 
-Cohort ReadSampleListPairs(const std::vector<Line>& lines, CohortBuilder& builder) {
-    // As the caller reads its list: tokens two at a time, across line ends.
-    std::vector<std::pair<int, std::string_view>> tokens;
-    for (const Line& line : lines)
-        for (std::string_view token : Tokens(line.text)) tokens.emplace_back(line.number, token);
-    if (tokens.size() % 2 != 0)
-        builder.fail(tokens.back().first, "intensity file " + std::string(tokens.back().second) +
-                                              " has no sample ID after it");
-    for (std::size_t k = 0; k < tokens.size(); k += 2)
-        builder.add(tokens[k + 1].first, tokens[k + 1].second, true);
+Cohort ReadSampleListPairs(const std::string& path, const std::string& text,
+                           CohortBuilder& builder) {
+    const SampleList list = ParseSampleList(path, text);
+    if (list.unpaired)
+        builder.fail(list.unpaired->line,
+                     "intensity file " + list.unpaired->path + " has no sample ID after it");
+    for (const SamplePair& pair : list.pairs) builder.add(pair.line, pair.id, true);
     return builder.take(false);
 }
 
@@ -194,13 +194,13 @@ Cohort ReadCohort(const std::string& path) {
     std::vector<std::string_view> header;
     SplitTabs(lines[0].text, header);
     const int passColumn = PassColumn(header);
-    if (passColumn >= 0) return ReadQcTable(lines, passColumn, builder);
+    if (passColumn >= 0) return ReadPassesOfQcTable(path, text, passColumn, builder);
     if (IsQualityLine(lines[0].text)) return ReadQualityLines(lines, builder);
     if (IsQcTableHeader(header))
         builder.fail(lines[0].number, "the header of a QC table names no pass column (" +
                                           PassColumnNamesText() +
                                           ", any case), so who passed QC is not known");
-    return ReadSampleListPairs(lines, builder);
+    return ReadSampleListPairs(path, text, builder);
 }
 
 }  // namespace arraycnv

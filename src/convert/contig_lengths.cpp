@@ -67,8 +67,8 @@ std::optional<std::vector<long long>> GenomeContigLengths(const std::optional<Re
         SplitTabs(line, fields);
         std::uint64_t length = 0;
         if (fields.size() < 2 || fields[0].empty() || !ParseUint64(fields[1], length))
-            throw InputError("FASTA index " + indexPath + ", line " + std::to_string(lines.lineNumber()) +
-                             ": expected a sequence name and its length, tab-separated");
+            throw FaultAtLine("FASTA index", indexPath, lines.lineNumber(),
+                              "expected a sequence name and its length, tab-separated");
         lengthOf.emplace(std::string(fields[0]), static_cast<long long>(length));
     }
     std::vector<long long> lengths;

@@ -1,12 +1,11 @@
 #include "convert/map_contigs.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 
 #include "store/intensity.h"
 #include "reference_folder/reference_manifest.h"
-#include "reference_folder/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_reference.h"
 
 namespace arraycnv {
 
@@ -18,9 +17,9 @@ std::vector<MapContig> MapContigs(const std::string& mapPath) {
     for (int c = 1; c <= store.autosomes; ++c)
         if (store.markerCount[c] > 0)
             contigs.push_back(MapContig{c, store.markerPosition[c][store.markerCount[c] - 1]});
-    const std::string sexChromosomePath = SexChromosomeMapPath(mapPath);
-    if (std::filesystem::exists(sexChromosomePath)) {
-        const SexChromosomeMarkers markers = ReadSexChromosomeMap(sexChromosomePath);
+    if (const std::optional<SexChromosomeReference> reference = LoadSexChromosomeReference(
+            mapPath)) {
+        const SexChromosomeMarkers& markers = reference->markers;
         for (const auto& [letter, chr] : {std::pair{'X', kChromosomeX}, std::pair{'Y', kChromosomeY}}) {
             if (!markers.has(letter)) continue;
             long long last = 0;

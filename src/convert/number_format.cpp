@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 namespace arraycnv {
@@ -21,12 +20,6 @@ void AppendSignalText(std::string& out, float value) {
     if (static_cast<float>(parsed) != value)
         end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9).ptr;
     out.append(text, end);
-}
-
-std::string ScoreText(float value) {
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return std::string(text, static_cast<std::size_t>(length));
 }
 
 std::string FrequencyText(double value) {

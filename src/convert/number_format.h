@@ -10,10 +10,6 @@ namespace arraycnv {
 // missing or non-finite value, which the reader takes as missing.
 void AppendSignalText(std::string& out, float value);
 
-// A score or p-value as the results file writes it: general notation, 6 significant digits,
-// trailing zeros dropped (4.5, 2e-05).
-std::string ScoreText(float value);
-
 // A frequency with the fewest digits that read back to the same double.
 std::string FrequencyText(double value);
 

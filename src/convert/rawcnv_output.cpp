@@ -1,7 +1,7 @@
 #include "convert/rawcnv_output.h"
 
 #include "convert/call_kind.h"
-#include "convert/number_format.h"
+#include "formats/results_float.h"
 #include "store/chromosome_number.h"
 
 namespace arraycnv {
@@ -23,7 +23,7 @@ std::string RawcnvText(const std::vector<ResultRow>& rows) {
                 " length=" + std::to_string(row.lengthBp) + " state" +
                 std::to_string(StateOf(copyNumber)) + ",cn=" + std::to_string(copyNumber) + ' ' +
                 row.sample + " startsnp=" + row.firstName + " endsnp=" + row.lastName +
-                " conf=" + ScoreText(row.secondScore) + '\n';
+                " conf=" + ResultsFloatText(row.secondScore) + '\n';
     }
     return text;
 }

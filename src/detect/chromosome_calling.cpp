@@ -6,7 +6,7 @@
 #include "detect/deletion.h"
 #include "detect/detector_constants.h"
 #include "detect/duplication.h"
-#include "detect/float_text.h"
+#include "formats/results_float.h"
 #include "detect/segment_scan.h"
 #include "text_io/append_file.h"
 #include "text_io/input_error.h"
@@ -67,11 +67,11 @@ void AppendResultLine(std::string& out, const std::string& sampleID, std::string
     out += '\t';
     AppendInt(out, type);
     out += '\t';
-    AppendFloatText(out, firstScore);
+    AppendResultsFloat(out, firstScore);
     out += '\t';
-    AppendFloatText(out, secondScore);
+    AppendResultsFloat(out, secondScore);
     out += '\t';
-    AppendFloatText(out, pValue);
+    AppendResultsFloat(out, pValue);
     out += '\n';
 }
 

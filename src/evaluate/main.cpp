@@ -12,6 +12,7 @@
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "formats/results_file.h"
 #include "formats/sample_sexes.h"
 #include "formats/truth_file.h"
@@ -22,10 +23,10 @@ namespace {
 template <typename Write>
 void WriteFile(const std::string& path, Write write) {
     std::ofstream out(path);
-    if (!out) throw InputError("Output file " + path + " could not be created");
+    if (!out) throw WriteFailure("Output file", path, errno, "created");
     write(out);
     out.close();
-    if (!out) throw InputError("Output file " + path + " could not be written");
+    if (!out) throw WriteFailure("Output file", path);
 }
 
 // The sexes of the sex file, which must name every sample counted in truth or calls (and,

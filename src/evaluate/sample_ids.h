@@ -6,9 +6,8 @@
 
 namespace arraycnv {
 
-// The sample IDs of a caller's sample list (white-space separated pairs of intensity file
-// path and ID). Throws InputError naming the file when it cannot be opened, holds an odd
-// number of tokens or lists no sample.
+// The sample IDs of a caller's sample list. Throws InputError as ReadWholeSampleList, or
+// naming the file when it lists no sample.
 std::set<std::string> ReadSampleIds(const std::string& path);
 
 }  // namespace arraycnv

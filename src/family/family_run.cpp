@@ -10,6 +10,7 @@
 #include "family/pedigree.h"
 #include "store/chromosome_number.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "store/intensity.h"
 #include "reference_folder/reference_manifest.h"
 #include "formats/sample_list.h"
@@ -73,17 +74,13 @@ ParentEvidence EvidenceAt(const Parent& p, const ResultRow& call, const FamilyRe
 }
 
 // The sample files of the list at listPath, by ID; the list's warnings go to err. Throws
-// InputError when the list cannot be opened or holds an odd number of tokens.
+// InputError as ReadWholeSampleList.
 std::map<std::string, std::string> ReadSamplePaths(const std::string& listPath, std::ostream& err) {
-    const auto list = ReadSampleList(listPath);
-    if (!list) throw InputError("Sample list " + listPath + " could not be opened");
-    for (const std::string& warning : list->warnings)
+    const SampleList list = ReadWholeSampleList(listPath);
+    for (const std::string& warning : list.warnings)
         err << kTool << ": warning: " << warning << '\n';
-    if (list->tokens % 2 != 0)
-        throw InputError("Sample list " + listPath + " holds " + std::to_string(list->tokens) +
-                         " tokens, an odd number: each sample needs a file path and an ID");
     std::map<std::string, std::string> pathOf;
-    for (const SamplePair& pair : list->pairs) pathOf.emplace(pair.id, pair.path);
+    for (const SamplePair& pair : list.pairs) pathOf.emplace(pair.id, pair.path);
     return pathOf;
 }
 
@@ -197,7 +194,7 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
             CheckCallFitsMap(*call, ref.store, options.resultsPath);
 
     std::ofstream table(options.outPath);
-    if (!table) throw InputError("Table " + options.outPath + " could not be created");
+    if (!table) throw WriteFailure("Table", options.outPath, errno, "created");
     WriteTableHeader(table);
     std::vector<TrioSummary> trios;
     TrioTester tester(ref, pathOf, callsOf, err);
@@ -209,7 +206,7 @@ int RunFamily(const FamilyOptions& options, std::ostream& out, std::ostream& err
     if (tester.failed()) status = 1;
     WriteSummary(table, trios, "#");
     table.close();
-    if (!table) throw InputError("Table " + options.outPath + " could not be written");
+    if (!table) throw WriteFailure("Table", options.outPath);
     WriteSummary(out, trios, "");
     return status;
 }

@@ -8,7 +8,7 @@
 #include "detect/leave_one_out.h"
 #include "detect/sample_calling.h"
 #include "detect/segment_scan.h"
-#include "normalise/normalization.h"
+#include "pipeline/chromosome_visits.h"
 #include "text_io/input_error.h"
 #include "store/missing_lrr.h"
 
@@ -23,7 +23,7 @@ TrioMemberSignals LoadTrioMemberSignals(const Intensity& store, const std::strin
     if (s.lrr.dim() == 0) throw InputError("Intensity file " + path + ": the marker map is empty");
     s.measured.resize(static_cast<std::size_t>(s.lrr.dim()));
     for (int g = 0; g < s.lrr.dim(); ++g) s.measured[static_cast<std::size_t>(g)] = IsGoodLrr(s.lrr[g]);
-    const Vector<float> quality = NormalizeSample(s.lrr, s.baf, kLrrOutlierMultiplier);
+    const Vector<float> quality = NormaliseSampleSignals(s.lrr, s.baf);
     s.lrrMedian = quality[0];
     s.robustSd = quality[1];
     s.passesQuality = PassesQualityGate(s.robustSd);

@@ -1,5 +1,7 @@
 #include "formats/sample_list.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -40,10 +42,7 @@ std::string Plural(long n, const std::string& word) {
 
 }  // namespace
 
-std::optional<SampleList> ReadSampleList(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+SampleList ParseSampleList(const std::string& path, std::string_view text) {
     SampleList list;
     Problems oddLines(list.warnings);
     std::vector<Token> tokens;
@@ -66,12 +65,14 @@ std::optional<SampleList> ReadSampleList(const std::string& path) {
         }
         const std::size_t start = i;
         while (i < text.size() && !IsSpace(text[i])) ++i;
-        tokens.push_back({text.substr(start, i - start), line});
+        tokens.push_back({std::string(text.substr(start, i - start)), line});
         ++onLine;
     }
     endLine();
     oddLines.finish(path, "lines of other than two tokens");
     list.tokens = static_cast<long>(tokens.size());
+    if (tokens.size() % 2 != 0)
+        list.unpaired = SamplePair{tokens.back().text, "", tokens.back().line};
 
     Problems sharedIds(list.warnings);
     std::unordered_map<std::string, long> lineOfId;
@@ -86,6 +87,23 @@ std::optional<SampleList> ReadSampleList(const std::string& path) {
     }
     sharedIds.finish(path, "sample IDs listed again");
     return list;
+}
+
+std::optional<SampleList> ReadSampleList(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ParseSampleList(path, text);
+}
+
+SampleList ReadWholeSampleList(const std::string& path) {
+    std::optional<SampleList> list = ReadSampleList(path);
+    if (!list)
+        throw InputError("Sample list " + path + " could not be opened: " + std::strerror(errno));
+    if (list->unpaired)
+        throw FaultAtLine("Sample list", path, list->unpaired->line,
+                          "intensity file " + list->unpaired->path + " has no sample ID after it");
+    return std::move(*list);
 }
 
 }  // namespace arraycnv

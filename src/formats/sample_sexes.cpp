@@ -1,6 +1,7 @@
 #include "formats/sample_sexes.h"
 
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 #include "text_io/input_error.h"
@@ -57,6 +58,19 @@ std::unordered_map<std::string, char> ReadSampleSexes(
     for (auto entry = sexes.begin(); entry != sexes.end();)
         entry = entry->second == kUnknownSex ? sexes.erase(entry) : std::next(entry);
     return sexes;
+}
+
+std::unordered_map<std::string, char> ReadSexFile(const std::string& path,
+                                                  const std::vector<SamplePair>& samples) {
+    std::unordered_set<std::string_view> known;
+    for (const SamplePair& sample : samples) known.insert(sample.id);
+    return ReadSampleSexes(
+        path, [&known](std::string_view id) { return known.contains(id); },
+        SexCodes::LettersAndPedigree);
+}
+
+std::string SampleSexLine(const std::string& id, bool male) {
+    return id + (male ? "\tM\n" : "\tF\n");
 }
 
 }  // namespace arraycnv

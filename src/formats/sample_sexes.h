@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "formats/sample_list.h"
 
 namespace arraycnv {
 
@@ -21,6 +24,15 @@ enum class SexCodes { Letters, LettersAndPedigree };
 std::unordered_map<std::string, char> ReadSampleSexes(
     const std::string& path, const std::function<bool(std::string_view)>& listed = nullptr,
     SexCodes codes = SexCodes::Letters);
+
+// Reads the caller's --sex file: codes of SexCodes::LettersAndPedigree, every sample one of
+// the sample list's. Throws InputError as ReadSampleSexes.
+std::unordered_map<std::string, char> ReadSexFile(const std::string& path,
+                                                  const std::vector<SamplePair>& samples);
+
+// One line of a file of sample sexes as the simulator writes it: the ID, a tab, M (male) or
+// F, and the line end.
+std::string SampleSexLine(const std::string& id, bool male);
 
 }  // namespace arraycnv
 

@@ -8,6 +8,7 @@
 
 #include "store/chromosome_number.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "text_io/text_fields.h"
 #include "text_io/text_scanner.h"
 
@@ -87,14 +88,14 @@ TruthCnv ParseCnv(const std::string& path, long line, const std::vector<std::str
 
 void WriteTruthFile(const std::string& path, const std::vector<TruthCnv>& cnvs) {
     std::ofstream out(path);
-    if (!out) throw InputError("Truth file " + path + " could not be created: " + std::strerror(errno));
+    if (!out) throw WriteFailure("Truth file", path, errno, "created");
     out << kTruthHeader << '\n';
     for (const TruthCnv& c : cnvs)
         out << c.sample << '\t' << ChromosomeText(c.chr) << '\t' << c.firstName << '\t' << c.lastName << '\t'
             << c.startPosition << '\t' << c.endPosition << '\t' << c.copyNumber << '\t'
             << c.firstIndex << '\t' << c.lastIndex << '\n';
     out.close();
-    if (!out) throw InputError("Truth file " + path + " could not be written");
+    if (!out) throw WriteFailure("Truth file", path);
 }
 
 std::vector<TruthCnv> ReadTruthFile(const std::string& path) {

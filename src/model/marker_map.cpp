@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numeric>
 #include <type_traits>
 #include <unordered_set>
@@ -13,7 +12,9 @@
 #include "model/marker_map_layout.h"
 #include "model/rng.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "text_io/text_fields.h"
+#include "text_io/text_scanner.h"
 
 namespace arraycnv {
 
@@ -28,18 +29,6 @@ constexpr std::array<int, 22> kGrch37Length{
 constexpr double kCopyNumberProbeFraction = 0.02;
 constexpr double kCommonSnpFraction = 0.9;
 
-// Splits line on runs of spaces and tabs into out (cleared first).
-void SplitWhitespace(std::string_view line, std::vector<std::string_view>& out) {
-    out.clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) out.push_back(line.substr(start, i - start));
-    }
-}
-
 // Number 1..kMostAutosomes of a label "7" or "chr7", else 0 (X and Y among them).
 int NumberOfLabel(std::string_view label) {
     const int c = ChromosomeNumberOfLabel(label);
@@ -50,13 +39,20 @@ int NumberOfLabel(std::string_view label) {
 // pseudo-autosomal X/Y, 26 mitochondria.
 constexpr int kLastHumanNumericCode = 26;
 
-// Whether the map at in holds its X and Y under the human numeric codes: it names no number
-// above kLastHumanNumericCode and no X or Y by letter. Reads the stream to its end.
-bool UsesHumanNumericCodes(std::istream& in) {
+// Opens path for one pass over its lines. Throws InputError naming the file when it cannot.
+void OpenMap(LineScanner& lines, const std::string& path) {
+    if (!lines.open(path)) throw InputError("Marker map file " + path + " could not be opened");
+}
+
+// Whether the map at path holds its X and Y under the human numeric codes: it names no number
+// above kLastHumanNumericCode and no X or Y by letter.
+bool UsesHumanNumericCodes(const std::string& path) {
+    LineScanner lines;
+    OpenMap(lines, path);
     std::vector<std::string_view> fields;
-    std::string line;
-    while (std::getline(in, line)) {
-        SplitWhitespace(line, fields);
+    std::string_view line;
+    while (lines.next(line)) {
+        SplitWords(line, fields);
         if (fields.size() < 2) continue;
         // X and Y by letter have numbers above every autosome's.
         if (ChromosomeNumberOfLabel(fields[1]) > kLastHumanNumericCode) return false;
@@ -203,8 +199,8 @@ public:
     }
 
     // Reads line lineNumber (from 1, its '\r' removed). Throws InputError on a malformed line.
-    void read(const std::string& line, int lineNumber) {
-        SplitWhitespace(line, fields_);
+    void read(std::string_view line, long lineNumber) {
+        SplitWords(line, fields_);
         if (fields_.empty()) return;
         const std::string where = path_ + ":" + std::to_string(lineNumber) + ": ";
         int position = 0;
@@ -251,7 +247,7 @@ private:
     // A first line without a position names the columns: a header, unless its last column
     // of the map's (the frequency, or the position of a line cut short) is a number; a first
     // marker with a bad position is a fault, not a header to skip.
-    void noteHeader(const std::string& line, bool positioned, const std::string& where) {
+    void noteHeader(std::string_view line, bool positioned, const std::string& where) {
         const std::string_view last = fields_[std::min<std::size_t>(fields_.size(), 4) - 1];
         double value = 0.0;
         if (!positioned && !ParseDouble(last, value)) {
@@ -313,24 +309,16 @@ private:
 
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, MarkerNamingRule names,
                             SexChromosomeMarkers* sexMarkers, int autosomes) {
-    std::ifstream in(path);
-    if (!in) throw InputError("Marker map file " + path + " could not be opened");
     // Unless the count is known, which numbers are autosomes depends on the whole map: a first
     // pass reads its labels.
     const int lastNumber = autosomes > 0 ? autosomes : kMostAutosomes;
     const bool humanCodes = autosomes > 0 ? autosomes <= kClassicAutosomes
-                                          : UsesHumanNumericCodes(in);
-    in.clear();
-    in.seekg(0);
+                                          : UsesHumanNumericCodes(path);
+    LineScanner lines;
+    OpenMap(lines, path);
     MapLineReader reader(path, names, sexMarkers, humanCodes, lastNumber, autosomes);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        reader.read(line, lineNumber);
-    }
-    if (in.bad()) throw InputError("Marker map file " + path + " could not be read");
+    std::string_view line;
+    while (lines.next(line)) reader.read(line, lines.lineNumber());
     MarkerMap& map = reader.map;
     if (map.name.empty())
         throw InputError("Marker map file " + path +
@@ -343,7 +331,7 @@ MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops, Mark
 
 void WriteMarkerMapFile(const std::string& path, const MarkerMap& map) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) throw InputError("Marker map file " + path + " could not be written");
+    if (!f) throw WriteFailure("Marker map file", path);
     std::fputs("Name\tChr\tPosition\tPFB\n", f);
     char number[32];
     for (int i = 0; i < map.size(); ++i) {
@@ -354,8 +342,7 @@ void WriteMarkerMapFile(const std::string& path, const MarkerMap& map) {
         std::fprintf(f, "\t%d\t%d\t%.*s\n", map.chr[i], map.pos[i], static_cast<int>(end - number), number);
     }
     const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed)
-        throw InputError("Marker map file " + path + " could not be written");
+    if (std::fclose(f) != 0 || failed) throw WriteFailure("Marker map file", path);
 }
 
 }  // namespace arraycnv

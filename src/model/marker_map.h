@@ -68,6 +68,24 @@ struct MarkerMapDrops {
     int sexChromosomeKept = 0;  // X and Y markers kept apart (counted in otherChromosome too)
 };
 
+// Why the map has two readers, this one and the caller's Intensity::readMAPFile (one purpose
+// each; both scan with text_io's LineScanner, split on the same white space and keep names by
+// the same KeepsMarkerName):
+// - The caller's reader is the classic one, whose every quirk is part of the calls: it takes
+//   tokens four at a time across line ends, skips without a word a record whose frequency
+//   does not start with a decimal number (a header, NA) or whose label is not exactly one of
+//   the numbers 1..autosomes ("chr7" is not), reads positions by their leading digits, keeps
+//   every record of a repeated name (the name index takes the last), and fills the store and
+//   its reference image directly.
+// - This reader is for the tools that make maps and samples (the builder writes what it read,
+//   the simulator draws on it): it reads one marker per line and refuses what it cannot trust,
+//   naming file and line (a header of other columns, a short line, a bad position or
+//   frequency, an overlong name), takes "chrN" labels, keeps NA as an unknown frequency, keeps
+//   the first record of a repeated name, follows the human numeric codes 23-26, and keeps X
+//   and Y apart.
+// Neither can be the other without changing outputs, so the simulator checks that the caller
+// reads its map alike (CheckCallerReadsMapAlike) before it writes truth against it.
+//
 // Reads a map file: Name, Chr, Position, PFB, whitespace separated, one marker per line, a
 // header line allowed (a first line whose Position and PFB are not numbers). Autosomes "N" or
 // "chrN" (1 <= N <= kMostAutosomes) are kept, with the names that `names` keeps. On a map that
@@ -79,9 +97,9 @@ struct MarkerMapDrops {
 // columns (see MapHeaderFault), a line of fewer than 4 fields, a bad number, a kept marker's
 // name longer than kLongestMarkerName, or when no marker is kept. With sexMarkers, the
 // markers of X (X, chrX, and 23 as above) and Y (Y, chrY, 24) that the same rules keep go
-// there, X before Y, each in position order. With a count of autosomes (a built folder's, by its manifest), the
-// numbers up to it are the autosomes, whatever the labels (the builder writes them as numbers
-// alone), and the human codes hold only for a count of at most 22.
+// there, X before Y, each in position order. With a count of autosomes (a built folder's, by its
+// manifest), the numbers up to it are the autosomes, whatever the labels (the builder writes them
+// as numbers alone), and the human codes hold only for a count of at most 22.
 MarkerMap ReadMarkerMapFile(const std::string& path, MarkerMapDrops* drops = nullptr,
                             MarkerNamingRule names = MarkerNamingRule::Classic,
                             SexChromosomeMarkers* sexMarkers = nullptr, int autosomes = 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "containers/vector.h"
+#include "formats/qc_table.h"
 #include "reference_folder/gc_model.h"
 #include "store/intensity.h"
 
@@ -27,26 +28,12 @@ struct QcMarkers {
 // The tiles and SNP flags of the store's map, and the tiles' GC when gc is given.
 QcMarkers QcMarkersOf(const Intensity& store, const GcCovariates* gc);
 
-// Waviness of one sample's LRR (not a number where it cannot be measured).
-struct Waviness {
-    double wf;    // median absolute deviation of the tile medians from their median
-    double gcwf;  // wf times the correlation of the tile medians with the tiles' GC
-    int tiles;    // tiles that counted
-};
-
 // WF and GCWF of lrr: the median good LRR value (above -100) of every tile with at least
 // kWaveTileMinMarkers of them; WF is the median of their absolute deviations from their
 // median (medians of an even count: the mean of the middle two). GCWF is WF times the Pearson
 // correlation of the tile medians with the tile GC, over tiles with GC; NaN without GC, with
 // fewer than 3 such tiles or without spread. WF is NaN without any tile.
 Waviness MeasureWaviness(const Vector<float>& lrr, const QcMarkers& markers);
-
-// Spread and BAF figures of one sample's signals (NaN where nothing counts).
-struct SignalFigures {
-    double lrrSd;     // SD (n - 1) of the LRR values in [-2, 2]
-    double bafDrift;  // share of BAF in (0.2, 0.25) or (0.75, 0.8)
-    double hetShare;  // share of BAF in the heterozygous band (0.3, 0.7)
-};
 
 // The signal figures; the BAF shares count SNPs whose LRR is good (a missing marker reads
 // BAF 0) and whose BAF is a number in [0, 1].

@@ -8,7 +8,7 @@
 #include "mosaic/loss_of_y.h"
 #include "mosaic/mosaic_table.h"
 #include "pipeline/classic_calling.h"
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 #include "pipeline/quality_line.h"
 #include "store/chromosome_number.h"
 

@@ -1,10 +1,9 @@
 #include "pipeline/sex_check.h"
 
-#include <filesystem>
 #include <iostream>
 
-#include "pipeline/sex_file.h"
-#include "reference_folder/reference_manifest.h"
+#include "formats/sample_sexes.h"
+#include "reference_folder/sex_chromosome_reference.h"
 
 namespace arraycnv {
 
@@ -13,20 +12,16 @@ SexCheckPlan LoadSexCheck(const std::string& mapPath, const std::string& sexPath
     SexCheckPlan plan;
     if (!sexPath.empty()) plan.given = ReadSexFile(sexPath, samples);
     const std::string path = SexChromosomeMapPath(mapPath);
-    if (!std::filesystem::exists(path)) {
+    std::optional<SexChromosomeReference> reference = LoadSexChromosomeReference(mapPath);
+    if (!reference) {
         std::cerr << "\nSex check: the reference has no chromosome X markers (" << path
                   << " does not exist); sexes are not inferred";
         return plan;
     }
-    const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(FolderOf(mapPath));
-    const std::vector<PositionRange> ranges = PseudoautosomalRangesOf(manifest);
-    ContentDigest digest;
-    plan.all = ReadSexChromosomeMap(path, &digest);
+    const std::vector<PositionRange>& ranges = reference->pseudoautosomal;
+    plan.all = std::move(reference->markers);
     plan.pseudoautosomal = ranges;
     plan.markers = SexCheckMarkersOf(plan.all, ranges);
-    if (manifest)
-        CheckManifestDigest(FolderOf(mapPath), *manifest, path.substr(path.find_last_of('/') + 1),
-                            digest);
     plan.table = ExtraMarkerTable(plan.all.name);
     plan.hasX = !plan.markers.at.empty();
     std::cerr << "\nSex check: " << plan.markers.at.size() << " chromosome X markers of " << path

@@ -21,6 +21,7 @@
 #include "store/intensity.h"
 #include "reference_folder/reference_manifest.h"
 #include "formats/results_file.h"
+#include "formats/sample_list.h"
 #include "mosaic/mosaic_table.h"
 #include "store/chromosome_number.h"
 
@@ -172,10 +173,10 @@ bool ParseTrio(const std::string& text, std::vector<std::string>& ids) {
 
 // The sample listed as id; InputError, naming source (where id came from), when the list
 // lacks it.
-const ListedSample& ListedSampleOf(const std::vector<ListedSample>& listed, const std::string& id,
-                                   const std::string& source, const std::string& listPath) {
+const SamplePair& ListedSampleOf(const std::vector<SamplePair>& listed, const std::string& id,
+                                 const std::string& source, const std::string& listPath) {
     const auto sample = std::find_if(listed.begin(), listed.end(),
-                                     [&](const ListedSample& s) { return s.id == id; });
+                                     [&](const SamplePair& s) { return s.id == id; });
     if (sample == listed.end())
         throw InputError("Sample " + id + " of " + source + " is not in the sample list " +
                          listPath);
@@ -209,7 +210,7 @@ TrioWindows TrioWindowsOf(const PlotOptions& options, const Intensity& store,
 // [member].
 std::vector<std::vector<SignalPoints>> TrioPoints(const PlotOptions& options, Intensity& store,
                                                   PlottedSignals& signals,
-                                                  const std::vector<ListedSample>& listed,
+                                                  const std::vector<SamplePair>& listed,
                                                   const std::vector<GenomeWindow>& windows) {
     std::vector<std::vector<SignalPoints>> points(windows.size(), std::vector<SignalPoints>(3));
     for (std::size_t k = 0; k < 3; ++k) {
@@ -265,7 +266,7 @@ void LinkTrioPages(const std::string& outDir) {
 
 // The trio mode of RunPlot; store holds the marker map and receives each sample's signal.
 int RunTrioPlot(const PlotOptions& options, Intensity& store, PlottedSignals& signals,
-                const std::vector<ListedSample>& listed, const std::vector<ResultRow>& rows) {
+                const std::vector<SamplePair>& listed, const std::vector<ResultRow>& rows) {
     const bool regionMode = !options.region.empty();
     const std::string& child = options.trio[0];
     std::vector<std::vector<const ResultRow*>> callsOf(3);
@@ -340,7 +341,7 @@ struct SamplesToDraw {
 
 // The samples to draw, only those of --sample where given. Throws InputError when a sample of
 // --sample is not among them.
-SamplesToDraw ChooseSamples(const PlotOptions& options, const std::vector<ListedSample>& listed,
+SamplesToDraw ChooseSamples(const PlotOptions& options, const std::vector<SamplePair>& listed,
                             const std::vector<ResultRow>& rows,
                             const std::vector<MosaicTableRow>& mosaic) {
     const bool regionMode = !options.region.empty();
@@ -358,7 +359,7 @@ SamplesToDraw ChooseSamples(const PlotOptions& options, const std::vector<Listed
         it->second.push_back(&row);
     }
     if (regionMode)
-        for (const ListedSample& sample : listed) order.push_back(sample.id);
+        for (const SamplePair& sample : listed) order.push_back(sample.id);
     if (!options.samples.empty()) {
         for (const std::string& wanted : options.samples)
             if (std::find(order.begin(), order.end(), wanted) == order.end())
@@ -635,7 +636,7 @@ int RunPlot(const PlotOptions& options) {
     const GenomeWindow region =
         regionMode ? ParseRegion(options.region, reading.autosomes) : GenomeWindow{};
     std::cerr << std::endl;
-    const std::vector<ListedSample> listed = ReadListedSamples(options.listPath);
+    const std::vector<SamplePair> listed = ReadWholeSampleList(options.listPath).pairs;
     std::vector<ResultRow> rows = options.resultsPath.empty()
                                       ? std::vector<ResultRow>{}
                                       : ReadResultsFile(options.resultsPath);
@@ -646,7 +647,7 @@ int RunPlot(const PlotOptions& options) {
         CreateFolder(options.outDir);
         return RunTrioPlot(options, store, signals, listed, rows);
     }
-    const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTableText(options.qcPath);
+    const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTable(options.qcPath);
     const std::vector<MosaicTableRow> mosaic = ReadDrawableMosaic(options, signals);
     SamplesToDraw samples = ChooseSamples(options, listed, rows, mosaic);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 
 #include "text_io/input_error.h"
 #include "store/missing_lrr.h"
@@ -17,19 +16,6 @@ bool ParseNumber(std::string text, long long& value) {
 }
 
 }  // namespace
-
-std::vector<ListedSample> ReadListedSamples(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw InputError("Sample list " + path + " could not be opened");
-    std::vector<ListedSample> samples;
-    std::string file, id;
-    while (in >> file) {
-        if (!(in >> id))
-            throw InputError("Sample list " + path + " ends with a path that has no sample ID");
-        samples.push_back(ListedSample{file, id});
-    }
-    return samples;
-}
 
 GenomeWindow ParseRegion(const std::string& text, int autosomes) {
     const auto bad = [&text, autosomes] {

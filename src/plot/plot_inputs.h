@@ -9,16 +9,6 @@
 
 namespace arraycnv {
 
-// One pair of the caller's sample list.
-struct ListedSample {
-    std::string path;
-    std::string id;
-};
-
-// Reads a sample list: white-space separated tokens, taken two at a time (intensity file
-// path, sample ID). Throws InputError when the file cannot be opened or ends with a lone token.
-std::vector<ListedSample> ReadListedSamples(const std::string& path);
-
 // A stretch of one chromosome in base pairs, both ends inclusive.
 struct GenomeWindow {
     int chr = 0;

@@ -1,24 +1,11 @@
 #include "plot/qc_page.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "plot/sample_page.h"
-#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {
-
-std::vector<std::string> SplitTabsOf(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', begin);
-        fields.push_back(line.substr(begin, tab - begin));
-        if (tab == std::string::npos) return fields;
-        begin = tab + 1;
-    }
-}
 
 // Sorts the table body by the clicked column: numbers by value before other texts, a second
 // click on the same column reverses the order.
@@ -41,34 +28,6 @@ function sortBy(th) {
 )";
 
 }  // namespace
-
-QcTableText ReadQcTableText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError("QC table " + path + " could not be opened");
-    QcTableText table;
-    std::string line;
-    long number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        std::vector<std::string> fields = SplitTabsOf(line);
-        if (table.header.empty()) {
-            if (fields.front() != "sample")
-                throw InputError("QC table " + path + ":" + std::to_string(number) +
-                                 ": the header's first column must be 'sample'");
-            table.header = std::move(fields);
-            continue;
-        }
-        if (fields.size() != table.header.size())
-            throw InputError("QC table " + path + ":" + std::to_string(number) + ": " +
-                             std::to_string(fields.size()) + " fields where the header has " +
-                             std::to_string(table.header.size()));
-        table.rows.push_back(std::move(fields));
-    }
-    if (table.header.empty()) throw InputError("QC table " + path + " is empty");
-    return table;
-}
 
 std::string QcPageHtml(const QcTableText& table, const std::map<std::string, std::string>& pageOfSample) {
     std::size_t verdict = table.header.size();

@@ -5,18 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/qc_table.h"
+
 namespace arraycnv {
-
-// The caller's QC table as text: its header and rows of tab-separated fields.
-struct QcTableText {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-};
-
-// Reads a QC table (arraycnv --qc). Throws InputError naming the file (and line) when it
-// cannot be opened, is empty, lacks the "sample" first column, or has a row with another
-// number of fields than the header.
-QcTableText ReadQcTableText(const std::string& path);
 
 // The table as a page whose columns sort on a click on their header (numbers by value,
 // other texts such as NA after them), failed samples marked; a sample ID links to its page

@@ -1,19 +1,19 @@
 #include "plot/sample_signals.h"
 
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 
 #include "store/chromosome_number.h"
 #include "text_io/input_error.h"
 #include "store/intensity_reader.h"
+#include "reference_folder/sex_chromosome_reference.h"
 
 namespace arraycnv {
 
 PlottedSignals::PlottedSignals(const std::string& mapPath) {
-    const std::string path = SexChromosomeMapPath(mapPath);
-    if (!std::filesystem::exists(path)) return;
-    markers_ = ReadSexChromosomeMap(path);
+    std::optional<SexChromosomeReference> reference = LoadSexChromosomeReference(mapPath);
+    if (!reference) return;
+    markers_ = std::move(reference->markers);
     table_ = ExtraMarkerTable(markers_->name);
 }
 

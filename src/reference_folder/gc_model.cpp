@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "store/intensity.h"
 #include "store/marker_lookup.h"
 #include "reference_folder/reference_files.h"
@@ -202,7 +203,7 @@ void WriteGcTable(const std::string& path, const std::vector<std::string>& name,
                   const std::vector<int>& chr, const std::vector<int>& pos,
                   const GcCovariates& gc) {
     std::ofstream out(path, std::ios::binary);
-    if (!out) throw InputError("GC table " + path + " could not be written");
+    if (!out) throw WriteFailure("GC table", path);
     std::string text = "Name\tChr\tPosition";
     for (const std::string& column : gc.names) text += "\t" + column;
     text += '\n';
@@ -230,7 +231,7 @@ void WriteGcTable(const std::string& path, const std::vector<std::string>& name,
     }
     out << text;
     out.close();
-    if (!out) throw InputError("GC table " + path + " could not be written");
+    if (!out) throw WriteFailure("GC table", path);
 }
 
 }  // namespace arraycnv

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "text_io/text_fields.h"
 
 namespace arraycnv {
@@ -301,13 +302,14 @@ void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& 
     const std::string temporary = path + ".tmp";
     const std::string text = ManifestText(manifest);
     std::FILE* f = std::fopen(temporary.c_str(), "w");
-    if (!f) throw InputError("Reference manifest " + path + " could not be written");
+    if (!f) throw WriteFailure("Reference manifest", path);
     bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     written = std::fclose(f) == 0 && written;
     if (written) written = std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!written) {
+        const int error = errno;
         std::remove(temporary.c_str());
-        throw InputError("Reference manifest " + path + " could not be written");
+        throw WriteFailure("Reference manifest", path, error);
     }
 }
 

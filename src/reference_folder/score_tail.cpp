@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "text_io/text_fields.h"
 
 namespace arraycnv {
@@ -52,10 +53,9 @@ void WriteScoreTailFile(const std::string& path, const std::vector<ScoreTail>& t
                         int firstMinLength) {
     const std::string text = ScoreTailText(tails, firstMinLength);
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) throw InputError("Score tail file " + path + " could not be written");
+    if (!f) throw WriteFailure("Score tail file", path);
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written)
-        throw InputError("Score tail file " + path + " could not be written");
+    if (std::fclose(f) != 0 || !written) throw WriteFailure("Score tail file", path);
 }
 
 std::vector<ScoreTail> ParseScoreTails(std::string_view text, const std::string& path,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 #include "reference_folder/reference_files.h"
 #include "text_io/text_fields.h"
 #include "text_io/text_scanner.h"
@@ -61,7 +62,7 @@ std::string SexChromosomeMapPath(const std::string& mapPath) {
 
 void WriteSexChromosomeMap(const std::string& path, const SexChromosomeMarkers& markers) {
     std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) throw InputError("Marker map file " + path + " could not be written");
+    if (!f) throw WriteFailure("Marker map file", path);
     std::fputs("Name\tChr\tPosition\tPFB\n", f);
     char number[32];
     for (int i = 0; i < markers.size(); ++i) {
@@ -72,8 +73,7 @@ void WriteSexChromosomeMap(const std::string& path, const SexChromosomeMarkers& 
                      number);
     }
     const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed)
-        throw InputError("Marker map file " + path + " could not be written");
+    if (std::fclose(f) != 0 || failed) throw WriteFailure("Marker map file", path);
 }
 
 SexChromosomeMarkers ReadSexChromosomeMap(const std::string& path, ContentDigest* digest) {

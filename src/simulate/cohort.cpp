@@ -7,7 +7,9 @@
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "simulate/sex_chromosome_cnvs.h"
+#include "formats/sample_sexes.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 
@@ -191,7 +193,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
             const SexChromosomeSignals signals{settings.sexChromosomes->markers.name, sexBaf, sexLrr};
             WriteIntensityFile(path, id, map, baf, lrr, &signals);
             if (vcf) vcf->add(id, baf, lrr, bAlleles, &signals);
-            sexes += id + (male ? "\tM\n" : "\tF\n");
+            sexes += SampleSexLine(id, male);
         } else {
             WriteIntensityFile(path, id, map, baf, lrr);
             if (vcf) vcf->add(id, baf, lrr, bAlleles);
@@ -205,7 +207,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     std::ofstream out(files.sampleList);
     out << list;
     out.close();
-    if (!out) throw InputError("Sample list " + files.sampleList + " could not be written");
+    if (!out) throw WriteFailure("Sample list", files.sampleList);
     WriteTruthFile(files.truth, truth);
     if (settings.mosaicEvents.events > 0) {
         files.mosaicTruth = (dir / "mosaic_truth.tsv").string();
@@ -218,7 +220,7 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
         std::ofstream sexOut(files.sexes);
         sexOut << sexes;
         sexOut.close();
-        if (!sexOut) throw InputError("Sex file " + files.sexes + " could not be written");
+        if (!sexOut) throw WriteFailure("Sex file", files.sexes);
     }
     return files;
 }

@@ -5,6 +5,7 @@
 
 #include "model/rng.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 namespace {
@@ -85,7 +86,7 @@ std::string WriteCommonCnvFile(const std::string& dir, const std::vector<CommonC
     std::ofstream out(path);
     out << CommonCnvTable(common, map, carried);
     out.close();
-    if (!out) throw InputError("Common CNV table " + path + " could not be written");
+    if (!out) throw WriteFailure("Common CNV table", path);
     return path;
 }
 

@@ -8,6 +8,7 @@
 
 #include "simulate/intensity_writer.h"
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 namespace {
@@ -129,7 +130,7 @@ void WriteText(const std::string& path, const std::string& text, const char* wha
     std::ofstream out(path);
     out << text;
     out.close();
-    if (!out) throw InputError(std::string(what) + " " + path + " could not be written");
+    if (!out) throw WriteFailure(what, path);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "text_io/input_error.h"
+#include "text_io/write_failure.h"
 
 namespace arraycnv {
 namespace {
@@ -64,7 +65,7 @@ void WriteIntensityFile(const std::string& path, const std::string& id, const Ma
                         const std::vector<float>& baf, const std::vector<float>& lrr,
                         const SexChromosomeSignals* sexChromosomes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw InputError("Intensity file " + path + " could not be created");
+    if (!file) throw WriteFailure("Intensity file", path, errno, "created");
     const std::string header = "Name\t" + id + ".B Allele Freq\t" + id + ".Log R Ratio\n";
     bool ok = std::fputs(header.c_str(), file) >= 0;
     std::vector<char> buffer(1 << 20);
@@ -72,7 +73,7 @@ void WriteIntensityFile(const std::string& path, const std::string& id, const Ma
     if (sexChromosomes)
         ok = ok && WriteLines(file, sexChromosomes->names, sexChromosomes->baf, sexChromosomes->lrr, buffer);
     ok = std::fclose(file) == 0 && ok;
-    if (!ok) throw InputError("Intensity file " + path + " could not be written");
+    if (!ok) throw WriteFailure("Intensity file", path);
 }
 
 }  // namespace arraycnv

@@ -32,17 +32,6 @@ std::vector<float> LoadGcWaveShape(const std::string& mapPath, const MarkerMap& 
     return GcWaveShape(gc);
 }
 
-// The X and Y markers beside the map, with the pseudo-autosomal ranges its folder's manifest
-// records (GRCh37's without them); nothing when the reference has none.
-std::optional<SexChromosomeReference> LoadSexChromosomes(const std::string& mapPath) {
-    const std::string path = SexChromosomeMapPath(mapPath);
-    if (!std::filesystem::exists(path)) return std::nullopt;
-    SexChromosomeReference reference;
-    reference.markers = ReadSexChromosomeMap(path);
-    reference.pseudoautosomal = PseudoautosomalRangesOf(ReadReferenceManifest(FolderOf(mapPath)));
-    return reference;
-}
-
 void WriteCohortVcf(const std::string& path, const std::optional<CohortVcf>& vcf) {
     if (!vcf) return;
     vcf->write(path);
@@ -62,7 +51,8 @@ void Run(const SimulateOptions& options) {
               << (names == MarkerNamingRule::All ? " (every marker name)" : "") << '\n';
     CohortSettings cohort = options.cohort;
     if (cohort.gcWave != 0.0) cohort.gcWaveShape = LoadGcWaveShape(mapPath, map);
-    const std::optional<SexChromosomeReference> sexChromosomes = LoadSexChromosomes(mapPath);
+    const std::optional<SexChromosomeReference> sexChromosomes = LoadSexChromosomeReference(
+        mapPath);
     if (sexChromosomes && options.family.trios == 0) {
         cohort.sexChromosomes = &*sexChromosomes;
         std::cerr << "arraycnv-simulate: " << sexChromosomes->markers.size()

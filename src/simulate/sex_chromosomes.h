@@ -7,15 +7,9 @@
 
 #include "model/rng.h"
 #include "model/sample_signal.h"
-#include "reference_folder/sex_chromosome_map.h"
+#include "reference_folder/sex_chromosome_reference.h"
 
 namespace arraycnv {
-
-// The reference's X and Y markers, for samples that carry them.
-struct SexChromosomeReference {
-    SexChromosomeMarkers markers;
-    std::vector<PositionRange> pseudoautosomal;
-};
 
 // True when sample k (0-based) of a cohort with a male share `maleShare` is male: the males
 // are spread evenly through the cohort (with 0.5, every second sample, starting at the second).

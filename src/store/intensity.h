@@ -134,10 +134,12 @@ public:
     // Returns 0.
     int InitialIntensity(int count = kClassicAutosomes);
 
-    // Reads the marker map, keeping the records of chromosomes 1..autosomes whose name `names` keeps
-    // and whose frequency is a number. Throws InputError when the file cannot be opened or
+    // Reads the marker map, keeping the records of chromosomes 1..autosomes whose name `names`
+    // keeps and whose frequency is a number. Throws InputError when the file cannot be opened or
     // keeps no marker. Writes one "Chromosome" line per chromosome to standard error. Returns
-    // 0. The readers record in reads, when given, what the reference checks need.
+    // 0. The readers record in reads, when given, what the reference checks need. The strict,
+    // line-based reader of the tools that make maps is ReadMarkerMapFile; its declaration says
+    // why the two remain.
     int readMAPFile(const std::string& path, ReferenceReads* reads = nullptr,
                     MarkerNamingRule names = MarkerNamingRule::Classic);
 

@@ -24,6 +24,14 @@ private:
     Placement placement_;
 };
 
+// The one shape of a fault at a line of a file in the companion tools' messages:
+// "KIND PATH:LINE: WHAT", as in "Sample list cohort.list:12: intensity file a.txt has no
+// sample ID after it" (kind names what the file is to the tool).
+inline InputError FaultAtLine(const std::string& kind, const std::string& path, long line,
+                              const std::string& what) {
+    return InputError(kind + " " + path + ":" + std::to_string(line) + ": " + what);
+}
+
 }  // namespace arraycnv
 
 #endif

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 #include "hmm/hmm_calibration.h"
 #include "normalise/gc_adjustment.h"
 #include "support/test_files.h"

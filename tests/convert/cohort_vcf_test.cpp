@@ -50,13 +50,13 @@ TEST(ReadCohort, RefusesWhatItCannotTrustNamingFileAndLine) {
         const char* message;
     } cases[] = {
         {"", "lists no sample"},
-        {"a.txt A\nb.txt\n", "line 2: intensity file b.txt has no sample ID after it"},
-        {"a.txt A\nb.txt A\n", "line 2: sample A is listed twice"},
-        {"id\tpass\nA\tmaybe\n", "line 2: pass value 'maybe' is none of"},
-        {"id\tsex\tpass\nA\tmale\tpass\n", "line 2: sex value 'male' is none of M, F, U"},
-        {"id\tpass\nA\n", "line 2: has 1 fields, the header 2"},
-        {"id\tpass\n\tpass\n", "line 2: has no sample ID in its first field"},
-        {"A\t0.01\t0.2\nB\t0.3\n", "line 2: not a quality line"},
+        {"a.txt A\nb.txt\n", ":2: intensity file b.txt has no sample ID after it"},
+        {"a.txt A\nb.txt A\n", ":2: sample A is listed twice"},
+        {"id\tpass\nA\tmaybe\n", ":2: pass value 'maybe' is none of"},
+        {"id\tsex\tpass\nA\tmale\tpass\n", ":2: sex value 'male' is none of M, F, U"},
+        {"id\tpass\nA\n", ":2: 1 fields where the header has 2"},
+        {"id\tpass\n\tpass\n", ":2: has no sample ID in its first field"},
+        {"A\t0.01\t0.2\nB\t0.3\n", ":2: not a quality line"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -88,7 +88,7 @@ TEST(VcfOutputFaults, QcTableWithoutPassColumnSaysWhatIsMissing) {
         } catch (const InputError& error) {
             EXPECT_NE(std::string(error.what())
                           .find("Sample file " + samples.path() +
-                                ", line 1: the header of a QC table names no pass column (pass, "
+                                ":1: the header of a QC table names no pass column (pass, "
                                 "passed, qc_pass or qc, any case)"),
                       std::string::npos)
                 << error.what();

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/float_text.h"
+#include "formats/results_float.h"
 #include "detect/segment_fixture.h"
 #include "detect/segment_scan.h"
 #include "text_io/input_error.h"
@@ -35,13 +35,7 @@ std::string StreamText(float value) {
     return out.str();
 }
 
-std::string FloatText(float value) {
-    std::string text;
-    AppendFloatText(text, value);
-    return text;
-}
-
-TEST(FloatText, MatchesTheDefaultStreamFormat) {
+TEST(ResultsFloat, MatchesTheDefaultStreamFormat) {
     std::vector<float> values = {4.5f,    2e-05f,   4.13f,  0.01f,   0.0f,    -0.0f,  1.0f,
                                  6.0f,    12.5f,    1e6f,   999999.f, 999999.5f, 123456.7f,
                                  0.0001f, 0.00001f, 1e-45f, 3.4e38f, -4.25f,  0.1f};
@@ -59,7 +53,7 @@ TEST(FloatText, MatchesTheDefaultStreamFormat) {
     }
     for (const float value : values) {
         if (std::isnan(value) && std::signbit(value)) continue;  // sign of NaN text may vary
-        ASSERT_EQ(FloatText(value), StreamText(value)) << std::hexfloat << value;
+        ASSERT_EQ(ResultsFloatText(value), StreamText(value)) << std::hexfloat << value;
     }
 }
 
@@ -151,11 +145,13 @@ TEST(AppendResultLines, RowsAboveAFittedTailTakeThePValueOfTheirOwnScore) {
     std::vector<std::string> pValues;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) pValues.push_back(line.substr(line.rfind('\t') + 1));
-    auto tailText = [&](double score) { return FloatText(static_cast<float>(TailP(deletion, score))); };
+    auto tailText = [&](double score) {
+        return ResultsFloatText(static_cast<float>(TailP(deletion, score)));
+    };
     const std::vector<std::string> expected = {"0.01", tailText(4.5), tailText(6.0), tailText(7.5),
                                                "0.5", "1e-06"};
     EXPECT_EQ(pValues, expected) << out;
-    EXPECT_EQ(tailText(4.5), FloatText(0.25f * std::exp(-0.5f)));
+    EXPECT_EQ(tailText(4.5), ResultsFloatText(0.25f * std::exp(-0.5f)));
     EXPECT_NE(pValues[2], pValues[3]);
 
     // No tails: the classic lines.

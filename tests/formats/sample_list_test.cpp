@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/test_files.h"
+#include "text_io/input_error.h"
 
 namespace arraycnv {
 namespace {
@@ -35,6 +36,42 @@ TEST(SampleListTest, ManyLinesOfOtherThanTwoTokensAreNamedUpToTenThenCounted) {
     EXPECT_EQ(read->warnings[11], "Sample list " + list.path() +
                                       ": sample ID sample on line 1 and again on line 3; the rows "
                                       "of both files will carry it");
+}
+
+// The companion tools stop at the fault, naming the line of the path left without an ID
+// (the pairing runs across lines, so it is the last token's line), or why the file would not
+// open.
+TEST(SampleListTest, WholeListReaderNamesTheUnpairedPathsLineOrTheSystemsReason) {
+    const TempFile list("samples.list");
+    const struct {
+        const char* text;
+        const char* message;  // after "Sample list PATH"
+    } cases[] = {
+        {"a.txt A\nb.txt\n", ":2: intensity file b.txt has no sample ID after it"},
+        {"a.txt A b.txt\n\n", ":1: intensity file b.txt has no sample ID after it"},
+        {"a.txt\nA\nb.txt B\n\nc.txt", ":5: intensity file c.txt has no sample ID after it"},
+    };
+    for (const auto& c : cases) {
+        list.write(c.text);
+        try {
+            ReadWholeSampleList(list.path());
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const InputError& error) {
+            EXPECT_EQ(std::string(error.what()), "Sample list " + list.path() + c.message);
+        }
+    }
+    const SampleList read = ReadWholeSampleList(list.write("a.txt\nA\n b.txt  B"));
+    ASSERT_EQ(read.pairs.size(), 2u);
+    EXPECT_EQ(read.pairs[1].path + " " + read.pairs[1].id, "b.txt B");
+    EXPECT_EQ(read.warnings.size(), 2u);  // lines 1 and 2 of one token each
+    try {
+        ReadWholeSampleList(list.path() + ".absent");
+        ADD_FAILURE() << "no error for an absent list";
+    } catch (const InputError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Sample list " + list.path() +
+                      ".absent could not be opened: No such file or directory");
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "text_io/input_error.h"
 #include "reference_folder/sex_chromosome_map.h"
+#include "store/intensity.h"
 #include "support/test_files.h"
+#include "tool/quiet_standard_error.h"
 
 namespace arraycnv {
 namespace {
@@ -169,6 +171,31 @@ TEST(MarkerMapFile, WrittenMapsKeepEveryByteOfTheNamesTheyRead) {
     WriteSexChromosomeMap(dir.file("map.sexchr.pfb"), sex);
     EXPECT_EQ(ReadMarkerMapFile(dir.file("map.pfb")).name, map.name);
     EXPECT_EQ(ReadSexChromosomeMap(dir.file("map.sexchr.pfb")).name, sex.name);
+}
+
+// The two readers split a line on the same white space, so a map written with form feeds,
+// vertical tabs or a stray carriage return gives both the same markers (the simulator's
+// truth is checked against the caller's reading).
+TEST(ReadMarkerMapFile, SplitsLinesOnTheCallersWhiteSpace) {
+    TempDir dir;
+    WriteFile(dir.file("map.pfb"),
+              "Name Chr Position PFB\n"
+              "rs3\f1\v300\t0.5\r\r\n"
+              "rs1 1\f100 0.25\n"
+              "rs2\t2 \r 50\t0.75\n");
+    const MarkerMap map = ReadMarkerMapFile(dir.file("map.pfb"));
+    EXPECT_EQ(map.name, (std::vector<std::string>{"rs1", "rs3", "rs2"}));
+    EXPECT_EQ(map.pos, (std::vector<int>{100, 300, 50}));
+    Intensity store;
+    store.InitialIntensity();
+    {
+        QuietStandardError quiet;
+        store.readMAPFile(dir.file("map.pfb"));
+    }
+    std::vector<std::string> callers;
+    for (int c = 1; c <= 2; ++c)
+        for (int i = 0; i < store.markerCount[c]; ++i) callers.emplace_back(store.markerName[c][i]);
+    EXPECT_EQ(callers, map.name);
 }
 
 TEST(SynthesizeMarkerMap, FollowsTheGenomeLayoutAndFrequencyRule) {

@@ -11,7 +11,7 @@
 
 #include "pipeline/chromosome_visits.h"
 #include "pipeline/plan_parts.h"
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 #include "pipeline/quality_line.h"
 #include "pipeline/sample_call.h"
 #include "store/intensity.h"

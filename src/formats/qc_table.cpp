@@ -1,8 +1,15 @@
-#include "pipeline/qc_table.h"
+#include "formats/qc_table.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "formats/results_float.h"
+#include "text_io/input_error.h"
+#include "text_io/text_fields.h"
 
 namespace arraycnv {
 namespace {
@@ -14,13 +21,6 @@ std::string Fixed(double value, int decimals) {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
-}
-
-// The quality line's own format: the stream's default for a float.
-std::string AsQualityLine(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
 }
 
 std::string Joined(const std::vector<std::string>& words) {
@@ -39,8 +39,9 @@ struct QcColumn {
 // The table's columns, in order; a new figure is one more entry.
 const QcColumn kColumns[] = {
     {"sample", [](const QcRow& r, const QcLimits&) { return r.sample; }},
-    {"LRR_median", [](const QcRow& r, const QcLimits&) { return AsQualityLine(r.quality[0]); }},
-    {"LRR_robust_SD", [](const QcRow& r, const QcLimits&) { return AsQualityLine(r.quality[1]); }},
+    {"LRR_median", [](const QcRow& r, const QcLimits&) { return ResultsFloatText(r.quality[0]); }},
+    {"LRR_robust_SD",
+     [](const QcRow& r, const QcLimits&) { return ResultsFloatText(r.quality[1]); }},
     {"LRR_SD", [](const QcRow& r, const QcLimits&) { return Fixed(r.signal.lrrSd, 4); }},
     {"BAF_drift", [](const QcRow& r, const QcLimits&) { return Fixed(r.signal.bafDrift, 5); }},
     {"WF", [](const QcRow& r, const QcLimits&) { return Fixed(r.read.wf, 4); }},
@@ -95,6 +96,47 @@ std::string QcLine(const QcRow& row, const QcLimits& limits) {
         first = false;
     }
     return line + '\n';
+}
+
+QcTableText ParseQcTable(const std::string& kind, const std::string& path, std::string_view text,
+                         std::string_view firstColumn) {
+    QcTableText table;
+    std::vector<std::string_view> fields;
+    long number = 0;
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(begin, end - begin);
+        begin = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        SplitTabs(line, fields);
+        if (table.header.empty()) {
+            if (!firstColumn.empty() && fields.front() != firstColumn)
+                throw FaultAtLine(
+                    kind, path, number,
+                    "the header's first column must be '" + std::string(firstColumn) + "'");
+            table.header.assign(fields.begin(), fields.end());
+            continue;
+        }
+        if (fields.size() != table.header.size())
+            throw FaultAtLine(kind, path, number,
+                              std::to_string(fields.size()) + " fields where the header has " +
+                                  std::to_string(table.header.size()));
+        table.rows.emplace_back(fields.begin(), fields.end());
+        table.rowLines.push_back(number);
+    }
+    return table;
+}
+
+QcTableText ReadQcTable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw InputError("QC table " + path + " could not be opened: " + std::strerror(errno));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QcTableText table = ParseQcTable("QC table", path, text, "sample");
+    if (table.header.empty()) throw InputError("QC table " + path + " is empty");
+    return table;
 }
 
 }  // namespace arraycnv
