@@ -569,6 +569,8 @@ void BuildReference(const ReferenceSettings& asked) {
     std::vector<std::string> skipped = {kManifestFile};
     if (!gcModel) skipped.push_back(gcModelName);
     if (sexMarkerFile.empty()) skipped.push_back(SexChromosomeMapPath(files.markerMap));
+    // So does a mosaic calibration, of the null samples of the map replaced.
+    if (!settings.mosaicCalibration) skipped.push_back(MosaicCalibrationPath(files.markerMap));
     const std::vector<std::string> carried = folder.carryOver(skipped);
     WriteManifest(settings, map, sexMarkers, pseudoautosomal, folder, written, carried, earlier);
     folder.commit();

@@ -435,7 +435,7 @@ TEST(ReferenceTool, CalibratesTheLikelihoodCallerTheCallerReads) {
 
 // --mosaic-calibration adds the mosaic caller's null calibration beside the map, listed in
 // the manifest with the option; every other file is as without it, and without it there is
-// no such file.
+// no such file, nor is one an earlier build left kept.
 TEST(ReferenceTool, MosaicCalibrationIsAnOptInFileOfItsOwn) {
     TempDir plain, calibrated;
     ASSERT_EQ(RunCommand(kTool + kSmallBuild, plain.path()).status, 0);
@@ -460,6 +460,8 @@ TEST(ReferenceTool, MosaicCalibrationIsAnOptInFileOfItsOwn) {
     const std::optional<ReferenceManifest> without = ReadReferenceManifest(plain.file("configfile"));
     ASSERT_TRUE(without);
     EXPECT_EQ(without->find(name), nullptr);
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild, calibrated.path()).status, 0);
+    EXPECT_FALSE(fs::exists(calibrated.file("configfile/" + name)));
 }
 
 // --tail-pvalues on a built reference: the builder's tail files (one per table, listed in
