@@ -445,13 +445,16 @@ std::string WriteMosaicCalibrationStep(const StagingFolder& folder, const Platfo
     CalibrationSettings robust = PValueCalibration(settings);
     robust.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kRobustNullSamples);
     robust.signal = RobustNullSignal(settings.model);
-    for (const auto& [calibration, offset] :
-         {std::pair{PValueCalibration(settings), 0}, std::pair{robust, n}})
-        SimulateNullSamples(map, nulls, calibration, bar,
+    // The model's null samples first, then the rough ones.
+    const CalibrationSettings sets[] = {PValueCalibration(settings), robust};
+    for (int k = 0; k < 2; ++k) {
+        const std::size_t offset = static_cast<std::size_t>(k) * static_cast<std::size_t>(n);
+        SimulateNullSamples(map, nulls, sets[k], bar,
                             [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
-                                genomes[static_cast<std::size_t>(offset + s)] =
+                                genomes[offset + static_cast<std::size_t>(s)] =
                                     NullMosaicEvents(markers, lrr.data(), baf.data(), {});
                             });
+    }
     bar.finish();
     const MosaicCalibration fit = FitMosaicCalibration(genomes);
     const std::string name = MosaicCalibrationPath(files.markerMap);
