@@ -74,10 +74,11 @@ void WriteMosaicCalibration(const std::string& path, const MosaicCalibration& ca
     if (!out) throw InputError("Could not write the mosaic calibration file " + path);
 }
 
-MosaicCalibration ReadMosaicCalibration(const std::string& path) {
+MosaicCalibration ReadMosaicCalibration(const std::string& path, ContentDigest* digest) {
     LineScanner lines;
     if (!lines.open(path))
         throw InputError("Mosaic calibration file " + path + " could not be opened");
+    if (digest != nullptr) lines.checksumContent();
     MosaicCalibration calibration;
     bool seen = false;
     std::string_view line;
@@ -96,6 +97,7 @@ MosaicCalibration ReadMosaicCalibration(const std::string& path) {
         seen = true;
     }
     if (!seen) throw InputError("Mosaic calibration file " + path + " lacks the events line");
+    if (digest != nullptr) *digest = lines.digest();
     return calibration;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mosaic/mosaic_caller.h"
+#include "text_io/checksum.h"
 
 namespace arraycnv {
 
@@ -50,8 +51,9 @@ void WriteMosaicCalibration(const std::string& path, const MosaicCalibration& ca
 
 // Reads a calibration file. Throws InputError naming path (and the line) when the file
 // cannot be opened, the events line is missing or repeated, or a rate or slope is not a
-// positive number.
-MosaicCalibration ReadMosaicCalibration(const std::string& path);
+// positive number. With digest, also takes the file's size and checksum as it is read, for
+// the reference folder's manifest.
+MosaicCalibration ReadMosaicCalibration(const std::string& path, ContentDigest* digest = nullptr);
 
 }  // namespace arraycnv
 

@@ -47,8 +47,10 @@ void PlanParts::findMosaics(const Intensity& store, const std::string& mapPath, 
         MakeMosaicMarkers(store, MakeHmmMarkers(store, ReadMapFrequencies(mapPath, store)).frequency,
                           build);
     const std::string calibration = MosaicCalibrationPath(mapPath);
-    if (std::filesystem::exists(calibration))
-        mosaic->calibration = ReadMosaicCalibration(calibration);
+    if (!std::filesystem::exists(calibration)) return;
+    ContentDigest digest;
+    mosaic->calibration = ReadMosaicCalibration(calibration, &digest);
+    ReferenceFolderCheck(FolderOf(mapPath)).checkRead(calibration, digest);
 }
 
 }  // namespace arraycnv

@@ -53,7 +53,9 @@ struct PlanParts {
     // The mosaic caller: the store's markers (by the labels they carry now) with the
     // population B-allele frequencies of the marker map at mapPath, and the build's
     // centromeres; with the null calibration beside the map (MosaicCalibrationPath) when the
-    // folder holds one. Throws InputError as ReadMapFrequencies and ReadMosaicCalibration.
+    // folder holds one, checked against the folder's manifest where it has one. Throws
+    // InputError as ReadMapFrequencies, ReadMosaicCalibration and
+    // ReferenceFolderCheck::checkRead.
     void findMosaics(const Intensity& store, const std::string& mapPath, GenomeBuild build);
 
     // Points plan's stages at the parts that are set.

@@ -435,7 +435,8 @@ TEST(ReferenceTool, CalibratesTheLikelihoodCallerTheCallerReads) {
 
 // --mosaic-calibration adds the mosaic caller's null calibration beside the map, listed in
 // the manifest with the option; every other file is as without it, and without it there is
-// no such file, nor is one an earlier build left kept.
+// no such file, nor is one an earlier build left kept. The caller checks the file against
+// the manifest as it reads it.
 TEST(ReferenceTool, MosaicCalibrationIsAnOptInFileOfItsOwn) {
     TempDir plain, calibrated;
     ASSERT_EQ(RunCommand(kTool + kSmallBuild, plain.path()).status, 0);
@@ -460,6 +461,20 @@ TEST(ReferenceTool, MosaicCalibrationIsAnOptInFileOfItsOwn) {
     const std::optional<ReferenceManifest> without = ReadReferenceManifest(plain.file("configfile"));
     ASSERT_TRUE(without);
     EXPECT_EQ(without->find(name), nullptr);
+
+    const MarkerMap map = ReadMarkerMapFile(calibrated.file("configfile/Illumina.550k.pfb"));
+    WriteSample(calibrated.file("sample.txt"), map, {});
+    WriteFile(calibrated.file("list.txt"), "sample.txt\tS1\n");
+    const std::string call = kCaller + " --callcnv --filelist list.txt --outfile calls.txt --mosaic m.tsv";
+    const auto called = RunCommand(call, calibrated.path());
+    ASSERT_EQ(called.status, 0) << called.err;
+    std::string text = ReadFile(calibrated.file("configfile/" + name));
+    char& digit = text[text.size() - 2];  // the slope's last digit: the same size, another sum
+    digit = digit == '1' ? '2' : '1';
+    WriteFile(calibrated.file("configfile/" + name), text);
+    const auto refused = RunCommand(call, calibrated.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(name), std::string::npos) << refused.err;
     ASSERT_EQ(RunCommand(kTool + kSmallBuild, calibrated.path()).status, 0);
     EXPECT_FALSE(fs::exists(calibrated.file("configfile/" + name)));
 }
