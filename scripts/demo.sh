@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole road on simulated data: build the tools, build a small reference, simulate a few
-# samples with planted CNVs, call them with arraycnv and score the calls against the truth.
+# samples with planted CNVs, call them with arraycnv call and score the calls against the
+# truth, then the classic entry's modes on the same samples.
 # Everything it writes goes to build/ and demo-output/ at the top of the source tree.
 set -euo pipefail
 
@@ -34,14 +35,14 @@ step "Simulating 8 samples (2 of them without CNVs)"
 "$build/src/simulate/arraycnv-simulate" --reference "$out/configfile" --out "$out/samples" \
     --samples 8 --null-samples 2 --cnvs 20 2> "$out/simulate.log"
 
-step "Calling CNVs"
-# The caller reads its reference from ./configfile, here demo-output/configfile.
-"$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" \
-    --outfile "$out/calls.txt" --threads "$jobs" > "$out/quality.txt" 2> "$out/caller.log"
+step "Calling CNVs: arraycnv call (the likelihood caller, GC adjustment, QC)"
+"$build/src/arraycnv" call --reference "$out/configfile" --samples "$out/samples/samples.list" \
+    -o "$out/cohort" --threads "$jobs" 2> "$out/call.log"
+tail -n 1 "$out/call.log"
 
-step "Accuracy (50% reciprocal overlap in markers)"
+step "Accuracy of arraycnv call (50% reciprocal overlap in markers)"
 "$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
-    --results "$out/calls.txt" --samples "$out/samples/samples.list" \
+    --results "$out/cohort.results.txt" --samples "$out/samples/samples.list" \
     --tsv "$out/accuracy.tsv" | tee "$out/accuracy.txt"
 
 # Each class's "all" row of an accuracy table, under the class's name.
@@ -51,7 +52,16 @@ all_rows() {
          $1 == "all" { print name substr($0, 24) }' "$1"
 }
 
-step "The same samples with --refine: calls grown to whole CNVs, each class over all lengths"
+step "The same samples with the classic detectors (arraycnv --callcnv, no options), each class over all lengths"
+# The classic entry reads its reference from ./configfile, here demo-output/configfile.
+"$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" \
+    --outfile "$out/calls.classic.txt" --threads "$jobs" > "$out/quality.txt" 2> "$out/caller.log"
+"$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
+    --results "$out/calls.classic.txt" --samples "$out/samples/samples.list" \
+    --tsv "$out/accuracy.classic.tsv" > "$out/accuracy.classic.txt"
+all_rows "$out/accuracy.classic.txt"
+
+step "The classic detectors with --refine: calls grown to whole CNVs"
 "$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" --refine \
     --outfile "$out/calls.refine.txt" --threads "$jobs" > /dev/null 2> "$out/caller.refine.log"
 "$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
@@ -59,24 +69,17 @@ step "The same samples with --refine: calls grown to whole CNVs, each class over
     --tsv "$out/accuracy.refine.tsv" > "$out/accuracy.refine.txt"
 all_rows "$out/accuracy.refine.txt"
 
-step "The same samples with --hmm (the likelihood caller), with a per-sample QC table"
-"$build/src/arraycnv" --callcnv --filelist "$out/samples/samples.list" --hmm --qc "$out/qc.tsv" \
-    --outfile "$out/calls.hmm.txt" --threads "$jobs" > /dev/null 2> "$out/caller.hmm.log"
-"$build/src/evaluate/arraycnv-evaluate" --truth "$out/samples/truth.tsv" \
-    --results "$out/calls.hmm.txt" --samples "$out/samples/samples.list" \
-    --tsv "$out/accuracy.hmm.tsv" > "$out/accuracy.hmm.txt"
-all_rows "$out/accuracy.hmm.txt"
-
 cat <<DONE
 
 Done in $((SECONDS - start)) s. Outputs in $out:
   configfile/          the reference the caller read
   samples/             intensity files, samples.list, truth.tsv (the planted CNVs)
-  quality.txt          per sample: ID, LRR median, robust LRR sd
-  calls.txt            the caller's results (14 tab-separated fields per CNV)
-  accuracy.txt, .tsv   the first table, for people and for scripts
+  cohort.calls.tsv     arraycnv call's calls (a header line, one row per call)
+  cohort.qc.tsv        its per-sample QC table; cohort.pass.txt the samples that pass
+  cohort.results.txt   the same calls as the classic results file (14 fields per CNV)
+  accuracy.txt, .tsv   the first table (arraycnv call), for people and for scripts
+  calls.classic.txt    the classic entry's results; accuracy.classic.txt, .tsv its table
+  quality.txt          the classic entry's quality lines: ID, LRR median, robust LRR sd
   calls.refine.txt     the results with --refine; accuracy.refine.txt, .tsv its whole table
-  calls.hmm.txt        the results with --hmm; accuracy.hmm.txt, .tsv its whole table
-  qc.tsv               the per-sample QC table
   *.log                what each step wrote to standard error
 DONE

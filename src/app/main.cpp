@@ -11,6 +11,7 @@
 #include "app/reference_folder.h"
 #include "app/refine_tables.h"
 #include "app/usage.h"
+#include "call/call_command.h"
 #include "mosaic/centromeres.h"
 #include "text_io/input_error.h"
 #include "store/intensity.h"
@@ -220,6 +221,8 @@ static int RunTool(arraycnv::ParsedCommand parsed) {
 
 int main(int argc, char** argv) {
     using namespace arraycnv;
+    // A bare word the classic option table never selects opens the front door.
+    if (argc > 1 && std::string(argv[1]) == "call") return RunCallCommand(argc - 1, argv + 1);
     ReportFileSizeLimitAsError();
     WarnOfSlowBuild("arraycnv");
     ParsedCommand parsed = ParseCommandLine(argc, argv);

@@ -1,10 +1,13 @@
 #include "builder/reference_options.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string_view>
 
+#include "cli/option_binders.h"
+#include "cli/option_table.h"
 #include "store/genotypes.h"
 #include "tool/option_values.h"
 
@@ -50,8 +53,8 @@ std::array<double, N> ParseList(const std::string& option, const std::string& te
         const std::size_t comma = text.find(',', begin);
         const bool last = i + 1 == N;
         if (last != (comma == std::string::npos))
-            Fail(option, "expected " + std::to_string(N) + " comma-separated numbers, got '" +
-                             text + "'");
+            Fail(option,
+                 "expected " + std::to_string(N) + " comma-separated numbers, got '" + text + "'");
         values[i] = ParseNumber<double>(option, text.substr(begin, comma - begin));
         begin = comma + 1;
     }
@@ -60,32 +63,8 @@ std::array<double, N> ParseList(const std::string& option, const std::string& te
 
 void RequireRange(const std::string& option, double value, double lo, double hi,
                   const std::string& range) {
-    if (!(value >= lo && value <= hi)) Fail(option, "must be " + range + ", got " + DoubleText(value));
-}
-
-void Validate(const ReferenceSettings& s, bool markersGiven) {
-    if (markersGiven && !s.mapFile.empty())
-        throw UsageError("options --map and --markers exclude each other");
-    if (!s.vcfFile.empty() && (markersGiven || !s.mapFile.empty()))
-        throw UsageError(std::string("options --from-vcf and ") + (markersGiven ? "--markers" : "--map") +
-                         " exclude each other");
-    RequireRange("--platform", s.platform, 0, 2, "0, 1 or 2");
-    RequireRange("--markers", s.markers, 22, kMaxMarkers, "between 22 and " + std::to_string(kMaxMarkers));
-    RequireRange("--founders", s.mosaic.founders, 1, 100000, "between 1 and 100000");
-    RequireRange("--switch-scale", s.mosaic.switchScaleBp, 1e-9, std::numeric_limits<double>::max(),
-                 "positive");
-    RequireRange("--flip", s.mosaic.flipProbability, 0, 1, "between 0 and 1");
-    for (double sd : s.model.lrrSd) RequireRange("--lrr-sd", sd, 1e-9, 100, "positive");
-    for (double m : s.model.lrrMean) RequireRange("--lrr-mean", m, -100, 100, "between -100 and 100");
-    for (double sd : {s.model.bafSdHomozygous, s.model.bafSdHalf, s.model.bafSdThird,
-                      s.model.bafSdQuarter})
-        RequireRange("--baf-sd", sd, 1e-6, 1, "between 1e-6 and 1");
-    RequireRange("--outliers", s.model.outlierFraction, 1e-9, 0.5, "between 1e-9 and 0.5");
-    RequireRange("--null-samples", s.nullSamples, 1, 1000000, "between 1 and 1000000");
-    RequireRange("--threads", s.threads, 1, kMaxThreads, "between 1 and " + std::to_string(kMaxThreads));
-    if (s.outDir.empty()) Fail("--out", "needs a folder name");
-    if (!s.genomeFasta.empty() && !s.gcTable.empty())
-        throw UsageError("options --genome and --gc-model exclude each other");
+    if (!(value >= lo && value <= hi))
+        Fail(option, "must be " + range + ", got " + DoubleText(value));
 }
 
 // Window widths: 1 to 8 comma-separated integers from 100 bp to 100 Mb.
@@ -115,8 +94,9 @@ std::string WindowsText(const std::vector<int>& windows) {
 std::string ShellWord(const std::string& value) {
     bool plain = !value.empty();
     for (char c : value)
-        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          std::string_view("-_./,:=+@%").find(c) != std::string_view::npos);
+        plain = plain &&
+                ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 std::string_view("-_./,:=+@%").find(c) != std::string_view::npos);
     if (plain) return value;
     std::string quoted = "'";
     for (char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -130,7 +110,8 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
     if (!s.vcfFile.empty())
         text += " --from-vcf " + ShellWord(s.vcfFile);
     else
-        text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers) : " --map " + ShellWord(s.mapFile);
+        text += s.mapFile.empty() ? " --markers " + std::to_string(s.markers)
+                                  : " --map " + ShellWord(s.mapFile);
     if (s.names) text += std::string(" --names ") + MarkerNamingRuleText(*s.names);
     if (s.pseudoautosomal) text += " --par " + RangesText(*s.pseudoautosomal);
     if (!s.plinkPrefix.empty()) text += " --plink " + ShellWord(s.plinkPrefix);
@@ -142,8 +123,9 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
     text += " --flip " + DoubleText(s.mosaic.flipProbability);
     text += " --lrr-mean " + ListText(s.model.lrrMean);
     text += " --lrr-sd " + ListText(s.model.lrrSd);
-    text += " --baf-sd " + ListText(std::array<double, 4>{s.model.bafSdHomozygous, s.model.bafSdHalf,
-                                                         s.model.bafSdThird, s.model.bafSdQuarter});
+    text += " --baf-sd " +
+            ListText(std::array<double, 4>{s.model.bafSdHomozygous, s.model.bafSdHalf,
+                                           s.model.bafSdThird, s.model.bafSdQuarter});
     text += " --outliers " + DoubleText(s.model.outlierFraction);
     text += " --null-samples " + std::to_string(s.nullSamples);
     if (s.mosaicCalibration) text += " --mosaic-calibration";
@@ -153,254 +135,220 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
 
 namespace {
 
-// One option of the command line and its value: "--option=value" or the next argument.
-class OptionAt {
-public:
-    OptionAt(const std::vector<std::string>& args, std::size_t& i) : args_(args), i_(i) {
-        name = args[i];
-        if (const std::size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-            value_ = name.substr(eq + 1);
-            name.resize(eq);
-            hasValue_ = true;
-        }
-    }
-
-    // The option's value, taking the next argument when it was not given with '='.
-    const std::string& value() {
-        if (!hasValue_) {
-            if (i_ + 1 >= args_.size()) Fail(name, "needs a value");
-            value_ = args_[++i_];
-            hasValue_ = true;
-        }
-        return value_;
-    }
-
-    // A file name or prefix value, which must not be empty.
-    const std::string& nonEmpty(const char* what) {
-        if (value().empty()) Fail(name, std::string("needs a ") + what);
-        return value_;
-    }
-
-    bool hasValue() const { return hasValue_; }
-
-    std::string name;
-
-private:
-    const std::vector<std::string>& args_;
-    std::size_t& i_;
-    std::string value_;
-    bool hasValue_ = false;
-};
-
-// Sets the output, map, GC model or panel option o names; false when it names none of them.
-bool ApplyInputOption(OptionAt& o, ReferenceSettings& s, bool& markersGiven) {
-    const std::string& option = o.name;
-    if (option == "-o" || option == "--out") {
-        s.outDir = o.value();
-    } else if (option == "-p" || option == "--platform") {
-        s.platform = ParseNumber<int>(option, o.value());
-    } else if (option == "--map") {
-        s.mapFile = o.nonEmpty("file name");
-    } else if (option == "--from-vcf") {
-        s.vcfFile = o.nonEmpty("file name");
-    } else if (option == "--markers") {
-        s.markers = ParseNumber<int>(option, o.value());
-        markersGiven = true;
-    } else if (option == "--names") {
-        s.names = ParseMarkerNamingRule(o.value());
-        if (!s.names) Fail(option, "must be all or classic, got '" + o.value() + "'");
-    } else if (option == "--par") {
-        std::vector<PositionRange> ranges;
-        if (!ParseRanges(o.value(), ranges))
-            Fail(option, "expected X ranges FIRST-LAST in base pairs, comma-separated, or none, "
-                         "got '" + o.value() + "'");
-        s.pseudoautosomal = std::move(ranges);
-    } else if (option == "--genome") {
-        s.genomeFasta = o.nonEmpty("file name");
-    } else if (option == "--gc-model") {
-        s.gcTable = o.nonEmpty("file name");
-    } else if (option == "--gc-windows") {
-        s.gcWindows = ParseWindows(option, o.value());
-    } else if (option == "--plink") {
-        s.plinkPrefix = o.nonEmpty("file prefix");
-    } else {
-        return false;
-    }
-    return true;
+// Every option takes its text through one of these, so that a malformed value gets the
+// builder's own "option --x: ..." message.
+template <typename T>
+std::function<void(std::string_view)> NumberInto(T& field, const char* option) {
+    return [&field, option](std::string_view text) {
+        field = ParseNumber<T>(option, std::string(text));
+    };
 }
 
-// Sets the mosaic, signal model or calibration option o names; false when it names none.
-bool ApplyModelOption(OptionAt& o, ReferenceSettings& s) {
-    const std::string& option = o.name;
-    if (option == "--founders") {
-        s.mosaic.founders = ParseNumber<int>(option, o.value());
-    } else if (option == "--switch-scale") {
-        s.mosaic.switchScaleBp = ParseNumber<double>(option, o.value());
-    } else if (option == "--flip") {
-        s.mosaic.flipProbability = ParseNumber<double>(option, o.value());
-    } else if (option == "--lrr-mean") {
-        s.model.lrrMean = ParseList<kMaxModelCopies + 1>(option, o.value());
-    } else if (option == "--lrr-sd") {
-        s.model.lrrSd = ParseList<kMaxModelCopies + 1>(option, o.value());
-    } else if (option == "--baf-sd") {
-        const auto sd = ParseList<4>(option, o.value());
-        s.model.bafSdHomozygous = sd[0];
-        s.model.bafSdHalf = sd[1];
-        s.model.bafSdThird = sd[2];
-        s.model.bafSdQuarter = sd[3];
-    } else if (option == "--outliers") {
-        s.model.outlierFraction = ParseNumber<double>(option, o.value());
-    } else if (option == "--null-samples") {
-        s.nullSamples = ParseNumber<int>(option, o.value());
-    } else if (option == "--seed") {
-        s.seed = ParseNumber<std::uint64_t>(option, o.value());
-    } else if (option == "--threads") {
-        s.threads = ParseNumber<int>(option, o.value());
-    } else {
-        return false;
-    }
-    return true;
+std::function<void(std::string_view)> NonEmptyInto(std::string& field, const char* option,
+                                                   const char* what) {
+    return [&field, option, what](std::string_view text) {
+        if (text.empty()) Fail(option, std::string("needs a ") + what);
+        field = std::string(text);
+    };
 }
 
-// Sets the flag o names (help, version, quiet, mosaic calibration); false when it names
-// none. A flag takes no value.
-bool ApplyFlag(const OptionAt& o, ReferenceCommand& command) {
-    const std::string& option = o.name;
-    if (option == "-h" || option == "--help")
-        command.help = true;
-    else if (option == "--version")
-        command.version = true;
-    else if (option == "-q" || option == "--quiet")
-        command.settings.progress = false;
-    else if (option == "--mosaic-calibration")
-        command.settings.mosaicCalibration = true;
-    else
-        return false;
-    if (o.hasValue()) Fail(option, "takes no value");
-    return true;
+std::function<std::string()> ShowNumber(const double& field) {
+    return [&field] { return DoubleText(field); };
+}
+
+std::function<std::string()> ShowFixed(std::string text) {
+    return [text = std::move(text)] { return text; };
+}
+
+void AddOutputAndMarkers(OptionTable& t, ReferenceCommand& c) {
+    ReferenceSettings& s = c.settings;
+    t.section("Output");
+    t.value("--out", "DIR",
+            "folder to write, missing parents made (an existing one gains this build's files)",
+            ShowText(s.outDir), [&s](std::string_view text) { s.outDir = std::string(text); });
+    t.alias("--out", "-o");
+    t.value("--platform", "N", "file names of platform 0 (550K), 1 (610K), 2 (660K)",
+            ShowInt(s.platform), NumberInto(s.platform, "--platform"));
+    t.alias("--platform", "-p");
+    t.section("Markers");
+    t.value("--map", "FILE", "marker map: Name Chr Position PFB, header allowed",
+            ShowFixed("synthesised"), NonEmptyInto(s.mapFile, "--map", "file name"));
+    t.value("--from-vcf", "FILE",
+            "the sites of a cohort VCF/BCF as the map (ID, or CHROM:POS, as the name), "
+            "frequencies from its FORMAT/GT, else the mean FORMAT/BAF; instead of --map",
+            nullptr, NonEmptyInto(s.vcfFile, "--from-vcf", "file name"));
+    t.value("--markers", "N", "markers of a synthesised map", ShowInt(s.markers),
+            [&c](std::string_view text) {
+                c.settings.markers = ParseNumber<int>("--markers", std::string(text));
+                c.markersGiven = true;
+            });
+    t.value("--names", "all|classic", "markers of the map: every name, or only rs* and cn*",
+            ShowFixed("all when the map has other names, else classic"),
+            [&s](std::string_view text) {
+                s.names = ParseMarkerNamingRule(std::string(text));
+                if (!s.names)
+                    Fail("--names", "must be all or classic, got '" + std::string(text) + "'");
+            });
+    t.value("--par", "A-B,C-D|none",
+            "pseudo-autosomal ranges of X (bp), each holding an X marker of the map; none: X "
+            "has no such markers",
+            ShowFixed("GRCh37: " + RangesText(kDefaultPseudoautosomalRanges) +
+                      "; GRCh38: " + RangesText(kGrch38PseudoautosomalRanges) +
+                      " when X reaches past " + std::to_string(kGrch37XLength)),
+            [&s](std::string_view text) {
+                std::vector<PositionRange> ranges;
+                if (!ParseRanges(text, ranges))
+                    Fail("--par",
+                         "expected X ranges FIRST-LAST in base pairs, comma-separated, "
+                         "or none, got '" +
+                             std::string(text) + "'");
+                s.pseudoautosomal = std::move(ranges);
+            });
+}
+
+void AddGcModel(OptionTable& t, ReferenceSettings& s) {
+    t.section("GC model (Illumina.<n>k.gcmodel, read by arraycnv --gc-adjust and --qc)");
+    t.value("--genome", "FASTA",
+            "window GC of every marker from this genome (plain or bgzipped; chromosomes named "
+            "1 or chr1)",
+            nullptr, NonEmptyInto(s.genomeFasta, "--genome", "file name"));
+    t.value("--gc-model", "FILE", "a ready table: Name Chr Position GC (percent)", nullptr,
+            NonEmptyInto(s.gcTable, "--gc-model", "file name"));
+    t.value(
+        "--gc-windows", "W1,W2,..",
+        "window widths in bp, the first the GC column (a synthesised map gets a synthetic "
+        "GC landscape)",
+        [&s] { return WindowsText(s.gcWindows); },
+        [&s](std::string_view text) {
+            s.gcWindows = ParseWindows("--gc-windows", std::string(text));
+        });
+}
+
+void AddPanelAndModel(OptionTable& t, ReferenceSettings& s) {
+    t.section("Training panel");
+    t.value(
+        "--plink", "PREFIX",
+        "cohort PREFIX.bed/.bim/.fam (SNP-major), up to " + std::to_string(kPanelSize) + " samples",
+        ShowFixed("simulated haplotype mosaic"),
+        NonEmptyInto(s.plinkPrefix, "--plink", "file prefix"));
+    t.value("--founders", "K", "mosaic founder haplotypes per chromosome",
+            ShowInt(s.mosaic.founders), NumberInto(s.mosaic.founders, "--founders"));
+    t.value("--switch-scale", "BP", "founder switch probability 1 - exp(-d / BP)",
+            ShowNumber(s.mosaic.switchScaleBp),
+            NumberInto(s.mosaic.switchScaleBp, "--switch-scale"));
+    t.value("--flip", "P", "probability that a copied allele flips",
+            ShowNumber(s.mosaic.flipProbability), NumberInto(s.mosaic.flipProbability, "--flip"));
+    t.section("Signal model");
+    SignalModel& m = s.model;
+    t.value(
+        "--lrr-mean", "M0,..,M4", "LRR mean at copy numbers 0-4",
+        [&m] { return ListText(m.lrrMean); },
+        [&m](std::string_view text) {
+            m.lrrMean = ParseList<kMaxModelCopies + 1>("--lrr-mean", std::string(text));
+        });
+    t.value(
+        "--lrr-sd", "S0,..,S4", "LRR sd at copy numbers 0-4", [&m] { return ListText(m.lrrSd); },
+        [&m](std::string_view text) {
+            m.lrrSd = ParseList<kMaxModelCopies + 1>("--lrr-sd", std::string(text));
+        });
+    t.value(
+        "--baf-sd", "H,D,T,Q", "BAF sd at centres 0 and 1, 1/2, 1/3 and 2/3, 1/4 and 3/4",
+        [&m] {
+            return ListText(std::array<double, 4>{m.bafSdHomozygous, m.bafSdHalf, m.bafSdThird,
+                                                  m.bafSdQuarter});
+        },
+        [&m](std::string_view text) {
+            const auto sd = ParseList<4>("--baf-sd", std::string(text));
+            m.bafSdHomozygous = sd[0];
+            m.bafSdHalf = sd[1];
+            m.bafSdThird = sd[2];
+            m.bafSdQuarter = sd[3];
+        });
+    t.value("--outliers", "F", "fraction of markers whose BAF is uniform on [0, 1]",
+            ShowNumber(m.outlierFraction), NumberInto(m.outlierFraction, "--outliers"));
+}
+
+void AddCalibrationAndFlags(OptionTable& t, ReferenceCommand& c) {
+    ReferenceSettings& s = c.settings;
+    t.section("Calibration");
+    t.value("--null-samples", "S", "simulated normal samples calibrating the p-value tables",
+            ShowInt(s.nullSamples), NumberInto(s.nullSamples, "--null-samples"));
+    t.flag("--mosaic-calibration",
+           "also calibrate the mosaic caller's false-call rate on the null samples "
+           "(<map>.mosaic.calibration)",
+           [&s] { s.mosaicCalibration = true; });
+    t.value(
+        "--seed", "N", "random seed", [&s] { return std::to_string(s.seed); },
+        NumberInto(s.seed, "--seed"));
+    t.value("--threads", "T", "worker threads; results do not depend on them", ShowInt(s.threads),
+            NumberInto(s.threads, "--threads"));
+    t.section("Other");
+    t.flag("--quiet", "no progress bars", [&s] { s.progress = false; });
+    t.alias("--quiet", "-q");
+    t.flag("--help", "show this text", [&c] { c.help = true; });
+    t.alias("--help", "-h");
+    t.flag("--version", "show the version", [&c] { c.version = true; });
 }
 
 }  // namespace
+
+OptionTable ReferenceOptionTable(ReferenceCommand& command) {
+    OptionTable table;
+    table.acceptEqualsValues();
+    AddOutputAndMarkers(table, command);
+    AddGcModel(table, command.settings);
+    AddPanelAndModel(table, command.settings);
+    AddCalibrationAndFlags(table, command);
+    return table;
+}
+
+void Validate(const ReferenceCommand& command) {
+    const ReferenceSettings& s = command.settings;
+    const bool markersGiven = command.markersGiven;
+    if (markersGiven && !s.mapFile.empty())
+        throw UsageError("options --map and --markers exclude each other");
+    if (!s.vcfFile.empty() && (markersGiven || !s.mapFile.empty()))
+        throw UsageError(std::string("options --from-vcf and ") +
+                         (markersGiven ? "--markers" : "--map") + " exclude each other");
+    RequireRange("--platform", s.platform, 0, 2, "0, 1 or 2");
+    RequireRange("--markers", s.markers, 22, kMaxMarkers,
+                 "between 22 and " + std::to_string(kMaxMarkers));
+    RequireRange("--founders", s.mosaic.founders, 1, 100000, "between 1 and 100000");
+    RequireRange("--switch-scale", s.mosaic.switchScaleBp, 1e-9, std::numeric_limits<double>::max(),
+                 "positive");
+    RequireRange("--flip", s.mosaic.flipProbability, 0, 1, "between 0 and 1");
+    for (double sd : s.model.lrrSd) RequireRange("--lrr-sd", sd, 1e-9, 100, "positive");
+    for (double m : s.model.lrrMean)
+        RequireRange("--lrr-mean", m, -100, 100, "between -100 and 100");
+    for (double sd :
+         {s.model.bafSdHomozygous, s.model.bafSdHalf, s.model.bafSdThird, s.model.bafSdQuarter})
+        RequireRange("--baf-sd", sd, 1e-6, 1, "between 1e-6 and 1");
+    RequireRange("--outliers", s.model.outlierFraction, 1e-9, 0.5, "between 1e-9 and 0.5");
+    RequireRange("--null-samples", s.nullSamples, 1, 1000000, "between 1 and 1000000");
+    RequireRange("--threads", s.threads, 1, kMaxThreads,
+                 "between 1 and " + std::to_string(kMaxThreads));
+    if (s.outDir.empty()) Fail("--out", "needs a folder name");
+    if (!s.genomeFasta.empty() && !s.gcTable.empty())
+        throw UsageError("options --genome and --gc-model exclude each other");
+}
 
 ReferenceCommand ParseReferenceArguments(const std::vector<std::string>& args) {
     ReferenceCommand command;
-    ReferenceSettings& s = command.settings;
-    bool markersGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        OptionAt o(args, i);
-        if (!ApplyFlag(o, command) && !ApplyInputOption(o, s, markersGiven) &&
-            !ApplyModelOption(o, s))
-            throw UsageError("unknown option '" + args[i] + "'");
-    }
-    if (!command.help && !command.version) Validate(s, markersGiven);
+    std::vector<const char*> argv = {"arraycnv-reference"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    ReferenceOptionTable(command).parse(static_cast<int>(argv.size()), argv.data(), 1);
+    if (!command.help && !command.version) Validate(command);
     return command;
 }
 
-namespace {
-
-// The help text's output, marker and GC model sections, with the defaults of d.
-std::string InputsHelp(const ReferenceSettings& d) {
-    std::ostringstream out;
-    out << "\nOutput:\n"
-           "  -o, --out DIR           folder to write, missing parents made (an existing\n"
-           "                          one gains this build's files) ["
-        << d.outDir
-        << "]\n"
-           "  -p, --platform N        file names of platform 0 (550K), 1 (610K), 2 (660K) ["
-        << d.platform
-        << "]\n"
-           "\nMarkers:\n"
-           "  --map FILE              marker map: Name Chr Position PFB, header allowed\n"
-           "                          [synthesised]\n"
-           "  --from-vcf FILE         the sites of a cohort VCF/BCF as the map (ID, or\n"
-           "                          CHROM:POS, as the name), frequencies from its FORMAT/GT,\n"
-           "                          else the mean FORMAT/BAF; instead of --map\n"
-           "  --markers N             markers of a synthesised map ["
-        << d.markers
-        << "]\n"
-           "  --names all|classic     markers of the map: every name, or only rs* and cn*\n"
-           "                          [all when the map has other names, else classic]\n"
-           "  --par A-B,C-D|none      pseudo-autosomal ranges of X (bp), each holding an X\n"
-           "                          marker of the map; none: X has no such markers\n"
-           "                          [GRCh37: "
-        << RangesText(kDefaultPseudoautosomalRanges)
-        << ";\n"
-           "                          GRCh38: "
-        << RangesText(kGrch38PseudoautosomalRanges)
-        << "\n"
-           "                          when X reaches past "
-        << kGrch37XLength << "]\n"
-           "\nGC model (Illumina.<n>k.gcmodel, read by arraycnv --gc-adjust and --qc):\n"
-           "  --genome FASTA          window GC of every marker from this genome (plain or\n"
-           "                          bgzipped; chromosomes named 1 or chr1)\n"
-           "  --gc-model FILE         a ready table: Name Chr Position GC (percent)\n"
-           "  --gc-windows W1,W2,..   window widths in bp, the first the GC column ["
-        << WindowsText(d.gcWindows)
-        << "]\n"
-           "                          [a synthesised map gets a synthetic GC landscape]\n";
-    return out.str();
-}
-
-// The help text's training panel, signal model and calibration sections, with the defaults
-// of d.
-std::string ModelHelp(const ReferenceSettings& d) {
-    std::ostringstream out;
-    out << "\nTraining panel:\n"
-           "  --plink PREFIX          cohort PREFIX.bed/.bim/.fam (SNP-major), up to "
-        << kPanelSize
-        << " samples\n"
-           "                          [simulated haplotype mosaic]\n"
-           "  --founders K            mosaic founder haplotypes per chromosome ["
-        << d.mosaic.founders
-        << "]\n"
-           "  --switch-scale BP       founder switch probability 1 - exp(-d / BP) ["
-        << DoubleText(d.mosaic.switchScaleBp)
-        << "]\n"
-           "  --flip P                probability that a copied allele flips ["
-        << DoubleText(d.mosaic.flipProbability)
-        << "]\n"
-           "\nSignal model:\n"
-           "  --lrr-mean M0,..,M4     LRR mean at copy numbers 0-4 ["
-        << ListText(d.model.lrrMean)
-        << "]\n"
-           "  --lrr-sd S0,..,S4       LRR sd at copy numbers 0-4 ["
-        << ListText(d.model.lrrSd)
-        << "]\n"
-           "  --baf-sd H,D,T,Q        BAF sd at centres 0 and 1, 1/2, 1/3 and 2/3, 1/4 and 3/4\n"
-           "                          ["
-        << ListText(std::array<double, 4>{d.model.bafSdHomozygous, d.model.bafSdHalf,
-                                          d.model.bafSdThird, d.model.bafSdQuarter})
-        << "]\n"
-           "  --outliers F            fraction of markers whose BAF is uniform on [0, 1] ["
-        << DoubleText(d.model.outlierFraction)
-        << "]\n"
-           "\nCalibration:\n"
-           "  --null-samples S        simulated normal samples calibrating the p-value tables ["
-        << d.nullSamples
-        << "]\n"
-           "  --mosaic-calibration    also calibrate the mosaic caller's false-call rate on the\n"
-           "                          null samples (<map>.mosaic.calibration) [off]\n"
-           "  --seed N                random seed ["
-        << d.seed
-        << "]\n"
-           "  --threads T             worker threads; results do not depend on them ["
-        << d.threads << "]\n";
-    return out.str();
-}
-
-}  // namespace
-
 std::string ReferenceHelpText() {
-    const ReferenceSettings d;
-    return "Usage: arraycnv-reference [options]\n"
-           "Builds the configfile folder that arraycnv reads: marker map, training genotypes,\n"
-           "model tables and p-value tables (plain, and for --refine), from the signal model\n"
-           "and, where given, the user's marker map and cohort. The same options give\n"
-           "byte-identical files.\n" +
-           InputsHelp(d) + ModelHelp(d) +
-           "  -q, --quiet             no progress bars\n"
-           "  -h, --help              show this text\n"
-           "  --version               show the version\n"
+    ReferenceCommand defaults;
+    return ReferenceOptionTable(defaults).help(
+               "Usage: arraycnv-reference [options]\n"
+               "Builds the configfile folder that arraycnv reads: marker map, training "
+               "genotypes,\nmodel tables and p-value tables (plain, and for --refine), from the "
+               "signal model\nand, where given, the user's marker map and cohort. The same "
+               "options give\nbyte-identical files.") +
            "\nWith no option at all it shows this text and builds nothing (status 1); the\n"
            "defaults build with: arraycnv-reference --out configfile\n";
 }

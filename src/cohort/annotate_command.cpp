@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "cli/option_binders.h"
 #include "cohort/call_set.h"
 #include "cohort/command_line.h"
 #include "convert/text_output.h"
@@ -17,20 +18,23 @@ struct AnnotateOptions {
     std::string input;
 };
 
+OptionTable AnnotateOptionTable(AnnotateOptions& o) {
+    OptionTable t;
+    t.value("--genes", "FILE",
+            "a BED with a name column, or a GTF or GFF3 (by its name: .gtf, .gff, .gff3) whose "
+            "gene rows are the genes, exon rows the exons (required)",
+            nullptr, TextInto(o.genesPath, "--genes"));
+    t.value("--out", "FILE", "output, - for standard output", ShowText(o.outPath),
+            TextInto(o.outPath, "--out"));
+    t.alias("--out", "-o");
+    return t;
+}
+
 AnnotateOptions ParseAnnotateOptions(const std::vector<std::string>& args) {
     AnnotateOptions o;
-    CommandLine line(args);
     std::vector<std::string> inputs;
-    for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg))
-            inputs.push_back(arg);
-        else if (arg == "--genes")
-            o.genesPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out")
-            o.outPath = line.value(arg);
-        else
-            UnknownOption(arg);
-    }
+    OptionTable table = AnnotateOptionTable(o);
+    ParseCommandArguments(table, args, inputs);
     RequireInputs(inputs, 1, "one calls file");
     if (o.genesPath.empty()) throw UsageError("--genes FILE is required");
     o.input = inputs[0];
@@ -73,16 +77,14 @@ Annotation Annotate(const GeneTable& table, int chr, long long begin, long long 
 }
 
 std::string AnnotateUsage() {
-    return "Usage: arraycnv-cohort annotate --genes FILE CALLS [-o OUT]\n"
-           "\n"
-           "Adds three columns to every call: genes (the genes or regions it overlaps, by start,\n"
-           "comma-separated, . for none), gene_share (the share of each one's bases the call\n"
-           "covers) and exons (exons it overlaps; . from a BED). A calls table keeps its header,\n"
-           "with the three names added.\n"
-           "\n"
-           "  --genes FILE      a BED with a name column, or a GTF or GFF3 (by its name: .gtf,\n"
-           "                    .gff, .gff3) whose gene rows are the genes, exon rows the exons\n"
-           "  -o, --out FILE    output [- : standard output]\n";
+    AnnotateOptions defaults;
+    return AnnotateOptionTable(defaults).help(
+        "Usage: arraycnv-cohort annotate --genes FILE CALLS [-o OUT]\n"
+        "\n"
+        "Adds three columns to every call: genes (the genes or regions it overlaps, by start,\n"
+        "comma-separated, . for none), gene_share (the share of each one's bases the call\n"
+        "covers) and exons (exons it overlaps; . from a BED). A calls table keeps its header,\n"
+        "with the three names added.\n");
 }
 
 int RunAnnotateCommand(const std::vector<std::string>& args) {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "cli/option_binders.h"
 #include "cohort/association_plot.h"
 #include "cohort/case_control.h"
 #include "cohort/command_line.h"
@@ -29,31 +30,42 @@ struct AssociationOptions {
     std::string plotPath;
 };
 
-AssociationOptions ParseAssociationOptions(const std::vector<std::string>& args) {
-    AssociationOptions o;
-    CommandLine line(args);
-    for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg))
-            throw UsageError("unexpected argument '" + arg + "'");
-        else if (arg == "--vcf")
-            o.vcfPath = line.value(arg);
-        else if (arg == "--pheno")
-            o.phenoPath = line.value(arg);
-        else if (arg == "--genes")
-            o.genesPath = line.value(arg);
-        else if (arg == "--permutations")
-            o.permutations = IntValue(arg, line.value(arg), 0, 100000000);
-        else if (arg == "--plot")
-            o.plotPath = line.value(arg);
-        else if (arg == "--seed")
-            o.seed = Uint64Value(arg, line.value(arg));
-        else if (arg == "-o" || arg == "--out")
-            o.outPath = line.value(arg);
-        else
-            UnknownOption(arg);
-    }
+OptionTable AssociationOptionTable(AssociationOptions& o) {
+    OptionTable t;
+    t.value("--vcf", "VCF", "the cohort VCF (plain or bgzipped) (required)", nullptr,
+            TextInto(o.vcfPath, "--vcf"));
+    t.value("--pheno", "FILE",
+            "PLINK .fam, or sample ID and code: 2 case, 1 control, 0/-9 none (required)", nullptr,
+            TextInto(o.phenoPath, "--pheno"));
+    t.value("--genes", "FILE", "genes (BED with names, GTF or GFF3): a row per gene overlapped",
+            nullptr, TextInto(o.genesPath, "--genes"));
+    t.value("--permutations", "N", "label permutations", ShowInt(o.permutations),
+            IntInto(o.permutations, "--permutations", 0, 100000000));
+    t.value(
+        "--seed", "N", "seed of the permutations", [&o] { return std::to_string(o.seed); },
+        [&o](std::string_view text) { o.seed = Uint64Value("--seed", text); });
+    t.value("--plot", "FILE.svg",
+            "QQ plot of the regions' mid-p-values and their p along the genome", nullptr,
+            TextInto(o.plotPath, "--plot"));
+    t.value("--out", "TABLE", "the table, - for standard output", ShowText(o.outPath),
+            TextInto(o.outPath, "--out"));
+    t.alias("--out", "-o");
+    return t;
+}
+
+// What no single option can check: no input besides the options, the VCF and phenotypes given.
+void Validate(const AssociationOptions& o, const std::vector<std::string>& inputs) {
+    if (!inputs.empty()) throw UsageError("unexpected argument '" + inputs[0] + "'");
     if (o.vcfPath.empty()) throw UsageError("--vcf FILE is required");
     if (o.phenoPath.empty()) throw UsageError("--pheno FILE is required");
+}
+
+AssociationOptions ParseAssociationOptions(const std::vector<std::string>& args) {
+    AssociationOptions o;
+    std::vector<std::string> inputs;
+    OptionTable table = AssociationOptionTable(o);
+    ParseCommandArguments(table, args, inputs);
+    Validate(o, inputs);
     return o;
 }
 
@@ -173,22 +185,15 @@ std::vector<std::int8_t> PhenotypeLabels(const std::vector<SampleRow>& rows,
 }
 
 std::string AssociationUsage() {
-    return "Usage: arraycnv-cohort association --vcf VCF --pheno FILE [options] [-o TABLE]\n"
-           "\n"
-           "Tests each CNV region of a cohort VCF (arraycnv-cohort vcf) for carriers in cases\n"
-           "against controls: Fisher's exact test and a permutation p-value (labels shuffled,\n"
-           "the same shuffles for every row); also per gene with --genes, and the burden of\n"
-           "carried regions per sample by length (under 100 kb, 100-500 kb, 500 kb-1 Mb, over\n"
-           "1 Mb). Prints the genomic inflation of the region rows' mid-p-values.\n"
-           "\n"
-           "  --vcf VCF          the cohort VCF (plain or bgzipped)\n"
-           "  --pheno FILE       PLINK .fam, or sample ID and code: 2 case, 1 control, 0/-9 none\n"
-           "  --genes FILE       genes (BED with names, GTF or GFF3): a row per gene overlapped\n"
-           "  --permutations N   label permutations [1000]\n"
-           "  --seed N           seed of the permutations [1]\n"
-           "  --plot FILE.svg    QQ plot of the regions' mid-p-values and their p along the "
-           "genome\n"
-           "  -o, --out TABLE    the table [- : standard output]\n";
+    AssociationOptions defaults;
+    return AssociationOptionTable(defaults).help(
+        "Usage: arraycnv-cohort association --vcf VCF --pheno FILE [options] [-o TABLE]\n"
+        "\n"
+        "Tests each CNV region of a cohort VCF (arraycnv-cohort vcf) for carriers in cases\n"
+        "against controls: Fisher's exact test and a permutation p-value (labels shuffled,\n"
+        "the same shuffles for every row); also per gene with --genes, and the burden of\n"
+        "carried regions per sample by length (under 100 kb, 100-500 kb, 500 kb-1 Mb, over\n"
+        "1 Mb). Prints the genomic inflation of the region rows' mid-p-values.\n");
 }
 
 int RunAssociationCommand(const std::vector<std::string>& args) {

@@ -4,19 +4,12 @@
 
 namespace arraycnv {
 
-bool CommandLine::next(std::string& arg) {
-    if (next_ >= args_.size()) return false;
-    arg = args_[next_++];
-    return true;
-}
-
-std::string CommandLine::value(const std::string& option) {
-    if (next_ >= args_.size()) throw UsageError("option " + option + " needs a value");
-    return args_[next_++];
-}
-
-void UnknownOption(const std::string& option) {
-    throw UsageError("unknown option '" + option + "'");
+void ParseCommandArguments(OptionTable& table, const std::vector<std::string>& args,
+                           std::vector<std::string>& inputs) {
+    table.operands([&inputs](std::string_view input) { inputs.emplace_back(input); });
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    table.parse(static_cast<int>(argv.size()), argv.data(), 1);
 }
 
 void RequireInputs(const std::vector<std::string>& inputs, std::size_t count, const char* what) {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "cli/option_binders.h"
 #include "cohort/call_matching.h"
 #include "cohort/command_line.h"
 #include "convert/text_output.h"
@@ -24,26 +25,27 @@ struct CompareOptions {
     std::string b;
 };
 
+OptionTable CompareOptionTable(CompareOptions& o) {
+    OptionTable t;
+    t.value("--overlap", "R", "least reciprocal overlap, in (0, 1]", ShowDouble(o.overlap),
+            DoubleInto(o.overlap, "--overlap", 1e-9, 1.0));
+    t.value("--only-a", "FILE", "A's calls that B lacks, in A's format", nullptr,
+            TextInto(o.onlyAPath, "--only-a"));
+    t.value("--only-b", "FILE", "B's calls that A lacks, in B's format", nullptr,
+            TextInto(o.onlyBPath, "--only-b"));
+    t.value("--shared", "FILE", "A's calls that B has, in A's format", nullptr,
+            TextInto(o.sharedPath, "--shared"));
+    t.value("--out", "TABLE", "the table, - for standard output", ShowText(o.outPath),
+            TextInto(o.outPath, "--out"));
+    t.alias("--out", "-o");
+    return t;
+}
+
 CompareOptions ParseCompareOptions(const std::vector<std::string>& args) {
     CompareOptions o;
-    CommandLine line(args);
     std::vector<std::string> inputs;
-    for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg))
-            inputs.push_back(arg);
-        else if (arg == "--overlap")
-            o.overlap = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
-        else if (arg == "--only-a")
-            o.onlyAPath = line.value(arg);
-        else if (arg == "--only-b")
-            o.onlyBPath = line.value(arg);
-        else if (arg == "--shared")
-            o.sharedPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out")
-            o.outPath = line.value(arg);
-        else
-            UnknownOption(arg);
-    }
+    OptionTable table = CompareOptionTable(o);
+    ParseCommandArguments(table, args, inputs);
     RequireInputs(inputs, 2, "two calls files, A and B");
     o.a = inputs[0];
     o.b = inputs[1];
@@ -108,20 +110,16 @@ std::vector<const Call*> CallsFlagged(const CallSet& set, const std::vector<bool
 }  // namespace
 
 std::string CompareUsage() {
-    return "Usage: arraycnv-cohort compare [options] A B [-o TABLE]\n"
-           "\n"
-           "Compares two call sets of the same samples (results files, calls tables, or the\n"
-           "carriers of a CNV VCF's genotypes). A call is shared when the other set has a\n"
-           "call of the same sample, chromosome and direction (loss or gain) that overlaps it\n"
-           "reciprocally by at least --overlap. Writes per sample the calls of A and B, those\n"
-           "shared and those in one set only, the share of each set the other confirms, and a\n"
-           "last row #all over every sample.\n"
-           "\n"
-           "  --overlap R        least reciprocal overlap, in (0, 1] [0.5]\n"
-           "  --only-a FILE      A's calls that B lacks, in A's format\n"
-           "  --only-b FILE      B's calls that A lacks, in B's format\n"
-           "  --shared FILE      A's calls that B has, in A's format\n"
-           "  -o, --out TABLE    the table [- : standard output]\n";
+    CompareOptions defaults;
+    return CompareOptionTable(defaults).help(
+        "Usage: arraycnv-cohort compare [options] A B [-o TABLE]\n"
+        "\n"
+        "Compares two call sets of the same samples (results files, calls tables, or the\n"
+        "carriers of a CNV VCF's genotypes). A call is shared when the other set has a\n"
+        "call of the same sample, chromosome and direction (loss or gain) that overlaps it\n"
+        "reciprocally by at least --overlap. Writes per sample the calls of A and B, those\n"
+        "shared and those in one set only, the share of each set the other confirms, and a\n"
+        "last row #all over every sample.\n");
 }
 
 int RunCompareCommand(const std::vector<std::string>& args) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/option_binders.h"
 #include "cohort/bed_regions.h"
 #include "cohort/command_line.h"
 #include "convert/cohort_samples.h"
@@ -40,47 +41,60 @@ std::set<std::string> TypeWords(const std::string& option, const std::string& li
     return words;
 }
 
-long long LengthValue(const std::string& option, const std::string& text) {
-    return static_cast<long long>(
-        std::min<std::uint64_t>(Uint64Value(option, text), std::uint64_t{1} << 62));
+// Stores a length in base pairs, capped far inside long long.
+std::function<void(std::string_view)> LengthInto(long long& field, const char* option) {
+    return [&field, option](std::string_view text) {
+        field = static_cast<long long>(
+            std::min<std::uint64_t>(Uint64Value(option, text), std::uint64_t{1} << 62));
+    };
+}
+
+void AddCallLimits(OptionTable& t, CallLimits& l) {
+    t.value("--min-length", "BP", "least length (end - start + 1)", nullptr,
+            LengthInto(l.minLength, "--min-length"));
+    t.value("--max-length", "BP", "greatest length", nullptr,
+            LengthInto(l.maxLength, "--max-length"));
+    t.value("--min-markers", "N", "least markers", nullptr,
+            IntInto(l.minMarkers, "--min-markers", 0, 1 << 30));
+    t.value("--min-score", "S", "least score (results: the first score)", nullptr,
+            DoubleInto(l.minScore, "--min-score", -1e300, 1e300));
+    t.value("--max-p", "P", "greatest p-value (calls without one are kept)", nullptr,
+            DoubleInto(l.maxP, "--max-p", 0.0, 1.0));
+    t.value("--min-qual", "Q", "least QUAL (calls table only; calls without one are dropped)",
+            nullptr, [&l](std::string_view text) {
+                l.minQual = DoubleValue("--min-qual", text, -1e300, 1e300);
+                l.qualGiven = true;
+            });
+    t.value("--type", "LIST", "comma-separated homdel (CN 0), del (CN 1), dup (gains)", nullptr,
+            [&l](std::string_view text) { l.types = TypeWords("--type", std::string(text)); });
+    t.flag("--passed", "only calls whose qc column says pass (calls table only)",
+           [&l] { l.passedOnly = true; });
+}
+
+OptionTable FilterOptionTable(FilterOptions& o) {
+    OptionTable t;
+    AddCallLimits(t, o.limits);
+    t.value("--qc", "FILE",
+            "only calls of samples that passed in a QC table, the caller's quality lines or a "
+            "sample list",
+            nullptr, TextInto(o.qcPath, "--qc"));
+    t.value("--exclude", "BED",
+            "drop calls that these regions (centromeres, segmental duplications) cover by at "
+            "least --exclude-share of their bases",
+            nullptr, TextInto(o.excludePath, "--exclude"));
+    t.value("--exclude-share", "F", "in (0, 1]", ShowDouble(o.excludeShare),
+            DoubleInto(o.excludeShare, "--exclude-share", 1e-9, 1.0));
+    t.value("--out", "FILE", "output, - for standard output", ShowText(o.outPath),
+            TextInto(o.outPath, "--out"));
+    t.alias("--out", "-o");
+    return t;
 }
 
 FilterOptions ParseFilterOptions(const std::vector<std::string>& args) {
     FilterOptions o;
-    CommandLine line(args);
     std::vector<std::string> inputs;
-    for (std::string arg; line.next(arg);) {
-        CallLimits& l = o.limits;
-        if (!CommandLine::IsOption(arg))
-            inputs.push_back(arg);
-        else if (arg == "--min-length")
-            l.minLength = LengthValue(arg, line.value(arg));
-        else if (arg == "--max-length")
-            l.maxLength = LengthValue(arg, line.value(arg));
-        else if (arg == "--min-markers")
-            l.minMarkers = IntValue(arg, line.value(arg), 0, 1 << 30);
-        else if (arg == "--min-score")
-            l.minScore = DoubleValue(arg, line.value(arg), -1e300, 1e300);
-        else if (arg == "--max-p")
-            l.maxP = DoubleValue(arg, line.value(arg), 0.0, 1.0);
-        else if (arg == "--min-qual") {
-            l.minQual = DoubleValue(arg, line.value(arg), -1e300, 1e300);
-            l.qualGiven = true;
-        } else if (arg == "--type")
-            l.types = TypeWords(arg, line.value(arg));
-        else if (arg == "--passed")
-            l.passedOnly = true;
-        else if (arg == "--qc")
-            o.qcPath = line.value(arg);
-        else if (arg == "--exclude")
-            o.excludePath = line.value(arg);
-        else if (arg == "--exclude-share")
-            o.excludeShare = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
-        else if (arg == "-o" || arg == "--out")
-            o.outPath = line.value(arg);
-        else
-            UnknownOption(arg);
-    }
+    OptionTable table = FilterOptionTable(o);
+    ParseCommandArguments(table, args, inputs);
     RequireInputs(inputs, 1, "one calls file");
     o.input = inputs[0];
     return o;
@@ -159,27 +173,13 @@ std::string DropReason(const Call& call, const CallLimits& limits,
 }
 
 std::string FilterUsage() {
-    return "Usage: arraycnv-cohort filter [options] CALLS [-o OUT]\n"
-           "\n"
-           "Keeps the calls of a results file or calls table (or the records of a CNV VCF) that\n"
-           "meet every limit given and writes them in the same format, lines unchanged. Limits\n"
-           "are inclusive; a VCF's score and QUAL are its QUAL column, its markers NMARKERS.\n"
-           "\n"
-           "  --min-length BP       least length (end - start + 1)\n"
-           "  --max-length BP       greatest length\n"
-           "  --min-markers N       least markers\n"
-           "  --min-score S         least score (results: the first score)\n"
-           "  --max-p P             greatest p-value (calls without one are kept)\n"
-           "  --min-qual Q          least QUAL (calls table only; calls without one are dropped)\n"
-           "  --type LIST           comma-separated homdel (CN 0), del (CN 1), dup (gains)\n"
-           "  --passed              only calls whose qc column says pass (calls table only)\n"
-           "  --qc FILE             only calls of samples that passed in a QC table, the caller's\n"
-           "                        quality lines or a sample list\n"
-           "  --exclude BED         drop calls that these regions (centromeres, segmental\n"
-           "                        duplications) cover by at least --exclude-share of their "
-           "bases\n"
-           "  --exclude-share F     in (0, 1] [0.5]\n"
-           "  -o, --out FILE        output [- : standard output]\n";
+    FilterOptions defaults;
+    return FilterOptionTable(defaults).help(
+        "Usage: arraycnv-cohort filter [options] CALLS [-o OUT]\n"
+        "\n"
+        "Keeps the calls of a results file or calls table (or the records of a CNV VCF) that\n"
+        "meet every limit given and writes them in the same format, lines unchanged. Limits\n"
+        "are inclusive; a VCF's score and QUAL are its QUAL column, its markers NMARKERS.\n");
 }
 
 int RunFilterCommand(const std::vector<std::string>& args) {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/option_binders.h"
 #include "cohort/call_merge.h"
 #include "cohort/command_line.h"
 #include "convert/text_output.h"
@@ -18,20 +19,21 @@ struct MergeOptions {
     std::string input;
 };
 
+OptionTable MergeOptionTable(MergeOptions& o) {
+    OptionTable t;
+    t.value("--gap-share", "F", "in [0, 1]", ShowDouble(o.gapShare),
+            DoubleInto(o.gapShare, "--gap-share", 0.0, 1.0));
+    t.value("--out", "FILE", "output in the input's format, - for standard output",
+            ShowText(o.outPath), TextInto(o.outPath, "--out"));
+    t.alias("--out", "-o");
+    return t;
+}
+
 MergeOptions ParseMergeOptions(const std::vector<std::string>& args) {
     MergeOptions o;
-    CommandLine line(args);
     std::vector<std::string> inputs;
-    for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg))
-            inputs.push_back(arg);
-        else if (arg == "--gap-share")
-            o.gapShare = DoubleValue(arg, line.value(arg), 0.0, 1.0);
-        else if (arg == "-o" || arg == "--out")
-            o.outPath = line.value(arg);
-        else
-            UnknownOption(arg);
-    }
+    OptionTable table = MergeOptionTable(o);
+    ParseCommandArguments(table, args, inputs);
     RequireInputs(inputs, 1, "one calls file");
     o.input = inputs[0];
     return o;
@@ -40,15 +42,14 @@ MergeOptions ParseMergeOptions(const std::vector<std::string>& args) {
 }  // namespace
 
 std::string MergeUsage() {
-    return "Usage: arraycnv-cohort merge [--gap-share F] CALLS [-o OUT]\n"
-           "\n"
-           "Joins the fragments of a CNV: calls of one sample, chromosome and copy number whose\n"
-           "gap is at most F of the length they span together, again and again in order of start.\n"
-           "A joined call spans its parts, keeps the strongest part's score, second score and\n"
-           "QUAL and the least p; other calls are written unchanged, all in input order.\n"
-           "\n"
-           "  --gap-share F      in [0, 1] [0.2]\n"
-           "  -o, --out FILE     output in the input's format [- : standard output]\n";
+    MergeOptions defaults;
+    return MergeOptionTable(defaults).help(
+        "Usage: arraycnv-cohort merge [--gap-share F] CALLS [-o OUT]\n"
+        "\n"
+        "Joins the fragments of a CNV: calls of one sample, chromosome and copy number whose\n"
+        "gap is at most F of the length they span together, again and again in order of start.\n"
+        "A joined call spans its parts, keeps the strongest part's score, second score and\n"
+        "QUAL and the least p; other calls are written unchanged, all in input order.\n");
 }
 
 int RunMergeCommand(const std::vector<std::string>& args) {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cli/option_binders.h"
 #include "cohort/baf_means.h"
 #include "cohort/command_line.h"
 #include "convert/text_output.h"
@@ -19,24 +20,33 @@ struct PfbOptions {
     std::string outPath = "-";
 };
 
-PfbOptions ParsePfbOptions(const std::vector<std::string>& args) {
-    PfbOptions o;
-    CommandLine line(args);
-    for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg))
-            o.reports.push_back(arg);
-        else if (arg == "--map")
-            o.mapPath = line.value(arg);
-        else if (arg == "--samples")
-            o.listPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out")
-            o.outPath = line.value(arg);
-        else
-            UnknownOption(arg);
-    }
+OptionTable PfbOptionTable(PfbOptions& o) {
+    OptionTable t;
+    t.value("--map", "MAP", "markers: Name Chr Position (a PFB column is replaced) (required)",
+            nullptr, TextInto(o.mapPath, "--map"));
+    t.value(
+        "--samples", "LIST",
+        "a sample list of intensity files (arraycnv-convert report's files, or exports with "
+        "a \"B Allele Freq\" column); else Final Report exports (plain or gzipped) as REPORT...",
+        nullptr, TextInto(o.listPath, "--samples"));
+    t.value("--out", "FILE", "output, - for standard output", ShowText(o.outPath),
+            TextInto(o.outPath, "--out"));
+    t.alias("--out", "-o");
+    return t;
+}
+
+// What no single option can check: the map given, and one source of samples.
+void Validate(const PfbOptions& o) {
     if (o.mapPath.empty()) throw UsageError("--map MAP is required");
     if (o.listPath.empty() == o.reports.empty())
         throw UsageError("give either --samples LIST or Final Report files, not both or neither");
+}
+
+PfbOptions ParsePfbOptions(const std::vector<std::string>& args) {
+    PfbOptions o;
+    OptionTable table = PfbOptionTable(o);
+    ParseCommandArguments(table, args, o.reports);
+    Validate(o);
     return o;
 }
 
@@ -52,18 +62,14 @@ int AddSampleList(const std::string& path, BafMeans& means) {
 }  // namespace
 
 std::string PfbUsage() {
-    return "Usage: arraycnv-cohort pfb --map MAP (--samples LIST | REPORT...) [-o OUT]\n"
-           "\n"
-           "Estimates each marker's population B-allele frequency as the mean BAF of the\n"
-           "cohort's samples that give it a value, and writes the map with it (Name, Chr,\n"
-           "Position, PFB; NA where no sample gave a value), the reference builder's --map\n"
-           "input. Warns when fewer than 20 samples are read.\n"
-           "\n"
-           "  --map MAP         markers: Name Chr Position (a PFB column is replaced)\n"
-           "  --samples LIST    a sample list of intensity files (arraycnv-convert report's\n"
-           "                    files, or exports with a \"B Allele Freq\" column)\n"
-           "  REPORT...         Final Report exports (plain or gzipped) instead\n"
-           "  -o, --out FILE    output [- : standard output]\n";
+    PfbOptions defaults;
+    return PfbOptionTable(defaults).help(
+        "Usage: arraycnv-cohort pfb --map MAP (--samples LIST | REPORT...) [-o OUT]\n"
+        "\n"
+        "Estimates each marker's population B-allele frequency as the mean BAF of the\n"
+        "cohort's samples that give it a value, and writes the map with it (Name, Chr,\n"
+        "Position, PFB; NA where no sample gave a value), the reference builder's --map\n"
+        "input. Warns when fewer than 20 samples are read.\n");
 }
 
 int RunPfbCommand(const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "cli/option_binders.h"
 #include "cohort/command_line.h"
 #include "convert/cohort_samples.h"
 #include "convert/text_output.h"
@@ -24,26 +25,36 @@ struct PlinkCnvOptions {
     std::string input;
 };
 
-PlinkCnvOptions ParsePlinkCnvOptions(const std::vector<std::string>& args) {
-    PlinkCnvOptions o;
-    CommandLine line(args);
-    std::vector<std::string> inputs;
-    for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg))
-            inputs.push_back(arg);
-        else if (arg == "--fam")
-            o.famPath = line.value(arg);
-        else if (arg == "--samples")
-            o.samplesPath = line.value(arg);
-        else if (arg == "-o" || arg == "--out")
-            o.prefix = line.value(arg);
-        else
-            UnknownOption(arg);
-    }
-    RequireInputs(inputs, 1, "one calls file");
+OptionTable PlinkCnvOptionTable(PlinkCnvOptions& o) {
+    OptionTable t;
+    t.value("--fam", "FAM",
+            "families, parents, sexes and phenotypes of the samples (a PLINK .fam, or sample ID "
+            "and phenotype code); every call's sample must be in it",
+            nullptr, TextInto(o.famPath, "--fam"));
+    t.value("--samples", "FILE",
+            "the run's QC table, quality lines or sample list: the .fam lists every sample that "
+            "passed, also those without calls (neither option: the samples with calls)",
+            nullptr, TextInto(o.samplesPath, "--samples"));
+    t.value("--out", "PREFIX", "the files' common name (required)", nullptr,
+            TextInto(o.prefix, "--out"));
+    t.alias("--out", "-o");
+    return t;
+}
+
+// What no single option can check: the prefix given, one source of samples at most.
+void Validate(const PlinkCnvOptions& o) {
     if (o.prefix.empty()) throw UsageError("-o PREFIX is required");
     if (!o.famPath.empty() && !o.samplesPath.empty())
         throw UsageError("options --fam and --samples exclude each other");
+}
+
+PlinkCnvOptions ParsePlinkCnvOptions(const std::vector<std::string>& args) {
+    PlinkCnvOptions o;
+    std::vector<std::string> inputs;
+    OptionTable table = PlinkCnvOptionTable(o);
+    ParseCommandArguments(table, args, inputs);
+    RequireInputs(inputs, 1, "one calls file");
+    Validate(o);
     o.input = inputs[0];
     return o;
 }
@@ -121,20 +132,14 @@ PlinkCnvFiles PlinkCnvText(const CallSet& set, const std::vector<SampleRow>& sam
 }
 
 std::string PlinkCnvUsage() {
-    return "Usage: arraycnv-cohort plink-cnv [--fam FAM | --samples FILE] CALLS -o PREFIX\n"
-           "\n"
-           "Writes PREFIX.cnv, PREFIX.fam and PREFIX.cnv.map, which PLINK 1.07 reads with\n"
-           "--cfile PREFIX. TYPE is the copy number (a gain of a male's X or Y is 3), SCORE the\n"
-           "call's score (0 for none), SITES its markers; X is chromosome 23 and Y 24. CALLS may\n"
-           "be a CNV VCF, whose carriers are the calls (score: the record's QUAL).\n"
-           "\n"
-           "  --fam FAM         families, parents, sexes and phenotypes of the samples (a PLINK\n"
-           "                    .fam, or sample ID and phenotype code); every call's sample must\n"
-           "                    be in it\n"
-           "  --samples FILE    the run's QC table, quality lines or sample list: the .fam lists\n"
-           "                    every sample that passed, also those without calls\n"
-           "                    [neither: the samples with calls]\n"
-           "  -o, --out PREFIX  the files' common name (required)\n";
+    PlinkCnvOptions defaults;
+    return PlinkCnvOptionTable(defaults).help(
+        "Usage: arraycnv-cohort plink-cnv [--fam FAM | --samples FILE] CALLS -o PREFIX\n"
+        "\n"
+        "Writes PREFIX.cnv, PREFIX.fam and PREFIX.cnv.map, which PLINK 1.07 reads with\n"
+        "--cfile PREFIX. TYPE is the copy number (a gain of a male's X or Y is 3), SCORE the\n"
+        "call's score (0 for none), SITES its markers; X is chromosome 23 and Y 24. CALLS may\n"
+        "be a CNV VCF, whose carriers are the calls (score: the record's QUAL).\n");
 }
 
 int RunPlinkCnvCommand(const std::vector<std::string>& args) {

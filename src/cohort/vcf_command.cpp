@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "cli/option_binders.h"
 #include "cohort/call_merge.h"
 #include "cohort/call_set.h"
 #include "cohort/cnv_regions.h"
@@ -39,35 +40,47 @@ struct VcfOptions {
     std::string input;
 };
 
-VcfOptions ParseVcfOptions(const std::vector<std::string>& args) {
-    VcfOptions o;
-    CommandLine line(args);
-    std::vector<std::string> inputs;
-    for (std::string arg; line.next(arg);) {
-        if (!CommandLine::IsOption(arg))
-            inputs.push_back(arg);
-        else if (arg == "--reference")
-            o.referenceDir = line.value(arg);
-        else if (arg == "--platform")
-            o.platform = IntValue(arg, line.value(arg), 0, 2);
-        else if (arg == "--samples")
-            o.listPath = line.value(arg);
-        else if (arg == "--qc")
-            o.qcPath = line.value(arg);
-        else if (arg == "--overlap")
-            o.overlap = DoubleValue(arg, line.value(arg), 1e-9, 1.0);
-        else if (arg == "--bed")
-            o.bedPath = line.value(arg);
-        else if (arg == "--merge")
-            o.mergeGapShare = DoubleValue(arg, line.value(arg), 0.0, 1.0);
-        else if (arg == "-o" || arg == "--out")
-            o.outPath = line.value(arg);
-        else
-            UnknownOption(arg);
-    }
-    RequireInputs(inputs, 1, "one calls file");
+OptionTable VcfOptionTable(VcfOptions& o) {
+    OptionTable t;
+    t.value("--samples", "LIST", "the caller's sample list (intensity file, sample ID) (required)",
+            nullptr, TextInto(o.listPath, "--samples"));
+    t.value("--qc", "FILE",
+            "QC table or the caller's quality lines: samples that failed are ./.; its sex "
+            "column gives X and Y their normal copy number",
+            nullptr, TextInto(o.qcPath, "--qc"));
+    t.value("--reference", "DIR", "the caller's reference folder", ShowText(o.referenceDir),
+            TextInto(o.referenceDir, "--reference"));
+    t.value("--platform", "N", "0, 1, 2: its Illumina.550k/610k/660k files", ShowInt(o.platform),
+            IntInto(o.platform, "--platform", 0, 2));
+    t.value("--overlap", "R", "least reciprocal overlap of a call with a region, in (0, 1]",
+            ShowDouble(o.overlap), DoubleInto(o.overlap, "--overlap", 1e-9, 1.0));
+    t.value(
+        "--bed", "FILE", "the regions' BED",
+        [&o] {
+            return o.bedPath.empty() ? std::string("OUT without .vcf.gz, then .regions.bed")
+                                     : o.bedPath;
+        },
+        TextInto(o.bedPath, "--bed"));
+    t.value("--merge", "F", "first join each sample's fragments as merge --gap-share F does",
+            nullptr, DoubleInto(o.mergeGapShare, "--merge", 0.0, 1.0));
+    t.value("--out", "FILE", "the VCF (required)", nullptr, TextInto(o.outPath, "--out"));
+    t.alias("--out", "-o");
+    return t;
+}
+
+// What no single option can check: the sample list and a VCF to write given.
+void Validate(const VcfOptions& o) {
     if (o.listPath.empty()) throw UsageError("--samples LIST is required");
     if (o.outPath.empty() || o.outPath == "-") throw UsageError("-o OUT.vcf[.gz] is required");
+}
+
+VcfOptions ParseVcfOptions(const std::vector<std::string>& args) {
+    VcfOptions o;
+    std::vector<std::string> inputs;
+    OptionTable table = VcfOptionTable(o);
+    ParseCommandArguments(table, args, inputs);
+    RequireInputs(inputs, 1, "one calls file");
+    Validate(o);
     o.input = inputs[0];
     if (o.bedPath.empty()) {
         std::string stem = o.outPath;
@@ -188,25 +201,16 @@ std::vector<int> SampleOfCalls(const CallSet& set, const std::map<std::string, i
 }  // namespace
 
 std::string VcfUsage() {
-    return "Usage: arraycnv-cohort vcf --samples LIST [options] CALLS -o OUT.vcf.gz\n"
-           "\n"
-           "Clusters the cohort's calls into CNV regions by reciprocal overlap, losses and gains\n"
-           "apart (region ends: the median of its calls' ends), and genotypes every region in\n"
-           "every sample that passes QC from the sample's own signal over exactly the region's\n"
-           "markers: copy number 0-4 by likelihood, with GQ. X and Y (which the reference's\n"
-           "autosome map does not hold) are genotyped from the calls and the QC table's sexes.\n"
-           "Writes the cohort VCF (bgzipped and tabix-indexed for .gz) and the regions as a BED.\n"
-           "\n"
-           "  --samples LIST     the caller's sample list (intensity file, sample ID)\n"
-           "  --qc FILE          QC table or the caller's quality lines: samples that failed are\n"
-           "                     ./.; its sex column gives X and Y their normal copy number\n"
-           "  --reference DIR    the caller's reference folder [configfile]\n"
-           "  --platform N       0, 1, 2: its Illumina.550k/610k/660k files [0]\n"
-           "  --overlap R        least reciprocal overlap of a call with a region, in (0, 1] "
-           "[0.5]\n"
-           "  --bed FILE         the regions' BED [OUT without .vcf.gz, then .regions.bed]\n"
-           "  --merge F          first join each sample's fragments as merge --gap-share F does\n"
-           "  -o, --out FILE     the VCF (required)\n";
+    VcfOptions defaults;
+    return VcfOptionTable(defaults).help(
+        "Usage: arraycnv-cohort vcf --samples LIST [options] CALLS -o OUT.vcf.gz\n"
+        "\n"
+        "Clusters the cohort's calls into CNV regions by reciprocal overlap, losses and gains\n"
+        "apart (region ends: the median of its calls' ends), and genotypes every region in\n"
+        "every sample that passes QC from the sample's own signal over exactly the region's\n"
+        "markers: copy number 0-4 by likelihood, with GQ. X and Y (which the reference's\n"
+        "autosome map does not hold) are genotyped from the calls and the QC table's sexes.\n"
+        "Writes the cohort VCF (bgzipped and tabix-indexed for .gz) and the regions as a BED.\n");
 }
 
 int RunVcfCommand(const std::vector<std::string>& args) {

@@ -16,8 +16,8 @@ namespace arraycnv {
 namespace {
 
 // The report columns a split needs, in this order.
-constexpr std::array<std::string_view, 4> kColumnNames = {"SNP Name", "Sample ID",
-                                                          "B Allele Freq", "Log R Ratio"};
+constexpr std::array<std::string_view, 4> kColumnNames = {"SNP Name", "Sample ID", "B Allele Freq",
+                                                          "Log R Ratio"};
 enum Column { kName, kSample, kBaf, kLrr };
 
 constexpr long kLinesPerProgressUpdate = 1 << 16;
@@ -41,6 +41,9 @@ void Split(std::string_view line, char delimiter, std::vector<std::string_view>&
 // What messages call the report at path.
 std::string ReportName(const std::string& path) { return path == "-" ? "standard input" : path; }
 
+}  // namespace
+
+// The lines of a report, with where they are for messages.
 class ReportReader {
 public:
     // A plain file is read straight into the scanner's blocks; a gzipped or bgzipped one,
@@ -52,7 +55,8 @@ public:
         std::error_code error;
         if (path != "-" && std::filesystem::is_regular_file(path, error) && !text->compressed()) {
             text.reset();
-            if (!lines_.open(path)) throw InputError("Final Report " + path_ + " could not be opened");
+            if (!lines_.open(path))
+                throw InputError("Final Report " + path_ + " could not be opened");
             return;
         }
         decompressed_ = text.get();
@@ -60,7 +64,8 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw InputError(path_ + ":" + std::to_string(lines_.lineNumber()) + ": " + PrintableText(what));
+        throw InputError(path_ + ":" + std::to_string(lines_.lineNumber()) + ": " +
+                         PrintableText(what));
     }
 
     bool next(std::string_view& line) {
@@ -91,8 +96,9 @@ public:
     const std::string& name() const { return path_; }
     // Bytes of the file read so far, as it is stored: what its size counts.
     std::int64_t bytes() const {
-        return decompressed_ != nullptr && decompressed_->compressed() ? decompressed_->storedBytesRead()
-                                                                       : bytes_;
+        return decompressed_ != nullptr && decompressed_->compressed()
+                   ? decompressed_->storedBytesRead()
+                   : bytes_;
     }
 
 private:
@@ -102,6 +108,8 @@ private:
     std::int64_t bytes_ = 0;
 };
 
+namespace {
+
 std::array<int, 4> FindColumns(const std::vector<std::string_view>& header,
                                const ReportReader& reader) {
     std::array<int, 4> column{-1, -1, -1, -1};
@@ -110,7 +118,8 @@ std::array<int, 4> FindColumns(const std::vector<std::string_view>& header,
             if (column[k] < 0 && header[i] == kColumnNames[k]) column[k] = i;
     std::string missing;
     for (int k = 0; k < 4; ++k)
-        if (column[k] < 0) missing += (missing.empty() ? "\"" : ", \"") + std::string(kColumnNames[k]) + "\"";
+        if (column[k] < 0)
+            missing += (missing.empty() ? "\"" : ", \"") + std::string(kColumnNames[k]) + "\"";
     if (!missing.empty()) {
         std::string found;
         for (std::string_view name : header)
@@ -122,34 +131,53 @@ std::array<int, 4> FindColumns(const std::vector<std::string_view>& header,
 
 }  // namespace
 
+FinalReportRecords::FinalReportRecords(const std::string& path)
+    : reader_(std::make_unique<ReportReader>(path)) {
+    const std::string_view headerLine = reader_->columnHeader();
+    delimiter_ = headerLine.find('\t') != std::string_view::npos ? '\t' : ',';
+    Split(headerLine, delimiter_, fields_);
+    column_ = FindColumns(fields_, *reader_);
+    needed_ = 1 + std::max(std::max(column_[0], column_[1]), std::max(column_[2], column_[3]));
+}
+
+FinalReportRecords::~FinalReportRecords() = default;
+
+bool FinalReportRecords::next(FinalReportRecord& record) {
+    std::string_view line;
+    do {
+        if (!reader_->next(line)) return false;
+    } while (Trim(line).empty());
+    Split(line, delimiter_, fields_);
+    if (static_cast<int>(fields_.size()) < needed_)
+        fail("expected at least " + std::to_string(needed_) + " fields, found " +
+             std::to_string(fields_.size()));
+    record.sample = fields_[static_cast<std::size_t>(column_[kSample])];
+    record.name = fields_[static_cast<std::size_t>(column_[kName])];
+    if (record.name.empty()) fail("empty \"SNP Name\"");
+    record.baf = fields_[static_cast<std::size_t>(column_[kBaf])];
+    record.lrr = fields_[static_cast<std::size_t>(column_[kLrr])];
+    return true;
+}
+
+void FinalReportRecords::fail(const std::string& what) const { reader_->fail(what); }
+long FinalReportRecords::lineNumber() const { return reader_->lineNumber(); }
+const std::string& FinalReportRecords::name() const { return reader_->name(); }
+std::int64_t FinalReportRecords::bytes() const { return reader_->bytes(); }
+
 SplitSummary SplitFinalReport(const std::string& reportPath, const SplitOutputs& outputs,
                               bool showProgress) {
-    ReportReader reader(reportPath);
-    const std::string_view headerLine = reader.columnHeader();
-    const char delimiter = headerLine.find('\t') != std::string_view::npos ? '\t' : ',';
-    std::vector<std::string_view> fields;
-    Split(headerLine, delimiter, fields);
-    const std::array<int, 4> column = FindColumns(fields, reader);
-    const int needed = 1 + std::max(std::max(column[0], column[1]), std::max(column[2], column[3]));
-
+    FinalReportRecords records(reportPath);
     SampleFiles samples(outputs.dir);
     samples.reserveOutputs(outputs);
-    ProgressBar progress("Splitting " + reader.name(), FileSize(reportPath), showProgress,
+    ProgressBar progress("Splitting " + records.name(), FileSize(reportPath), showProgress,
                          ProgressUnit::kBytes);
     SplitSummary summary;
     std::string lastId;
     int lastSample = -1;
-    std::string_view line;
-    while (reader.next(line)) {
-        if (reader.lineNumber() % kLinesPerProgressUpdate == 0) progress.update(reader.bytes());
-        if (Trim(line).empty()) continue;
-        Split(line, delimiter, fields);
-        if (static_cast<int>(fields.size()) < needed)
-            reader.fail("expected at least " + std::to_string(needed) + " fields, found " +
-                        std::to_string(fields.size()));
-        const std::string_view id = fields[column[kSample]];
-        const std::string_view name = fields[column[kName]];
-        if (name.empty()) reader.fail("empty \"SNP Name\"");
+    FinalReportRecord record;
+    while (records.next(record)) {
+        if (records.lineNumber() % kLinesPerProgressUpdate == 0) progress.update(records.bytes());
+        const std::string_view id = record.sample;
         // Reports in blocks repeat one ID for a long run of lines: skip the look-up then.
         if (lastSample < 0 || id != lastId) {
             lastSample = samples.find(id);
@@ -157,22 +185,22 @@ SplitSummary SplitFinalReport(const std::string& reportPath, const SplitOutputs&
                 try {
                     lastSample = samples.add(id);
                 } catch (const InputError& error) {
-                    reader.fail(error.what());
+                    records.fail(error.what());
                 }
             }
             lastId = id;
         }
-        const std::string_view baf = fields[column[kBaf]], lrr = fields[column[kLrr]];
         try {
-            samples.append(lastSample, name, baf.empty() ? "NaN" : baf, lrr.empty() ? "NaN" : lrr);
+            samples.append(lastSample, record.name, record.baf.empty() ? "NaN" : record.baf,
+                           record.lrr.empty() ? "NaN" : record.lrr);
         } catch (const SplitWriteError&) {
             throw;  // an output's fault, not the line's
         } catch (const InputError& error) {
-            reader.fail(error.what());
+            records.fail(error.what());
         }
         ++summary.records;
     }
-    progress.finish(reader.bytes());
+    progress.finish(records.bytes());
     samples.finish(outputs.listPath);
     summary.samples = samples.size();
     return summary;

@@ -1,6 +1,4 @@
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "convert/convert_command.h"
 #include "tool/companion_tool.h"
@@ -9,9 +7,7 @@
 int main(int argc, char** argv) {
     using namespace arraycnv;
     return RunCompanionTool("arraycnv-convert", [&] {
-        ConvertOptions options;
-        const std::string problem =
-            ParseConvertOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+        const ConvertOptions options = ParseConvertOptions(argc, argv);
         if (options.help) {
             std::cout << ConvertUsage(options.command);
             return 0;
@@ -19,10 +15,6 @@ int main(int argc, char** argv) {
         if (options.version) {
             std::cout << VersionText("arraycnv-convert");
             return 0;
-        }
-        if (!problem.empty()) {
-            std::cerr << "arraycnv-convert: " << problem << "\n\n" << ConvertUsage(options.command);
-            return 1;
         }
         return RunConvert(options);
     });

@@ -162,11 +162,6 @@ int NormalCopiesOf(char sex, int chr, int start, int end, const std::vector<Posi
     return 1;
 }
 
-float QualOf(float pValue) {
-    if (!(pValue > 0.0f)) return kMaxVcfQual;
-    return std::min(kMaxVcfQual, static_cast<float>(-10.0 * std::log10(static_cast<double>(pValue))));
-}
-
 std::string FilterHeaderValue(double maxP) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", maxP);
@@ -635,6 +630,11 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
     }
     writeMosaicBefore(std::numeric_limits<int>::max(), 0);
     output.finish();
+}
+
+float QualOf(float pValue) {
+    if (!(pValue > 0.0f)) return kMaxVcfQual;
+    return std::min(kMaxVcfQual, static_cast<float>(-10.0 * std::log10(static_cast<double>(pValue))));
 }
 
 }  // namespace arraycnv

@@ -57,6 +57,9 @@ struct VcfGenomeLines {
 // calibrate.
 inline constexpr float kMaxVcfQual = 100.0f;
 
+// The QUAL of a p-value: -10 log10(p), at most kMaxVcfQual (which p <= 0 gets too).
+float QualOf(float pValue);
+
 // Writes results rows as VCF 4.2 through htslib. One record per distinct call (chromosome,
 // start, end, DEL or DUP), with the symbolic allele <DEL> or <DUP>, INFO SVTYPE, END, SVLEN,
 // IMPRECISE, NMARKERS, FIRST_MARKER and LAST_MARKER (marker names percent-encoded by

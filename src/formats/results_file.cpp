@@ -106,4 +106,10 @@ std::vector<ResultRow> ReadResultsFile(const std::string& path) {
     return rows;
 }
 
+ResultRow ParseResultLine(std::string_view line, const std::string& source, long lineNumber) {
+    std::vector<std::string_view> fields;
+    SplitTabs(line, fields);
+    return RowParser(source, lineNumber, fields).row();
+}
+
 }  // namespace arraycnv

@@ -2,6 +2,7 @@
 #define ARRAYCNV_FORMATS_RESULTS_FILE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace arraycnv {
@@ -43,6 +44,10 @@ inline int CopyNumberOf(const ResultRow& row) { return row.type; }
 // ChromosomeNumberOfLabel does not know, an unknown type code (2 only on X and Y), or
 // count/length fields that disagree with the indices and positions.
 std::vector<ResultRow> ReadResultsFile(const std::string& path);
+
+// One line of a results file (without its line end), checked as ReadResultsFile checks it;
+// faults name source and lineNumber.
+ResultRow ParseResultLine(std::string_view line, const std::string& source, long lineNumber);
 
 }  // namespace arraycnv
 

@@ -1,17 +1,14 @@
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "plot/plot_command.h"
+#include "plot/plot_options.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 
 int main(int argc, char** argv) {
     using namespace arraycnv;
     return RunCompanionTool("arraycnv-plot", [&] {
-        PlotOptions options;
-        const std::string problem =
-            ParsePlotOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+        const PlotOptions options = ParsePlotOptions(argc, argv);
         if (options.help) {
             std::cout << PlotUsage();
             return 0;
@@ -20,12 +17,9 @@ int main(int argc, char** argv) {
             std::cout << VersionText("arraycnv-plot");
             return 0;
         }
-        if (!problem.empty()) {
-            std::cerr << "arraycnv-plot: " << problem << "\n\n" << PlotUsage();
-            return 1;
-        }
         const int pictures = RunPlot(options);
-        std::cerr << "Wrote " << pictures << " pictures and their pages to " << options.outDir << '\n';
+        std::cerr << "Wrote " << pictures << " pictures and their pages to " << options.outDir
+                  << '\n';
         return 0;
     });
 }

@@ -141,11 +141,6 @@ void CreateFolder(const std::string& path) {
         throw InputError("Cannot create output folder " + path);
 }
 
-bool ParseCount(const std::string& text, long long& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0;
-}
-
 // The trios' pages in folder (trio_<child>.html), by file name, each shown by its child's stem.
 std::vector<PageLink> TrioPagesIn(const std::string& folder) {
     std::vector<PageLink> pages;
@@ -159,16 +154,6 @@ std::vector<PageLink> TrioPagesIn(const std::string& folder) {
     std::sort(pages.begin(), pages.end(),
               [](const PageLink& a, const PageLink& b) { return a.file < b.file; });
     return pages;
-}
-
-// "C,F,M" into its three non-empty IDs.
-bool ParseTrio(const std::string& text, std::vector<std::string>& ids) {
-    ids.clear();
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-        ids.push_back(text.substr(start, comma - start));
-    ids.push_back(text.substr(start));
-    return ids.size() == 3 && std::none_of(ids.begin(), ids.end(), [](const std::string& id) { return id.empty(); });
 }
 
 // The sample listed as id; InputError, naming source (where id came from), when the list
@@ -554,75 +539,6 @@ void WriteIndexPages(const PlotOptions& options, const QcTableText& qc,
 }
 
 }  // namespace
-
-std::string PlotUsage() {
-    const PlotOptions defaults;
-    return "Usage: arraycnv-plot --samples LIST --map MAP [--results FILE] [options]\n"
-           "\n"
-           "Draws LRR and BAF against position for each call of a results file (or for one\n"
-           "region), as SVG and PNG, with one HTML page per sample (in DIR/samples/) and an\n"
-           "index.html.\n"
-           "\n"
-           "Input:\n"
-           "  -r, --results FILE   results file of the caller (needed without --region)\n"
-           "  -s, --samples LIST   sample list: intensity file path and sample ID per line\n"
-           "  -m, --map FILE       marker map the calls were made with\n"
-           "\n"
-           "Pictures:\n"
-           "      --region REGION  draw chr:start-end for every sample instead of each call\n"
-           "      --sample ID      only this sample (may be repeated)\n"
-           "      --flank BP       least context on each side of a call [" +
-           std::to_string(defaults.minFlank) +
-           "]\n"
-           "      --trio C,F,M     stack child C and its parents F and M in each picture of\n"
-           "                       C's calls (or of the region), in DIR/trio_C/, listed on\n"
-           "                       DIR/trio_C.html, which DIR/index.html links\n"
-           "      --qc FILE        the caller's QC table (arraycnv --qc), as a sortable page\n"
-           "      --mosaic FILE    mosaic table (arraycnv --mosaic): events marked in every\n"
-           "                       picture and overview, each drawn with its BAF split\n"
-           "  -o, --out-dir DIR    output folder [" + defaults.outDir + "]\n"
-           "  -h, --help           this text\n"
-           "      --version        the version\n";
-}
-
-std::string ParsePlotOptions(const std::vector<std::string>& args, PlotOptions& options) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            options.help = true;
-            return "";
-        }
-        if (arg == "--version") {
-            options.version = true;
-            return "";
-        }
-        if (i + 1 == args.size()) return "option " + arg + " needs a value";
-        const std::string& value = args[++i];
-        if (arg == "-r" || arg == "--results") options.resultsPath = value;
-        else if (arg == "-s" || arg == "--samples") options.listPath = value;
-        else if (arg == "-m" || arg == "--map") options.mapPath = value;
-        else if (arg == "-o" || arg == "--out-dir") options.outDir = value;
-        else if (arg == "--region") options.region = value;
-        else if (arg == "--sample") options.samples.push_back(value);
-        else if (arg == "--trio") {
-            if (!ParseTrio(value, options.trio))
-                return "--trio needs three sample IDs: child,father,mother, got '" + value + "'";
-        }
-        else if (arg == "--qc") options.qcPath = value;
-        else if (arg == "--mosaic") options.mosaicPath = value;
-        else if (arg == "--flank") {
-            if (!ParseCount(value, options.minFlank))
-                return "--flank needs a number of base pairs, got '" + value + "'";
-        } else {
-            return "unknown option " + arg;
-        }
-    }
-    if (options.listPath.empty()) return "--samples is required";
-    if (options.mapPath.empty()) return "--map is required";
-    if (options.resultsPath.empty() && options.region.empty())
-        return "give --results, --region or both";
-    return "";
-}
 
 int RunPlot(const PlotOptions& options) {
     // Pictures are drawn only inside this call, so the font caches can go when it returns or

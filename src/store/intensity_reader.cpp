@@ -239,6 +239,24 @@ private:
     int count_ = 0;
 };
 
+// Every marker missing, never a value left by an earlier sample: the state before a sample's
+// records are stored.
+void ResetSignals(int total, Vector<float>& LRR, Vector<float>& BAF,
+                  const ExtraMarkerTable* extraTable, ExtraSignals* extra) {
+    if (LRR.dim() == total) {
+        LRR.set(kMissingLrr);
+        BAF.set(kMissingBAF);
+    } else {
+        LRR.resize(total, kMissingLrr);
+        BAF.resize(total, kMissingBAF);
+    }
+    if (extraTable != nullptr) {
+        const auto n = static_cast<std::size_t>(extraTable->size());
+        extra->lrr.assign(n, std::numeric_limits<float>::quiet_NaN());
+        extra->baf.assign(n, std::numeric_limits<float>::quiet_NaN());
+    }
+}
+
 // Byte masks of 64 bytes of text: bit i is set when byte i is of the kind asked for. A
 // record is found from the positions of its separators, taken from the masks one after the
 // other, instead of by a branch per byte.
@@ -453,6 +471,31 @@ IntensityFileRead ReadIntensityFileWithExtraMarkers(const Intensity& store, cons
                                      kMaxSampleLineLength, &table, &extra);
 }
 
+// A writer with its own record of the markers seen.
+struct SampleRecords::Writer {
+    Writer(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF,
+           const ExtraMarkerTable* extraTable, ExtraSignals* extra)
+        : seen(static_cast<std::size_t>(store.markerTotal()), 0),
+          writer(store, LRR, BAF, seen.data(), extraTable, extra) {}
+    std::vector<unsigned char> seen;
+    SignalWriter writer;
+};
+
+SampleRecords::SampleRecords(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF,
+                             const ExtraMarkerTable* extraTable, ExtraSignals* extra) {
+    ResetSignals(store.markerTotal(), LRR, BAF, extraTable, extra);
+    writer_ = std::make_unique<Writer>(store, LRR, BAF, extraTable, extra);
+}
+
+SampleRecords::~SampleRecords() = default;
+
+void SampleRecords::add(std::string_view name, std::string_view baf, std::string_view lrr) {
+    writer_->writer.add(name, baf, lrr);
+    writer_->writer.flush();
+}
+
+int SampleRecords::markersFound() const { return writer_->writer.markersFound(); }
+
 IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::string& path,
                                             Vector<float>& LRR, Vector<float>& BAF,
                                             std::size_t blockSize, std::size_t maxLineLength,
@@ -465,20 +508,8 @@ IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::s
         return read;
     }
     read.opened = true;
-    // A marker the file does not list is missing, never a value left by an earlier sample.
-    if (LRR.dim() == total) {
-        LRR.set(kMissingLrr);
-        BAF.set(kMissingBAF);
-    } else {
-        LRR.resize(total, kMissingLrr);
-        BAF.resize(total, kMissingBAF);
-    }
+    ResetSignals(total, LRR, BAF, extraTable, extra);
     std::vector<unsigned char> seen(static_cast<std::size_t>(total), 0);
-    if (extraTable != nullptr) {
-        const auto n = static_cast<std::size_t>(extraTable->size());
-        extra->lrr.assign(n, std::numeric_limits<float>::quiet_NaN());
-        extra->baf.assign(n, std::numeric_limits<float>::quiet_NaN());
-    }
     try {
         std::string_view header;
         if (!lines.next(header)) return read;

@@ -301,5 +301,113 @@ TEST_F(WorkflowFaults, DryRunShowsTheConfiguredThreads) {
     EXPECT_EQ(printed.find("--threads 1 "), std::string::npos) << printed;
 }
 
+// The call entry on the cohort above: `arraycnv call` per shard of the sample list or of a
+// BCF's samples (the same cohort simulated as one BCF into simvcf/).
+class WorkflowCallEntry : public WorkflowFaults {
+protected:
+    void SetUp() override {
+        WorkflowFaults::SetUp();
+        if (IsSkipped()) return;
+        BuildCohort();
+        const CommandResult simulated =
+            RunCommand(Tool("simulate/arraycnv-simulate") + " --reference ref --out simvcf --samples 7 --null-samples 1"
+                                                            " --cnvs 3 --max-length 30 --min-gap 20 --vcf simvcf/cohort.bcf",
+                       dir_.path());
+        ASSERT_EQ(simulated.status, 0) << simulated.err;
+    }
+
+    // The workflow's call entry in shards of 3 with two caller threads, its cohort VCF
+    // calls.bcf; more adds --config settings.
+    CommandResult RunCallEntry(const std::string& more, const std::string& options = "") const {
+        return RunCommand(WorkflowCommand(options, " entry=call reference=ref threads=2 vcf_out=calls.bcf convert=" +
+                                                       Tool("convert/arraycnv-convert") + more),
+                          dir_.path());
+    }
+
+    // Every merged output is the bytes one `arraycnv call` run over input writes.
+    void ExpectMergedAsOneCallRun(const std::string& input) const {
+        const CommandResult single = RunCommand(
+            Caller() + " call --reference ref " + input + " -o single --vcf-out single.bcf --force --quiet", dir_.path());
+        ASSERT_EQ(single.status, 0) << single.err;
+        for (const std::string name : {"calls.tsv", "qc.tsv", "pass.txt", "results.txt"})
+            EXPECT_EQ(ReadFile(dir_.file("out/" + name)), ReadFile(dir_.file("single." + name))) << name;
+        EXPECT_EQ(ReadFile(dir_.file("out/calls.bcf")), ReadFile(dir_.file("single.bcf")));
+    }
+
+    std::filesystem::file_time_type CallShardTime(int k) const {
+        return std::filesystem::last_write_time(dir_.file("out/shards/call." + std::to_string(k) + ".qc.tsv"));
+    }
+};
+
+// Seven samples in shards of 3: the merged tables keep one header and the sample order, and
+// the cohort VCF has every shard's columns, as one run writes them.
+TEST_F(WorkflowCallEntry, ShardsOfAListOrABcfMergeTheBytesOfOneCallRun) {
+    const CommandResult bcf = RunCallEntry(" vcf=simvcf/cohort.bcf");
+    ASSERT_EQ(bcf.status, 0) << bcf.err;
+    ExpectMergedAsOneCallRun("--vcf simvcf/cohort.bcf");
+    EXPECT_EQ(ReadFile(dir_.file("out/shards/subset.2.txt")), "sim07\n");
+
+    std::filesystem::remove_all(dir_.file("out"));
+    const CommandResult list = RunCallEntry("");
+    ASSERT_EQ(list.status, 0) << list.err;
+    ExpectMergedAsOneCallRun("--samples list.txt");
+    EXPECT_NE(ReadFile(dir_.file("out/qc.tsv")).find("\nsim07\t"), std::string::npos);
+}
+
+// Dropping a sample of the middle shard reruns it and the shards after it, not the first.
+TEST_F(WorkflowCallEntry, EditedListRerunsTheShardsWhoseSamplesChanged) {
+    ASSERT_EQ(RunCallEntry("").status, 0);
+    const auto before0 = CallShardTime(0), before1 = CallShardTime(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    std::string list = ReadFile(dir_.file("list.txt"));
+    const std::size_t line = list.find(dir_.file("sim/sim05.txt"));
+    list.erase(line, list.find('\n', line) + 1 - line);
+    WriteFile(dir_.file("list.txt"), list);
+    const CommandResult edited = RunCallEntry("");
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(CallShardTime(0), before0);
+    EXPECT_NE(CallShardTime(1), before1);
+    ExpectMergedAsOneCallRun("--samples list.txt");
+}
+
+// A shard whose QC rows are not its samples in order (here made to look stale) fails the
+// merge, naming the table and the sample, and leaves no merged table.
+TEST_F(WorkflowCallEntry, ShardOutOfSampleOrderFailsTheMerge) {
+    ASSERT_EQ(RunCallEntry("").status, 0);
+    const std::string shard1 = dir_.file("out/shards/call.1.qc.tsv");
+    std::string qc = ReadFile(shard1);
+    qc.replace(qc.find("\nsim05\t"), 7, "\nsim02\t");
+    WriteFile(shard1, qc);
+
+    const CommandResult merge = RunCallEntry("");
+    EXPECT_NE(merge.status, 0);
+    EXPECT_NE(merge.err.find(shard1 + " line 3: sample 'sim02' is not among the samples of shard 1"),
+              std::string::npos)
+        << merge.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out/calls.tsv")));
+}
+
+// Settings the workflow owns, or a call entry it cannot run, stop it before any job.
+TEST_F(WorkflowTest, CallEntryRefusesSettingsItCannotRun) {
+    WriteFile(dir_.file("list.txt"), ListOf({0, 1, 2, 3}));
+    const struct {
+        std::string options, more, message;
+    } cases[] = {
+        {"--vcf-out x.bcf", " entry=call reference=ref", "options must not hold --vcf-out: the workflow sets it (see vcf_out)"},
+        {"--threads 4", " entry=call reference=ref", "options must not hold --threads"},
+        {"-o here", " entry=call reference=ref", "options must not hold -o"},
+        {"", " entry=call", "entry=call needs reference=DIR"},
+        {"", " entry=call reference=ref vcf_out=sub/calls.bcf", "vcf_out must be a file name in outdir"},
+        {"", " entry=calls", "entry must be classic or call, not 'calls'"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult dry = RunCommand(WorkflowCommand(c.options, c.more, "-n --quiet"), dir_.path());
+        const std::string printed = dry.out + dry.err;
+        EXPECT_NE(dry.status, 0) << c.more;
+        EXPECT_NE(printed.find(c.message), std::string::npos) << c.more << "\n" << printed;
+    }
+}
+
 }  // namespace
 }  // namespace arraycnv::testing

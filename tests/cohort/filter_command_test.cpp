@@ -113,6 +113,18 @@ TEST_F(FilterTool, BadCommandLinesAndInputsAreOneMessageAndStatus1) {
         {"filter --min-qual 5 calls.txt -o out.txt", "Results file calls.txt has no QUAL"},
         {"filter --exclude none.bed calls.txt -o out.txt", "BED file none.bed could not be opened"},
         {"sift calls.txt", "unknown command 'sift'"},
+        // Every command's options and the checks across them.
+        {"merge calls.txt -o", "option --out needs a value (FILE)"},
+        {"compare calls.txt", "expected two calls files, A and B, got 1 file"},
+        {"annotate calls.txt --gnes g.bed", "unknown option '--gnes'; did you mean --genes?"},
+        {"annotate calls.txt", "--genes FILE is required"},
+        {"plink-cnv --fam f --samples s calls.txt -o p",
+         "options --fam and --samples exclude each other"},
+        {"pfb --map m.pfb", "give either --samples LIST or Final Report files"},
+        {"vcf --samples s calls.txt -o -", "-o OUT.vcf[.gz] is required"},
+        {"vcf --samples s --platform 3 calls.txt -o x.vcf",
+         "option --platform: expected an integer in [0, 2], got '3'"},
+        {"association --vcf v --pheno p extra", "unexpected argument 'extra'"},
     };
     for (const auto& c : cases) {
         const auto r = testing::RunCohort(c.arguments, dir.path());

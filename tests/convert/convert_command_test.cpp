@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/test_files.h"
+#include "tool/option_values.h"
 
 namespace arraycnv {
 namespace {
@@ -16,45 +17,99 @@ using testing::RunCommand;
 using testing::TempDir;
 using testing::WriteFile;
 
+// Parses args after the program name; the usage error's text, or "" with options set.
+std::string ParseError(std::vector<const char*> args, ConvertOptions& options) {
+    args.insert(args.begin(), "arraycnv-convert");
+    try {
+        options = ParseConvertOptions(static_cast<int>(args.size()), args.data());
+    } catch (const UsageError& error) {
+        return error.what();
+    }
+    return "";
+}
+
 TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
     const struct {
-        std::vector<std::string> args;
+        std::vector<const char*> args;
         std::string problem;
     } cases[] = {
         {{}, "no command given"},
         {{"frob", "x"}, "unknown command frob"},
         {{"bed"}, "bed takes exactly one input file"},
         {{"bed", "a", "b"}, "bed takes exactly one input file"},
-        {{"bed", "--zap", "r"}, "unknown option --zap"},
-        {{"bed", "r", "-o"}, "option -o needs a value"},
+        {{"bed", "--bogus", "r"}, "unknown option '--bogus'"},
+        {{"bed", "r", "--chr-prefx", "x"},
+         "unknown option '--chr-prefx'; did you mean --chr-prefix?"},
+        {{"bed", "r", "-o"}, "option --output needs a value (FILE)"},
         {{"vcf-out", "r"}, "vcf-out needs --map, the marker map the calls were made with"},
         {{"report", "-m", "m", "r"}, "report writes no marker map: drop --map"},
+        {{"bed", "--samples", "s", "r"}, "--samples and --max-p are options of vcf-out"},
+        {{"bed", "--max-p", "0.5", "r"}, "--samples and --max-p are options of vcf-out"},
+        {{"vcf-out", "-m", "m", "--max-p", "2", "r"},
+         "option --max-p needs a number in [0, 1], not 2"},
         {{"bed", "--family", "f", "r"}, "--family is for vcf-out only"},
         {{"bed", "--assembly", "GRCh37", "r"}, "--assembly is for vcf-out only"},
         {{"bed", "--mosaic", "m.tsv", "r"}, "--mosaic is for vcf-out only"},
         {{"vcf-out", "-m", "m", "--assembly", "GRCh37\nx", "r"},
          "option --assembly needs a name without control characters (tab, line end)"},
+        // --help needs no complete command line, nor a sound one.
+        {{"bed", "--help"}, ""},
+        {{"--help"}, ""},
+        {{"bed", "--bogus", "-h"}, ""},
     };
     for (const auto& c : cases) {
         ConvertOptions options;
-        EXPECT_EQ(ParseConvertOptions(c.args, options), c.problem);
+        EXPECT_EQ(ParseError(c.args, options), c.problem) << (c.args.empty() ? "" : c.args[0]);
     }
 }
 
 TEST(ConvertCommandTest, DefaultsFollowTheCommand) {
     // BED and VCF name chromosomes alike, so that bedtools meets their intervals.
     ConvertOptions split;
-    ASSERT_EQ(ParseConvertOptions({"vcf", "-d", "out/", "-q", "in.bcf"}, split), "");
+    ASSERT_EQ(ParseError({"vcf", "-d", "out/", "-q", "in.bcf"}, split), "");
+    EXPECT_EQ(split.input, "in.bcf");
     EXPECT_EQ(split.listPath, "out/sample_list.txt");
     EXPECT_EQ(split.mapPath, "out/marker_map.pfb");
     EXPECT_TRUE(split.quiet);
+    ConvertOptions report;
+    ASSERT_EQ(ParseError({"-q", "report", "-d", "o", "-"}, report), "");
+    EXPECT_EQ(report.input, "-");  // standard input
+    EXPECT_EQ(report.listPath, "o/sample_list.txt");
+    EXPECT_EQ(report.mapPath, "");
     ConvertOptions bed;
-    ASSERT_EQ(ParseConvertOptions({"bed", "results.txt"}, bed), "");
-    EXPECT_EQ(bed.chrPrefix, "chr");
+    ASSERT_EQ(ParseError({"bed", "results.txt", "--chr-prefix", ""}, bed), "");
+    EXPECT_EQ(bed.chrPrefix, "");
     EXPECT_EQ(bed.output, "-");
     ConvertOptions vcf;
-    ASSERT_EQ(ParseConvertOptions({"vcf-out", "--map", "m.pfb", "results.txt"}, vcf), "");
+    ASSERT_EQ(ParseError({"vcf-out", "--map", "m.pfb", "results.txt", "--max-p", "0.01"}, vcf), "");
     EXPECT_EQ(vcf.chrPrefix, "chr");
+    EXPECT_EQ(vcf.maxP, 0.01);
+}
+
+// Each command's --help lists its own options only, with the map's meaning for it.
+TEST(ConvertCommandTest, CommandHelpShowsItsOwnOptions) {
+    const struct {
+        const char* command;
+        std::vector<const char*> shown, hidden;
+    } cases[] = {
+        {"report", {"-d, --out-dir DIR", "-q, --quiet"}, {"--map", "--output", "--max-p"}},
+        {"vcf", {"-m, --map FILE          marker map to write [DIR/marker_map.pfb]"}, {"--output"}},
+        {"bed", {"-o, --output FILE", "--chr-prefix STR", "genome file"}, {"--samples", "--list"}},
+        {"vcf-out", {"(required)", "--max-p P", "--assembly NAME"}, {"--quiet", "--out-dir"}},
+        {"rawcnv", {"-o, --output FILE"}, {"--map", "--chr-prefix"}},
+    };
+    for (const auto& c : cases) {
+        const std::string help = ConvertUsage(c.command);
+        EXPECT_EQ(help.rfind(std::string("Usage: arraycnv-convert ") + c.command + " [options]", 0),
+                  0u);
+        for (const char* text : c.shown)
+            EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
+        for (const char* text : c.hidden)
+            EXPECT_EQ(help.find(text), std::string::npos) << text << "\n" << help;
+    }
+    const std::string all = ConvertUsage();
+    for (const char* text : {"Commands:\n  report", "--out-dir", "--max-p", "--version"})
+        EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
 }
 
 // The executable's exit codes: 0 on success, 1 on bad input and on a malformed command.
@@ -75,7 +130,9 @@ TEST(ConvertCommandTest, ExecutableExitCodes) {
         << missing.err;
     const auto usage = RunCommand(tool + " bed", dir.path());
     EXPECT_EQ(usage.status, 1);
-    EXPECT_NE(usage.err.find("Usage: arraycnv-convert"), std::string::npos);
+    EXPECT_EQ(usage.err,
+              "arraycnv-convert: error: bed takes exactly one input file\n"
+              "Try 'arraycnv-convert --help'.\n");
 }
 
 // Calls made with a reference folder built from a chr-labelled map of any names: vcf-out

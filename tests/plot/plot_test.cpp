@@ -13,6 +13,7 @@
 #include "plot/sample_signals.h"
 #include "store/chromosome_number.h"
 #include "text_io/input_error.h"
+#include "tool/option_values.h"
 #include "support/test_files.h"
 
 namespace arraycnv {
@@ -49,7 +50,7 @@ TEST(PlotInputsTest, ContextIsTheCallsLengthButAtLeastTheMinimumFlank) {
 
 TEST(PlotCommandTest, RefusesIncompleteCommands) {
     const struct {
-        std::vector<std::string> args;
+        std::vector<const char*> args;
         std::string problem;
     } cases[] = {
         {{"-m", "map", "-r", "res"}, "--samples is required"},
@@ -57,17 +58,45 @@ TEST(PlotCommandTest, RefusesIncompleteCommands) {
         {{"-s", "list", "-m", "map"}, "give --results, --region or both"},
         {{"-s", "list", "-m", "map", "-r", "res", "--flank", "-5"},
          "--flank needs a number of base pairs, got '-5'"},
-        {{"-s", "list", "--bogus", "x"}, "unknown option --bogus"},
-        {{"-s"}, "option -s needs a value"},
+        {{"-s", "list", "--bogus", "x"}, "unknown option '--bogus'"},
+        {{"-s", "list", "--flnak", "5"}, "unknown option '--flnak'; did you mean --flank?"},
+        {{"-s"}, "option --samples needs a value (LIST)"},
         {{"-s", "list", "-m", "map", "-r", "res", "--trio", "kid,dad"},
          "--trio needs three sample IDs: child,father,mother, got 'kid,dad'"},
         {{"-s", "list", "-m", "map", "-r", "res", "--trio", "kid,,mum"},
          "--trio needs three sample IDs: child,father,mother, got 'kid,,mum'"},
+        {{"-s", "list", "-m", "map", "--region", "3:1-9", "--help"}, ""},
     };
     for (const auto& c : cases) {
-        PlotOptions options;
-        EXPECT_EQ(ParsePlotOptions(c.args, options), c.problem);
+        std::vector<const char*> argv = {"arraycnv-plot"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string problem;
+        try {
+            ParsePlotOptions(static_cast<int>(argv.size()), argv.data());
+        } catch (const UsageError& error) {
+            problem = error.what();
+        }
+        EXPECT_EQ(problem, c.problem) << c.args[0];
     }
+}
+
+TEST(PlotCommandTest, ShortAndLongNamesSetTheSameOptions) {
+    const char* argv[] = {"arraycnv-plot", "-r",       "calls.txt", "--samples", "s.list", "-m",
+                          "a.pfb",         "--sample", "s1",        "--sample",  "s2",     "--trio",
+                          "kid,dad,mum",   "--flank",  "5000",      "-o",        "out"};
+    const PlotOptions o = ParsePlotOptions(17, argv);
+    EXPECT_EQ(o.resultsPath, "calls.txt");
+    EXPECT_EQ(o.listPath, "s.list");
+    EXPECT_EQ(o.mapPath, "a.pfb");
+    EXPECT_EQ(o.samples, (std::vector<std::string>{"s1", "s2"}));
+    EXPECT_EQ(o.trio, (std::vector<std::string>{"kid", "dad", "mum"}));
+    EXPECT_EQ(o.minFlank, 5000);
+    EXPECT_EQ(o.outDir, "out");
+    const std::string usage = PlotUsage();
+    EXPECT_NE(usage.find("  -o, --out-dir DIR       output folder [plots]\n"), std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("least context on each side of a call [100000]\n"), std::string::npos)
+        << usage;
 }
 
 // Width and height from a PNG's IHDR chunk, or 0 x 0 when the signature is wrong.

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# `arraycnv call --vcf` on cohort BCFs of growing size on one map: CPU seconds per sample
+# (user + system, end to end: reading, GC adjustment, QC, the likelihood caller, writing) and
+# peak resident memory, so that memory is seen to follow the batch of samples decoded at once,
+# never the cohort. The reference is synthesised; the first cohort is simulated, the larger
+# ones are copies of its samples under new names (bcftools merge), so every run reads the same
+# kind of signal.
+#
+#   bench/call_bench.sh WORK_DIR [MARKERS [SAMPLES [COPIES...]]]   (default 60000 200 1 10)
+#
+# Each cohort runs single-threaded once with the default batch (as many samples as fit in 1 GB
+# of signals) and once with --batch-samples 100; the largest then runs once more with
+# CALL_THREADS threads (default: common.sh's, at most 4), whose wall time is shown beside its
+# CPU time over the threads.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+require_tools arraycnv reference/arraycnv-reference simulate/arraycnv-simulate
+command -v bcftools > /dev/null || { echo "bcftools is needed to make the larger cohorts" >&2; exit 1; }
+
+work="$(mkdir -p "$1" && cd "$1" && pwd)"
+markers="${2:-60000}"
+samples="${3:-200}"
+shift $(( $# < 3 ? $# : 3 ))
+copies=("$@")
+[[ ${#copies[@]} -gt 0 ]] || copies=(1 10)
+
+if [[ ! -f "$work/ref/manifest.tsv" ]]; then
+    "$bin/reference/arraycnv-reference" --markers "$markers" --null-samples 20 -q --out "$work/ref" \
+        --threads "$threads" 2> "$work/reference.log"
+fi
+if [[ ! -f "$work/sim/cohort.bcf" ]]; then
+    "$bin/simulate/arraycnv-simulate" --reference "$work/ref" --out "$work/sim" --samples "$samples" \
+        --null-samples 0 --cnvs 10 --vcf "$work/sim/cohort.bcf" 2> "$work/simulate.log"
+    rm -f "$work"/sim/sim*.txt  # only the BCF is read
+fi
+
+# The cohort of k copies of the simulated samples, the copy's number added to each name.
+cohort_of() {
+    local k="$1" out="$work/cohort$1.bcf"
+    if [[ "$k" == 1 ]]; then echo "$work/sim/cohort.bcf"; return; fi
+    if [[ ! -f "$out" ]]; then
+        local parts=()
+        for ((c = 1; c <= k; c++)); do
+            bcftools query -l "$work/sim/cohort.bcf" | sed "s/\$/_$c/" > "$work/names$c.txt"
+            bcftools reheader -s "$work/names$c.txt" -o "$work/part$c.bcf" "$work/sim/cohort.bcf"
+            bcftools index -f "$work/part$c.bcf"
+            parts+=("$work/part$c.bcf")
+        done
+        bcftools merge -m none -O b -o "$out" "${parts[@]}"
+        bcftools index -f "$out"
+        rm -f "$work"/part*.bcf* "$work"/names*.txt
+    fi
+    echo "$out"
+}
+
+# Runs the caller on vcf with the options after it; sets user, sys (CPU s), wall (s), rss (KB).
+run_call() {
+    local vcf="$1"
+    shift
+    rm -rf "$work"/run.*
+    /usr/bin/time -f '%U %S %e %M' -o "$work/time.txt" \
+        "$bin/arraycnv" call --reference "$work/ref" --vcf "$vcf" -o "$work/run" --quiet "$@" \
+        2> "$work/call.log" || { cat "$work/call.log" >&2; exit 1; }
+    read -r user sys wall rss < "$work/time.txt"
+}
+
+printf '%-8s %-9s %-8s %-8s %10s %12s %10s %12s\n' samples markers batch threads "cpu s" "cpu s/sample" \
+    "wall s" "peak RSS MB"
+row() {
+    awk -v n="$1" -v m="$markers" -v b="$2" -v t="$3" -v u="$user" -v s="$sys" -v w="$wall" -v r="$rss" \
+        'BEGIN { printf "%-8d %-9d %-8s %-8d %10.2f %12.4f %10.2f %12.1f\n", n, m, (b == 0 ? "default" : b), t,
+                 u + s, (u + s) / n, w, r / 1024 }'
+}
+for k in "${copies[@]}"; do
+    vcf="$(cohort_of "$k")"
+    n=$(( samples * k ))
+    for batch in 0 100; do
+        run_call "$vcf" --batch-samples "$batch"
+        row "$n" "$batch" 1
+    done
+done
+many="${CALL_THREADS:-$threads}"
+run_call "$vcf" --batch-samples 100 --threads "$many"
+row "$n" 100 "$many"
+awk -v u="$user" -v s="$sys" -v w="$wall" -v t="$many" \
+    'BEGIN { printf "wall time at %d threads: %.2f s, CPU time over the threads %.2f s: ratio %.2f\n", t, w, (u + s) / t, w / ((u + s) / t) }'
