@@ -276,6 +276,29 @@ void PrepareFrequencies(const Intensity& store, LoadedTables& tables, const RunS
 // The sex check, with --qc, --sex or the sex chromosomes' calling, and that calling when the
 // folder's map holds X or Y markers; read before the results file is first opened, so that a
 // bad sex file leaves nothing written.
+// With --hmm: reads the likelihood caller's calibration into parts, before any other reference
+// file, so that a reference without it fails first; returns the file's digest for the folder's
+// check (empty without --hmm).
+ContentDigest ReadCalibrationWithDigest(PlanParts& parts, const RunExtras& extras) {
+    ContentDigest digest;
+    if (extras.hmm) parts.callLikelihoods(extras.hmmCalibrationPath, digest);
+    return digest;
+}
+
+// Checked once up front, so that no sample's calls are computed only to be lost.
+void RefuseResultsFileNotAppendable(const std::string& outPath) {
+    if (!CanAppendTo(outPath))
+        throw InputError("Results file " + outPath + " could not be opened for appending");
+}
+
+// With --mosaic: the mosaic caller runs after each sample's calls, on the build's centromeres.
+void PlanMosaicStage(PlanParts& parts, const Intensity& store, const RunExtras& extras,
+                     const std::string& mapPath) {
+    if (extras.mosaicPath.empty()) return;
+    parts.findMosaics(store, mapPath,
+                      ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37));
+}
+
 void PlanSexStages(PlanParts& parts, const Intensity& store, const RunExtras& extras,
                    const std::optional<SampleList>& list, const std::string& mapPath,
                    const ReferenceFolderCheck& folderCheck) {
@@ -362,11 +385,8 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
                                          const std::string& listPath, const std::string& outPath,
                                          const RunExtras& extras) {
     const std::time_t loadStart = std::time(nullptr);
-    // Read first, so that a reference without it fails before anything else is loaded.
     PlanParts parts;
-    ContentDigest calibrationDigest;
-    if (extras.hmm)
-        parts.callLikelihoods(extras.hmmCalibrationPath, calibrationDigest);
+    const ContentDigest calibrationDigest = ReadCalibrationWithDigest(parts, extras);
     // Read up front too; the likelihood caller's rows carry p-values of their own.
     const RunTails tails = ReadRunTails(extras, pDelPath, pDupPath, minLength);
     InitialIntensity(extras.referenceDir.empty() ? kClassicAutosomes : extras.autosomes);
@@ -395,9 +415,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     PrepareFrequencies(*this, tables, run, reads, mapPath, parts);
     if (!extras.referenceDir.empty()) UseFolderLabels(*this, extras);
     PlanSexStages(parts, *this, extras, list, mapPath, folderCheck);
-    if (!extras.mosaicPath.empty())
-        parts.findMosaics(*this, mapPath,
-                          ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37));
+    PlanMosaicStage(parts, *this, extras, mapPath);
     // Before the results file is first opened too, so that a GC model that differs from the
     // manifest leaves nothing written.
     const std::optional<GcCovariates> gc = LoadGcModel(*this, mapPath, extras, folderCheck);
@@ -405,9 +423,7 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         samplesNotRead = HandOver(*this, tables, parts, gc, chrid, minLength, extras);
         return 0;
     }
-    // Checked once up front, so that no sample's calls are computed only to be lost.
-    if (!CanAppendTo(outPath))
-        throw InputError("Results file " + outPath + " could not be opened for appending");
+    RefuseResultsFileNotAppendable(outPath);
     if (!list) {
         std::cerr << "Intensity list file  " << listPath << "  could not be opened" << std::endl;
         return 1;

@@ -2,11 +2,13 @@
 #define ARRAYCNV_EVALUATE_EVALUATE_OPTIONS_H
 
 #include <optional>
-#include <ostream>
 #include <string>
+
+#include "cli/option_table.h"
 
 namespace arraycnv {
 
+// Everything arraycnv-evaluate reads from its command line.
 struct EvaluateOptions {
     std::string truthPath;
     std::string resultsPath;
@@ -22,13 +24,17 @@ struct EvaluateOptions {
     bool version = false;
 };
 
-// Parses the command line. Throws UsageError on an unknown option, a missing or bad value,
-// or (unless --help) a missing --truth or --results; with --mosaic-truth, a missing
-// --mosaic-calls (--truth and --results are then not read).
-EvaluateOptions ParseEvaluateOptions(int argc, char** argv);
+// The options of arraycnv-evaluate, bound to options (which must outlive the table). A bad
+// --max-p throws UsageError while parsing.
+OptionTable EvaluateOptionTable(EvaluateOptions& options);
 
-// The help text.
-void WriteEvaluateUsage(std::ostream& out);
+// The usage line and summary --help starts with.
+std::string EvaluateUsageLine();
+
+// Checks what no single option can: --mosaic-truth and --mosaic-calls given together, and
+// without them --truth and --results (which the mosaic scores do not read). Throws
+// UsageError with the first fault.
+void Validate(const EvaluateOptions& options);
 
 }  // namespace arraycnv
 

@@ -9,6 +9,8 @@
 #include "evaluate/mosaic_evaluation.h"
 #include "evaluate/report.h"
 #include "evaluate/sample_ids.h"
+#include "cli/help_request.h"
+#include "cli/run_log.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 #include "text_io/input_error.h"
@@ -32,10 +34,11 @@ void WriteFile(const std::string& path, Write write) {
 // The sexes of the sex file, which must name every sample counted in truth or calls (and,
 // with a sample list, only listed samples).
 std::unordered_map<std::string, char> ReadSexesOfSamples(
-    const std::string& path, const std::vector<TruthCnv>& truth, const std::vector<ResultRow>& calls,
-    const std::optional<std::set<std::string>>& samples) {
+    const std::string& path, const std::vector<TruthCnv>& truth,
+    const std::vector<ResultRow>& calls, const std::optional<std::set<std::string>>& samples) {
     std::function<bool(std::string_view)> listed;
-    if (samples) listed = [&samples](std::string_view id) { return samples->count(std::string(id)) > 0; };
+    if (samples)
+        listed = [&samples](std::string_view id) { return samples->count(std::string(id)) > 0; };
     std::unordered_map<std::string, char> sexes = ReadSampleSexes(path, listed);
     auto check = [&](const std::string& id) {
         if ((!samples || samples->count(id)) && !sexes.contains(id))
@@ -59,7 +62,7 @@ void RunMosaic(const EvaluateOptions& options) {
         WriteFile(options.tsvPath, [&](std::ostream& out) { WriteMosaicScoreTsv(out, score); });
 }
 
-void Run(const EvaluateOptions& options) {
+void Run(const EvaluateOptions& options, const RunLog& log) {
     if (!options.mosaicTruthPath.empty()) return RunMosaic(options);
     const std::vector<TruthCnv> truth = ReadTruthFile(options.truthPath);
     std::vector<ResultRow> calls = ReadResultsFile(options.resultsPath);
@@ -71,12 +74,13 @@ void Run(const EvaluateOptions& options) {
             return samples->count(r.sample) == 0;
         });
         if (outside > 0)
-            std::cerr << "arraycnv-evaluate: warning: " << outside << " calls of samples not in "
-                      << options.sampleListPath << " are not counted\n";
+            log.warning(std::to_string(outside) + " calls of samples not in " +
+                        options.sampleListPath + " are not counted");
     }
     // Read before anything is written, so that a bad sex file leaves no table behind.
     std::optional<std::unordered_map<std::string, char>> sexes;
-    if (!options.sexesPath.empty()) sexes = ReadSexesOfSamples(options.sexesPath, truth, calls, samples);
+    if (!options.sexesPath.empty())
+        sexes = ReadSexesOfSamples(options.sexesPath, truth, calls, samples);
     const Evaluation evaluation = Evaluate(truth, calls, samples);
     WriteAccuracyTable(std::cout, evaluation, options.maxP);
     if (sexes) WriteSexTable(std::cout, EvaluateBySex(truth, calls, samples, *sexes));
@@ -93,16 +97,19 @@ void Run(const EvaluateOptions& options) {
 int main(int argc, char** argv) {
     using namespace arraycnv;
     return RunCompanionTool("arraycnv-evaluate", [&] {
-        const EvaluateOptions options = ParseEvaluateOptions(argc, argv);
+        EvaluateOptions options;
+        const OptionTable table = EvaluateOptionTable(options);
+        ParseOrHelp(table, argc, argv, 1, [&options] { options.help = true; });
         if (options.help) {
-            WriteEvaluateUsage(std::cout);
+            std::cout << table.help(EvaluateUsageLine());
             return 0;
         }
         if (options.version) {
             std::cout << VersionText("arraycnv-evaluate");
             return 0;
         }
-        Run(options);
+        Validate(options);
+        Run(options, RunLog("arraycnv-evaluate", std::cerr));
         return 0;
     });
 }

@@ -114,6 +114,169 @@ std::filesystem::path MakeOutputFolder(const std::string& outDir) {
     return dir;
 }
 
+namespace {
+
+// Everything drawn for the cohort before the first file is written, so that a cohort whose
+// CNVs do not fit stops with nothing written; indexed by sample.
+struct CohortPlan {
+    std::vector<CommonCnv> common;
+    // Each sample's own stream, which goes on from its planting to its signals.
+    std::vector<Rng> rngs;
+    std::vector<std::vector<PlantedCnv>> cnvs;
+    std::vector<std::vector<PlantedCnv>> carriedCommon;
+    std::vector<std::vector<SexChromosomeCnv>> onXY;
+    std::vector<std::vector<PlantedMosaic>> mosaicEvents;
+};
+
+// Sample k's CNVs, and for a sample that carries CNVs its mosaic events and its X and Y CNVs,
+// each from its own stream.
+void PlanSample(const MarkerMap& map, const std::vector<int>& starts,
+                const CohortSettings& settings, int k, CohortPlan& plan) {
+    const auto at = static_cast<std::size_t>(k);
+    plan.rngs.push_back(Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k)));
+    const bool carrier = k < settings.samples - settings.nullSamples;
+    plan.cnvs[at] = PlantSampleCnvs(starts, settings, plan.common, k, carrier, plan.rngs.back(),
+                                    plan.carriedCommon[at]);
+    if (!carrier) return;
+    if (settings.mosaicEvents.events > 0) {
+        Rng placement = MosaicPlacementRng(settings, k);
+        plan.mosaicEvents[at] = PlantMosaicEvents(map, settings.mosaicEvents, plan.cnvs[at],
+                                                  placement);
+    }
+    if (settings.sexChromosomes) {
+        Rng cnvRng = SexChromosomeCnvRng(settings, k);
+        plan.onXY[at] = PlantSexChromosomeCnvs(
+            *settings.sexChromosomes, IsMaleSample(k, settings.maleShare), settings.planting,
+            settings.sexChromosomeCnvs, cnvRng);
+    }
+}
+
+CohortPlan PlanCohort(const MarkerMap& map, const std::vector<int>& starts,
+                      const CohortSettings& settings) {
+    CohortPlan plan;
+    const auto samples = static_cast<std::size_t>(settings.samples);
+    plan.cnvs.resize(samples);
+    plan.carriedCommon.resize(samples);
+    plan.onXY.resize(samples);
+    plan.mosaicEvents.resize(samples);
+    if (settings.commonCnvs > 0)
+        plan.common = DrawCommonCnvs(starts, settings.planting, settings.commonCnvs, settings.seed);
+    for (int k = 0; k < settings.samples; ++k) PlanSample(map, starts, settings, k, plan);
+    return plan;
+}
+
+// The signal buffers, reused from sample to sample.
+struct SampleBuffers {
+    std::vector<float> lrr, baf;
+    std::vector<float> sexLrr, sexBaf;
+    std::vector<std::int8_t> bAlleles;
+};
+
+// The cohort's outputs as they are written: each sample's intensity file at once, the tables
+// filled sample by sample and written at the end.
+class CohortWriter {
+public:
+    CohortWriter(const MarkerMap& map, const HaplotypeMosaic& mosaic,
+                 const CohortSettings& settings, std::filesystem::path dir, CohortVcf* vcf)
+        : map_(map), mosaic_(mosaic), settings_(settings), dir_(std::move(dir)), vcf_(vcf) {
+        files_.sampleList = (dir_ / "samples.list").string();
+        files_.truth = (dir_ / "truth.tsv").string();
+    }
+
+    // Draws sample k's signals from its plan, writes its intensity file (and its VCF columns)
+    // and adds it to the tables.
+    void writeSample(int k, CohortPlan& plan);
+    // The sample list, the truth, and the tables of the options that have one; the paths.
+    CohortFiles writeTables(const CohortPlan& plan);
+
+private:
+    // Sample k's X and Y signals, written with its autosomes'; their truth rows.
+    std::vector<TruthCnv> writeWithSexChromosomes(int k, const std::string& id,
+                                                  const std::string& path,
+                                                  const std::vector<SexChromosomeCnv>& cnvs);
+
+    const MarkerMap& map_;
+    const HaplotypeMosaic& mosaic_;
+    const CohortSettings& settings_;
+    const std::filesystem::path dir_;
+    CohortVcf* vcf_;
+    CohortFiles files_;
+    std::vector<TruthCnv> truth_;
+    std::vector<MosaicTruthRow> mosaicTruth_;
+    std::string list_;
+    std::string sexes_;
+    SampleBuffers buffers_;
+};
+
+void CohortWriter::writeSample(int k, CohortPlan& plan) {
+    const auto at = static_cast<std::size_t>(k);
+    const std::string id = SampleId(settings_, k);
+    SimulateSampleSignals(map_, mosaic_, plan.cnvs[at], SignalOfSample(settings_, k), plan.rngs[at],
+                          buffers_.lrr, buffers_.baf, vcf_ ? &buffers_.bAlleles : nullptr);
+    const std::vector<PlantedMosaic>& events = plan.mosaicEvents[at];
+    if (!events.empty()) {
+        Rng eventRng = MosaicSignalRng(settings_, k);
+        ApplyMosaicEvents(map_, mosaic_, events, settings_.signal, eventRng, buffers_.lrr,
+                          buffers_.baf);
+        for (MosaicTruthRow& row : MosaicTruthOfSample(id, map_, events))
+            mosaicTruth_.push_back(std::move(row));
+    }
+    const std::string path = (dir_ / (id + ".txt")).string();
+    std::vector<TruthCnv> sexTruth;
+    if (settings_.sexChromosomes) {
+        sexTruth = writeWithSexChromosomes(k, id, path, plan.onXY[at]);
+    } else {
+        WriteIntensityFile(path, id, map_, buffers_.baf, buffers_.lrr);
+        if (vcf_) vcf_->add(id, buffers_.baf, buffers_.lrr, buffers_.bAlleles);
+    }
+    for (TruthCnv& t : TruthOfSample(id, map_, plan.cnvs[at])) truth_.push_back(std::move(t));
+    for (TruthCnv& t : sexTruth) truth_.push_back(std::move(t));
+    files_.intensityFiles.push_back(path);
+    list_ += path + "\t" + id + "\n";
+}
+
+std::vector<TruthCnv> CohortWriter::writeWithSexChromosomes(
+    int k, const std::string& id, const std::string& path,
+    const std::vector<SexChromosomeCnv>& cnvs) {
+    const SexChromosomeReference& reference = *settings_.sexChromosomes;
+    const bool male = IsMaleSample(k, settings_.maleShare);
+    Rng sexRng = SexChromosomeRng(settings_, k);
+    SimulateSexChromosomeSignals(reference, male, cnvs, settings_.signal, sexRng, buffers_.sexLrr,
+                                 buffers_.sexBaf);
+    std::vector<TruthCnv> sexTruth = TruthOfSexChromosomeCnvs(id, reference.markers, cnvs);
+    const SexChromosomeSignals signals{reference.markers.name, buffers_.sexBaf, buffers_.sexLrr};
+    WriteIntensityFile(path, id, map_, buffers_.baf, buffers_.lrr, &signals);
+    if (vcf_) vcf_->add(id, buffers_.baf, buffers_.lrr, buffers_.bAlleles, &signals);
+    sexes_ += SampleSexLine(id, male);
+    return sexTruth;
+}
+
+void WriteText(const std::string& path, const std::string& text, const char* what) {
+    std::ofstream out(path);
+    out << text;
+    out.close();
+    if (!out) throw WriteFailure(what, path);
+}
+
+CohortFiles CohortWriter::writeTables(const CohortPlan& plan) {
+    WriteText(files_.sampleList, list_, "Sample list");
+    WriteTruthFile(files_.truth, truth_);
+    if (settings_.mosaicEvents.events > 0) {
+        files_.mosaicTruth = (dir_ / "mosaic_truth.tsv").string();
+        WriteMosaicTruth(files_.mosaicTruth, mosaicTruth_);
+    }
+    if (!plan.common.empty())
+        files_.commonCnvs = WriteCommonCnvFile(dir_.string(), plan.common, map_,
+                                               plan.carriedCommon);
+    if (settings_.sexChromosomes) {
+        files_.sexes = (dir_ / "sexes.tsv").string();
+        WriteText(files_.sexes, sexes_, "Sex file");
+    }
+    return files_;
+}
+
+}  // namespace
+
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
                            const std::string& outDir,
                            const std::function<void(int, const std::string&)>& progress,
@@ -121,108 +284,17 @@ CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
     Rng founderRng = ReferenceFounderRng(settings.referenceSeed);
     const HaplotypeMosaic mosaic(map, settings.mosaic, founderRng);
     const std::vector<int> starts = ChromosomeStarts(map);
-
-    if (settings.gcWave != 0.0 && settings.gcWaveShape.size() != static_cast<std::size_t>(map.size()))
+    if (settings.gcWave != 0.0 &&
+        settings.gcWaveShape.size() != static_cast<std::size_t>(map.size()))
         throw InputError("GC wave shape has " + std::to_string(settings.gcWaveShape.size()) +
                          " markers, the map " + std::to_string(map.size()));
-    std::vector<TruthCnv> truth;
-    std::vector<MosaicTruthRow> mosaicTruth;
-    std::string list;
-    std::string sexes;
-    // Every sample's CNVs are planted before the first file is written, so that a cohort
-    // whose CNVs do not fit stops with nothing written. Each sample's stream goes on from
-    // its planting to its signals.
-    const int carriers = settings.samples - settings.nullSamples;
-    std::vector<Rng> rngs;
-    std::vector<std::vector<PlantedCnv>> planted(static_cast<std::size_t>(settings.samples));
-    std::vector<std::vector<SexChromosomeCnv>> plantedOnXY(planted.size());
-    std::vector<std::vector<PlantedMosaic>> mosaicEvents(planted.size());
-    const std::vector<CommonCnv> common = settings.commonCnvs > 0
-                                              ? DrawCommonCnvs(starts, settings.planting,
-                                                               settings.commonCnvs, settings.seed)
-                                              : std::vector<CommonCnv>{};
-    std::vector<std::vector<PlantedCnv>> carriedCommon(planted.size());
+    CohortPlan plan = PlanCohort(map, starts, settings);
+    CohortWriter writer(map, mosaic, settings, MakeOutputFolder(outDir), vcf);
     for (int k = 0; k < settings.samples; ++k) {
-        rngs.push_back(Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k)));
-        planted[static_cast<std::size_t>(k)] = PlantSampleCnvs(
-            starts, settings, common, k, k < carriers, rngs.back(),
-            carriedCommon[static_cast<std::size_t>(k)]);
-        if (k >= carriers) continue;
-        if (settings.mosaicEvents.events > 0) {
-            Rng placement = MosaicPlacementRng(settings, k);
-            mosaicEvents[static_cast<std::size_t>(k)] = PlantMosaicEvents(
-                map, settings.mosaicEvents, planted[static_cast<std::size_t>(k)], placement);
-        }
-        if (settings.sexChromosomes) {
-            Rng cnvRng = SexChromosomeCnvRng(settings, k);
-            plantedOnXY[static_cast<std::size_t>(k)] =
-                PlantSexChromosomeCnvs(*settings.sexChromosomes, IsMaleSample(k, settings.maleShare),
-                                       settings.planting, settings.sexChromosomeCnvs, cnvRng);
-        }
+        writer.writeSample(k, plan);
+        if (progress) progress(k, SampleId(settings, k));
     }
-    const std::filesystem::path dir = MakeOutputFolder(outDir);
-    CohortFiles files;
-    files.sampleList = (dir / "samples.list").string();
-    files.truth = (dir / "truth.tsv").string();
-    std::vector<float> lrr;
-    std::vector<float> baf;
-    std::vector<float> sexLrr, sexBaf;
-    std::vector<std::int8_t> bAlleles;
-    for (int k = 0; k < settings.samples; ++k) {
-        const std::string id = SampleId(settings, k);
-        Rng& rng = rngs[static_cast<std::size_t>(k)];
-        const std::vector<PlantedCnv>& cnvs = planted[static_cast<std::size_t>(k)];
-        SimulateSampleSignals(map, mosaic, cnvs, SignalOfSample(settings, k), rng, lrr, baf,
-                              vcf ? &bAlleles : nullptr);
-        const std::vector<PlantedMosaic>& events = mosaicEvents[static_cast<std::size_t>(k)];
-        if (!events.empty()) {
-            Rng eventRng = MosaicSignalRng(settings, k);
-            ApplyMosaicEvents(map, mosaic, events, settings.signal, eventRng, lrr, baf);
-            for (MosaicTruthRow& row : MosaicTruthOfSample(id, map, events))
-                mosaicTruth.push_back(std::move(row));
-        }
-        const std::string path = (dir / (id + ".txt")).string();
-        std::vector<TruthCnv> sexTruth;
-        if (settings.sexChromosomes) {
-            const bool male = IsMaleSample(k, settings.maleShare);
-            const std::vector<SexChromosomeCnv>& sexCnvs = plantedOnXY[static_cast<std::size_t>(k)];
-            Rng sexRng = SexChromosomeRng(settings, k);
-            SimulateSexChromosomeSignals(*settings.sexChromosomes, male, sexCnvs, settings.signal,
-                                         sexRng, sexLrr, sexBaf);
-            sexTruth = TruthOfSexChromosomeCnvs(id, settings.sexChromosomes->markers, sexCnvs);
-            const SexChromosomeSignals signals{settings.sexChromosomes->markers.name, sexBaf, sexLrr};
-            WriteIntensityFile(path, id, map, baf, lrr, &signals);
-            if (vcf) vcf->add(id, baf, lrr, bAlleles, &signals);
-            sexes += SampleSexLine(id, male);
-        } else {
-            WriteIntensityFile(path, id, map, baf, lrr);
-            if (vcf) vcf->add(id, baf, lrr, bAlleles);
-        }
-        for (TruthCnv& t : TruthOfSample(id, map, cnvs)) truth.push_back(std::move(t));
-        for (TruthCnv& t : sexTruth) truth.push_back(std::move(t));
-        files.intensityFiles.push_back(path);
-        list += path + "\t" + id + "\n";
-        if (progress) progress(k, id);
-    }
-    std::ofstream out(files.sampleList);
-    out << list;
-    out.close();
-    if (!out) throw WriteFailure("Sample list", files.sampleList);
-    WriteTruthFile(files.truth, truth);
-    if (settings.mosaicEvents.events > 0) {
-        files.mosaicTruth = (dir / "mosaic_truth.tsv").string();
-        WriteMosaicTruth(files.mosaicTruth, mosaicTruth);
-    }
-    if (!common.empty())
-        files.commonCnvs = WriteCommonCnvFile(dir.string(), common, map, carriedCommon);
-    if (settings.sexChromosomes) {
-        files.sexes = (dir / "sexes.tsv").string();
-        std::ofstream sexOut(files.sexes);
-        sexOut << sexes;
-        sexOut.close();
-        if (!sexOut) throw WriteFailure("Sex file", files.sexes);
-    }
-    return files;
+    return writer.writeTables(plan);
 }
 
 }  // namespace arraycnv

@@ -12,6 +12,8 @@
 #include "reference_folder/reference_manifest.h"
 #include "reference_folder/gc_model.h"
 #include "text_io/input_error.h"
+#include "cli/help_request.h"
+#include "cli/run_log.h"
 #include "tool/companion_tool.h"
 #include "tool/tool_version.h"
 
@@ -19,7 +21,8 @@ namespace arraycnv {
 namespace {
 
 // The wave shape from the GC model beside the marker map.
-std::vector<float> LoadGcWaveShape(const std::string& mapPath, const MarkerMap& map) {
+std::vector<float> LoadGcWaveShape(const std::string& mapPath, const MarkerMap& map,
+                                   const RunLog& log) {
     const std::string path = GcModelPath(mapPath);
     if (!std::filesystem::exists(path))
         throw InputError("--gc-wave needs the reference's GC model " + path +
@@ -27,66 +30,83 @@ std::vector<float> LoadGcWaveShape(const std::string& mapPath, const MarkerMap& 
                          "or with a synthesised marker map)");
     GcTableCounts counts;
     const GcCovariates gc = ReadGcTableOfNames(path, map.name, &counts);
-    std::cerr << "arraycnv-simulate: GC model " << path << ", " << counts.matched << " of "
-              << map.size() << " markers\n";
+    log.info("GC model " + path + ", " + std::to_string(counts.matched) + " of " +
+             std::to_string(map.size()) + " markers");
     return GcWaveShape(gc);
 }
 
-void WriteCohortVcf(const std::string& path, const std::optional<CohortVcf>& vcf) {
-    if (!vcf) return;
-    vcf->write(path);
-    std::cerr << "arraycnv-simulate: cohort VCF " << path << '\n';
-}
-
-void Run(const SimulateOptions& options) {
-    const std::string mapPath = MarkerMapPath(options);
+// The platform's marker map, read as the caller reads it.
+MarkerMap LoadMarkerMap(const std::string& mapPath, const RunLog& log) {
     // A folder built for an array's own names reads its map by the rule its manifest records,
     // as the caller's --reference does.
     const MapReading reading = MapReadingOf(mapPath);
     const MarkerNamingRule names = reading.names;
     // The built map writes its autosomes as numbers alone: the manifest says how many there are.
-    const MarkerMap map = ReadMarkerMapFile(mapPath, nullptr, names, nullptr, reading.autosomes);
+    MarkerMap map = ReadMarkerMapFile(mapPath, nullptr, names, nullptr, reading.autosomes);
     CheckCallerReadsMapAlike(mapPath, map, names);
-    std::cerr << "arraycnv-simulate: " << map.size() << " markers from " << mapPath
-              << (names == MarkerNamingRule::All ? " (every marker name)" : "") << '\n';
+    log.info(std::to_string(map.size()) + " markers from " + mapPath +
+             (names == MarkerNamingRule::All ? " (every marker name)" : ""));
+    return map;
+}
+
+void WriteCohortVcf(const std::string& path, const std::optional<CohortVcf>& vcf,
+                    const RunLog& log) {
+    if (!vcf) return;
+    vcf->write(path);
+    log.info("cohort VCF " + path);
+}
+
+// Reports sample k + 1 of count.
+std::function<void(int, const std::string&)> SampleProgress(const RunLog& log, int count) {
+    return [&log, count](int k, const std::string& id) {
+        log.info("sample " + std::to_string(k + 1) + "/" + std::to_string(count) + " " + id);
+    };
+}
+
+void RunFamilies(const SimulateOptions& options, const MarkerMap& map, const CohortSettings& cohort,
+                 std::optional<CohortVcf>& vcf, const RunLog& log) {
+    const FamilyFiles files = SimulateFamilies(map, cohort, options.family, options.outDir,
+                                               SampleProgress(log, 3 * options.family.trios),
+                                               vcf ? &*vcf : nullptr);
+    WriteCohortVcf(options.vcfPath, vcf, log);
+    log.info("sample list " + files.cohort.sampleList);
+    log.info("truth " + files.cohort.truth);
+    log.info("pedigree " + files.pedigree);
+    log.info("origins " + files.origins);
+}
+
+void RunUnrelated(const SimulateOptions& options, const MarkerMap& map,
+                  const CohortSettings& cohort, std::optional<CohortVcf>& vcf, const RunLog& log) {
+    const CohortFiles files = SimulateCohort(map, cohort, options.outDir,
+                                             SampleProgress(log, options.cohort.samples),
+                                             vcf ? &*vcf : nullptr);
+    WriteCohortVcf(options.vcfPath, vcf, log);
+    log.info("sample list " + files.sampleList);
+    log.info("truth " + files.truth);
+    if (!files.commonCnvs.empty()) log.info("common CNVs " + files.commonCnvs);
+    if (!files.sexes.empty()) log.info("sexes " + files.sexes);
+    if (!files.mosaicTruth.empty()) log.info("mosaic truth " + files.mosaicTruth);
+}
+
+void Run(const SimulateOptions& options, const RunLog& log) {
+    const std::string mapPath = MarkerMapPath(options);
+    const MarkerMap map = LoadMarkerMap(mapPath, log);
     CohortSettings cohort = options.cohort;
-    if (cohort.gcWave != 0.0) cohort.gcWaveShape = LoadGcWaveShape(mapPath, map);
+    if (cohort.gcWave != 0.0) cohort.gcWaveShape = LoadGcWaveShape(mapPath, map, log);
     const std::optional<SexChromosomeReference> sexChromosomes = LoadSexChromosomeReference(
         mapPath);
     if (sexChromosomes && options.family.trios == 0) {
         cohort.sexChromosomes = &*sexChromosomes;
-        std::cerr << "arraycnv-simulate: " << sexChromosomes->markers.size()
-                  << " chromosome X and Y markers from " << SexChromosomeMapPath(mapPath) << '\n';
+        log.info(std::to_string(sexChromosomes->markers.size()) +
+                 " chromosome X and Y markers from " + SexChromosomeMapPath(mapPath));
     }
     std::optional<CohortVcf> vcf;
     if (!options.vcfPath.empty())
         vcf.emplace(map, cohort.sexChromosomes ? &cohort.sexChromosomes->markers : nullptr);
-    CohortVcf* const collected = vcf ? &*vcf : nullptr;
-    if (options.family.trios > 0) {
-        const FamilyFiles files = SimulateFamilies(
-            map, cohort, options.family, options.outDir, [&](int k, const std::string& id) {
-                std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << 3 * options.family.trios
-                          << " " << id << '\n';
-            }, collected);
-        WriteCohortVcf(options.vcfPath, vcf);
-        std::cerr << "arraycnv-simulate: sample list " << files.cohort.sampleList << "\n"
-                  << "arraycnv-simulate: truth " << files.cohort.truth << "\n"
-                  << "arraycnv-simulate: pedigree " << files.pedigree << "\n"
-                  << "arraycnv-simulate: origins " << files.origins << '\n';
-        return;
-    }
-    const CohortFiles files = SimulateCohort(
-        map, cohort, options.outDir, [&](int k, const std::string& id) {
-            std::cerr << "arraycnv-simulate: sample " << k + 1 << "/" << options.cohort.samples
-                      << " " << id << '\n';
-        }, collected);
-    WriteCohortVcf(options.vcfPath, vcf);
-    std::cerr << "arraycnv-simulate: sample list " << files.sampleList << "\n"
-              << "arraycnv-simulate: truth " << files.truth << '\n';
-    if (!files.commonCnvs.empty()) std::cerr << "arraycnv-simulate: common CNVs " << files.commonCnvs << '\n';
-    if (!files.sexes.empty()) std::cerr << "arraycnv-simulate: sexes " << files.sexes << '\n';
-    if (!files.mosaicTruth.empty())
-        std::cerr << "arraycnv-simulate: mosaic truth " << files.mosaicTruth << '\n';
+    if (options.family.trios > 0)
+        RunFamilies(options, map, cohort, vcf, log);
+    else
+        RunUnrelated(options, map, cohort, vcf, log);
 }
 
 }  // namespace
@@ -95,16 +115,19 @@ void Run(const SimulateOptions& options) {
 int main(int argc, char** argv) {
     using namespace arraycnv;
     return RunCompanionTool("arraycnv-simulate", [&] {
-        const SimulateOptions options = ParseSimulateOptions(argc, argv);
+        SimulateOptions options;
+        const OptionTable table = SimulateOptionTable(options);
+        ParseOrHelp(table, argc, argv, 1, [&options] { options.help = true; });
         if (options.help) {
-            WriteSimulateUsage(std::cout);
+            std::cout << table.help(SimulateUsageLine());
             return 0;
         }
         if (options.version) {
             std::cout << VersionText("arraycnv-simulate");
             return 0;
         }
-        Run(options);
+        Validate(options);
+        Run(options, RunLog("arraycnv-simulate", std::cerr));
         return 0;
     });
 }

@@ -37,12 +37,14 @@ TEST(EvaluateTool, ScoresTheCallerOnSimulatedSamples) {
         return r;
     };
     run(kReference + " --out configfile --markers 8000 --null-samples 4 --quiet");
-    run(kSimulate + " --reference configfile --out samples --samples 4 --null-samples 1"
-                    " --cnvs 6 --min-length 15 --max-length 40 --min-gap 20 --noise-scale 0.5");
+    run(kSimulate +
+        " --reference configfile --out samples --samples 4 --null-samples 1"
+        " --cnvs 6 --min-length 15 --max-length 40 --min-gap 20 --noise-scale 0.5");
     run(kCaller + " --callcnv --filelist samples/samples.list --outfile calls.txt");
-    const testing::CommandResult table =
-        run(kEvaluate + " --truth samples/truth.tsv --results calls.txt"
-                        " --samples samples/samples.list --tsv accuracy.tsv --json accuracy.json");
+    const testing::CommandResult table = run(
+        kEvaluate +
+        " --truth samples/truth.tsv --results calls.txt"
+        " --samples samples/samples.list --tsv accuracy.tsv --json accuracy.json");
 
     EXPECT_EQ(table.out.rfind("Samples: 4 (1 without CNVs)\n", 0), 0u) << table.out;
     int deletions = 0;
@@ -92,8 +94,9 @@ TEST(EvaluateTool, AMapOfCurrentArrayNamesScoresAsItsRsNamedTwin) {
     std::string tables[2];
     for (int k = 0; k < 2; ++k) {
         const std::string ref = k == 0 ? "rs" : "cur";
-        run(kSimulate + " --reference " + ref + " --out " + ref + "-samples --samples 3 --cnvs 6"
-                        " --min-length 15 --max-length 40 --min-gap 20 --noise-scale 0.5");
+        run(kSimulate + " --reference " + ref + " --out " + ref +
+            "-samples --samples 3 --cnvs 6"
+            " --min-length 15 --max-length 40 --min-gap 20 --noise-scale 0.5");
         run(kCaller + " --callcnv --filelist " + ref + "-samples/samples.list --outfile " + ref +
             ".calls --reference " + ref);
         tables[k] = run(kEvaluate + " --truth " + ref + "-samples/truth.tsv --results " + ref +
@@ -105,12 +108,31 @@ TEST(EvaluateTool, AMapOfCurrentArrayNamesScoresAsItsRsNamedTwin) {
     EXPECT_EQ(tables[1], tables[0]);
 }
 
+// Calls of samples outside the sample list are left out of the figures, with one warning
+// that counts them.
+TEST(EvaluateTool, WarnsOfCallsOfUnlistedSamples) {
+    const TempDir dir;
+    testing::WriteFile(dir.file("truth.tsv"), std::string(kTruthHeader) + "\n");
+    testing::WriteFile(dir.file("calls.txt"),
+                       "S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t7.25\t0.01\n"
+                       "S2\t22\t1\t3\t3\t20\t40\t21\tcn7\trs9\t3\t3.9\t4.5\t2e-05\n");
+    testing::WriteFile(dir.file("samples.list"), "S1.txt S1\n");
+    const testing::CommandResult r = RunCommand(
+        kEvaluate + " --truth truth.tsv --results calls.txt --samples samples.list", dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "arraycnv-evaluate: warning: 1 calls of samples not in samples.list are not "
+              "counted\n");
+    EXPECT_EQ(r.out.rfind("Samples: 1 (1 without CNVs)\n", 0), 0u) << r.out;
+}
+
 TEST(EvaluateTool, BadInputsNameTheFile) {
     const TempDir dir;
     testing::WriteFile(dir.file("truth.tsv"), std::string(kTruthHeader) + "\n");
     testing::WriteFile(dir.file("calls.txt"), "S1\t3\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\n");
     testing::WriteFile(dir.file("none.txt"), "");
-    testing::WriteFile(dir.file("truth1.tsv"), std::string(kTruthHeader) + "\nS1\tX\trs1\trs5\t1000\t5000\t2\t1\t5\n");
+    testing::WriteFile(dir.file("truth1.tsv"),
+                       std::string(kTruthHeader) + "\nS1\tX\trs1\trs5\t1000\t5000\t2\t1\t5\n");
     testing::WriteFile(dir.file("male.txt"), "S1 male\n");
     testing::WriteFile(dir.file("other.txt"), "S2 F\n");
     const std::pair<std::string, std::string> cases[] = {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/option_table.h"
 #include "tool/option_values.h"
 
 namespace arraycnv {
@@ -11,7 +12,10 @@ SimulateOptions Parse(std::vector<std::string> args) {
     args.insert(args.begin(), "arraycnv-simulate");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    return ParseSimulateOptions(static_cast<int>(argv.size()), argv.data());
+    SimulateOptions options;
+    SimulateOptionTable(options).parse(static_cast<int>(argv.size()), argv.data(), 1);
+    Validate(options);
+    return options;
 }
 
 TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
@@ -29,10 +33,10 @@ TEST(SimulateOptions, ReadsValuesIntoTheCohortSettings) {
     EXPECT_EQ(o.cohort.maleShare, 0.25);
     EXPECT_EQ(o.cohort.sexChromosomeCnvs, 5);
     EXPECT_EQ(Parse({"--reference", "ref", "--out", "sim"}).cohort.maleShare, 0.5);
-    const MosaicPlantingSettings m =
-        Parse({"--reference", "ref", "--out", "sim", "--mosaic-events", "3", "--mosaic-types",
-               "cnloh,loss", "--mosaic-lengths", "5000000", "--mosaic-fractions", "0.05,1"})
-            .cohort.mosaicEvents;
+    const MosaicPlantingSettings m = Parse({"--reference", "ref", "--out", "sim", "--mosaic-events",
+                                            "3", "--mosaic-types", "cnloh,loss", "--mosaic-lengths",
+                                            "5000000", "--mosaic-fractions", "0.05,1"})
+                                         .cohort.mosaicEvents;
     EXPECT_EQ(m.events, 3);
     EXPECT_EQ(m.changes, (std::vector<MosaicChange>{MosaicChange::CnLoh, MosaicChange::Loss}));
     EXPECT_EQ(m.lengthsBp, std::vector<int>{5000000});
@@ -49,17 +53,23 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
          "--null-samples"},
         {{"--reference", "ref", "--out", "sim", "--min-length", "2"}, "--min-length"},
         {{"--reference", "ref", "--out", "sim", "--male-share", "1.5"}, "--male-share"},
-        {{"--reference", "ref", "--out", "sim", "--sex-chromosome-cnvs", "-1"}, "--sex-chromosome-cnvs"},
+        {{"--reference", "ref", "--out", "sim", "--sex-chromosome-cnvs", "-1"},
+         "--sex-chromosome-cnvs"},
         {{"--reference", "ref", "--out", "sim", "--min-length", "50", "--max-length", "40"},
          "--max-length"},
         {{"--reference", "ref", "--out", "sim", "--nan-fraction", "nan"}, "--nan-fraction"},
         {{"--reference", "ref", "--out", "sim", "--seed", "-1"}, "--seed"},
         {{"--reference", "ref", "--out", "sim", "--platform"}, "needs a value"},
         {{"--reference", "ref", "--out", "sim", "--noise"}, "unknown option '--noise'"},
+        {{"--reference", "ref", "--out", "sim", "--seeds", "2"}, "did you mean --seed?"},
         {{"--reference", "ref", "--out", "sim", "--mosaic-types", "loss,dup"}, "'dup' is not"},
-        {{"--reference", "ref", "--out", "sim", "--mosaic-fractions", "0.2,"}, "--mosaic-fractions"},
+        {{"--reference", "ref", "--out", "sim", "--mosaic-fractions", "0.2,"},
+         "--mosaic-fractions"},
         {{"--reference", "ref", "--out", "sim", "--mosaic-lengths", "500"}, "--mosaic-lengths"},
         {{"--reference", "ref", "--out", "sim", "--trios", "2", "--mosaic-events", "1"}, "--trios"},
+        // Given at its default, --samples still asks for unrelated samples.
+        {{"--reference", "ref", "--out", "sim", "--samples", "10", "--trios", "2"}, "--trios"},
+        {{"--reference", "ref", "--out", "sim", "--prefix", "a/b"}, "--prefix"},
         {{"--reference", "ref", "--out", "sim", "--vcf", "cohort.txt"}, "--vcf cohort.txt"},
     };
     for (const auto& [args, message] : cases) {
@@ -70,6 +80,22 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(SimulateOptions, HelpShowsTheListDefaultsAndTheValuesGiven) {
+    SimulateOptions options;
+    const OptionTable table = SimulateOptionTable(options);
+    const std::string defaults = table.help(SimulateUsageLine());
+    EXPECT_NE(defaults.find("[loss,gain,cnloh]"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("[2000000,5000000,10000000]"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("[0.1,0.2,0.3,0.5]"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("seed of the samples [1]"), std::string::npos) << defaults;
+    const char* argv[] = {"arraycnv-simulate", "--mosaic-types", "cnloh", "--seed",
+                          "18446744073709551615"};
+    table.parse(5, argv, 1);
+    const std::string given = table.help(SimulateUsageLine());
+    EXPECT_NE(given.find("from: loss, gain, cnloh [cnloh]"), std::string::npos) << given;
+    EXPECT_NE(given.find("[18446744073709551615]"), std::string::npos) << given;
 }
 
 }  // namespace
