@@ -311,7 +311,7 @@ void RefuseResultsFileNotAppendable(const std::string& outPath) {
 void PlanMosaicStage(PlanParts& parts, const Intensity& store, LoadedTables& tables,
                      const RunExtras& extras, const std::string& mapPath) {
     if (extras.mosaicPath.empty()) return;
-    parts.findMosaics(store, MapFrequencies(store, tables, mapPath),
+    parts.findMosaics(store, MapFrequencies(store, tables, mapPath), mapPath,
                       ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37));
 }
 

@@ -16,6 +16,7 @@
 #include "hmm/hmm_markers.h"
 #include "hmm/likelihood_caller.h"
 #include "model/marker_map.h"
+#include "mosaic/mosaic_calibration.h"
 #include "tool/quiet_standard_error.h"
 #include "tool/tool_version.h"
 #include "model/reference_streams.h"
@@ -427,6 +428,47 @@ CalibrationSettings PValueCalibration(const ReferenceSettings& settings) {
     return calibration;
 }
 
+// Fits the mosaic caller's null LOD distribution on the model's null samples and as many of
+// rougher noise (the same draws as the p-value tables' and the likelihood caller's), and
+// writes it beside the marker map. The centromeres are GRCh37's: the builder knows no build,
+// and the arms only bound the segmentation, which a null genome's rate per marker hardly
+// feels. Returns the file's name in the folder.
+std::string WriteMosaicCalibrationStep(const StagingFolder& folder, const PlatformFiles& files,
+                                       const ReferenceSettings& settings, const MarkerMap& map,
+                                       const NullGenotypes& nulls, const LoadedReference& loaded) {
+    Step step("mosaic calibration");
+    const MosaicMarkers markers = MakeMosaicMarkers(
+        loaded.store, MakeHmmMarkers(loaded.store, map.pfb).frequency, GenomeBuild::GRCh37);
+    const int n = settings.nullSamples;
+    std::vector<MosaicNullGenome> genomes(2 * static_cast<std::size_t>(n));
+    ProgressBar bar("mosaic null samples", 2 * n, settings.progress);
+    CalibrationSettings robust = PValueCalibration(settings);
+    robust.seed = ReferenceStreamSeed(settings.seed, ReferenceStream::kRobustNullSamples);
+    robust.signal = RobustNullSignal(settings.model);
+    // The model's null samples first, then the rough ones.
+    const CalibrationSettings sets[] = {PValueCalibration(settings), robust};
+    for (int k = 0; k < 2; ++k) {
+        const std::size_t offset = static_cast<std::size_t>(k) * static_cast<std::size_t>(n);
+        SimulateNullSamples(map, nulls, sets[k], bar,
+                            [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
+                                genomes[offset + static_cast<std::size_t>(s)] =
+                                    NullMosaicEvents(markers, lrr.data(), baf.data(), {});
+                            });
+    }
+    bar.finish();
+    const MosaicCalibration fit = FitMosaicCalibration(genomes);
+    const std::string name = MosaicCalibrationPath(files.markerMap);
+    WriteMosaicCalibration(folder.file(name), fit);
+    std::size_t events = 0;
+    for (const MosaicNullGenome& genome : genomes) events += genome.lods.size();
+    char detail[256];
+    std::snprintf(detail, sizeof detail,
+                  "%d null samples, %zu events at LOD >= %.0f; r = %.4g, beta = %.4g; written to %s",
+                  2 * n, events, kMosaicCalibrationFloor, fit.rate, fit.slope, name.c_str());
+    step.done(detail);
+    return name;
+}
+
 // Writes each calibrated mode's p-value tables, and their fitted tails (for the caller's
 // --tail-pvalues), from the null samples' maxima; adds their names to written.
 void WritePValueTables(const StagingFolder& folder, const PlatformFiles& files,
@@ -521,6 +563,8 @@ void BuildReference(const ReferenceSettings& asked) {
     step.done(PValueStepText(settings));
     written.push_back(WriteHmmCalibrationStep(folder, files, settings, map, *nulls, hmmReference,
                                               std::move(hmmNulls)));
+    if (settings.mosaicCalibration)
+        written.push_back(WriteMosaicCalibrationStep(folder, files, settings, map, *nulls, *loaded));
     // The manifest comes last, over everything the folder will hold, so a folder with a
     // manifest is one whose build finished.
     const std::optional<ReferenceManifest> earlier = EarlierManifest(settings.outDir);
@@ -528,6 +572,8 @@ void BuildReference(const ReferenceSettings& asked) {
     std::vector<std::string> skipped = {kManifestFile};
     if (!gcModel) skipped.push_back(gcModelName);
     if (sexMarkerFile.empty()) skipped.push_back(SexChromosomeMapPath(files.markerMap));
+    // So does a mosaic calibration, of the null samples of the map replaced.
+    if (!settings.mosaicCalibration) skipped.push_back(MosaicCalibrationPath(files.markerMap));
     const std::vector<std::string> carried = folder.carryOver(skipped);
     WriteManifest(settings, map, sexMarkers, pseudoautosomal, folder, written, carried, earlier);
     folder.commit();

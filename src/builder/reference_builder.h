@@ -35,6 +35,9 @@ struct ReferenceSettings {
     MosaicSettings mosaic;           // simulated panel and null-sample genotypes
     SignalModel model;               // model tables and null-sample signals
     int nullSamples = 200;           // null samples per p-value calibration
+    // --mosaic-calibration: also the mosaic caller's null LOD distribution, in its own file
+    // beside the marker map.
+    bool mosaicCalibration = false;
     std::uint64_t seed = 1;
     int threads = 2;
     bool progress = true;            // progress bars on standard error

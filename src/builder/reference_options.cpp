@@ -128,6 +128,7 @@ std::string ReferenceOptionsText(const ReferenceSettings& s) {
                                            s.model.bafSdThird, s.model.bafSdQuarter});
     text += " --outliers " + DoubleText(s.model.outlierFraction);
     text += " --null-samples " + std::to_string(s.nullSamples);
+    if (s.mosaicCalibration) text += " --mosaic-calibration";
     text += " --seed " + std::to_string(s.seed);
     return text;
 }
@@ -272,6 +273,10 @@ void AddCalibrationAndFlags(OptionTable& t, ReferenceCommand& c) {
     t.section("Calibration");
     t.value("--null-samples", "S", "simulated normal samples calibrating the p-value tables",
             ShowInt(s.nullSamples), NumberInto(s.nullSamples, "--null-samples"));
+    t.flag("--mosaic-calibration",
+           "also calibrate the mosaic caller's false-call rate on the null samples "
+           "(<map>.mosaic.calibration)",
+           [&s] { s.mosaicCalibration = true; });
     t.value(
         "--seed", "N", "random seed", [&s] { return std::to_string(s.seed); },
         NumberInto(s.seed, "--seed"));

@@ -66,11 +66,15 @@ int RunConvert(const ConvertOptions& options) {
         // Read before the VCF is opened, so a bad table leaves no half-written file.
         std::vector<FamilyClass> family;
         if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
+        std::optional<MosaicTableInput> mosaic;
+        if (!options.mosaicPath.empty())
+            mosaic.emplace(MosaicTableInput{options.mosaicPath, ReadMosaicTable(options.mosaicPath)});
         const std::optional<Cohort> cohort =
             options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
-        WriteCallsVcfOfMap(rows, options.mapPath, options.chrPrefix, options.output,
-                           CohortVcfSettings{cohort ? &*cohort : nullptr, options.maxP,
-                                             options.familyPath.empty() ? nullptr : &family},
+        CohortVcfSettings settings{cohort ? &*cohort : nullptr, options.maxP,
+                                   options.familyPath.empty() ? nullptr : &family};
+        if (mosaic) settings.mosaic = &*mosaic;
+        WriteCallsVcfOfMap(rows, options.mapPath, options.chrPrefix, options.output, settings,
                            options.assembly);
     }
     return 0;

@@ -122,6 +122,10 @@ void AddOutputOptions(OptionTable& t, ConvertOptions& o, std::string_view c) {
             nullptr, TextInto(o.familyPath, "--family"));
     t.value("--assembly", "NAME", "genome build of the map (GRCh37, ...), as ##reference", nullptr,
             TextInto(o.assembly, "--assembly"));
+    t.value("--mosaic", "TABLE",
+            "mosaic table of arraycnv --mosaic: its events as records too (<DEL>, <DUP>, "
+            "<CNV:LOH>, <CNV>; INFO CF)",
+            nullptr, TextInto(o.mosaicPath, "--mosaic"));
 }
 
 }  // namespace
@@ -160,6 +164,7 @@ void Validate(const ConvertOptions& o) {
         throw UsageError("--samples and --max-p are options of vcf-out");
     if (!o.familyPath.empty() && c != "vcf-out") throw UsageError("--family is for vcf-out only");
     if (!o.assembly.empty() && c != "vcf-out") throw UsageError("--assembly is for vcf-out only");
+    if (!o.mosaicPath.empty() && c != "vcf-out") throw UsageError("--mosaic is for vcf-out only");
     if (std::any_of(o.assembly.begin(), o.assembly.end(),
                     [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; }))
         throw UsageError(

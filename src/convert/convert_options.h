@@ -24,6 +24,7 @@ struct ConvertOptions {
     double maxP = -1.0;       // vcf-out --max-p; negative when not given
     std::string familyPath;   // vcf-out --family: arraycnv-family table, classes as FORMAT FAMILY
     std::string assembly;     // vcf-out --assembly: the genome build, as ##reference
+    std::string mosaicPath;   // vcf-out --mosaic: a mosaic table, its events as records too
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -6,6 +6,7 @@
 #include "convert/contig_lengths.h"
 #include "convert/map_contigs.h"
 #include "reference_folder/reference_manifest.h"
+#include "store/chromosome_number.h"
 
 namespace arraycnv {
 
@@ -27,6 +28,15 @@ void WriteCallsVcfOfMap(const std::vector<ResultRow>& rows, const std::string& m
             last = std::max<long long>(last, row.endPosition);
         }
     }
+    if (settings.mosaic != nullptr)
+        for (const MosaicTableRow& row : settings.mosaic->rows) {
+            const auto at = std::find(contigs.begin(), contigs.end(),
+                                      ChromosomeNumberOfLabel(row.event.chr));
+            if (at != contigs.end()) {
+                long long& last = lastPositions[static_cast<std::size_t>(at - contigs.begin())];
+                last = std::max<long long>(last, row.event.end);
+            }
+        }
     // Chromosome lengths where the folder's genome FASTA gives them, else the last positions.
     std::optional<std::vector<long long>> lengths = GenomeContigLengths(manifest, contigs,
                                                                         lastPositions);

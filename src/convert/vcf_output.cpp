@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "convert/call_kind.h"
 #include "convert/hts_handles.h"
 #include "convert/marker_name_text.h"
+#include "convert/mosaic_vcf.h"
 #include "convert/staged_file.h"
 #include "store/chromosome_name.h"
 #include "text_io/input_error.h"
@@ -211,6 +213,7 @@ struct VcfSamples {
     std::vector<char> passed;  // passed QC and was called
     std::vector<char> sexOf;   // 'M', 'F' or 0
     std::vector<int> ofRow;    // the column of each row's sample
+    std::vector<int> ofMosaicRow;  // the column of each mosaic event's sample
 
     int count() const { return static_cast<int>(names.size()); }
 };
@@ -227,10 +230,26 @@ void CheckRowPlace(const ResultRow& row, const std::vector<int>& contigs) {
     CheckCallInterval(row);
 }
 
-// The columns of rows' samples, each row checked by CheckRowPlace. Throws InputError when a
-// row belongs to a sample that cohort (when given) lacks.
+// The column of sample, added to samples where it has none. Throws InputError (what names
+// the row) when a cohort is given and lacks the sample.
+int ColumnOf(const std::string& sample, const Cohort* cohort, const std::string& what,
+             std::unordered_map<std::string, int>& sampleNumber, VcfSamples& samples) {
+    if (cohort != nullptr && !sampleNumber.contains(sample))
+        throw InputError(what + ": the sample is not in " + cohort->path);
+    auto [it, added] = sampleNumber.emplace(sample, samples.count());
+    if (added) {
+        samples.names.push_back(sample);
+        samples.passed.push_back(1);
+        samples.sexOf.push_back(0);
+    }
+    return it->second;
+}
+
+// The columns of rows' samples, each row checked by CheckRowPlace, then of the mosaic
+// events' samples not among them. Throws InputError when a row or an event belongs to a
+// sample that cohort (when given) lacks.
 VcfSamples CollectSamples(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
-                          const Cohort* cohort) {
+                          const Cohort* cohort, const MosaicTableInput* mosaic) {
     VcfSamples samples;
     std::unordered_map<std::string, int> sampleNumber;
     if (cohort != nullptr)
@@ -242,17 +261,18 @@ VcfSamples CollectSamples(const std::vector<ResultRow>& rows, const std::vector<
         }
     for (const ResultRow& row : rows) {
         CheckRowPlace(row, contigs);
-        if (cohort != nullptr && !sampleNumber.contains(row.sample))
-            throw InputError("Results row of sample " + row.sample + " on chromosome " +
-                             ChromosomeText(row.chr) + ": the sample is not in " + cohort->path);
-        auto [it, added] = sampleNumber.emplace(row.sample, samples.count());
-        if (added) {
-            samples.names.push_back(row.sample);
-            samples.passed.push_back(1);
-            samples.sexOf.push_back(0);
-        }
-        samples.ofRow.push_back(it->second);
+        samples.ofRow.push_back(ColumnOf(row.sample, cohort,
+                                         "Results row of sample " + row.sample + " on chromosome " +
+                                             ChromosomeText(row.chr),
+                                         sampleNumber, samples));
     }
+    if (mosaic != nullptr)
+        for (const MosaicTableRow& row : mosaic->rows)
+            samples.ofMosaicRow.push_back(ColumnOf(row.sample, cohort,
+                                                   "Mosaic table " + mosaic->path +
+                                                       ": the event of sample " + row.sample +
+                                                       " on " + row.event.chr,
+                                                   sampleNumber, samples));
     return samples;
 }
 
@@ -268,6 +288,9 @@ bool UsesPFilter(const CohortVcfSettings& settings) { return settings.maxP >= 0.
 void AppendDescriptionLines(bcf_hdr_t* header, const CohortVcfSettings& settings,
                             const VcfGenomeLines& genome, const VcfErrors& errors) {
     for (const char* line : kMetaLines) errors.check(bcf_hdr_append(header, line), "header line");
+    if (settings.mosaic != nullptr)
+        for (const char* line : kMosaicVcfMetaLines)
+            errors.check(bcf_hdr_append(header, line), "header line");
     if (!genome.assembly.empty())
         errors.check(bcf_hdr_printf(header, "##reference=%s", genome.assembly.c_str()),
                      "reference line");
@@ -577,16 +600,35 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
                    const std::string& chrPrefix, const std::string& path,
                    const CohortVcfSettings& settings, const VcfGenomeLines& genome) {
     const VcfErrors errors(path);
-    const VcfSamples samples = CollectSamples(rows, contigs, settings.cohort);
+    const VcfSamples samples = CollectSamples(rows, contigs, settings.cohort, settings.mosaic);
+    const std::vector<PlacedMosaicEvent> mosaic =
+        settings.mosaic == nullptr ? std::vector<PlacedMosaicEvent>{}
+                                   : PlaceMosaicEvents(settings.mosaic->rows, samples.ofMosaicRow,
+                                                       contigs, settings.mosaic->path);
     const VcfHeaderPtr header = MakeHeader(contigs, chrPrefix, settings, genome, samples.names,
                                            errors);
     VcfOutput output(path, header.get());
     RecordFiller filler(header.get(), rows, samples, chrPrefix, settings, errors);
     VcfRecordPtr record(bcf_init());
+    // Mosaic events go between the calls in position order, after the calls at their start.
+    auto next = mosaic.begin();
+    auto writeMosaicBefore = [&](int chr, int position) {
+        for (; next != mosaic.end() &&
+               std::make_pair(next->chr, next->row->event.start) < std::make_pair(chr, position);
+             ++next) {
+            const int rid = bcf_hdr_name2id(header.get(), ChromosomeName(next->chr, chrPrefix).c_str());
+            if (const char* refused =
+                    FillMosaicRecord(header.get(), record.get(), rid, *next, samples.count()))
+                errors.fail(refused);
+            output.write(header.get(), record.get());
+        }
+    };
     for (const CallRecord& call : GroupCalls(rows, samples.ofRow, samples.count())) {
+        writeMosaicBefore(call.first->chr, call.first->startPosition);
         filler.fill(call, record.get());
         output.write(header.get(), record.get());
     }
+    writeMosaicBefore(std::numeric_limits<int>::max(), 0);
     output.finish();
 }
 

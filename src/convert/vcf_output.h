@@ -7,9 +7,16 @@
 #include "convert/cohort_samples.h"
 #include "formats/family_classes.h"
 #include "formats/results_file.h"
+#include "mosaic/mosaic_table.h"
 #include "reference_folder/sex_chromosome_map.h"
 
 namespace arraycnv {
+
+// A mosaic table as read, and where from.
+struct MosaicTableInput {
+    std::string path;
+    std::vector<MosaicTableRow> rows;
+};
 
 // What a VCF of a whole run adds to the calls.
 struct CohortVcfSettings {
@@ -29,6 +36,9 @@ struct CohortVcfSettings {
     // outside the ranges and two inside, his Y one; a female's Y none), and a sample without
     // the call there is 0/0 with CN 2 or, against one copy, the haploid 0 with CN 1.
     const std::vector<PositionRange>* pseudoautosomal = nullptr;
+    // --mosaic: a mosaic table (path for messages, and its rows), whose events become records
+    // of their own among the calls (convert/mosaic_vcf.h), their samples columns too.
+    const MosaicTableInput* mosaic = nullptr;
 };
 
 // What the header says of the genome the calls lie on.

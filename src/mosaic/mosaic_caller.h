@@ -37,6 +37,9 @@ struct MosaicEvent {
     double bdev = 0.0;      // fitted |B fraction - 1/2| of heterozygous markers
     double lrrShift = 0.0;  // mean LRR inside minus the sample's median LRR
     double lod = 0.0;       // log10 likelihood ratio of bdev against 0
+    // Expected null events per genome at least as strong, from the reference's calibration;
+    // negative where there is none (an uncalibrated reference, a loss of Y).
+    double falseCallRate = -1.0;
 };
 
 // Mosaic events of one sample from its LRR and BAF genome-wide in the order of markers (as

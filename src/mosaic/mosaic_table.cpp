@@ -8,24 +8,34 @@
 
 namespace arraycnv {
 
-std::string MosaicTableHeader() {
-    return "sample\tchr\tarm\tstart\tend\tmarkers\thet_markers\ttype\tcell_fraction\tbdev\t"
-           "lrr_shift\tlod\n";
-}
+namespace {
+
+// The header of the tables written before the false_call_rate column, without its line end.
+constexpr std::string_view kHeaderWithoutRate =
+    "sample\tchr\tarm\tstart\tend\tmarkers\thet_markers\ttype\tcell_fraction\tbdev\t"
+    "lrr_shift\tlod";
+
+}  // namespace
+
+std::string MosaicTableHeader() { return std::string(kHeaderWithoutRate) + "\tfalse_call_rate\n"; }
 
 void AppendMosaicRows(std::string& out, const std::string& sample,
                       const std::vector<MosaicEvent>& events) {
     char figures[160];
     for (const MosaicEvent& e : events) {
-        std::snprintf(figures, sizeof figures, "\t%d\t%d\t%d\t%d\t%s\t%.3f\t%.4f\t%.4f\t%.2f\n",
+        std::snprintf(figures, sizeof figures, "\t%d\t%d\t%d\t%d\t%s\t%.3f\t%.4f\t%.4f\t%.2f\t",
                       e.start, e.end, e.markers, e.hetMarkers, MosaicTypeName(e.type),
                       e.cellFraction, e.bdev, e.lrrShift, e.lod);
+        char rate[32] = "NA";
+        if (e.falseCallRate >= 0.0) std::snprintf(rate, sizeof rate, "%.3g", e.falseCallRate);
         out += sample;
         out += '\t';
         out += e.chr;
         out += '\t';
         out += e.arm;
         out += figures;
+        out += rate;
+        out += '\n';
     }
 }
 
@@ -41,10 +51,12 @@ bool ParseMosaicType(std::string_view text, MosaicType& type) {
     return false;
 }
 
-MosaicTableRow ParseRow(const std::vector<std::string_view>& f, const std::string& where) {
-    if (f.size() != 12)
-        throw InputError(where + ": expected 12 tab-separated fields, got " +
-                         std::to_string(f.size()));
+// One row of a table of columns fields (12 without the false-call rate, 13 with it).
+MosaicTableRow ParseRow(const std::vector<std::string_view>& f, std::size_t columns,
+                        const std::string& where) {
+    if (f.size() != columns)
+        throw InputError(where + ": expected " + std::to_string(columns) +
+                         " tab-separated fields, got " + std::to_string(f.size()));
     MosaicTableRow row;
     row.sample = std::string(f[0]);
     MosaicEvent& e = row.event;
@@ -56,6 +68,9 @@ MosaicTableRow ParseRow(const std::vector<std::string_view>& f, const std::strin
         throw InputError(where + ": a position, count or figure is not a number");
     if (!ParseMosaicType(f[7], e.type))
         throw InputError(where + ": unknown type " + QuoteToken(f[7]));
+    if (columns == 13 && f[12] != "NA" &&
+        (!ParseDouble(f[12], e.falseCallRate) || !(e.falseCallRate >= 0.0)))
+        throw InputError(where + ": false_call_rate is neither NA nor a number >= 0");
     return row;
 }
 
@@ -66,6 +81,7 @@ std::vector<MosaicTableRow> ReadMosaicTable(const std::string& path) {
     if (!lines.open(path)) throw InputError("Mosaic table " + path + " could not be opened");
     const std::string header = MosaicTableHeader();
     const std::string_view expected(header.data(), header.size() - 1);
+    std::size_t columns = 13;
     std::vector<MosaicTableRow> rows;
     std::vector<std::string_view> fields;
     std::string_view line;
@@ -73,12 +89,15 @@ std::vector<MosaicTableRow> ReadMosaicTable(const std::string& path) {
     while (lines.next(line)) {
         const std::string where = path + ":" + std::to_string(++number);
         if (number == 1) {
-            if (line != expected) throw InputError(where + ": expected the header " + header);
+            if (line == kHeaderWithoutRate)
+                columns = 12;
+            else if (line != expected)
+                throw InputError(where + ": expected the header " + header);
             continue;
         }
         if (line.empty()) continue;
         SplitTabs(line, fields);
-        rows.push_back(ParseRow(fields, where));
+        rows.push_back(ParseRow(fields, columns, where));
     }
     if (number == 0) throw InputError("Mosaic table " + path + " is empty: no header");
     return rows;

@@ -1,5 +1,7 @@
 #include "pipeline/plan_parts.h"
 
+#include <filesystem>
+
 #include "hmm/hmm_markers.h"
 
 namespace arraycnv {
@@ -40,10 +42,15 @@ void PlanParts::pointAt(SamplePlan& plan) const {
 }
 
 void PlanParts::findMosaics(const Intensity& store, const std::vector<double>& mapFrequencies,
-                            GenomeBuild build) {
+                            const std::string& mapPath, GenomeBuild build) {
     mosaic = std::make_unique<MosaicPlan>();
     mosaic->markers =
         MakeMosaicMarkers(store, MakeHmmMarkers(store, mapFrequencies).frequency, build);
+    const std::string calibration = MosaicCalibrationPath(mapPath);
+    if (!std::filesystem::exists(calibration)) return;
+    ContentDigest digest;
+    mosaic->calibration = ReadMosaicCalibration(calibration, &digest);
+    ReferenceFolderCheck(FolderOf(mapPath)).checkRead(calibration, digest);
 }
 
 }  // namespace arraycnv

@@ -52,10 +52,13 @@ struct PlanParts {
     void measureQc(const Intensity& store, const GcCovariates* gc);
 
     // The mosaic caller: the store's markers (by the labels they carry now) with
-    // mapFrequencies, the population B-allele frequencies of the marker map
-    // (ReadMapFrequencies), and the build's centromeres.
+    // mapFrequencies, the population B-allele frequencies of the marker map at mapPath
+    // (ReadMapFrequencies), and the build's centromeres; with the null calibration beside the
+    // map (MosaicCalibrationPath) when the folder holds one, checked against the folder's
+    // manifest where it has one. Throws InputError as ReadMosaicCalibration and
+    // ReferenceFolderCheck::checkRead.
     void findMosaics(const Intensity& store, const std::vector<double>& mapFrequencies,
-                     GenomeBuild build);
+                     const std::string& mapPath, GenomeBuild build);
 
     // Points plan's stages at the parts that are set.
     void pointAt(SamplePlan& plan) const;

@@ -84,7 +84,8 @@ void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signal
 }
 
 // The sample's mosaic events (those of plan.chrid only when set) as table rows: the
-// autosomes', then, for a man of a run that calls X and Y, a loss of Y.
+// autosomes' (with their false-call rates where the reference is calibrated), then, for a
+// man of a run that calls X and Y, a loss of Y.
 std::string MosaicRows(const SamplePlan& plan, const SampleSignals& signals,
                        const std::optional<SampleSex>& sex, const Vector<float>& rawLRR,
                        const Vector<float>& rawBAF) {
@@ -93,6 +94,11 @@ std::string MosaicRows(const SamplePlan& plan, const SampleSignals& signals,
     std::vector<MosaicEvent> events;
     if (!IsSexChromosome(chrid))
         events = CallMosaicEvents(mosaic.markers, rawLRR.data(), rawBAF.data(), mosaic.settings);
+    if (mosaic.calibration) {
+        const long markers = static_cast<long>(mosaic.markers.position.size());
+        for (MosaicEvent& event : events)
+            event.falseCallRate = ExpectedMosaicNullEvents(*mosaic.calibration, markers, event.lod);
+    }
     if (chrid != 0 && !IsSexChromosome(chrid)) {
         const std::string& label = plan.reference.store.chrLabel[chrid];
         events.erase(std::remove_if(events.begin(), events.end(),

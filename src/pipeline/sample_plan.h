@@ -2,12 +2,14 @@
 #define ARRAYCNV_PIPELINE_SAMPLE_PLAN_H
 
 #include <memory>
+#include <optional>
 
 #include "containers/vector.h"
 #include "detect/chromosome_calling.h"
 #include "detect/sample_calling.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/likelihood_caller.h"
+#include "mosaic/mosaic_calibration.h"
 #include "mosaic/mosaic_caller.h"
 #include "normalise/gc_adjustment.h"
 #include "normalise/sample_qc.h"
@@ -26,6 +28,8 @@ struct HmmPlan {
 struct MosaicPlan {
     MosaicMarkers markers;
     MosaicCallSettings settings;
+    // The reference's null LOD distribution, when it holds one: each event's false-call rate.
+    std::optional<MosaicCalibration> calibration;
 };
 
 // What every sample of a run shares: the loaded reference and the calling settings. The

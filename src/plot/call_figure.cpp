@@ -90,8 +90,13 @@ void DrawFigure(cairo_t* cr, const FigureSpec& spec, const SignalPoints& points)
     DrawPanelFrame(cr, baf, axis.left, axis.width, "B Allele Freq", {0.0, 0.25, 0.5, 0.75, 1.0});
     DrawPoints(cr, lrr, axis, points.position, points.lrr, 0x7b241c);
     DrawPoints(cr, baf, axis, points.position, points.baf, 0x1b4f72);
+    for (const MosaicMark& mark : spec.mosaic)
+        DrawMosaicMark(cr, mark, axis.x(std::max(mark.interval.start, spec.window.start)),
+                       axis.x(std::min(mark.interval.end, spec.window.end)), lrr, baf);
     DrawPositionAxis(cr, axis, baf.top + baf.height, spec.window.chr);
     DrawCallLegend(cr, kLeft, baf.top + baf.height + 36);
+    if (!spec.mosaic.empty())
+        DrawMosaicLegend(cr, kFigureWidth - kRight, baf.top + baf.height + 36);
     Colour(cr, 0x111111);
     Text(cr, kLeft, 26, spec.title, 15, 0.0);
 }

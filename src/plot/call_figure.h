@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/mosaic_marks.h"
 #include "plot/plot_inputs.h"
 
 namespace arraycnv {
@@ -15,11 +16,13 @@ struct ShadedCall {
 };
 
 // What one picture shows: LRR above BAF against position over window, with the calls shaded
-// (deletions red, duplications blue) and a title line.
+// (deletions red, duplications blue), the mosaic events marked (their strips and BAF split,
+// with their key; none, no key) and a title line.
 struct FigureSpec {
     std::string title;
     GenomeWindow window;
     std::vector<ShadedCall> calls;
+    std::vector<MosaicMark> mosaic = {};
 };
 
 inline constexpr int kFigureWidth = 960;

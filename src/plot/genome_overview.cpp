@@ -107,6 +107,19 @@ void DrawCallBands(cairo_t* cr, const std::vector<ShadedCall>& calls, const Geno
     }
 }
 
+// Each mosaic event's marks over its span of the overview (events of no column left out).
+void DrawMosaicMarks(cairo_t* cr, const std::vector<MosaicMark>& mosaic, const GenomeAxis& axis,
+                     const Panel& lrr, const Panel& baf) {
+    for (const MosaicMark& mark : mosaic) {
+        const int c = mark.interval.chr;
+        const int slot = axis.slot(c);
+        if (slot < 1 || slot >= static_cast<int>(axis.left.size()) || axis.width[slot] <= 0.0)
+            continue;
+        DrawMosaicMark(cr, mark, axis.x(c, mark.interval.start), axis.x(c, mark.interval.end), lrr,
+                       baf);
+    }
+}
+
 // Every how many markers with a signal one is drawn, so that at most kOverviewMostPoints are.
 int PointStride(const Intensity& store, const std::vector<SexChromosomePoints>& extra) {
     int withSignal = 0;
@@ -162,7 +175,8 @@ void DrawChromosomeAxis(cairo_t* cr, const Intensity& store, const GenomeAxis& a
 }
 
 void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& calls,
-          const std::string& title, const std::vector<SexChromosomePoints>& extra) {
+          const std::string& title, const std::vector<SexChromosomePoints>& extra,
+          const std::vector<MosaicMark>& mosaic) {
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     Colour(cr, 0xffffff);
     cairo_paint(cr);
@@ -179,7 +193,9 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
     const int stride = PointStride(store, extra);
     DrawPoints(cr, store, extra, axis, lrr, 0x7b241c, true, stride);
     DrawPoints(cr, store, extra, axis, baf, 0x1b4f72, false, stride);
+    DrawMosaicMarks(cr, mosaic, axis, lrr, baf);
     DrawChromosomeAxis(cr, store, axis, baf, right);
+    if (!mosaic.empty()) DrawMosaicLegend(cr, right, baf.top + baf.height + 34);
     Colour(cr, 0x111111);
     Text(cr, kLeft, 26, title, 15, 0.0);
 }
@@ -201,9 +217,11 @@ std::string OverviewChromosomes(const Intensity& store, const std::vector<SexChr
 
 void WriteGenomeOverview(const Intensity& store, const std::vector<ShadedCall>& calls,
                          const std::string& title, const std::string& svgPath,
-                         const std::string& pngPath, const std::vector<SexChromosomePoints>& extra) {
+                         const std::string& pngPath, const std::vector<SexChromosomePoints>& extra,
+                         const std::vector<MosaicMark>& mosaic) {
     WriteSvgAndPng(kOverviewWidth, kOverviewHeight,
-                   [&](cairo_t* cr) { Draw(cr, store, calls, title, extra); }, svgPath, pngPath);
+                   [&](cairo_t* cr) { Draw(cr, store, calls, title, extra, mosaic); }, svgPath,
+                   pngPath);
 }
 
 }  // namespace arraycnv

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plot/call_figure.h"
+#include "plot/mosaic_marks.h"
 #include "store/intensity.h"
 
 namespace arraycnv {
@@ -27,11 +28,13 @@ std::string OverviewChromosomes(const Intensity& store, const std::vector<SexChr
 // Draws the store's current sample along its autosomes side by side (then X and Y, from
 // extra, where it holds their markers), each as wide as its span of markers: LRR above BAF,
 // every k-th marker that has a signal (k the smallest that leaves at most
-// kOverviewMostPoints), with the calls shaded as in the call pictures. Written as SVG and
-// PNG; throws InputError naming a file that cannot be written.
+// kOverviewMostPoints), with the calls shaded as in the call pictures and the mosaic events
+// marked as there (with their key, where there are any). Written as SVG and PNG; throws
+// InputError naming a file that cannot be written.
 void WriteGenomeOverview(const Intensity& store, const std::vector<ShadedCall>& calls,
                          const std::string& title, const std::string& svgPath,
-                         const std::string& pngPath, const std::vector<SexChromosomePoints>& extra = {});
+                         const std::string& pngPath, const std::vector<SexChromosomePoints>& extra = {},
+                         const std::vector<MosaicMark>& mosaic = {});
 
 }  // namespace arraycnv
 

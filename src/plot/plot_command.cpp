@@ -22,6 +22,8 @@
 #include "reference_folder/reference_manifest.h"
 #include "formats/results_file.h"
 #include "formats/sample_list.h"
+#include "mosaic/mosaic_table.h"
+#include "store/chromosome_number.h"
 
 namespace arraycnv {
 namespace {
@@ -96,6 +98,25 @@ std::vector<ShadedCall> CallsIn(const std::vector<const ResultRow*>& calls,
             row->startPosition <= window.end)
             shaded.push_back(ShadedCall{IntervalOf(*row), CopyNumberOf(*row)});
     return shaded;
+}
+
+using MosaicRows = std::vector<const MosaicTableRow*>;
+
+MosaicMark MarkOf(const MosaicTableRow& row) {
+    const MosaicEvent& e = row.event;
+    return MosaicMark{GenomeWindow{ChromosomeNumberOfLabel(e.chr), e.start, e.end}, e.type, e.bdev};
+}
+
+// The mosaic events of one sample that reach into window, for marking.
+std::vector<MosaicMark> MarksIn(const MosaicRows& events, const GenomeWindow& window) {
+    std::vector<MosaicMark> marks;
+    for (const MosaicTableRow* row : events) {
+        const MosaicMark mark = MarkOf(*row);
+        if (mark.interval.chr == window.chr && mark.interval.end >= window.start &&
+            mark.interval.start <= window.end)
+            marks.push_back(mark);
+    }
+    return marks;
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -275,23 +296,51 @@ void DropCallsWithoutSignal(const PlotOptions& options, const GenomeWindow& regi
 
 using CallsOfSample = std::unordered_map<std::string, std::vector<const ResultRow*>>;
 
-// The samples to draw, in the order of the results file (calls) or of the sample list
-// (region), with their calls.
+// The mosaic table of --mosaic (none without it), without the events that cannot be drawn:
+// on a chromosome the plot does not know, or on X and Y where the map has no X and Y markers
+// beside it (saying how many).
+std::vector<MosaicTableRow> ReadDrawableMosaic(const PlotOptions& options,
+                                               const PlottedSignals& signals) {
+    if (options.mosaicPath.empty()) return {};
+    std::vector<MosaicTableRow> rows = ReadMosaicTable(options.mosaicPath);
+    if (const auto skipped = std::erase_if(rows, [&](const MosaicTableRow& row) {
+            const int chr = ChromosomeNumberOfLabel(row.event.chr);
+            return chr == 0 || (IsSexChromosome(chr) && !signals.hasSexChromosomes());
+        }))
+        std::cerr << "arraycnv-plot: " << skipped
+                  << (skipped == 1 ? " mosaic event" : " mosaic events")
+                  << " skipped: on X or Y without X and Y markers beside the map, or on an unknown "
+                     "chromosome"
+                  << std::endl;
+    return rows;
+}
+
+// The samples to draw, in the order of the results file (calls) then of the mosaic table
+// (samples with events and no call), or of the sample list (region), with their calls and
+// mosaic events.
 struct SamplesToDraw {
     std::vector<std::string> order;
     CallsOfSample callsOf;
+    std::unordered_map<std::string, MosaicRows> mosaicOf;
 };
 
 // The samples to draw, only those of --sample where given. Throws InputError when a sample of
 // --sample is not among them.
 SamplesToDraw ChooseSamples(const PlotOptions& options, const std::vector<SamplePair>& listed,
-                            const std::vector<ResultRow>& rows) {
+                            const std::vector<ResultRow>& rows,
+                            const std::vector<MosaicTableRow>& mosaic) {
     const bool regionMode = !options.region.empty();
     SamplesToDraw samples;
     std::vector<std::string>& order = samples.order;
     for (const ResultRow& row : rows) {
         auto [it, added] = samples.callsOf.try_emplace(row.sample);
         if (added && !regionMode) order.push_back(row.sample);
+        it->second.push_back(&row);
+    }
+    for (const MosaicTableRow& row : mosaic) {
+        auto [it, added] = samples.mosaicOf.try_emplace(row.sample);
+        if (added && !regionMode && !samples.callsOf.contains(row.sample))
+            order.push_back(row.sample);
         it->second.push_back(&row);
     }
     if (regionMode)
@@ -321,14 +370,39 @@ struct PlotRun {
     bool regionMode() const { return !options.region.empty(); }
 };
 
-// A sample's figures, each with the interval it shows: the region, or each of calls.
-std::vector<std::pair<FigureSpec, GenomeWindow>> SampleFigures(
-    const PlotRun& run, const std::string& id, const std::vector<const ResultRow*>& calls) {
-    std::vector<std::pair<FigureSpec, GenomeWindow>> figures;
+// One picture of a sample: what it shows, the interval it is of, and the call or mosaic event
+// it is of (neither in region mode).
+struct SampleFigure {
+    FigureSpec spec;
+    GenomeWindow shown;
+    const ResultRow* call = nullptr;
+    const MosaicTableRow* event = nullptr;
+};
+
+// The picture of one mosaic event, with the calls and events around it.
+SampleFigure EventFigure(const PlotRun& run, const std::string& id,
+                         const std::vector<const ResultRow*>& calls, const MosaicRows& events,
+                         const MosaicTableRow& row) {
+    const MosaicEvent& e = row.event;
+    const GenomeWindow interval = MarkOf(row).interval;
+    const GenomeWindow window = ContextWindow(interval, run.options.minFlank);
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "   mosaic %s   cell fraction %.3f   BAF 0.5 +- %.4f",
+                  MosaicTypeName(e.type), e.cellFraction, e.bdev);
+    FigureSpec spec{id + "   " + RegionText(interval) + figures, window, CallsIn(calls, window),
+                    MarksIn(events, window)};
+    return SampleFigure{std::move(spec), interval, nullptr, &row};
+}
+
+// A sample's figures: the region, or each of calls then each of events.
+std::vector<SampleFigure> SampleFigures(const PlotRun& run, const std::string& id,
+                                        const std::vector<const ResultRow*>& calls,
+                                        const MosaicRows& events) {
+    std::vector<SampleFigure> figures;
     if (run.regionMode()) {
-        FigureSpec spec{id + "   " + RegionText(run.region), run.region,
-                        CallsIn(calls, run.region)};
-        figures.emplace_back(std::move(spec), run.region);
+        FigureSpec spec{id + "   " + RegionText(run.region), run.region, CallsIn(calls, run.region),
+                        MarksIn(events, run.region)};
+        figures.push_back(SampleFigure{std::move(spec), run.region});
         return figures;
     }
     for (const ResultRow* row : calls) {
@@ -338,20 +412,39 @@ std::vector<std::pair<FigureSpec, GenomeWindow>> SampleFigures(
                                   std::to_string(CopyNumberOf(*row)) + "   " +
                                   std::to_string(row->markerCount) + " markers   score " +
                                   ScoreCell(row->secondScore);
-        figures.emplace_back(FigureSpec{title, window, CallsIn(calls, window)}, call);
+        figures.push_back(SampleFigure{
+            FigureSpec{title, window, CallsIn(calls, window), MarksIn(events, window)}, call, row});
     }
+    for (const MosaicTableRow* row : events)
+        figures.push_back(EventFigure(run, id, calls, events, *row));
     return figures;
 }
 
-// The page row of picture k: the region's or the call's cells.
-std::vector<std::string> PictureCells(const PlotRun& run, const FigureSpec& spec,
-                                      const GenomeWindow& shown, const SignalPoints& points,
-                                      const ResultRow* call) {
-    if (run.regionMode())
-        return {RegionText(shown), std::to_string(spec.calls.size()),
-                std::to_string(points.position.size())};
-    const ResultRow& row = *call;
+// The page row of a mosaic event, in the calls' columns: the type and cell fraction for the
+// copy number, the LOD for the score, the false-call rate for the p-value; no marker names.
+std::vector<std::string> EventCells(const GenomeWindow& shown, const MosaicEvent& e) {
+    char type[64], lod[32], rate[32] = "NA";
+    std::snprintf(type, sizeof type, "mosaic %s, CF %.3f", MosaicTypeName(e.type), e.cellFraction);
+    std::snprintf(lod, sizeof lod, "LOD %.2f", e.lod);
+    if (e.falseCallRate >= 0.0) std::snprintf(rate, sizeof rate, "%.3g", e.falseCallRate);
     return {RegionText(shown),
+            type,
+            std::to_string(e.markers),
+            Grouped(static_cast<long long>(e.end) - e.start + 1),
+            lod,
+            rate,
+            "",
+            ""};
+}
+
+// The page row of a picture: the region's, the call's or the event's cells.
+std::vector<std::string> PictureCells(const SampleFigure& figure, const SignalPoints& points) {
+    if (figure.event != nullptr) return EventCells(figure.shown, figure.event->event);
+    if (figure.call == nullptr)
+        return {RegionText(figure.shown), std::to_string(figure.spec.calls.size()),
+                std::to_string(points.position.size())};
+    const ResultRow& row = *figure.call;
+    return {RegionText(figure.shown),
             std::to_string(CopyNumberOf(row)),
             std::to_string(row.markerCount),
             Grouped(row.lengthBp),
@@ -361,32 +454,40 @@ std::vector<std::string> PictureCells(const PlotRun& run, const FigureSpec& spec
             row.lastName};
 }
 
-// Draws a sample's figures into samplesDir/stem, one page row each.
+// Draws a sample's figures into samplesDir/stem, one page row each: calls are call01..,
+// events mosaic01.. after them.
 void DrawSampleFigures(const PlotRun& run, const std::string& id, const std::string& stem,
-                       const std::vector<const ResultRow*>& calls, SamplePage& page) {
-    const std::vector<std::pair<FigureSpec, GenomeWindow>> figures = SampleFigures(run, id, calls);
+                       const std::vector<const ResultRow*>& calls, const MosaicRows& events,
+                       SamplePage& page) {
+    const std::vector<SampleFigure> figures = SampleFigures(run, id, calls, events);
     for (std::size_t k = 0; k < figures.size(); ++k) {
-        const auto& [spec, shown] = figures[k];
-        const SignalPoints points = run.signals.pointsIn(run.store, spec.window);
-        const std::string name = PictureName(run.regionMode(), k, figures.size(), shown);
+        const SampleFigure& figure = figures[k];
+        const SignalPoints points = run.signals.pointsIn(run.store, figure.spec.window);
+        std::string name = figure.event == nullptr
+                               ? PictureName(run.regionMode(), k,
+                                             run.regionMode() ? 1 : calls.size(), figure.shown)
+                               : PictureName(false, k - calls.size(), events.size(), figure.shown);
+        if (figure.event != nullptr) name.replace(0, 4, "mosaic");
         PageRow pageRow;
         pageRow.svgFile = stem + "/" + name + ".svg";
         pageRow.pngFile = stem + "/" + name + ".png";
-        WriteCallFigure(spec, points, run.samplesDir + "/" + pageRow.svgFile,
+        WriteCallFigure(figure.spec, points, run.samplesDir + "/" + pageRow.svgFile,
                         run.samplesDir + "/" + pageRow.pngFile);
-        pageRow.cells = PictureCells(run, spec, shown, points,
-                                     run.regionMode() ? nullptr : calls[k]);
+        pageRow.cells = PictureCells(figure, points);
         page.rows.push_back(std::move(pageRow));
     }
 }
 
-// Draws a sample's genome overview with all its calls into samplesDir/stem, with its page;
-// returns that page's path from samplesDir.
+// Draws a sample's genome overview with all its calls (and mosaic events) into
+// samplesDir/stem, with its page; returns that page's path from samplesDir.
 std::string DrawGenomeOverview(const PlotRun& run, const std::string& id, const std::string& stem,
-                               const std::vector<const ResultRow*>& calls) {
+                               const std::vector<const ResultRow*>& calls,
+                               const MosaicRows& events) {
     std::vector<ShadedCall> allCalls;
     for (const ResultRow* row : calls)
         allCalls.push_back(ShadedCall{IntervalOf(*row), CopyNumberOf(*row)});
+    std::vector<MosaicMark> marks;
+    for (const MosaicTableRow* row : events) marks.push_back(MarkOf(*row));
     std::vector<SexChromosomePoints> sexChromosomes;
     for (const int chr : {kChromosomeX, kChromosomeY}) {
         SexChromosomePoints whole{
@@ -395,10 +496,12 @@ std::string DrawGenomeOverview(const PlotRun& run, const std::string& id, const 
     }
     const std::string chromosomes = OverviewChromosomes(run.store, sexChromosomes);
     const std::string folder = run.samplesDir + "/" + stem;
-    WriteGenomeOverview(
-        run.store, allCalls,
-        id + "   chromosomes " + chromosomes + "   " + std::to_string(calls.size()) + " calls",
-        folder + "/genome.svg", folder + "/genome.png", sexChromosomes);
+    std::string title = id + "   chromosomes " + chromosomes + "   " +
+                        std::to_string(calls.size()) + " calls";
+    if (!run.options.mosaicPath.empty())
+        title += "   " + std::to_string(events.size()) + " mosaic events";
+    WriteGenomeOverview(run.store, allCalls, title, folder + "/genome.svg", folder + "/genome.png",
+                        sexChromosomes, marks);
     WriteText(folder + "/genome.html", OverviewPageHtml(id, "genome.png", "genome.svg",
                                                         "../" + stem + ".html", chromosomes));
     return stem + "/genome.html";
@@ -406,7 +509,7 @@ std::string DrawGenomeOverview(const PlotRun& run, const std::string& id, const 
 
 // Draws the pictures of sample id (whose signal store holds) and returns its page.
 SamplePage DrawSample(const PlotRun& run, const std::string& id, const std::string& stem,
-                      const std::vector<const ResultRow*>& calls) {
+                      const std::vector<const ResultRow*>& calls, const MosaicRows& events) {
     SamplePage page;
     page.sample = id;
     if (run.regionMode())
@@ -414,8 +517,8 @@ SamplePage DrawSample(const PlotRun& run, const std::string& id, const std::stri
     else
         page.columns = {"Region", "CN",      "Markers",      "Length (bp)",
                         "Score",  "P-value", "First marker", "Last marker"};
-    DrawSampleFigures(run, id, stem, calls, page);
-    page.overviewPage = DrawGenomeOverview(run, id, stem, calls);
+    DrawSampleFigures(run, id, stem, calls, events, page);
+    page.overviewPage = DrawGenomeOverview(run, id, stem, calls, events);
     return page;
 }
 
@@ -461,7 +564,8 @@ int RunPlot(const PlotOptions& options) {
         return RunTrioPlot(options, store, signals, listed, rows);
     }
     const QcTableText qc = options.qcPath.empty() ? QcTableText{} : ReadQcTable(options.qcPath);
-    SamplesToDraw samples = ChooseSamples(options, listed, rows);
+    const std::vector<MosaicTableRow> mosaic = ReadDrawableMosaic(options, signals);
+    SamplesToDraw samples = ChooseSamples(options, listed, rows, mosaic);
 
     CreateFolder(options.outDir);
     const PlotRun run{options, store, signals, region, options.outDir + "/" + kSamplesFolder};
@@ -474,7 +578,7 @@ int RunPlot(const PlotOptions& options) {
                      id);
         const std::string stem = StemOf(id, usedStems);
         CreateFolder(run.samplesDir + "/" + stem);
-        SamplePage page = DrawSample(run, id, stem, samples.callsOf[id]);
+        SamplePage page = DrawSample(run, id, stem, samples.callsOf[id], samples.mosaicOf[id]);
         pictures += static_cast<int>(page.rows.size());
         pageFiles.push_back(std::string(kSamplesFolder) + "/" + stem + ".html");
         WriteText(options.outDir + "/" + pageFiles.back(), SamplePageHtml(page));

@@ -69,6 +69,10 @@ void AddPictures(OptionTable& t, PlotOptions& o) {
             nullptr, [&o](std::string_view text) { SetTrio(text, o.trio); });
     t.value("--qc", "FILE", "the caller's QC table (arraycnv --qc), as a sortable page", nullptr,
             TextInto(o.qcPath, "--qc"));
+    t.value("--mosaic", "FILE",
+            "mosaic table (arraycnv --mosaic): events marked in every picture and overview, "
+            "each drawn with its BAF split",
+            nullptr, TextInto(o.mosaicPath, "--mosaic"));
     t.value("--out-dir", "DIR", "output folder", ShowText(o.outDir),
             TextInto(o.outDir, "--out-dir"));
     t.alias("--out-dir", "-o");

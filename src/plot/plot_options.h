@@ -19,6 +19,7 @@ struct PlotOptions {
     long long minFlank = 100000;
     std::vector<std::string> trio;  // child, father, mother: stacked trio pictures instead
     std::string qcPath;             // the caller's QC table, shown as a page of the index
+    std::string mosaicPath;         // --mosaic: the mosaic table, its events marked and drawn
     bool help = false;
     bool version = false;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "mosaic/mosaic_calibration.h"
 #include "mosaic/mosaic_table.h"
 #include "support/test_files.h"
 #include "support/tiny_reference.h"
@@ -72,6 +73,28 @@ TEST_F(MosaicRun, WritesTheTableAndLeavesTheOtherOutputsAsTheyWere) {
     EXPECT_NEAR(rows[0].event.cellFraction, 0.6, 0.02);
     EXPECT_NEAR(rows[0].event.start, 2001000, 2000);
     EXPECT_NEAR(rows[0].event.end, 5000000, 2000);
+    EXPECT_LT(rows[0].event.falseCallRate, 0.0);  // NA: the reference is not calibrated
+}
+
+// With a null calibration beside the map, the event's false-call rate is the calibration's
+// expectation at its LOD over the sample's 8,000 markers; without one it is NA (above); a
+// calibration that cannot be read stops the run naming it.
+TEST_F(MosaicRun, ReportsTheFalseCallRateOfACalibratedReference) {
+    const MosaicCalibration calibration{1e-4, 0.9};
+    const std::string path = MosaicCalibrationPath(dir.file("configfile/Illumina.550k.pfb"));
+    WriteMosaicCalibration(path, calibration);
+    const CommandResult run = Run(" --no-cache --mosaic m.tsv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<MosaicTableRow> rows = ReadMosaicTable(dir.file("m.tsv"));
+    ASSERT_EQ(rows.size(), 1u);
+    const double expected = ExpectedMosaicNullEvents(calibration, 8000, rows[0].event.lod);
+    EXPECT_NEAR(rows[0].event.falseCallRate, expected, 0.01 * expected);
+
+    WriteFile(path, "events\t-1\t1\n");
+    const CommandResult refused = Run(" --no-cache --mosaic m2.tsv");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Illumina.550k.pfb.mosaic.calibration line 1"), std::string::npos)
+        << refused.err;
 }
 
 TEST_F(MosaicRun, BadSettingsStopBeforeAnythingIsWritten) {

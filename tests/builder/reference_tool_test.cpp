@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "hmm/hmm_calibration.h"
 #include "model/marker_map.h"
+#include "mosaic/mosaic_calibration.h"
 #include "model/mosaic.h"
 #include "model/sample_signal.h"
 #include "builder/plink_fixture.h"
@@ -430,6 +431,52 @@ TEST(ReferenceTool, CalibratesTheLikelihoodCallerTheCallerReads) {
         RunCommand(kCaller + " --callcnv --filelist list.txt --outfile plain.txt", work.path())
             .status,
         0);
+}
+
+// --mosaic-calibration adds the mosaic caller's null calibration beside the map, listed in
+// the manifest with the option; every other file is as without it, and without it there is
+// no such file, nor is one an earlier build left kept. The caller checks the file against
+// the manifest as it reads it.
+TEST(ReferenceTool, MosaicCalibrationIsAnOptInFileOfItsOwn) {
+    TempDir plain, calibrated;
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild, plain.path()).status, 0);
+    const auto built = RunCommand(kTool + kSmallBuild + " --mosaic-calibration", calibrated.path());
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string name = MosaicCalibrationPath("Illumina.550k.pfb");
+    EXPECT_FALSE(fs::exists(plain.file("configfile/" + name)));
+    const MosaicCalibration fit = ReadMosaicCalibration(calibrated.file("configfile/" + name));
+    EXPECT_GT(fit.rate, 0.0);
+    EXPECT_GT(fit.slope, 0.0);
+    for (const std::string& file : PlatformFolder(0)) {
+        if (file == kManifestFile) continue;
+        EXPECT_TRUE(ReadFile(plain.file("configfile/" + file)) ==
+                    ReadFile(calibrated.file("configfile/" + file)))
+            << file;
+    }
+    const std::optional<ReferenceManifest> manifest =
+        ReadReferenceManifest(calibrated.file("configfile"));
+    ASSERT_TRUE(manifest);
+    EXPECT_NE(manifest->find(name), nullptr);
+    EXPECT_NE(manifest->options.find(" --mosaic-calibration"), std::string::npos);
+    const std::optional<ReferenceManifest> without = ReadReferenceManifest(plain.file("configfile"));
+    ASSERT_TRUE(without);
+    EXPECT_EQ(without->find(name), nullptr);
+
+    const MarkerMap map = ReadMarkerMapFile(calibrated.file("configfile/Illumina.550k.pfb"));
+    WriteSample(calibrated.file("sample.txt"), map, {});
+    WriteFile(calibrated.file("list.txt"), "sample.txt\tS1\n");
+    const std::string call = kCaller + " --callcnv --filelist list.txt --outfile calls.txt --mosaic m.tsv";
+    const auto called = RunCommand(call, calibrated.path());
+    ASSERT_EQ(called.status, 0) << called.err;
+    std::string text = ReadFile(calibrated.file("configfile/" + name));
+    char& digit = text[text.size() - 2];  // the slope's last digit: the same size, another sum
+    digit = digit == '1' ? '2' : '1';
+    WriteFile(calibrated.file("configfile/" + name), text);
+    const auto refused = RunCommand(call, calibrated.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(name), std::string::npos) << refused.err;
+    ASSERT_EQ(RunCommand(kTool + kSmallBuild, calibrated.path()).status, 0);
+    EXPECT_FALSE(fs::exists(calibrated.file("configfile/" + name)));
 }
 
 // --tail-pvalues on a built reference: the builder's tail files (one per table, listed in

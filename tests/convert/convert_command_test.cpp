@@ -49,6 +49,7 @@ TEST(ConvertCommandTest, RefusesMalformedCommandsWithTheReason) {
          "option --max-p needs a number in [0, 1], not 2"},
         {{"bed", "--family", "f", "r"}, "--family is for vcf-out only"},
         {{"bed", "--assembly", "GRCh37", "r"}, "--assembly is for vcf-out only"},
+        {{"bed", "--mosaic", "m.tsv", "r"}, "--mosaic is for vcf-out only"},
         {{"vcf-out", "-m", "m", "--assembly", "GRCh37\nx", "r"},
          "option --assembly needs a name without control characters (tab, line end)"},
         // --help needs no complete command line, nor a sound one.
