@@ -56,8 +56,9 @@ void WriteReport(const fs::path& path, int samples, int markers, bool interleave
         std::perror(path.c_str());
         std::exit(1);
     }
-    std::fprintf(out, "[Header]\nGSGT Version\t2.0.4\nNum SNPs\t%d\nNum Samples\t%d\n[Data]\n"
-                      "SNP Name\tSample ID\tGType\tB Allele Freq\tLog R Ratio\n",
+    std::fprintf(out,
+                 "[Header]\nGSGT Version\t2.0.4\nNum SNPs\t%d\nNum Samples\t%d\n[Data]\n"
+                 "SNP Name\tSample ID\tGType\tB Allele Freq\tLog R Ratio\n",
                  markers, samples);
     SignalSource signal(1);
     static const char* kGenotype[] = {"AA", "AB", "BB"};
@@ -101,10 +102,12 @@ void WriteVcf(const fs::path& path, int samples, int markers) {
     static const char* kGenotype[] = {"0/0", "0/1", "1/1"};
     char field[64];
     for (int m = 0; m < markers; ++m) {
-        text += "1\t" + std::to_string(1000 + 10 * m) + '\t' + MarkerName(m) + "\tA\tG\t.\t.\t.\tGT:BAF:LRR";
+        text += "1\t" + std::to_string(1000 + 10 * m) + '\t' + MarkerName(m) +
+                "\tA\tG\t.\t.\t.\tGT:BAF:LRR";
         for (int s = 0; s < samples; ++s) {
             const Signal v = signal.next();
-            std::snprintf(field, sizeof field, "\t%s:%.4f:%.4f", kGenotype[v.genotype], v.baf, v.lrr);
+            std::snprintf(field, sizeof field, "\t%s:%.4f:%.4f", kGenotype[v.genotype], v.baf,
+                          v.lrr);
             text += field;
         }
         text += '\n';
@@ -133,8 +136,8 @@ void Measure(const char* what, const fs::path& input, const fs::path& folder,
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double mb = static_cast<double>(fs::file_size(input)) / 1e6;
-    std::printf("%-22s %8.1f MB  %6.2f s  %7.1f MB/s  %6.2f M lines/s  peak %.0f MiB\n", what,
-                mb, seconds, mb / seconds, static_cast<double>(summary.records) / seconds / 1e6,
+    std::printf("%-22s %8.1f MB  %6.2f s  %7.1f MB/s  %6.2f M lines/s  peak %.0f MiB\n", what, mb,
+                seconds, mb / seconds, static_cast<double>(summary.records) / seconds / 1e6,
                 PeakMemoryMiB());
 }
 
@@ -163,9 +166,8 @@ int main(int argc, char** argv) {
     Measure("report, interleaved", interleaved, dir / "out", [&](const SplitOutputs& o) {
         return arraycnv::SplitFinalReport(interleaved.string(), o, false);
     });
-    Measure("vcf.gz", vcf, dir / "out", [&](const SplitOutputs& o) {
-        return arraycnv::SplitVcf(vcf.string(), o, false);
-    });
+    Measure("vcf.gz", vcf, dir / "out",
+            [&](const SplitOutputs& o) { return arraycnv::SplitVcf(vcf.string(), o, false); });
     fs::remove_all(dir);
     return 0;
 }

@@ -82,7 +82,8 @@ int main() {
         std::chrono::steady_clock::duration oneCopy{}, homozygous{};
         for (const Chromosome& chr : sample) {
             const auto start = std::chrono::steady_clock::now();
-            oneCopyCalls += arraycnv::DetectDeletionSingleSubject(chr.lrr, chr.baf, 3, 20).num_rows();
+            oneCopyCalls +=
+                arraycnv::DetectDeletionSingleSubject(chr.lrr, chr.baf, 3, 20).num_rows();
             const auto middle = std::chrono::steady_clock::now();
             homozygousCalls +=
                 arraycnv::DetectHomozygousDeletionSingleSubject(chr.lrr, 3, 20, 10.0f).num_rows();

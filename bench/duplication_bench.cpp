@@ -78,8 +78,8 @@ Chromosome MakeChromosome(int n, Random& rng) {
         const double pick = rng.unit();
         mapFrequency[i] = pick < 0.9 ? 0.05 + 0.9 * rng.unit() : 0.05 * rng.unit();
         for (int f = 0; f < kFounders; ++f)
-            mosaic.founders[static_cast<std::size_t>(i) * kFounders + f] =
-                rng.unit() < mapFrequency[i];
+            mosaic.founders[static_cast<std::size_t>(i) * kFounders + f] = rng.unit() <
+                                                                           mapFrequency[i];
     }
     Chromosome c{GenotypeMatrix(n, arraycnv::kPanelSize, 0),
                  Vector<float>(n, 0.0f),
@@ -218,8 +218,8 @@ void Measure(const char* what, const std::vector<Chromosome>& genome, const Tabl
     const double detectMs = FastestMilliseconds([&] {
         for (const Chromosome& c : genome) detect(c);
     });
-    std::printf("duplication calling, %s, %d markers on 22 chromosomes, fastest of %d runs\n",
-                what, markers, kRepeats);
+    std::printf("duplication calling, %s, %d markers on 22 chromosomes, fastest of %d runs\n", what,
+                markers, kRepeats);
     std::printf("  first scan alone            %8.1f ms\n", scanMs);
     std::printf("  whole detector              %8.1f ms  (%d local searches)\n", detectMs,
                 searched);
@@ -239,11 +239,9 @@ int main() {
     for (int chr = 0; chr < 22; ++chr)
         genome.push_back(MakeChromosome(kMarkers * kLengths[chr] / total, rng));
     const Tables tables = MakeTables();
-    Measure("plain noise", genome, tables, [](const Chromosome& c) -> const Vector<float>& {
-        return c.lrr;
-    });
-    Measure("genomic wave", genome, tables, [](const Chromosome& c) -> const Vector<float>& {
-        return c.wavyLrr;
-    });
+    Measure("plain noise", genome, tables,
+            [](const Chromosome& c) -> const Vector<float>& { return c.lrr; });
+    Measure("genomic wave", genome, tables,
+            [](const Chromosome& c) -> const Vector<float>& { return c.wavyLrr; });
     return 0;
 }

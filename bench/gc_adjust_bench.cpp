@@ -29,7 +29,8 @@ int main() {
         broad = 0.998 * broad + 0.063 * normal(rng);
         local = 0.9 * local + 0.436 * normal(rng);
         gc.percent[0][static_cast<std::size_t>(g)] = static_cast<float>(41.0 + 4.0 * broad);
-        gc.percent[1][static_cast<std::size_t>(g)] = static_cast<float>(41.0 + 4.0 * broad + 5.0 * local);
+        gc.percent[1][static_cast<std::size_t>(g)] = static_cast<float>(41.0 + 4.0 * broad +
+                                                                        5.0 * local);
         raw[g] = static_cast<float>(0.16 * normal(rng) + 0.08 * std::tanh(broad + 0.5 * local));
         baf[g] = static_cast<float>(g % 3) * 0.5f;
     }

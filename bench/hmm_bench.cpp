@@ -37,11 +37,12 @@ int main() {
         for (int shape = 0; shape < arraycnv::kNoiseShapes; ++shape)
             arraycnv::DifferenceDensity(shape, 0.0);
     });
-    const std::vector<double> setup =
-        arraycnv::bench::CpuTimesMs(1, [&] { const arraycnv::LikelihoodReference once(markers); });
-    std::printf("likelihood caller, %d markers: once per process %.1f ms CPU (difference "
-                "densities), once per run %.1f ms (map tables)\n",
-                map.size(), tables[0], setup[0]);
+    const std::vector<double> setup = arraycnv::bench::CpuTimesMs(
+        1, [&] { const arraycnv::LikelihoodReference once(markers); });
+    std::printf(
+        "likelihood caller, %d markers: once per process %.1f ms CPU (difference "
+        "densities), once per run %.1f ms (map tables)\n",
+        map.size(), tables[0], setup[0]);
     const arraycnv::LikelihoodReference reference(std::move(markers));
     const arraycnv::HmmCalibration calibration{{1.369e-6, 0.5694}, {4.223e-6, 0.4453}};
     for (const auto& [label, signal] : {std::pair{"Gaussian LRR", &lrr}, {"t4 LRR", &heavyLrr}}) {

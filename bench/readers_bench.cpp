@@ -83,7 +83,8 @@ void WriteSample(const std::filesystem::path& path, const std::vector<Marker>& m
     sample.put("Name\tChr\tPosition\tS1.GType\tS1.Log R Ratio\tS1.B Allele Freq\r\n");
     for (const Marker& m : markers) {
         std::snprintf(values, sizeof values, "\tAB\t%.7f\t%.7f\r\n", lrr(rng), baf(rng));
-        sample.put(m.name + '\t' + std::to_string(m.chr) + '\t' + std::to_string(m.position) + values);
+        sample.put(m.name + '\t' + std::to_string(m.chr) + '\t' + std::to_string(m.position) +
+                   values);
     }
 }
 
@@ -147,7 +148,8 @@ void WriteFiles(const std::filesystem::path& dir, int count) {
         Output table((dir / "configfile" / name).string());
         char number[32];
         for (int i = 0; i < count; ++i) {
-            std::snprintf(number, sizeof number, "%.6g%c", unit(rng), (i + 1) % perLine == 0 ? '\n' : ' ');
+            std::snprintf(number, sizeof number, "%.6g%c", unit(rng),
+                          (i + 1) % perLine == 0 ? '\n' : ' ');
             table.put(number);
         }
     };
@@ -198,16 +200,20 @@ int LoadReference(const std::string& dir) {
     store.Seg_CNV_Initial(dir + "/configfile");
     const arraycnv::Matrix<float> pDel = store.readFile(dir + "/configfile/p.Del");
     const arraycnv::Matrix<float> pDup = store.readFile(dir + "/configfile/p.Dup");
-    const arraycnv::ChromosomeGenotypes panel = store.readTrainingGenotypeFile(dir + "/genotypes.txt");
-    const arraycnv::Vector<float> frequency =
-        arraycnv::ComputePopulationBAlleleFrequency(panel, store.chrStart);
+    const arraycnv::ChromosomeGenotypes panel = store.readTrainingGenotypeFile(dir +
+                                                                               "/genotypes.txt");
+    const arraycnv::Vector<float> frequency = arraycnv::ComputePopulationBAlleleFrequency(
+        panel, store.chrStart);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak RSS loading the full reference (%d markers; a genome-wide int matrix "
-                "alone: %.0f MB): %.1f MB\n",
-                store.chrStart[23], 4.0 * arraycnv::kPanelSize * store.chrStart[23] / 1e6,
-                static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6);
-    return frequency.dim() == store.chrStart[23] && pDel.num_rows() == 201 && pDup.num_rows() == 201 ? 0 : 1;
+    std::printf(
+        "peak RSS loading the full reference (%d markers; a genome-wide int matrix "
+        "alone: %.0f MB): %.1f MB\n",
+        store.chrStart[23], 4.0 * arraycnv::kPanelSize * store.chrStart[23] / 1e6,
+        static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6);
+    return frequency.dim() == store.chrStart[23] && pDel.num_rows() == 201 && pDup.num_rows() == 201
+               ? 0
+               : 1;
 }
 
 }  // namespace
@@ -216,8 +222,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--load-reference") return LoadReference(argv[2]);
     const int markers = argc > 1 ? std::atoi(argv[1]) : 560000;
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("arraycnv-readers-bench-" + std::to_string(getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("arraycnv-readers-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::printf("generating %d markers in %s\n", markers, dir.c_str());
     std::fflush(stdout);
@@ -233,9 +239,8 @@ int main(int argc, char** argv) {
     Report("training genotypes", genotypes, [&] { store.readTrainingGenotypeFile(genotypes); });
     const std::string tabbed = (dir / "genotypes_tabs.txt").string();
     Report("training genotypes (tabs)", tabbed, [&] { store.readTrainingGenotypeFile(tabbed); });
-    for (const char* sample :
-         {"sample_position_order.txt", "sample_name_order.txt", "sample_plain_position_order.txt",
-          "sample_plain_name_order.txt"}) {
+    for (const char* sample : {"sample_position_order.txt", "sample_name_order.txt",
+                               "sample_plain_position_order.txt", "sample_plain_name_order.txt"}) {
         const std::string path = (dir / sample).string();
         Report(sample, path, [&] { store.readINTFileAllChr(path); });
     }
@@ -243,7 +248,8 @@ int main(int argc, char** argv) {
 
     const pid_t child = fork();
     if (child == 0) {
-        execl("/proc/self/exe", argv[0], "--load-reference", dir.c_str(), static_cast<char*>(nullptr));
+        execl("/proc/self/exe", argv[0], "--load-reference", dir.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;

@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
     const int markers = argc > 1 ? std::atoi(argv[1]) : 560000;
     const int nullSamples = argc > 2 ? std::atoi(argv[2]) : 20;
     const int maxThreads = argc > 3 ? std::atoi(argv[3]) : 2;
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("reference-bench-" + std::to_string(::getpid())))
-            .string();
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("reference-bench-" + std::to_string(::getpid())))
+                                .string();
     std::filesystem::create_directories(dir);
 
     auto start = Clock::now();
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         std::cerr.rdbuf(saved);
         std::cerr.clear();
     }
-    const Vector<float> populationBAF = ComputePopulationBAlleleFrequency(genotypes, store.chrStart);
+    const Vector<float> populationBAF = ComputePopulationBAlleleFrequency(genotypes,
+                                                                          store.chrStart);
     Report("read back through the caller's readers", SecondsSince(start));
 
     const SampleReference reference{store, genotypes, populationBAF};

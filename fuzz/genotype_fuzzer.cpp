@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::Scratch().write("panel.txt", data, size);
     try {
         const ChromosomeGenotypes genotypes = store.readTrainingGenotypeFile(path);
-        const Vector<float> frequency = ComputePopulationBAlleleFrequency(genotypes, store.chrStart);
+        const Vector<float> frequency = ComputePopulationBAlleleFrequency(genotypes,
+                                                                          store.chrStart);
         for (int g = 0; g < frequency.dim(); ++g)
             if (!(frequency[g] == -1.0f || (frequency[g] >= 0.0f && frequency[g] <= 1.0f)))
                 __builtin_trap();

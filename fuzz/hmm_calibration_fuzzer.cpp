@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string written = scratch.path() + "/written.hmm.calibration";
         WriteHmmCalibration(written, c);
         const HmmCalibration back = ReadHmmCalibration(written);
-        if (!Same(back.deletion, c.deletion) || !Same(back.duplication, c.duplication)) __builtin_trap();
+        if (!Same(back.deletion, c.deletion) || !Same(back.duplication, c.duplication))
+            __builtin_trap();
     } catch (const InputError&) {
     }
     return 0;

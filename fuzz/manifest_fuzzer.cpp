@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;
     try {
-        const ReferenceManifest m =
-            ParseManifest(std::string_view(reinterpret_cast<const char*>(data), size), "manifest.tsv");
+        const ReferenceManifest m = ParseManifest(
+            std::string_view(reinterpret_cast<const char*>(data), size), "manifest.tsv");
         const std::string text = ManifestText(m);
         if (ManifestText(ParseManifest(text, "manifest.tsv")) != text) __builtin_trap();
     } catch (const InputError&) {

@@ -17,9 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every kept name must lead back to its own slot.
         for (std::size_t k = 0; k < store.markerPlace.size(); ++k) {
             const MarkerPlace place = store.markerPlace.placeAt(k);
-            if (store.markerName[place.chr][place.index] != store.markerPlace.nameAt(k)) __builtin_trap();
+            if (store.markerName[place.chr][place.index] != store.markerPlace.nameAt(k))
+                __builtin_trap();
         }
-        if (store.markerPlace.size() > static_cast<std::size_t>(store.chrStart[23])) __builtin_trap();
+        if (store.markerPlace.size() > static_cast<std::size_t>(store.chrStart[23]))
+            __builtin_trap();
     } catch (const InputError&) {
     }
     try {

@@ -13,12 +13,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace arraycnv;
     try {
-        const std::vector<ScoreTail> tails =
-            ParseScoreTails(std::string_view(reinterpret_cast<const char*>(data), size),
-                            "table.tail", kFirstMinLength);
+        const std::vector<ScoreTail> tails = ParseScoreTails(
+            std::string_view(reinterpret_cast<const char*>(data), size), "table.tail",
+            kFirstMinLength);
         if (tails.empty()) __builtin_trap();
         const std::string text = ScoreTailText(tails, kFirstMinLength);
-        if (ScoreTailText(ParseScoreTails(text, "table.tail", kFirstMinLength), kFirstMinLength) != text)
+        if (ScoreTailText(ParseScoreTails(text, "table.tail", kFirstMinLength), kFirstMinLength) !=
+            text)
             __builtin_trap();
         for (const ScoreTail& tail : tails) {
             if (!tail.fitted) continue;

@@ -19,13 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SexChromosomeMarkers markers;
         ReadMarkerMapFile(path, nullptr, MarkerNamingRule::Classic, &markers);
         const int n = markers.size();
-        if (static_cast<int>(markers.chr.size()) != n || static_cast<int>(markers.pos.size()) != n ||
-            static_cast<int>(markers.pfb.size()) != n)
+        if (static_cast<int>(markers.chr.size()) != n ||
+            static_cast<int>(markers.pos.size()) != n || static_cast<int>(markers.pfb.size()) != n)
             __builtin_trap();
         for (int i = 0; i < n; ++i) {
             if (markers.chr[i] != 'X' && markers.chr[i] != 'Y') __builtin_trap();
-            if (i > 0 && (markers.chr[i - 1] > markers.chr[i] ||
-                          (markers.chr[i - 1] == markers.chr[i] && markers.pos[i - 1] > markers.pos[i])))
+            if (i > 0 &&
+                (markers.chr[i - 1] > markers.chr[i] ||
+                 (markers.chr[i - 1] == markers.chr[i] && markers.pos[i - 1] > markers.pos[i])))
                 __builtin_trap();
         }
         const std::string written = SexChromosomeMapPath(path);

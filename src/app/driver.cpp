@@ -34,9 +34,9 @@ void CheckMinimumLength(int minLength, const Matrix<float>& pDel, const Matrix<f
                         const std::string& pDelPath, const std::string& pDupPath) {
     const int columns = std::min(pDel.num_cols(), pDup.num_cols());
     if (minLength - 3 >= 0 && minLength - 3 < columns) return;
-    throw InputError("-min " + std::to_string(minLength) +
-                     " has no column in the p-value tables " + pDelPath + " and " + pDupPath +
-                     ": these tables allow -min 3 to " + std::to_string(columns + 2));
+    throw InputError("-min " + std::to_string(minLength) + " has no column in the p-value tables " +
+                     pDelPath + " and " + pDupPath + ": these tables allow -min 3 to " +
+                     std::to_string(columns + 2));
 }
 
 // The messages the readers write while they load a reference, for a reference taken from
@@ -44,7 +44,8 @@ void CheckMinimumLength(int minLength, const Matrix<float>& pDel, const Matrix<f
 void ReplayLoadingMessages(const Intensity& store) {
     for (int c = 1; c <= store.autosomes; ++c)
         if (store.markerCount[c] != 0)
-            std::cerr << std::endl << "Chromosome " << c << "\t" << store.markerCount[c] << " SNPs\t ";
+            std::cerr << std::endl
+                      << "Chromosome " << c << "\t" << store.markerCount[c] << " SNPs\t ";
     std::cerr << "\nRead configuration files ...Done.\n";
 }
 
@@ -62,8 +63,9 @@ void UseFolderLabels(Intensity& store, const RunExtras& extras) {
                          std::to_string(extras.manifestMarkers));
     for (int c = 1; c <= store.autosomes; ++c) {
         if (store.markerCount[c] != 0 && extras.labels[c].empty())
-            throw InputError("Reference folder " + extras.referenceDir + ": its map holds chromosome " +
-                             std::to_string(c) + ", which its manifest " + std::string(kManifestFile) +
+            throw InputError("Reference folder " + extras.referenceDir +
+                             ": its map holds chromosome " + std::to_string(c) +
+                             ", which its manifest " + std::string(kManifestFile) +
                              " does not list");
         if (!extras.labels[c].empty()) store.chrLabel[c] = extras.labels[c];
     }
@@ -72,17 +74,19 @@ void UseFolderLabels(Intensity& store, const RunExtras& extras) {
 // The reference's GC model, when --gc-adjust needs it or --qc can use it, checked against the
 // folder's manifest as it is read.
 std::optional<GcCovariates> LoadGcModel(const Intensity& store, const std::string& mapPath,
-                                        const RunExtras& extras, const ReferenceFolderCheck& folderCheck) {
+                                        const RunExtras& extras,
+                                        const ReferenceFolderCheck& folderCheck) {
     const std::string path = GcModelPath(mapPath);
     const bool qcFigures = !extras.qcPath.empty() || extras.sampleLoop;
-    if (!extras.gcAdjust && (!qcFigures || !std::filesystem::exists(path)))
-        return std::nullopt;
+    if (!extras.gcAdjust && (!qcFigures || !std::filesystem::exists(path))) return std::nullopt;
     if (extras.gcAdjust && !std::filesystem::exists(path))
-        throw InputError("GC model " + path + " could not be opened: --gc-adjust needs a reference "
+        throw InputError("GC model " + path +
+                         " could not be opened: --gc-adjust needs a reference "
                          "with a GC model (arraycnv-reference --genome, --gc-model or a "
                          "synthesised marker map)");
     ContentDigest digest;
-    GcCovariates gc = ReadGcModel(path, store, nullptr, folderCheck.hasManifest() ? &digest : nullptr);
+    GcCovariates gc = ReadGcModel(path, store, nullptr,
+                                  folderCheck.hasManifest() ? &digest : nullptr);
     folderCheck.checkRead(path, digest);
     std::cerr << "\nGC model: " << path << ", " << gc.columns() << " GC columns, "
               << gc.markersWithEveryColumn() << " of " << store.markerTotal() << " markers";
@@ -105,8 +109,11 @@ constexpr int kFirstTailMinLength = 3;
 std::vector<ScoreTail> ReadTableTails(const std::string& tablePath, int minLength) {
     const std::string path = tablePath + kScoreTailSuffix;
     if (!std::filesystem::exists(path))
-        throw InputError("Score tail file " + path + " could not be opened: --tail-pvalues reads "
-                         "the fitted tails of " + tablePath + " there (arraycnv-reference writes "
+        throw InputError("Score tail file " + path +
+                         " could not be opened: --tail-pvalues reads "
+                         "the fitted tails of " +
+                         tablePath +
+                         " there (arraycnv-reference writes "
                          "them beside its tables)");
     std::vector<ScoreTail> tails = ReadScoreTailFile(path, kFirstTailMinLength);
     if (minLength < kFirstTailMinLength ||
@@ -212,7 +219,8 @@ ReferenceReads StartReads(const ReferenceFolderCheck& folderCheck, const RunSour
     reads.digests = folderCheck.hasManifest() || run.key.has_value();
     if (folderCheck.hasManifest() && !tails.deletion.empty())
         for (const std::string& table : {pDelPath, pDupPath})
-            reads.files.emplace_back(table + kScoreTailSuffix, DigestFile(table + kScoreTailSuffix));
+            reads.files.emplace_back(table + kScoreTailSuffix,
+                                     DigestFile(table + kScoreTailSuffix));
     return reads;
 }
 
@@ -272,8 +280,7 @@ const std::vector<double>& MapFrequencies(const Intensity& store, LoadedTables& 
 // (a new image is written with them and the map's frequencies), and the likelihood caller's
 // reference with --hmm.
 void PrepareFrequencies(const Intensity& store, LoadedTables& tables, const RunSources& run,
-                        const ReferenceReads& reads, const std::string& mapPath,
-                        PlanParts& parts) {
+                        const ReferenceReads& reads, const std::string& mapPath, PlanParts& parts) {
     std::cerr << "\nComputing Population Allele Frequency:... ";
     const std::time_t start = std::time(nullptr);
     if (tables.populationBAF.dim() == 0) {
@@ -352,8 +359,8 @@ std::vector<SampleJob> SelectJobs(const SampleList& list, const std::string& lis
 // Plans the samples' calling on the loaded reference and runs the jobs (RunSamples), the QC
 // table started first. Returns the number of samples that could not be read.
 int CallSelectedSamples(const Intensity& store, const LoadedTables& tables, PlanParts& parts,
-                        const std::optional<GcCovariates>& gc, const RunTails& tails,
-                        int chrid, int minLength, const std::vector<SampleJob>& jobs,
+                        const std::optional<GcCovariates>& gc, const RunTails& tails, int chrid,
+                        int minLength, const std::vector<SampleJob>& jobs,
                         const std::string& outPath, const RunExtras& extras) {
     const Vector<float> pDelColumn = tables.pDelTable.getCol(minLength - 3);
     const Vector<float> pDupColumn = tables.pDupTable.getCol(minLength - 3);
@@ -406,20 +413,23 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
     // Read up front too; the likelihood caller's rows carry p-values of their own.
     const RunTails tails = ReadRunTails(extras, pDelPath, pDupPath, minLength);
     InitialIntensity(extras.referenceDir.empty() ? kClassicAutosomes : extras.autosomes);
-    const std::string configDir = extras.referenceDir.empty() ? "./configfile" : extras.referenceDir;
+    const std::string configDir = extras.referenceDir.empty() ? "./configfile"
+                                                              : extras.referenceDir;
     // A folder with a manifest is checked by size here, and by checksum as the readers read
     // it; from the image, by the checksums the image recorded of its sources, taken by the run
     // that read them.
     const ReferenceFolderCheck folderCheck(configDir);
     if (parts.hmm) folderCheck.checkRead(extras.hmmCalibrationPath, calibrationDigest);
-    const RunSources run = SourcesOfRun(mapPath, configDir, genotypePath, pDelPath, pDupPath, extras);
+    const RunSources run = SourcesOfRun(mapPath, configDir, genotypePath, pDelPath, pDupPath,
+                                        extras);
     std::vector<std::string> warnings = folderCheck.cutFiles(run.files);
     // Read before the reference, whose image may be written, so that a list file that is
     // also an output is refused first; a list that cannot be read is left to its own message
     // below.
     const auto list = ReadSampleList(listPath);
-    RefuseOutputsOverRunFiles(outPath, extras, run.key ? &run.cachePath : nullptr, listPath, list,
-                              ReferenceFilesOfRun(run, pDelPath, pDupPath, mapPath, configDir, extras));
+    RefuseOutputsOverRunFiles(
+        outPath, extras, run.key ? &run.cachePath : nullptr, listPath, list,
+        ReferenceFilesOfRun(run, pDelPath, pDupPath, mapPath, configDir, extras));
     if (extras.useCache) RemoveStaleImageTemporaries(run.cacheDir);
     ReferenceReads reads = StartReads(folderCheck, run, tails, pDelPath, pDupPath);
     LoadedTables tables = LoadReferenceTables(*this, run, reads, minLength, mapPath, configDir,
@@ -445,8 +455,8 @@ int Intensity::Single_Subject_CNVCalling(int chrid, int minLength, int /*maxLeng
         return 1;
     }
     const std::vector<SampleJob> jobs = SelectJobs(*list, listPath, firstSample, lastSample);
-    samplesNotRead =
-        CallSelectedSamples(*this, tables, parts, gc, tails, chrid, minLength, jobs, outPath, extras);
+    samplesNotRead = CallSelectedSamples(*this, tables, parts, gc, tails, chrid, minLength, jobs,
+                                         outPath, extras);
     return 0;
 }
 

@@ -159,10 +159,9 @@ static int CallAndReport(arraycnv::RunSettings& s, const arraycnv::RunExtras& ex
     Intensity store;
     int status = 0;
     try {
-        status = store.Single_Subject_CNVCalling(s.chrid, s.MIN_CNV_LENGTH, s.MAX_CNV_LENGTH,
-                                                 s.StartSubject, s.EndSubject, s.mapPath,
-                                                 s.genotypePath, s.pDelPath, s.pDupPath,
-                                                 s.listPath, s.outPath, extras);
+        status = store.Single_Subject_CNVCalling(
+            s.chrid, s.MIN_CNV_LENGTH, s.MAX_CNV_LENGTH, s.StartSubject, s.EndSubject, s.mapPath,
+            s.genotypePath, s.pDelPath, s.pDupPath, s.listPath, s.outPath, extras);
     } catch (const InputError& error) {
         if (error.placement() == InputError::Placement::OwnLine) std::cerr << "\n";
         std::cerr << error.what() << std::endl;
@@ -181,8 +180,7 @@ static int CallAndReport(arraycnv::RunSettings& s, const arraycnv::RunExtras& ex
     }
     std::cerr << "\n\nCNV results saved to file: " << s.outPath << std::endl;
     if (store.samplesNotRead > 0) {
-        std::cerr << store.samplesNotRead
-                  << (store.samplesNotRead == 1 ? " sample" : " samples")
+        std::cerr << store.samplesNotRead << (store.samplesNotRead == 1 ? " sample" : " samples")
                   << " could not be read; no quality line or calls were written for "
                   << (store.samplesNotRead == 1 ? "it." : "them.") << std::endl;
         status = 1;

@@ -20,17 +20,26 @@ struct OptionSpec {
 
 // Tried in this order; the first whose prefix matches wins.
 constexpr OptionSpec kOptions[] = {
-    {"--platform", 8, ValueKind::Integer}, {"--filelist", 10, ValueKind::Path},
-    {"--outfile", 9, ValueKind::Path},     {"--callcnv", 9, ValueKind::None},
-    {"-NOnormal", 9, ValueKind::None},     {"-chrid", 6, ValueKind::Integer},
-    {"-min", 4, ValueKind::Integer},       {"-max", 4, ValueKind::Integer},
-    {"-sta", 4, ValueKind::Integer},       {"-end", 4, ValueKind::Integer},
-    {"-pdel", 5, ValueKind::Path},         {"-pdup", 5, ValueKind::Path},
-    {"--refine", 8, ValueKind::None},      {"--threads", 9, ValueKind::Integer},
-    {"--cache", 7, ValueKind::Path},       {"--no-cache", 10, ValueKind::None},
+    {"--platform", 8, ValueKind::Integer},
+    {"--filelist", 10, ValueKind::Path},
+    {"--outfile", 9, ValueKind::Path},
+    {"--callcnv", 9, ValueKind::None},
+    {"-NOnormal", 9, ValueKind::None},
+    {"-chrid", 6, ValueKind::Integer},
+    {"-min", 4, ValueKind::Integer},
+    {"-max", 4, ValueKind::Integer},
+    {"-sta", 4, ValueKind::Integer},
+    {"-end", 4, ValueKind::Integer},
+    {"-pdel", 5, ValueKind::Path},
+    {"-pdup", 5, ValueKind::Path},
+    {"--refine", 8, ValueKind::None},
+    {"--threads", 9, ValueKind::Integer},
+    {"--cache", 7, ValueKind::Path},
+    {"--no-cache", 10, ValueKind::None},
     // Compared with their terminating NUL, so only the exact word matches: "-h" must not take
     // every argument that begins with it.
-    {"--help", 7, ValueKind::None},        {"-h", 3, ValueKind::None},
+    {"--help", 7, ValueKind::None},
+    {"-h", 3, ValueKind::None},
     {"--version", 10, ValueKind::None},
     {"--hmm", 5, ValueKind::None},
     {"--reference", 11, ValueKind::Path},
@@ -67,41 +76,115 @@ bool ReadInteger(const char* text, int& value) {
 void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
     RunSettings& s = parsed.settings;
     switch (option) {
-        case 0: s.PLATFORM = true; s.Platform = integer; break;
-        case 1: s.FILE_LIST = true; s.listPath = value; break;
-        case 2: s.OUT_FILE = true; s.outPath = value; break;
-        case 3: s.CALL_CNV = true; break;
-        case 4: s.NO_NORMALIZATION = true; s.nonormal = 1; break;
-        case 5: s.CHRID = true; s.chrid = integer; s.chridText = value; break;
-        case 6: s.MIN_CNV_LENGTH = integer; break;
-        case 7: s.MAX_CNV_LENGTH = integer; break;
-        case 8: s.SUBJECT_STA = true; s.StartSubject = integer; break;
-        case 9: s.SUBJECT_END = true; s.EndSubject = integer; break;
-        case 10: s.PDEL_FILE = true; s.pDelPath = value; break;
-        case 11: s.PDUP_FILE = true; s.pDupPath = value; break;
-        case 12: s.REFINE = true; break;
-        case 13: s.THREADS = integer; break;
-        case 14: s.cacheDir = value; break;
-        case 15: s.NO_CACHE = true; break;
-        case 16: case 17: parsed.help = true; break;
-        case 18: parsed.version = true; break;
-        case 19: s.HMM = true; break;
-        case 20: s.REFERENCE = true; s.referenceDir = value; break;
-        case 21: s.QC = true; s.qcPath = value; break;
-        case 22: s.qcMaxLrrSd = value; break;
-        case 23: s.qcMaxBafDrift = value; break;
-        case 24: s.qcMaxWf = value; break;
-        case 25: s.GC_ADJUST = true; break;
-        case 26: s.TAIL_PVALUES = true; break;
-        case 27: s.SEX = true; s.sexPath = value; break;
-        case 28: s.MOSAIC = true; s.mosaicPath = value; break;
-        case 29: s.mosaicBuild = value; break;
+        case 0:
+            s.PLATFORM = true;
+            s.Platform = integer;
+            break;
+        case 1:
+            s.FILE_LIST = true;
+            s.listPath = value;
+            break;
+        case 2:
+            s.OUT_FILE = true;
+            s.outPath = value;
+            break;
+        case 3:
+            s.CALL_CNV = true;
+            break;
+        case 4:
+            s.NO_NORMALIZATION = true;
+            s.nonormal = 1;
+            break;
+        case 5:
+            s.CHRID = true;
+            s.chrid = integer;
+            s.chridText = value;
+            break;
+        case 6:
+            s.MIN_CNV_LENGTH = integer;
+            break;
+        case 7:
+            s.MAX_CNV_LENGTH = integer;
+            break;
+        case 8:
+            s.SUBJECT_STA = true;
+            s.StartSubject = integer;
+            break;
+        case 9:
+            s.SUBJECT_END = true;
+            s.EndSubject = integer;
+            break;
+        case 10:
+            s.PDEL_FILE = true;
+            s.pDelPath = value;
+            break;
+        case 11:
+            s.PDUP_FILE = true;
+            s.pDupPath = value;
+            break;
+        case 12:
+            s.REFINE = true;
+            break;
+        case 13:
+            s.THREADS = integer;
+            break;
+        case 14:
+            s.cacheDir = value;
+            break;
+        case 15:
+            s.NO_CACHE = true;
+            break;
+        case 16:
+        case 17:
+            parsed.help = true;
+            break;
+        case 18:
+            parsed.version = true;
+            break;
+        case 19:
+            s.HMM = true;
+            break;
+        case 20:
+            s.REFERENCE = true;
+            s.referenceDir = value;
+            break;
+        case 21:
+            s.QC = true;
+            s.qcPath = value;
+            break;
+        case 22:
+            s.qcMaxLrrSd = value;
+            break;
+        case 23:
+            s.qcMaxBafDrift = value;
+            break;
+        case 24:
+            s.qcMaxWf = value;
+            break;
+        case 25:
+            s.GC_ADJUST = true;
+            break;
+        case 26:
+            s.TAIL_PVALUES = true;
+            break;
+        case 27:
+            s.SEX = true;
+            s.sexPath = value;
+            break;
+        case 28:
+            s.MOSAIC = true;
+            s.mosaicPath = value;
+            break;
+        case 29:
+            s.mosaicBuild = value;
+            break;
     }
 }
 
 }  // namespace
 
-std::string BadCommandReport(const std::string& echo, int argumentCount, const std::string& program) {
+std::string BadCommandReport(const std::string& echo, int argumentCount,
+                             const std::string& program) {
     std::string r;
     r += "\n";
     r += "Bad Command: " + echo + "\t with: " + std::to_string(argumentCount) +

@@ -31,14 +31,14 @@ struct RunSettings {
     bool REFERENCE = false;
     std::string referenceDir;  // --reference DIR; ./configfile without it
     std::string chridText;     // -chrid's value as given, for a reference's own labels
-    bool QC = false;         // --qc FILE: the per-sample QC table
+    bool QC = false;           // --qc FILE: the per-sample QC table
     std::string qcPath;
     std::string qcMaxLrrSd, qcMaxBafDrift, qcMaxWf;  // limit texts; empty: the defaults
-    bool GC_ADJUST = false;  // --gc-adjust: GC regression of the LRR before normalisation
+    bool GC_ADJUST = false;     // --gc-adjust: GC regression of the LRR before normalisation
     bool TAIL_PVALUES = false;  // --tail-pvalues: p-values from the tables' fitted tails
-    bool SEX = false;        // --sex FILE: given sexes, checked against chromosome X
+    bool SEX = false;           // --sex FILE: given sexes, checked against chromosome X
     std::string sexPath;
-    bool MOSAIC = false;     // --mosaic FILE: the table of mosaic events
+    bool MOSAIC = false;  // --mosaic FILE: the table of mosaic events
     std::string mosaicPath;
     std::string mosaicBuild;  // --mosaic-build: the genome build of its centromeres; empty: GRCh37
 
@@ -64,7 +64,8 @@ struct ParsedCommand {
 ParsedCommand ParseCommandLine(int argc, const char* const* argv);
 
 // The bad-command report and usage text for program path `program`.
-std::string BadCommandReport(const std::string& echo, int argumentCount, const std::string& program);
+std::string BadCommandReport(const std::string& echo, int argumentCount,
+                             const std::string& program);
 
 // Fills the reference paths of settings.Platform (p-value paths only where -pdel/-pdup did
 // not set them), in settings.referenceDir when set, else ./configfile, and returns the

@@ -30,7 +30,8 @@ std::optional<std::string> FileIdentity(const std::string& path) {
 }
 
 std::string Capitalised(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;
 }
 
@@ -42,7 +43,8 @@ std::string Capitalised(std::string text) {
 
 }  // namespace
 
-void RefuseOutputCollisions(const std::vector<RoleFile>& outputs, const std::vector<RoleFile>& inputs) {
+void RefuseOutputCollisions(const std::vector<RoleFile>& outputs,
+                            const std::vector<RoleFile>& inputs) {
     std::unordered_map<std::string, const RoleFile*> written;
     for (const RoleFile& output : outputs) {
         const std::optional<std::string> identity = FileIdentity(output.path);

@@ -18,7 +18,8 @@ struct RoleFile {
 // yet is compared by its normalised absolute path. Something other than a regular file that
 // exists (/dev/null, a terminal, a pipe) is never a collision: writing there twice is meant;
 // nor is an empty path.
-void RefuseOutputCollisions(const std::vector<RoleFile>& outputs, const std::vector<RoleFile>& inputs);
+void RefuseOutputCollisions(const std::vector<RoleFile>& outputs,
+                            const std::vector<RoleFile>& inputs);
 
 }  // namespace arraycnv
 

@@ -22,8 +22,8 @@ bool HoldsSexChromosome(const ReferenceFolder& folder, int chr) {
 
 std::string LabelOfChromosome(const ReferenceFolder& folder, int chr) {
     if (!IsSexChromosome(chr)) return folder.labels[static_cast<std::size_t>(chr)];
-    const bool prefixed =
-        !folder.manifest.chromosomes.empty() && folder.manifest.chromosomes[0].starts_with("chr");
+    const bool prefixed = !folder.manifest.chromosomes.empty() &&
+                          folder.manifest.chromosomes[0].starts_with("chr");
     return (prefixed ? "chr" : "") + ChromosomeText(chr);
 }
 
@@ -33,14 +33,16 @@ ReferenceFolder OpenReferenceFolder(const std::string& dir) {
     const std::string path = dir + "/" + kManifestFile;
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error))
-        throw InputError("Reference folder " + dir + " is not a folder: --reference takes a folder "
-                         "that arraycnv-reference wrote (arraycnv-reference --out " + dir +
-                         " builds one)");
+        throw InputError("Reference folder " + dir +
+                         " is not a folder: --reference takes a folder "
+                         "that arraycnv-reference wrote (arraycnv-reference --out " +
+                         dir + " builds one)");
     std::optional<ReferenceManifest> manifest = ReadReferenceManifest(dir);
     if (!manifest)
         throw InputError("Reference folder " + dir + " has no manifest " + path +
                          ": --reference takes a folder that arraycnv-reference wrote (arraycnv-"
-                         "reference --out " + dir + " builds one)");
+                         "reference --out " +
+                         dir + " builds one)");
     folder.manifest = std::move(*manifest);
     folder.names = NamingRuleOfManifest(folder.manifest, path);
     folder.labels = AutosomeLabelsOfManifest(folder.manifest, path);
@@ -63,8 +65,7 @@ ClassicFolderReading ReadClassicFolderByManifest() {
 int ChromosomeOfArgument(const ReferenceFolder& folder, std::string_view text) {
     for (int c = 1; c <= folder.autosomes; ++c) {
         const std::string& label = folder.labels[c];
-        if (!label.empty() && WithoutChrPrefix(label) == WithoutChrPrefix(text))
-            return c;
+        if (!label.empty() && WithoutChrPrefix(label) == WithoutChrPrefix(text)) return c;
     }
     for (const int c : {kChromosomeX, kChromosomeY})
         if (HoldsSexChromosome(folder, c) && WithoutChrPrefix(text) == ChromosomeText(c)) return c;

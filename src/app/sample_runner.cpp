@@ -109,7 +109,8 @@ public:
             std::size_t index;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return nextJob_ >= end_ || nextJob_ < nextToWrite_ + window_; });
+                changed_.wait(
+                    lock, [&] { return nextJob_ >= end_ || nextJob_ < nextToWrite_ + window_; });
                 if (nextJob_ >= end_) return;
                 index = nextJob_++;
             }
@@ -135,7 +136,9 @@ public:
                 SampleReport report;
                 {
                     std::unique_lock lock(mutex_);
-                    changed_.wait(lock, [&] { return nextToWrite_ >= end_ || finished_.count(nextToWrite_); });
+                    changed_.wait(lock, [&] {
+                        return nextToWrite_ >= end_ || finished_.count(nextToWrite_);
+                    });
                     if (nextToWrite_ >= end_) break;
                     auto it = finished_.find(nextToWrite_);
                     report = std::move(it->second);

@@ -14,25 +14,31 @@ struct UsageLine {
 // line gets its line here.
 constexpr UsageLine kUsageLines[] = {
     {"--callcnv", "call CNVs in each sample of the list (required)"},
-    {"--filelist LIST", "sample list: intensity file path and sample ID, pair after pair\n"
-                        "(required)"},
+    {"--filelist LIST",
+     "sample list: intensity file path and sample ID, pair after pair\n"
+     "(required)"},
     {"--outfile FILE", "results file; rows are appended (required)"},
-    {"--platform N", "reference files of platform 0 (Illumina 550K), 1 (610K) or 2 (660K)\n"
-                     "in ./configfile [0]"},
-    {"--reference DIR", "reference folder written by arraycnv-reference, read by its manifest\n"
-                        "(any marker names, the map's chromosome labels; X and Y called\n"
-                        "against each sample's sex) [./configfile]"},
-    {"-chrid C", "call chromosome C (1-22; with --reference, one of its map's labels,\n"
-                 "or X, Y) only [all]"},
+    {"--platform N",
+     "reference files of platform 0 (Illumina 550K), 1 (610K) or 2 (660K)\n"
+     "in ./configfile [0]"},
+    {"--reference DIR",
+     "reference folder written by arraycnv-reference, read by its manifest\n"
+     "(any marker names, the map's chromosome labels; X and Y called\n"
+     "against each sample's sex) [./configfile]"},
+    {"-chrid C",
+     "call chromosome C (1-22; with --reference, one of its map's labels,\n"
+     "or X, Y) only [all]"},
     {"-min N", "fewest markers of a call, 3 to 10 [3]"},
     {"-sta FIRST", "first pair of the list to call, counting from 1 [1]"},
     {"-end LAST", "last pair of the list to call [the list's last]"},
     {"-pdel FILE", "p-value table of deletions [the platform's, in ./configfile]"},
     {"-pdup FILE", "p-value table of duplications [the platform's, in ./configfile]"},
-    {"--refine", "grow or move each call to its best window and drop calls resting on\n"
-                 "one extreme LRR value; p-values from the .refine tables"},
-    {"--hmm", "calls of a likelihood (hidden Markov model) caller replace the rows;\n"
-              "p-values from the reference's .hmm.calibration"},
+    {"--refine",
+     "grow or move each call to its best window and drop calls resting on\n"
+     "one extreme LRR value; p-values from the .refine tables"},
+    {"--hmm",
+     "calls of a likelihood (hidden Markov model) caller replace the rows;\n"
+     "p-values from the reference's .hmm.calibration"},
     {"--threads N", "samples called at a time; output as with 1 [1]"},
     {"--cache DIR", "folder of the reference's binary image [the reference's folder]"},
     {"--no-cache", "read the reference's text files; no binary image"},
@@ -40,17 +46,22 @@ constexpr UsageLine kUsageLines[] = {
     {"--qc-max-lrr-sd X", "QC fails a sample whose LRR SD is above X [0.30]"},
     {"--qc-max-baf-drift X", "QC fails a sample whose BAF drift is above X [0.01]"},
     {"--qc-max-wf X", "QC fails a sample whose |WF| is above X [0.05]"},
-    {"--gc-adjust", "remove the GC-driven wave from each sample's LRR before normalising\n"
-                    "(needs the reference's GC model)"},
-    {"--tail-pvalues", "deletion and duplication p-values from the fitted tails beside the\n"
-                       "tables (TABLE.tail), by each call's own score; not with --hmm"},
-    {"--sex FILE", "sexes of the samples (ID and M or F per line; 1 male, 2 female,\n"
-                   "0 unknown: inferred), checked against chromosome X and reported\n"
-                   "in the QC table"},
-    {"--mosaic FILE", "write the mosaic events of each sample (clonal losses, gains, CN-LOH\n"
-                      "with cell fractions; long runs of homozygosity) to FILE (replaced)"},
-    {"--mosaic-build B", "genome build of the map's positions for --mosaic's chromosome arms:\n"
-                         "GRCh37 or GRCh38 [GRCh37]"},
+    {"--gc-adjust",
+     "remove the GC-driven wave from each sample's LRR before normalising\n"
+     "(needs the reference's GC model)"},
+    {"--tail-pvalues",
+     "deletion and duplication p-values from the fitted tails beside the\n"
+     "tables (TABLE.tail), by each call's own score; not with --hmm"},
+    {"--sex FILE",
+     "sexes of the samples (ID and M or F per line; 1 male, 2 female,\n"
+     "0 unknown: inferred), checked against chromosome X and reported\n"
+     "in the QC table"},
+    {"--mosaic FILE",
+     "write the mosaic events of each sample (clonal losses, gains, CN-LOH\n"
+     "with cell fractions; long runs of homozygosity) to FILE (replaced)"},
+    {"--mosaic-build B",
+     "genome build of the map's positions for --mosaic's chromosome arms:\n"
+     "GRCh37 or GRCh38 [GRCh37]"},
     {"-max N", "accepted and passed on; no step reads it [20]"},
     {"-NOnormal", "accepted; changes nothing"},
     {"-h, --help", "show this text"},
@@ -74,8 +85,8 @@ std::string CallerUsage() {
         std::string_view text = line.text;
         usage += "  ";
         usage += line.option;
-        usage.append(line.option.size() + 2 < kTextColumn ? kTextColumn - 2 - line.option.size() : 1,
-                     ' ');
+        usage.append(
+            line.option.size() + 2 < kTextColumn ? kTextColumn - 2 - line.option.size() : 1, ' ');
         for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
              text.remove_prefix(end + 1)) {
             usage += text.substr(0, end);

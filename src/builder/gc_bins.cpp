@@ -37,9 +37,11 @@ float WindowGcPercent(const ChromosomeGcBins& bins, int pos, int width) {
     const std::int64_t first = std::max<std::int64_t>(0, (from + bin - 1) / bin);
     const std::int64_t last = std::clamp<std::int64_t>((to + bin - 1) / bin, 0, bins.bins());
     if (first >= last) return std::numeric_limits<float>::quiet_NaN();
-    const std::uint64_t bases = bins.acgt[static_cast<std::size_t>(last)] - bins.acgt[static_cast<std::size_t>(first)];
+    const std::uint64_t bases = bins.acgt[static_cast<std::size_t>(last)] -
+                                bins.acgt[static_cast<std::size_t>(first)];
     if (bases == 0) return std::numeric_limits<float>::quiet_NaN();
-    const std::uint64_t gc = bins.gc[static_cast<std::size_t>(last)] - bins.gc[static_cast<std::size_t>(first)];
+    const std::uint64_t gc = bins.gc[static_cast<std::size_t>(last)] -
+                             bins.gc[static_cast<std::size_t>(first)];
     return static_cast<float>(100.0 * static_cast<double>(gc) / static_cast<double>(bases));
 }
 
@@ -61,8 +63,8 @@ ChromosomeGcBins SyntheticGcBins(std::int64_t length, Rng& rng) {
         const double fraction = std::clamp(kMeanGc + kBroadSd * u + kLocalSd * v, 0.25, 0.70);
         const std::int64_t bases = std::min<std::int64_t>(bin, length - b * bin);
         acgt[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(bases);
-        gc[static_cast<std::size_t>(b)] =
-            static_cast<std::uint32_t>(std::lround(fraction * static_cast<double>(bases)));
+        gc[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(
+            std::lround(fraction * static_cast<double>(bases)));
         u = broadRho * u + std::sqrt(1.0 - broadRho * broadRho) * rng.normal();
         v = localRho * v + std::sqrt(1.0 - localRho * localRho) * rng.normal();
     }

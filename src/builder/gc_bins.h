@@ -24,7 +24,7 @@ inline const std::vector<int> kDefaultGcWindows = {1000000, 50000};
 // [b x binBp, (b + 1) x binBp); prefix sums of its A/C/G/T and of its G/C counts (N and other
 // letters count in neither).
 struct ChromosomeGcBins {
-    std::int64_t length = 0;         // base pairs
+    std::int64_t length = 0;  // base pairs
     int binBp = kGcBinBp;
     std::vector<std::uint64_t> acgt;  // acgt[b]: A/C/G/T bases in bins before b (size bins + 1)
     std::vector<std::uint64_t> gc;    // gc[b]: G/C bases in bins before b

@@ -22,10 +22,12 @@ void FillChromosome(const MarkerMap& map, const std::vector<int>& starts, int c,
                     std::string& clipped) {
     for (std::size_t k = 0; k < windows.size(); ++k) {
         if (windows[k] > bins.length)
-            clipped += (clipped.empty() ? "" : ", ") + std::to_string(windows[k]) + " bp on chromosome " +
-                       std::to_string(c) + " (" + std::to_string(bins.length) + " bp)";
+            clipped += (clipped.empty() ? "" : ", ") + std::to_string(windows[k]) +
+                       " bp on chromosome " + std::to_string(c) + " (" +
+                       std::to_string(bins.length) + " bp)";
         for (int g = starts[c]; g < starts[c + 1]; ++g)
-            gc.percent[k][static_cast<std::size_t>(g)] = WindowGcPercent(bins, map.pos[g], windows[k]);
+            gc.percent[k][static_cast<std::size_t>(g)] = WindowGcPercent(bins, map.pos[g],
+                                                                         windows[k]);
     }
 }
 
@@ -53,10 +55,10 @@ void RequireSpread(const GcCovariates& gc, const std::string& source) {
             }
         char same[48] = "";
         if (values > 1) std::snprintf(same, sizeof same, ", all %.3f", static_cast<double>(value));
-        throw InputError(source + ": GC column '" + gc.names[k] + "' has no spread over the map's " +
-                         "markers (" + std::to_string(values) + " of " + std::to_string(column.size()) +
-                         " markers have a GC value" + same + "); a GC model needs GC percents that " +
-                         "vary between markers");
+        throw InputError(source + ": GC column '" + gc.names[k] +
+                         "' has no spread over the map's " + "markers (" + std::to_string(values) +
+                         " of " + std::to_string(column.size()) + " markers have a GC value" +
+                         same + "); a GC model needs GC percents that " + "vary between markers");
     }
 }
 
@@ -94,8 +96,9 @@ std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const 
             const ChromosomeGcBins bins = genome.Bins(c);
             const int last = starts[c + 1] - 1;
             if (map.pos[static_cast<std::size_t>(last)] > bins.length)
-                throw InputError("Marker " + map.name[static_cast<std::size_t>(last)] + " at chromosome " +
-                                 std::to_string(c) + ":" + std::to_string(map.pos[static_cast<std::size_t>(last)]) +
+                throw InputError("Marker " + map.name[static_cast<std::size_t>(last)] +
+                                 " at chromosome " + std::to_string(c) + ":" +
+                                 std::to_string(map.pos[static_cast<std::size_t>(last)]) +
                                  " lies past the end of sequence " + genome.SequenceName(c) + " (" +
                                  std::to_string(bins.length) + " bp) of " + settings.genomeFasta +
                                  ": is the FASTA of the map's genome build?");
@@ -106,8 +109,10 @@ std::optional<GcCovariates> BuildGcModel(const GcModelSettings& settings, const 
         for (int c = 1; c <= map.autosomes(); ++c) {
             if (starts[c] == starts[c + 1]) continue;
             Rng rng = Rng::ForStream(settings.seed, static_cast<std::uint64_t>(c));
-            const std::int64_t length = map.pos[static_cast<std::size_t>(starts[c + 1] - 1)] + kSyntheticTailBp;
-            FillChromosome(map, starts, c, SyntheticGcBins(length, rng), settings.windows, gc, clipped);
+            const std::int64_t length = map.pos[static_cast<std::size_t>(starts[c + 1] - 1)] +
+                                        kSyntheticTailBp;
+            FillChromosome(map, starts, c, SyntheticGcBins(length, rng), settings.windows, gc,
+                           clipped);
         }
     }
     if (!clipped.empty())

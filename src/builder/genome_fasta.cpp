@@ -53,7 +53,8 @@ std::string GenomeFasta::SequenceName(int chr) const {
 ChromosomeGcBins GenomeFasta::Bins(int chr) const {
     const std::string name = SequenceName(chr);
     const std::int64_t length = faidx_seq_len(index_, name.c_str());
-    if (length < 0) throw InputError("Genome FASTA " + path_ + ": sequence " + name + " could not be read");
+    if (length < 0)
+        throw InputError("Genome FASTA " + path_ + ": sequence " + name + " could not be read");
     const std::int64_t binCount = (length + kGcBinBp - 1) / kGcBinBp;
     std::vector<std::uint32_t> acgt(static_cast<std::size_t>(binCount), 0), gc(acgt.size(), 0);
     for (std::int64_t from = 0; from < length; from += kPieceBp) {

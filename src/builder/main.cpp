@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
             std::cerr << ReferenceHelpText();
             return 1;
         }
-        const ReferenceCommand command =
-            ParseReferenceArguments(std::vector<std::string>(argv + 1, argv + argc));
+        const ReferenceCommand command = ParseReferenceArguments(
+            std::vector<std::string>(argv + 1, argv + argc));
         if (command.help) {
             std::cout << ReferenceHelpText();
             return 0;

@@ -76,8 +76,7 @@ Matrix<float> ZScoreTable(const SignalModel& model) {
         double variance = 0.0;
         for (int i = 0; i < kBafRows; ++i) variance += p2[i] * (llr[i] - mean) * (llr[i] - mean);
         const double sd = std::sqrt(variance);
-        for (int i = 0; i < kBafRows; ++i)
-            table[i][c] = static_cast<float>((llr[i] - mean) / sd);
+        for (int i = 0; i < kBafRows; ++i) table[i][c] = static_cast<float>((llr[i] - mean) / sd);
     }
     return table;
 }

@@ -84,8 +84,8 @@ PlinkSet::PlinkSet(const std::string& prefix) : bedPath_(prefix + ".bed") {
     const long long bytesPerVariant = (samples_ + 3) / 4;
     const long long expected = 3 + bytesPerVariant * static_cast<long long>(variantName_.size());
     if (size != expected)
-        throw InputError("PLINK file " + bedPath_ + " holds " + std::to_string(size) +
-                         " bytes; " + std::to_string(variantName_.size()) + " variants of " +
+        throw InputError("PLINK file " + bedPath_ + " holds " + std::to_string(size) + " bytes; " +
+                         std::to_string(variantName_.size()) + " variants of " +
                          std::to_string(samples_) + " samples need " + std::to_string(expected));
     bytes_.resize(static_cast<std::size_t>(bytesPerVariant));
 }
@@ -107,10 +107,14 @@ void PlinkSet::readVariant(int v, std::vector<PlinkCall>& out) {
 
 int AlleleCount(PlinkCall call, bool countSecond) {
     switch (call) {
-        case PlinkCall::kHomozygousFirst: return countSecond ? 0 : 2;
-        case PlinkCall::kHeterozygous: return 1;
-        case PlinkCall::kHomozygousSecond: return countSecond ? 2 : 0;
-        case PlinkCall::kMissing: break;
+        case PlinkCall::kHomozygousFirst:
+            return countSecond ? 0 : 2;
+        case PlinkCall::kHeterozygous:
+            return 1;
+        case PlinkCall::kHomozygousSecond:
+            return countSecond ? 2 : 0;
+        case PlinkCall::kMissing:
+            break;
     }
     return -1;
 }

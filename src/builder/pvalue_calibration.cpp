@@ -43,21 +43,21 @@ std::vector<ReportedMaxima> CallAtEveryMinLength(const SampleReference& ref, Vec
     none.duplication.fill(-1);
     std::vector<ReportedMaxima> maxima(callers.size(), none);
     // Every autosome, as a run without -chrid calls them; one of no marker reports nothing.
-    NormaliseAndVisitChromosomes(
-        ref, lrr, baf, 0,
-        [&](int, const Vector<float>& chrLRR, const Vector<float>& chrBAF,
-            const ChromosomeReference& chromosome) {
-            if (chrLRR.dim() == 0) return;
-            for (std::size_t k = 0; k < callers.size(); ++k) {
-                for (int j = 0; j < kMinLengths; ++j) {
-                    const ChromosomeCalls calls =
-                        callers[k](chrLRR, chrBAF, j + kFirstMinLength, chromosome);
-                    maxima[k].deletion[j] = MaxReported(calls.oneCopy, 2, maxima[k].deletion[j]);
-                    maxima[k].duplication[j] =
-                        MaxReported(calls.duplication, 3, maxima[k].duplication[j]);
-                }
-            }
-        });
+    NormaliseAndVisitChromosomes(ref, lrr, baf, 0,
+                                 [&](int, const Vector<float>& chrLRR, const Vector<float>& chrBAF,
+                                     const ChromosomeReference& chromosome) {
+                                     if (chrLRR.dim() == 0) return;
+                                     for (std::size_t k = 0; k < callers.size(); ++k) {
+                                         for (int j = 0; j < kMinLengths; ++j) {
+                                             const ChromosomeCalls calls = callers[k](
+                                                 chrLRR, chrBAF, j + kFirstMinLength, chromosome);
+                                             maxima[k].deletion[j] = MaxReported(
+                                                 calls.oneCopy, 2, maxima[k].deletion[j]);
+                                             maxima[k].duplication[j] = MaxReported(
+                                                 calls.duplication, 3, maxima[k].duplication[j]);
+                                         }
+                                     }
+                                 });
     return maxima;
 }
 
@@ -176,8 +176,8 @@ std::vector<std::vector<ReportedMaxima>> CallNullSamples(
                             Vector<float> lrrSignal(map.size(), 0.0f), bafSignal(map.size(), 0.0f);
                             lrrSignal.copy(lrr.data());
                             bafSignal.copy(baf.data());
-                            const std::vector<ReportedMaxima> sample =
-                                CallAtEveryMinLength(ref, lrrSignal, bafSignal, callers);
+                            const std::vector<ReportedMaxima> sample = CallAtEveryMinLength(
+                                ref, lrrSignal, bafSignal, callers);
                             for (std::size_t k = 0; k < callers.size(); ++k)
                                 maxima[k][s] = sample[k];
                         });

@@ -103,25 +103,27 @@ std::string DropsText(const MarkerMapDrops& drops, const MarkerMap& map) {
 MarkerMap ReadVcfSites(const ReferenceSettings& settings, const StagingFolder& folder,
                        MarkerMapDrops& drops, SexChromosomeMarkers& sexMarkers) {
     const std::string sitesPath = folder.file("sites-of-vcf.pfb");
-    const VcfSiteMapSummary sites =
-        WriteVcfSiteMap(settings.vcfFile, sitesPath, "BAF", settings.progress);
+    const VcfSiteMapSummary sites = WriteVcfSiteMap(settings.vcfFile, sitesPath, "BAF",
+                                                    settings.progress);
     std::cerr << "arraycnv-reference: " << sites.records << " records of " << sites.samples
               << " samples in " << settings.vcfFile << "; frequencies from genotypes at "
               << sites.fromGenotypes << ", from mean BAF at " << sites.fromBaf << ", unknown at "
               << sites.unknown << ", copy-number probes " << sites.probes
-              << (sites.unnamed > 0 ? ", " + std::to_string(sites.unnamed) + " IDs '.' named CHROM:POS"
-                                    : std::string())
+              << (sites.unnamed > 0
+                      ? ", " + std::to_string(sites.unnamed) + " IDs '.' named CHROM:POS"
+                      : std::string())
               << '\n';
     try {
-        MarkerMap map = ReadMarkerMapFile(sitesPath, &drops,
-                                          settings.names.value_or(MarkerNamingRule::All), &sexMarkers);
+        MarkerMap map = ReadMarkerMapFile(
+            sitesPath, &drops, settings.names.value_or(MarkerNamingRule::All), &sexMarkers);
         std::filesystem::remove(sitesPath);
         return map;
     } catch (const InputError& error) {
         // The text is this build's own: its faults are the VCF's.
         std::string message = error.what();
         const std::string mapFile = "Marker map file " + sitesPath;
-        if (message.starts_with(mapFile)) message.replace(0, mapFile.size(), "The sites of VCF file " + settings.vcfFile);
+        if (message.starts_with(mapFile))
+            message.replace(0, mapFile.size(), "The sites of VCF file " + settings.vcfFile);
         for (std::size_t at; (at = message.find(sitesPath)) != std::string::npos;)
             message.replace(at, sitesPath.size(), "the sites of VCF file " + settings.vcfFile);
         throw InputError(message);
@@ -147,9 +149,12 @@ MarkerMap LoadOrSynthesizeMap(ReferenceSettings& settings, const StagingFolder& 
                   : ReadMarkerMapFile(settings.mapFile, &drops,
                                       settings.names.value_or(MarkerNamingRule::All), &sexMarkers);
     const bool chosen = settings.names.has_value();
-    if (!chosen) settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All : MarkerNamingRule::Classic;
+    if (!chosen)
+        settings.names = drops.otherNameKept > 0 ? MarkerNamingRule::All
+                                                 : MarkerNamingRule::Classic;
     step.done(std::to_string(map.size()) + " markers read from " +
-              (fromVcf ? "the sites of " + settings.vcfFile : settings.mapFile) + DropsText(drops, map));
+              (fromVcf ? "the sites of " + settings.vcfFile : settings.mapFile) +
+              DropsText(drops, map));
     std::cerr << "arraycnv-reference: marker names: " << MarkerNamingRuleText(*settings.names);
     if (chosen)
         std::cerr << " (as --names asked)\n";
@@ -178,8 +183,8 @@ std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settin
     if (settings.pseudoautosomal) {
         for (const PositionRange& range : *settings.pseudoautosomal)
             if (!held(range))
-                throw InputError(MapSourceText(settings) + ": --par range " +
-                                 RangesText({range}) + " holds no position of a chromosome X marker" +
+                throw InputError(MapSourceText(settings) + ": --par range " + RangesText({range}) +
+                                 " holds no position of a chromosome X marker" +
                                  (markers.has('X') ? "" : " (the map has no X marker)") +
                                  "; give the ranges of the map's assembly");
         return *settings.pseudoautosomal;
@@ -188,12 +193,12 @@ std::vector<PositionRange> PseudoautosomalRanges(const ReferenceSettings& settin
     for (int i = 0; i < markers.size(); ++i)
         if (markers.chr[i] == 'X') lastX = std::max(lastX, markers.pos[i]);
     const bool grch38 = lastX > kGrch37XLength;
-    const std::vector<PositionRange>& ranges =
-        grch38 ? kGrch38PseudoautosomalRanges : kDefaultPseudoautosomalRanges;
+    const std::vector<PositionRange>& ranges = grch38 ? kGrch38PseudoautosomalRanges
+                                                      : kDefaultPseudoautosomalRanges;
     if (grch38)
         std::cerr << "arraycnv-reference: chromosome X reaches " << lastX << ", past GRCh37's end ("
-                  << kGrch37XLength << "): pseudo-autosomal ranges of GRCh38, " << RangesText(ranges)
-                  << " (--par gives others)\n";
+                  << kGrch37XLength << "): pseudo-autosomal ranges of GRCh38, "
+                  << RangesText(ranges) << " (--par gives others)\n";
     if (std::none_of(ranges.begin(), ranges.end(), held)) return ranges;
     for (const PositionRange& range : ranges)
         if (!held(range))
@@ -227,7 +232,8 @@ bool WriteGcModel(const StagingFolder& folder, const PlatformFiles& files,
     std::string detail;
     const std::optional<GcCovariates> covariates = BuildGcModel(gc, map, detail);
     if (!covariates) return false;
-    WriteGcTable(folder.file(GcModelPath(files.markerMap)), map.name, map.chr, map.pos, *covariates);
+    WriteGcTable(folder.file(GcModelPath(files.markerMap)), map.name, map.chr, map.pos,
+                 *covariates);
     step.done(detail);
     return true;
 }
@@ -249,9 +255,8 @@ struct LoadedReference {
     Vector<float> populationBAF;
 };
 
-std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder,
-                                            const PlatformFiles& files, const MarkerMap& map,
-                                            MarkerNamingRule names) {
+std::unique_ptr<LoadedReference> LoadStaged(const StagingFolder& folder, const PlatformFiles& files,
+                                            const MarkerMap& map, MarkerNamingRule names) {
     Step step("reading back");
     auto loaded = std::make_unique<LoadedReference>();
     Intensity& store = loaded->store;
@@ -295,9 +300,10 @@ SampleSettings RobustNullSignal(const SignalModel& model) {
 // (modelNulls) and of as many null samples of rougher noise, and writes it. Returns the file's
 // name in the folder.
 std::string WriteHmmCalibrationStep(const StagingFolder& folder, const PlatformFiles& files,
-                             const ReferenceSettings& settings, const MarkerMap& map,
-                             const NullGenotypes& nulls, const LikelihoodReference& reference,
-                             std::vector<NullGenomeSegments> modelNulls) {
+                                    const ReferenceSettings& settings, const MarkerMap& map,
+                                    const NullGenotypes& nulls,
+                                    const LikelihoodReference& reference,
+                                    std::vector<NullGenomeSegments> modelNulls) {
     Step step("--hmm calibration");
     CalibrationSettings robust;
     robust.nullSamples = settings.nullSamples;
@@ -308,8 +314,8 @@ std::string WriteHmmCalibrationStep(const StagingFolder& folder, const PlatformF
     ProgressBar bar("rough null samples", settings.nullSamples, settings.progress);
     SimulateNullSamples(map, nulls, robust, bar,
                         [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
-                            robustNulls[static_cast<std::size_t>(s)] =
-                                NullGenomeLikelihoods(reference, lrr.data(), baf.data());
+                            robustNulls[static_cast<std::size_t>(s)] = NullGenomeLikelihoods(
+                                reference, lrr.data(), baf.data());
                         });
     bar.finish();
     std::vector<NullGenomeSegments>& all = modelNulls;
@@ -340,8 +346,9 @@ std::optional<ReferenceManifest> EarlierManifest(const std::string& outDir) {
     try {
         return ReadReferenceManifest(outDir);
     } catch (const InputError& error) {
-        std::cerr << "arraycnv-reference: " << error.what()
-                  << "; the files kept from the existing folder are not listed in the new manifest\n";
+        std::cerr
+            << "arraycnv-reference: " << error.what()
+            << "; the files kept from the existing folder are not listed in the new manifest\n";
         return std::nullopt;
     }
 }
@@ -351,8 +358,8 @@ std::optional<ReferenceManifest> EarlierManifest(const std::string& outDir) {
 // platform's build into the same folder, say), so those stay checked.
 void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
                    const SexChromosomeMarkers& sexMarkers,
-                   const std::vector<PositionRange>& pseudoautosomal, const StagingFolder& folder, const std::vector<std::string>& written,
-                   const std::vector<std::string>& carried,
+                   const std::vector<PositionRange>& pseudoautosomal, const StagingFolder& folder,
+                   const std::vector<std::string>& written, const std::vector<std::string>& carried,
                    const std::optional<ReferenceManifest>& earlier) {
     Step step("manifest");
     ReferenceManifest manifest;
@@ -363,11 +370,13 @@ void WriteManifest(const ReferenceSettings& settings, const MarkerMap& map,
     for (int c = 1; c <= map.autosomes(); ++c)
         if (starts[c + 1] > starts[c]) manifest.chromosomes.push_back(ChromosomeLabel(map, c));
     if (sexMarkers.has('X')) manifest.sexChromosomes = "X";
-    if (sexMarkers.has('Y')) manifest.sexChromosomes += manifest.sexChromosomes.empty() ? "Y" : ",Y";
+    if (sexMarkers.has('Y'))
+        manifest.sexChromosomes += manifest.sexChromosomes.empty() ? "Y" : ",Y";
     if (!manifest.sexChromosomes.empty()) manifest.pseudoautosomal = pseudoautosomal;
     manifest.options = ReferenceOptionsText(settings);
     manifest.builder = BuilderVersion();
-    for (const std::string& name : written) manifest.files.push_back({name, DigestFile(folder.file(name))});
+    for (const std::string& name : written)
+        manifest.files.push_back({name, DigestFile(folder.file(name))});
     for (const std::string& name : carried)
         if (const ManifestFile* entry = earlier ? earlier->find(name) : nullptr)
             manifest.files.push_back(*entry);
@@ -449,11 +458,12 @@ std::string WriteMosaicCalibrationStep(const StagingFolder& folder, const Platfo
     const CalibrationSettings sets[] = {PValueCalibration(settings), robust};
     for (int k = 0; k < 2; ++k) {
         const std::size_t offset = static_cast<std::size_t>(k) * static_cast<std::size_t>(n);
-        SimulateNullSamples(map, nulls, sets[k], bar,
-                            [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
-                                genomes[offset + static_cast<std::size_t>(s)] =
-                                    NullMosaicEvents(markers, lrr.data(), baf.data(), {});
-                            });
+        SimulateNullSamples(
+            map, nulls, sets[k], bar,
+            [&](int s, const std::vector<float>& lrr, const std::vector<float>& baf) {
+                genomes[offset + static_cast<std::size_t>(s)] = NullMosaicEvents(
+                    markers, lrr.data(), baf.data(), {});
+            });
     }
     bar.finish();
     const MosaicCalibration fit = FitMosaicCalibration(genomes);
@@ -462,9 +472,10 @@ std::string WriteMosaicCalibrationStep(const StagingFolder& folder, const Platfo
     std::size_t events = 0;
     for (const MosaicNullGenome& genome : genomes) events += genome.lods.size();
     char detail[256];
-    std::snprintf(detail, sizeof detail,
-                  "%d null samples, %zu events at LOD >= %.0f; r = %.4g, beta = %.4g; written to %s",
-                  2 * n, events, kMosaicCalibrationFloor, fit.rate, fit.slope, name.c_str());
+    std::snprintf(
+        detail, sizeof detail,
+        "%d null samples, %zu events at LOD >= %.0f; r = %.4g, beta = %.4g; written to %s", 2 * n,
+        events, kMosaicCalibrationFloor, fit.rate, fit.slope, name.c_str());
     step.done(detail);
     return name;
 }
@@ -551,8 +562,8 @@ void BuildReference(const ReferenceSettings& asked) {
 
     const std::unique_ptr<LoadedReference> loaded = LoadStaged(folder, files, map, *settings.names);
     Step step("p-values");
-    std::vector<std::string> written = {files.markerMap, files.genotypes, kZScoreFile, kNcpFile,
-                                        kCorLdFile,      kSegmentFile};
+    std::vector<std::string> written = {files.markerMap, files.genotypes, kZScoreFile,
+                                        kNcpFile,        kCorLdFile,      kSegmentFile};
     const std::string gcModelName = GcModelPath(files.markerMap);
     if (gcModel) written.push_back(gcModelName);
     if (!sexMarkerFile.empty()) written.push_back(sexMarkerFile);
@@ -564,7 +575,8 @@ void BuildReference(const ReferenceSettings& asked) {
     written.push_back(WriteHmmCalibrationStep(folder, files, settings, map, *nulls, hmmReference,
                                               std::move(hmmNulls)));
     if (settings.mosaicCalibration)
-        written.push_back(WriteMosaicCalibrationStep(folder, files, settings, map, *nulls, *loaded));
+        written.push_back(
+            WriteMosaicCalibrationStep(folder, files, settings, map, *nulls, *loaded));
     // The manifest comes last, over everything the folder will hold, so a folder with a
     // manifest is one whose build finished.
     const std::optional<ReferenceManifest> earlier = EarlierManifest(settings.outDir);

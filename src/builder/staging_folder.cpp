@@ -46,8 +46,7 @@ pid_t StagingProcess(std::string rest, const std::string& host, bool& aside) {
 }  // namespace
 
 StagingFolder::StagingFolder(std::string target)
-    : target_(ResolvedTarget(std::move(target))),
-      path_(target_ + kStagingInfix + ProcessMark()) {
+    : target_(ResolvedTarget(std::move(target))), path_(target_ + kStagingInfix + ProcessMark()) {
     std::error_code ec;
     if (fs::exists(target_, ec) && !fs::is_directory(target_, ec))
         throw InputError("Output " + target_ + " exists and is not a folder");
@@ -78,7 +77,8 @@ StagingFolder::StagingFolder(std::string target)
             removedLeftovers_.push_back(entry.path().string() + " (left by a stopped build)");
     }
 
-    for (fs::path p = targetPath.parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    for (fs::path p = targetPath.parent_path(); !p.empty() && !fs::exists(p, ec);
+         p = p.parent_path()) {
         createdParents_.push_back(p.string());
         if (p == p.parent_path()) break;
     }
@@ -132,8 +132,9 @@ std::vector<std::string> StagingFolder::carryOver(const std::vector<std::string>
             fs::copy(entry.path(), to, kCopy, ec);
         }
         if (ec)
-            throw InputError("File " + entry.path().string() +
-                             " of the existing folder could not be kept in the new one: " + ec.message());
+            throw InputError(
+                "File " + entry.path().string() +
+                " of the existing folder could not be kept in the new one: " + ec.message());
         carried.push_back(name);
     }
     return carried;
@@ -143,8 +144,9 @@ void StagingFolder::commit() {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(target_, ec))) {
         fs::rename(path_, target_, ec);
-        if (ec) throw InputError("Folder " + path_ + " could not be renamed to " + target_ +
-                                 ": " + ec.message());
+        if (ec)
+            throw InputError("Folder " + path_ + " could not be renamed to " + target_ + ": " +
+                             ec.message());
         committed_ = true;
         return;
     }
@@ -156,8 +158,9 @@ void StagingFolder::commit() {
     // A file system that cannot exchange two names: the old folder goes aside first.
     const std::string aside = path_ + kAsideSuffix;
     fs::rename(target_, aside, ec);
-    if (ec) throw InputError("Folder " + target_ + " could not be renamed to " + aside + ": " +
-                             ec.message());
+    if (ec)
+        throw InputError("Folder " + target_ + " could not be renamed to " + aside + ": " +
+                         ec.message());
     fs::rename(path_, target_, ec);
     if (ec) {
         std::error_code ignored;

@@ -17,7 +17,8 @@ namespace {
 // Buffered writer of training genotype lines.
 class PanelFile {
 public:
-    explicit PanelFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w")) {
+    explicit PanelFile(const std::string& path)
+        : path_(path), file_(std::fopen(path.c_str(), "w")) {
         if (!file_) throw WriteFailure("Training genotype file", path);
         buffer_.reserve(kFlushSize + 4096);
     }
@@ -74,8 +75,8 @@ std::vector<int> SeededChoice(int n, int count, std::uint64_t seed) {
 
 }  // namespace
 
-void WriteSimulatedPanel(const std::string& path, const HaplotypeMosaic& mosaic,
-                         std::uint64_t seed, ProgressBar& progress) {
+void WriteSimulatedPanel(const std::string& path, const HaplotypeMosaic& mosaic, std::uint64_t seed,
+                         ProgressBar& progress) {
     const MarkerMap& map = mosaic.map();
     const std::vector<int>& starts = mosaic.starts();
     PanelFile file(path);
@@ -88,7 +89,8 @@ void WriteSimulatedPanel(const std::string& path, const HaplotypeMosaic& mosaic,
         haplotypes.resize(static_cast<std::size_t>(2 * kPanelSize) * n);
         for (int h = 0; h < 2 * kPanelSize; ++h) {
             mosaic.DrawHaplotypeInto(rng, c, one);
-            std::copy(one.begin(), one.end(), haplotypes.begin() + static_cast<std::ptrdiff_t>(h) * n);
+            std::copy(one.begin(), one.end(),
+                      haplotypes.begin() + static_cast<std::ptrdiff_t>(h) * n);
         }
         for (int i = 0; i < n; ++i) {
             const int g = starts[c] + i;

@@ -20,17 +20,17 @@ inline constexpr char kMissingCodeText = '9';
 // and kPanelSize codes, each sample two fresh haplotypes of mosaic (chromosome c drawn from
 // Rng::ForStream(seed, c)); copy-number probes get missing codes. Throws InputError when the
 // file cannot be written.
-void WriteSimulatedPanel(const std::string& path, const HaplotypeMosaic& mosaic,
-                         std::uint64_t seed, ProgressBar& progress);
+void WriteSimulatedPanel(const std::string& path, const HaplotypeMosaic& mosaic, std::uint64_t seed,
+                         ProgressBar& progress);
 
 // What WriteCohortPanel took from the cohort.
 struct CohortPanel {
-    int cohortSamples = 0;   // samples of the .fam
-    int panelSamples = 0;    // of them in the panel: all, at most kPanelSize
-    int mapSnps = 0;         // map markers that are not copy-number probes
-    int matchedSnps = 0;     // of them found in the cohort by name
-    int secondAlleleB = 0;   // matched SNPs whose B allele is the .bim's second allele
-    int nullSources = 0;     // cohort members lending their genotypes to null samples
+    int cohortSamples = 0;  // samples of the .fam
+    int panelSamples = 0;   // of them in the panel: all, at most kPanelSize
+    int mapSnps = 0;        // map markers that are not copy-number probes
+    int matchedSnps = 0;    // of them found in the cohort by name
+    int secondAlleleB = 0;  // matched SNPs whose B allele is the .bim's second allele
+    int nullSources = 0;    // cohort members lending their genotypes to null samples
 };
 
 // Writes the training genotype file from a PLINK cohort: up to kPanelSize samples (a seeded

@@ -9,9 +9,9 @@ namespace arraycnv {
 
 // The files of a call run under -o PREFIX.
 struct CallOutputPaths {
-    std::string calls;    // PREFIX.calls.tsv
-    std::string qc;       // PREFIX.qc.tsv
-    std::string pass;     // PREFIX.pass.txt
+    std::string calls;  // PREFIX.calls.tsv
+    std::string qc;     // PREFIX.qc.tsv
+    std::string pass;   // PREFIX.pass.txt
     // PREFIX.results.txt: the calls as the classic results file holds them, which the
     // companion tools (plot, evaluate, family, convert) read
     std::string results;

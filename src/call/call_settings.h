@@ -20,11 +20,11 @@ struct CallSettings {
     std::string mode = "hmm";  // hmm (the likelihood caller), refine or classic
     bool noGcAdjust = false;   // skip the GC adjustment the folder's GC model allows
     int threads = 1;
-    int minMarkers = 3;   // fewest markers of a call
-    bool force = false;   // replace outputs that exist
-    bool resume = false;  // continue a stopped run from its last whole sample
-    std::string vcfOut;   // --vcf-out FILE: the calls as a cohort VCF/BCF
-    bool mosaic = false;  // also the mosaic events, in PREFIX.mosaic.tsv
+    int minMarkers = 3;                  // fewest markers of a call
+    bool force = false;                  // replace outputs that exist
+    bool resume = false;                 // continue a stopped run from its last whole sample
+    std::string vcfOut;                  // --vcf-out FILE: the calls as a cohort VCF/BCF
+    bool mosaic = false;                 // also the mosaic events, in PREFIX.mosaic.tsv
     std::string mosaicBuild = "GRCh37";  // the genome build of their arms' centromeres
     // --vcf's reading.
     std::string lrrTag = "LRR";

@@ -25,7 +25,10 @@ public:
         copy(other.v_);
     }
     Matrix(Matrix&& other) noexcept
-        : num_rows_(other.num_rows_), num_cols_(other.num_cols_), size_(other.size_), v_(other.v_),
+        : num_rows_(other.num_rows_),
+          num_cols_(other.num_cols_),
+          size_(other.size_),
+          v_(other.v_),
           owned_(other.owned_) {
         other.num_rows_ = other.num_cols_ = other.size_ = 0;
         other.v_ = nullptr;

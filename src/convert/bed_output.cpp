@@ -29,7 +29,8 @@ std::string BedText(const std::vector<ResultRow>& rows, const std::string& chrPr
     std::vector<BedLine> lines;
     lines.reserve(rows.size());
     for (const ResultRow& row : rows) {
-        const int shade = static_cast<int>(std::min(1000.0f, std::max(0.0f, row.secondScore * 100.0f)));
+        const int shade = static_cast<int>(
+            std::min(1000.0f, std::max(0.0f, row.secondScore * 100.0f)));
         const long long start = std::max(0LL, static_cast<long long>(row.startPosition) - 1);
         const std::string chrom = ChromosomeName(row.chr, chrPrefix);
         lines.push_back(BedLine{

@@ -33,7 +33,8 @@ std::vector<Line> NonEmptyLines(const std::string& text) {
         std::string_view line(text.data() + begin, end - begin);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ++number;
-        if (line.find_first_not_of(" \t") != std::string_view::npos) lines.push_back({number, line});
+        if (line.find_first_not_of(" \t") != std::string_view::npos)
+            lines.push_back({number, line});
         begin = end + 1;
     }
     return lines;
@@ -80,7 +81,10 @@ bool IsQcTableHeader(const std::vector<std::string_view>& header) {
 std::string PassColumnNamesText() {
     std::string text;
     for (std::string_view name : kPassColumnNames)
-        text += (text.empty() ? "" : name == kPassColumnNames.back() ? " or " : ", ") + std::string(name);
+        text += (text.empty()                      ? ""
+                 : name == kPassColumnNames.back() ? " or "
+                                                   : ", ") +
+                std::string(name);
     return text;
 }
 
@@ -163,8 +167,9 @@ Cohort ReadPassesOfQcTable(const std::string& path, const std::string& text, int
 Cohort ReadQualityLines(const std::vector<Line>& lines, CohortBuilder& builder) {
     for (const Line& line : lines) {
         if (!IsQualityLine(line.text))
-            builder.fail(line.number, "not a quality line (sample ID, LRR median, robust LRR SD) as "
-                                      "the first line is");
+            builder.fail(line.number,
+                         "not a quality line (sample ID, LRR median, robust LRR SD) as "
+                         "the first line is");
         const std::vector<std::string_view> tokens = Tokens(line.text);
         float sd = 0.0f;
         ParseQuality(tokens[2], sd);
@@ -187,7 +192,8 @@ Cohort ReadSampleListPairs(const std::string& path, const std::string& text,
 
 Cohort ReadCohort(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError("Sample file " + path + " could not be opened: " + std::strerror(errno));
+    if (!in)
+        throw InputError("Sample file " + path + " could not be opened: " + std::strerror(errno));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::vector<Line> lines = NonEmptyLines(text);
     CohortBuilder builder(path);

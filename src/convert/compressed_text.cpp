@@ -29,8 +29,9 @@ std::size_t CompressedText::read(char* into, std::size_t room) {
     const ssize_t got = bgzf_read(file_, into, room);
     hts_set_log_level(level);
     if (got < 0)
-        throw InputError(name_ + " could not be read: " +
-                         (compressed() ? "its compressed data are cut or damaged" : "a read failed"));
+        throw InputError(
+            name_ + " could not be read: " +
+            (compressed() ? "its compressed data are cut or damaged" : "a read failed"));
     return static_cast<std::size_t>(got);
 }
 

@@ -23,17 +23,22 @@ std::vector<std::string> ShellWords(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quoted) {
-            if (c == '\'') quoted = false;
-            else word += c;
+            if (c == '\'')
+                quoted = false;
+            else
+                word += c;
         } else if (c == ' ' || c == '\t') {
             if (inWord) words.push_back(std::move(word));
             word.clear();
             inWord = false;
         } else {
             inWord = true;
-            if (c == '\'') quoted = true;
-            else if (c == '\\' && i + 1 < line.size()) word += line[++i];
-            else word += c;
+            if (c == '\'')
+                quoted = true;
+            else if (c == '\\' && i + 1 < line.size())
+                word += line[++i];
+            else
+                word += c;
         }
     }
     if (inWord) words.push_back(std::move(word));
@@ -51,9 +56,9 @@ std::string GenomeFastaOf(const ReferenceManifest& manifest) {
 
 }  // namespace
 
-std::optional<std::vector<long long>> GenomeContigLengths(const std::optional<ReferenceManifest>& manifest,
-                                                          const std::vector<int>& contigs,
-                                                          const std::vector<long long>& lastPositions) {
+std::optional<std::vector<long long>> GenomeContigLengths(
+    const std::optional<ReferenceManifest>& manifest, const std::vector<int>& contigs,
+    const std::vector<long long>& lastPositions) {
     if (!manifest) return std::nullopt;
     const std::string fasta = GenomeFastaOf(*manifest);
     if (fasta.empty()) return std::nullopt;

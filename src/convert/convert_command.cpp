@@ -35,14 +35,16 @@ void WriteBed(const std::vector<ResultRow>& rows, const ConvertOptions& options)
         WriteTextOutput(options.output, bed);
         return;
     }
-    const std::vector<MapContig> contigs =
-        options.mapPath.empty() ? std::vector<MapContig>() : MapContigs(options.mapPath);
-    WriteTextFiles({TextFile{options.output, bed},
-                    TextFile{GenomePathOf(options.output), GenomeText(rows, contigs, options.chrPrefix)}});
+    const std::vector<MapContig> contigs = options.mapPath.empty() ? std::vector<MapContig>()
+                                                                   : MapContigs(options.mapPath);
+    WriteTextFiles(
+        {TextFile{options.output, bed},
+         TextFile{GenomePathOf(options.output), GenomeText(rows, contigs, options.chrPrefix)}});
 }
 
 void ReportSplit(const SplitSummary& summary, const SplitOutputs& outputs) {
-    std::fprintf(stderr, "Wrote %d intensity files (%lld marker lines) to %s and the sample list %s\n",
+    std::fprintf(stderr,
+                 "Wrote %d intensity files (%lld marker lines) to %s and the sample list %s\n",
                  summary.samples, static_cast<long long>(summary.records), outputs.dir.c_str(),
                  outputs.listPath.c_str());
 }
@@ -60,17 +62,21 @@ int RunConvert(const ConvertOptions& options) {
         return 0;
     }
     const std::vector<ResultRow> rows = ReadResultsFile(options.input);
-    if (c == "bed") WriteBed(rows, options);
-    else if (c == "rawcnv") WriteTextOutput(options.output, RawcnvText(rows));
+    if (c == "bed")
+        WriteBed(rows, options);
+    else if (c == "rawcnv")
+        WriteTextOutput(options.output, RawcnvText(rows));
     else {
         // Read before the VCF is opened, so a bad table leaves no half-written file.
         std::vector<FamilyClass> family;
         if (!options.familyPath.empty()) family = ReadFamilyClasses(options.familyPath);
         std::optional<MosaicTableInput> mosaic;
         if (!options.mosaicPath.empty())
-            mosaic.emplace(MosaicTableInput{options.mosaicPath, ReadMosaicTable(options.mosaicPath)});
-        const std::optional<Cohort> cohort =
-            options.samplesPath.empty() ? std::nullopt : std::optional(ReadCohort(options.samplesPath));
+            mosaic.emplace(
+                MosaicTableInput{options.mosaicPath, ReadMosaicTable(options.mosaicPath)});
+        const std::optional<Cohort> cohort = options.samplesPath.empty()
+                                                 ? std::nullopt
+                                                 : std::optional(ReadCohort(options.samplesPath));
         CohortVcfSettings settings{cohort ? &*cohort : nullptr, options.maxP,
                                    options.familyPath.empty() ? nullptr : &family};
         if (mosaic) settings.mosaic = &*mosaic;

@@ -24,8 +24,9 @@ std::string GenomeText(const std::vector<ResultRow>& rows, const std::vector<Map
 std::string GenomePathOf(const std::string& bedPath) {
     constexpr std::string_view kBed = ".bed";
     const std::string_view path(bedPath);
-    const std::string_view stem =
-        path.size() > kBed.size() && path.ends_with(kBed) ? path.substr(0, path.size() - kBed.size()) : path;
+    const std::string_view stem = path.size() > kBed.size() && path.ends_with(kBed)
+                                      ? path.substr(0, path.size() - kBed.size())
+                                      : path;
     return std::string(stem) + ".genome";
 }
 

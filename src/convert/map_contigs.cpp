@@ -20,7 +20,8 @@ std::vector<MapContig> MapContigs(const std::string& mapPath) {
     if (const std::optional<SexChromosomeReference> reference = LoadSexChromosomeReference(
             mapPath)) {
         const SexChromosomeMarkers& markers = reference->markers;
-        for (const auto& [letter, chr] : {std::pair{'X', kChromosomeX}, std::pair{'Y', kChromosomeY}}) {
+        for (const auto& [letter, chr] :
+             {std::pair{'X', kChromosomeX}, std::pair{'Y', kChromosomeY}}) {
             if (!markers.has(letter)) continue;
             long long last = 0;
             for (int i = 0; i < markers.size(); ++i)

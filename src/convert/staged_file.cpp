@@ -56,8 +56,8 @@ void RemoveStaleTemporaries(const std::string& target) {
     const std::lock_guard<std::mutex> held(lock);
     const std::size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    const std::string prefix =
-        (slash == std::string::npos ? target : target.substr(slash + 1)) + kTemporaryMark;
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) +
+                               kTemporaryMark;
     static const std::string host = HostName();
     std::vector<std::string>& temporaries = TemporariesOf(folder);
     std::erase_if(temporaries, [&](const std::string& name) {

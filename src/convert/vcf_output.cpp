@@ -150,7 +150,8 @@ float RecordPValue(const CallRecord& call, const std::vector<ResultRow>& rows,
 // A sample's normal copy number over [start, end] of chromosome chr: 2 on autosomes; on X and
 // Y that of its sex ('M' or 'F'); -1 when not known: no sex, or a male's X interval that
 // reaches both into a pseudo-autosomal range and out of it.
-int NormalCopiesOf(char sex, int chr, int start, int end, const std::vector<PositionRange>& ranges) {
+int NormalCopiesOf(char sex, int chr, int start, int end,
+                   const std::vector<PositionRange>& ranges) {
     if (!IsSexChromosome(chr)) return 2;
     if (sex != 'M' && sex != 'F') return -1;
     if (chr == kChromosomeY) return sex == 'M' ? 1 : 0;
@@ -172,7 +173,8 @@ std::string FilterHeaderValue(double maxP) {
 class VcfErrors {
 public:
     // kind: what the file is, "VCF" or "index".
-    explicit VcfErrors(const std::string& path, const char* kind = "VCF") : path_(path), kind_(kind) {}
+    explicit VcfErrors(const std::string& path, const char* kind = "VCF")
+        : path_(path), kind_(kind) {}
 
     [[noreturn]] void fail(const std::string& what) const {
         throw InputError("Cannot write " + kind_ + " " +
@@ -210,9 +212,9 @@ std::map<FamilyClassKey, std::string> IndexFamilyClasses(const std::vector<Famil
 // name, in order of first appearance.
 struct VcfSamples {
     std::vector<std::string> names;
-    std::vector<char> passed;  // passed QC and was called
-    std::vector<char> sexOf;   // 'M', 'F' or 0
-    std::vector<int> ofRow;    // the column of each row's sample
+    std::vector<char> passed;      // passed QC and was called
+    std::vector<char> sexOf;       // 'M', 'F' or 0
+    std::vector<int> ofRow;        // the column of each row's sample
     std::vector<int> ofMosaicRow;  // the column of each mosaic event's sample
 
     int count() const { return static_cast<int>(names.size()); }
@@ -261,10 +263,10 @@ VcfSamples CollectSamples(const std::vector<ResultRow>& rows, const std::vector<
         }
     for (const ResultRow& row : rows) {
         CheckRowPlace(row, contigs);
-        samples.ofRow.push_back(ColumnOf(row.sample, cohort,
-                                         "Results row of sample " + row.sample + " on chromosome " +
-                                             ChromosomeText(row.chr),
-                                         sampleNumber, samples));
+        samples.ofRow.push_back(ColumnOf(
+            row.sample, cohort,
+            "Results row of sample " + row.sample + " on chromosome " + ChromosomeText(row.chr),
+            sampleNumber, samples));
     }
     if (mosaic != nullptr)
         for (const MosaicTableRow& row : mosaic->rows)
@@ -616,9 +618,10 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
         for (; next != mosaic.end() &&
                std::make_pair(next->chr, next->row->event.start) < std::make_pair(chr, position);
              ++next) {
-            const int rid = bcf_hdr_name2id(header.get(), ChromosomeName(next->chr, chrPrefix).c_str());
-            if (const char* refused =
-                    FillMosaicRecord(header.get(), record.get(), rid, *next, samples.count()))
+            const int rid = bcf_hdr_name2id(header.get(),
+                                            ChromosomeName(next->chr, chrPrefix).c_str());
+            if (const char* refused = FillMosaicRecord(header.get(), record.get(), rid, *next,
+                                                       samples.count()))
                 errors.fail(refused);
             output.write(header.get(), record.get());
         }
@@ -634,7 +637,8 @@ void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& c
 
 float QualOf(float pValue) {
     if (!(pValue > 0.0f)) return kMaxVcfQual;
-    return std::min(kMaxVcfQual, static_cast<float>(-10.0 * std::log10(static_cast<double>(pValue))));
+    return std::min(kMaxVcfQual,
+                    static_cast<float>(-10.0 * std::log10(static_cast<double>(pValue))));
 }
 
 }  // namespace arraycnv

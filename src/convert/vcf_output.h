@@ -72,12 +72,12 @@ float QualOf(float pValue);
 // ".gz" bgzipped VCF, anything else plain VCF, "-" plain VCF on standard output; BCF and
 // bgzipped output get a CSI or tabix index beside them. contigs lists the chromosome numbers
 // of the marker map (store/chromosome_number.h), written as contig lines named chrPrefix +
-// number, X or Y, with genome's lengths where it has them. On X and Y, FORMAT CN is the absolute copy number and a call against one
-// copy (a male's X outside the pseudo-autosomal ranges and his Y, where the cohort gives his
-// sex; IsHaploidCall otherwise) has the haploid GT 1; a sample of unknown sex without the
-// call is missing there. Throws InputError when
-// a row lies on a chromosome outside contigs, ends before it starts or belongs to a sample
-// the cohort lacks (all before the file is opened), or the file cannot be written.
+// number, X or Y, with genome's lengths where it has them. On X and Y, FORMAT CN is the absolute
+// copy number and a call against one copy (a male's X outside the pseudo-autosomal ranges and his
+// Y, where the cohort gives his sex; IsHaploidCall otherwise) has the haploid GT 1; a sample of
+// unknown sex without the call is missing there. Throws InputError when a row lies on a chromosome
+// outside contigs, ends before it starts or belongs to a sample the cohort lacks (all before the
+// file is opened), or the file cannot be written.
 void WriteCallsVcf(const std::vector<ResultRow>& rows, const std::vector<int>& contigs,
                    const std::string& chrPrefix, const std::string& path,
                    const CohortVcfSettings& settings = {}, const VcfGenomeLines& genome = {});

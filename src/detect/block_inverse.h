@@ -52,8 +52,8 @@ private:
     int stride_ = 0;
     // Cholesky factor, transposed: factorT_[c * stride_ + r] is L[r][c].
     std::vector<float> factorT_;
-    std::vector<float> forward_;  // forward_[a][i]: forward substitution of unit vector i at a
-    std::vector<float> inverse_;  // inverse_[a][i]: back substitution, i.e. inverse entry (a, i)
+    std::vector<float> forward_;   // forward_[a][i]: forward substitution of unit vector i at a
+    std::vector<float> inverse_;   // inverse_[a][i]: back substitution, i.e. inverse entry (a, i)
     std::vector<double> rowSums_;  // per row, the running sum q of its squared factor entries
     // Inverses of the blocks of leadingBlockForms, interleaved entry by entry.
     std::vector<float> batched_;

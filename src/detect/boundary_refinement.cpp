@@ -23,7 +23,8 @@ bool PassesMeanBound(MeanBound bound, int stored, int L) {
             return WithinOneCopyMeanLimit(s, L);
         case MeanBound::kAboveTen:
             return AboveHomozygousMeanLimit(s, L, kDeletionMeanLimit);
-        case MeanBound::kNone: return true;
+        case MeanBound::kNone:
+            return true;
     }
     return true;
 }
@@ -115,15 +116,15 @@ RefinedWindow BestWindow(const Vector<float>& signal, int first, int last, Stret
     float blockSum = 0.0f;
     for (int a = s - 1; a >= aFrom; --a) {
         blockSum += x[a];
-        leftPasses[static_cast<std::size_t>(a - aFrom)] =
-            blockSum >= half * static_cast<float>(s - a);
+        leftPasses[static_cast<std::size_t>(a - aFrom)] = blockSum >=
+                                                          half * static_cast<float>(s - a);
     }
     std::vector<char> rightPasses(static_cast<std::size_t>(std::max(bTo - e, 0)));
     blockSum = 0.0f;
     for (int b = e + 1; b <= bTo; ++b) {
         blockSum += x[b];
-        rightPasses[static_cast<std::size_t>(b - e - 1)] =
-            blockSum >= half * static_cast<float>(b - e);
+        rightPasses[static_cast<std::size_t>(b - e - 1)] = blockSum >=
+                                                           half * static_cast<float>(b - e);
     }
 
     for (int a = aFrom; a <= e; ++a) {
@@ -149,8 +150,8 @@ Matrix<int> RefineOneCopyDeletions(const Matrix<int>& table, const Vector<float>
     std::vector<Row> rows = ReportedRows(table, 2);
     for (Row& row : rows) {
         const Stretch stretch = OneCopyStretch(baf, row[0], row[1]);
-        MoveDeletion(row, BestWindow(negatedLrr, row[0], row[1], stretch, minLen,
-                                     MeanBound::kAtMostTen));
+        MoveDeletion(
+            row, BestWindow(negatedLrr, row[0], row[1], stretch, minLen, MeanBound::kAtMostTen));
     }
     return KeepStrongestDisjoint(rows, 2, table.num_cols());
 }
@@ -160,8 +161,8 @@ Matrix<int> RefineHomozygousDeletions(const Matrix<int>& table, const Vector<flo
     std::vector<Row> rows = ReportedRows(table, 2);
     const Stretch chromosome{0, negatedLrr.dim() - 1};
     for (Row& row : rows)
-        MoveDeletion(row, BestWindow(negatedLrr, row[0], row[1], chromosome, minLen,
-                                     MeanBound::kAboveTen));
+        MoveDeletion(
+            row, BestWindow(negatedLrr, row[0], row[1], chromosome, minLen, MeanBound::kAboveTen));
     return KeepStrongestDisjoint(rows, 2, table.num_cols());
 }
 
@@ -170,8 +171,8 @@ Matrix<int> RefineDuplications(const Matrix<int>& table, const Vector<float>& lr
     std::vector<Row> rows = ReportedRows(table, 3);
     const Stretch chromosome{0, lrr.dim() - 1};
     for (Row& row : rows) {
-        const RefinedWindow best =
-            BestWindow(lrr, row[0], row[1], chromosome, minLen, MeanBound::kNone);
+        const RefinedWindow best = BestWindow(lrr, row[0], row[1], chromosome, minLen,
+                                              MeanBound::kNone);
         if (best.first == row[0] && best.last == row[1]) continue;
         const int lrrScore = StoreScore(best.score);
         const BafTerms terms = search.bafTerms(best.first, best.last);

@@ -32,8 +32,8 @@ ChromosomeCalls CallChromosome(const Vector<float>& lrr, const Vector<float>& ba
                                const ChromosomeReference& ref) {
     ChromosomeCalls calls;
     calls.oneCopy = DetectDeletionSingleSubject(lrr, baf, minLen, kDetectorMaxLen);
-    calls.homozygous =
-        DetectHomozygousDeletionSingleSubject(lrr, minLen, kDetectorMaxLen, kDeletionMeanLimit);
+    calls.homozygous = DetectHomozygousDeletionSingleSubject(lrr, minLen, kDetectorMaxLen,
+                                                             kDeletionMeanLimit);
     calls.duplication = DetectDuplicationSingleSubjectWithoutHaplotype(
         lrr, baf, minLen, kDetectorMaxLen, ref.genotypes, ref.popBAF, ref.zScoreTable,
         ref.ncpBAFMean, ref.corLDStd, kDuplicationLrrShift, kDuplicationSearchThreshold);
@@ -113,14 +113,15 @@ void AppendResultLines(std::string& out, const ChromosomeCalls& calls, const std
         const float s = StoredScore(oneCopy[i][2]);
         if (s >= kReportLimit)
             AppendResultLine(out, sampleID, chromosome, markers, oneCopy[i][0], oneCopy[i][1],
-                             kDeletionType, s, s, RowPValue(pDelColumn, oneCopy[i][2], tails.deletion));
+                             kDeletionType, s, s,
+                             RowPValue(pDelColumn, oneCopy[i][2], tails.deletion));
     }
     const Matrix<int>& duplication = calls.duplication;
     for (int i = 0; i < duplication.num_rows(); ++i) {
         const float t = StoredScore(duplication[i][3]);
         if (t >= kReportLimit)
-            AppendResultLine(out, sampleID, chromosome, markers, duplication[i][0], duplication[i][1],
-                             kDuplicationType, StoredScore(duplication[i][2]), t,
+            AppendResultLine(out, sampleID, chromosome, markers, duplication[i][0],
+                             duplication[i][1], kDuplicationType, StoredScore(duplication[i][2]), t,
                              RowPValue(pDupColumn, duplication[i][3], tails.duplication));
     }
 }

@@ -67,8 +67,8 @@ Matrix<int> DetectDeletionSingleSubject(const Vector<float>& lrr, const Vector<f
     for (int r = 0; r < runs.num_rows(); ++r) {
         const int r0 = runs[r][0];
         const int r1 = runs[r][1];
-        const Matrix<int> found =
-            DetectSegment_Merge(signal.data() + r0, r1 - r0 + 1, minLen, maxLen);
+        const Matrix<int> found = DetectSegment_Merge(signal.data() + r0, r1 - r0 + 1, minLen,
+                                                      maxLen);
         for (int i = 0; i < found.num_rows(); ++i) {
             const double s = StoredScore(found[i][2]);
             if (WithinOneCopyMeanLimit(s, found[i][1] - found[i][0] + 1))
@@ -78,10 +78,10 @@ Matrix<int> DetectDeletionSingleSubject(const Vector<float>& lrr, const Vector<f
     return deletions.table();
 }
 
-Matrix<int> DetectHomozygousDeletionSingleSubject(const Vector<float>& lrr, int minLen,
-                                                  int maxLen, float threshold) {
-    const Matrix<int> found =
-        DetectSegment_Merge_old(Negated(lrr), minLen, maxLen, kHomozygousGapLimit);
+Matrix<int> DetectHomozygousDeletionSingleSubject(const Vector<float>& lrr, int minLen, int maxLen,
+                                                  float threshold) {
+    const Matrix<int> found = DetectSegment_Merge_old(Negated(lrr), minLen, maxLen,
+                                                      kHomozygousGapLimit);
     TableRows<3> deletions;
     const double meanLimit = threshold;
     for (int i = 0; i < found.num_rows(); ++i) {

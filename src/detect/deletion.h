@@ -27,8 +27,8 @@ Matrix<int> DetectDeletionSingleSubject(const Vector<float>& lrr, const Vector<f
                                         int minLen, int maxLen);
 
 // Homozygous deletions: rows (first, last, stored score) with mean negated LRR above threshold.
-Matrix<int> DetectHomozygousDeletionSingleSubject(const Vector<float>& lrr, int minLen,
-                                                  int maxLen, float threshold);
+Matrix<int> DetectHomozygousDeletionSingleSubject(const Vector<float>& lrr, int minLen, int maxLen,
+                                                  float threshold);
 
 }  // namespace arraycnv
 

@@ -23,8 +23,8 @@ Matrix<int> DetectDuplicationSingleSubjectWithoutHaplotype(
     };
     const std::vector<DuplicationRow> strong = StrongCandidates(
         DuplicationCandidates(DetectSegment(lrr, minLen, maxLen), searchThreshold, search));
-    const std::vector<DuplicationRow> rows =
-        AssembleDuplications(RefinedSegments(lrr, minLen, LongRegions(strong)), strong);
+    const std::vector<DuplicationRow> rows = AssembleDuplications(
+        RefinedSegments(lrr, minLen, LongRegions(strong)), strong);
 
     TableRows<4> table;
     for (const DuplicationRow& row : rows)

@@ -5,7 +5,6 @@
 
 namespace arraycnv {
 
-
 bool IsInformative(float popFrequency) {
     const double p = popFrequency;
     return p >= 0.05 && p <= 0.95;

@@ -94,8 +94,8 @@ void HaplotypeFreqFromCounts(std::span<const GenotypePairCounts> counts,
 }
 
 Vector<float> EstimateHaplotypeFreq(const GenotypeMatrix& genotypes, int row1, int row2) {
-    const std::array<float, 4> h =
-        HaplotypeFreqFromCounts(CountGenotypePairs(genotypes, row1, row2));
+    const std::array<float, 4> h = HaplotypeFreqFromCounts(
+        CountGenotypePairs(genotypes, row1, row2));
     Vector<float> out(4, 0.0f);
     for (int k = 0; k < 4; ++k) out[k] = h[k];
     return out;

@@ -43,10 +43,10 @@ BafTerms TermsFromForms(const BlockForms& forms) {
 
 float CombinedDuplicationScore(float ef, float ff, float zLrr, double lrrShift, int L) {
     const double rootL = MarkerCountRoot(L);
-    const float numerator =
-        static_cast<float>(static_cast<double>(ef) + static_cast<double>(zLrr) * lrrShift * rootL);
-    const double denominator =
-        std::sqrt(static_cast<double>(ff) + lrrShift * lrrShift * static_cast<double>(L));
+    const float numerator = static_cast<float>(static_cast<double>(ef) +
+                                               static_cast<double>(zLrr) * lrrShift * rootL);
+    const double denominator = std::sqrt(static_cast<double>(ff) +
+                                         lrrShift * lrrShift * static_cast<double>(L));
     return static_cast<float>(static_cast<double>(numerator) / denominator);
 }
 
@@ -103,8 +103,8 @@ LocalSearchResult LocalDuplicationSearch::search(int first, int last, int minLen
             if (L < minLen) continue;
             const float zL = sum * inverseRoot[L];
             const BafTerms terms = TermsFromForms(forms[L - minLen]);
-            const float score =
-                CombinedDuplicationScore(terms.e * terms.f, terms.f * terms.f, zL, lrrShift, L);
+            const float score = CombinedDuplicationScore(terms.e * terms.f, terms.f * terms.f, zL,
+                                                         lrrShift, L);
             // Strictly greater: ties keep the earlier candidate, and NaN is never selected.
             if (score > best) {
                 best = score;
@@ -117,13 +117,16 @@ LocalSearchResult LocalDuplicationSearch::search(int first, int last, int minLen
 
 BafTerms LocalDuplicationSearch::bafTerms(int a, int b) {
     RequireRange(a, b, lrr_.dim(), "duplication BAF terms");
-    const std::uint64_t block = std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b);
-    if (const auto known = knownTerms_.find(block); known != knownTerms_.end()) return known->second;
+    const std::uint64_t block = std::uint64_t{static_cast<std::uint32_t>(a)} << 32 |
+                                static_cast<std::uint32_t>(b);
+    if (const auto known = knownTerms_.find(block); known != knownTerms_.end())
+        return known->second;
     window_.load(a, b, b - a);
     const int m = b - a + 1;
     inverse_.factor(window_.ldRow(0), window_.ldStride(), m);
     inverse_.invert(m);
-    const BafTerms terms = TermsFromForms(ComputeBlockForms(inverse_, window_.mu(), window_.z(), m));
+    const BafTerms terms = TermsFromForms(
+        ComputeBlockForms(inverse_, window_.mu(), window_.z(), m));
     knownTerms_.emplace(block, terms);
     return terms;
 }

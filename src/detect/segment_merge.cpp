@@ -76,8 +76,8 @@ Matrix<int> MergeShortSegments_old(const Matrix<int>& candidates, int gapLimit, 
     TableRows<3>::Row current{0, 0, 0};
     for (int i = 0; i < candidates.num_rows(); ++i) {
         const double s = StoredScore(candidates[i][2]);
-        const double lengthRoot = std::sqrt(static_cast<double>(
-            static_cast<float>(MarkerCount(candidates, i))));
+        const double lengthRoot = std::sqrt(
+            static_cast<double>(static_cast<float>(MarkerCount(candidates, i))));
         if (!(s > lengthRoot * meanLimit)) continue;
         if (!open) {
             current = {candidates[i][0], candidates[i][1], 1};

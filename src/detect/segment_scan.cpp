@@ -136,8 +136,7 @@ Matrix<int> DetectSegment(const float* signal, int n, int minLen, int maxLen) {
     int j = 0;
     for (; j + kLanes - 1 + longest <= n; j += kLanes)
         BestWindowsOfLanes(signal, j, longest, weight, bestScore, bestEnd);
-    for (; j < n; ++j)
-        BestWindowOfStart(signal, n, j, longest, weight, bestScore[j], bestEnd[j]);
+    for (; j < n; ++j) BestWindowOfStart(signal, n, j, longest, weight, bestScore[j], bestEnd[j]);
 
     for (j = 0; j < n; ++j) {
         const float best = bestScore[j];

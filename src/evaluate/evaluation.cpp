@@ -64,10 +64,14 @@ int LengthBin(int markers) {
 
 bool CallInClass(CnvClass c, int typeCode) {
     switch (c) {
-        case CnvClass::HomozygousDeletion: return typeCode == kHomozygousDeletionType;
-        case CnvClass::OneCopyDeletion: return typeCode == kDeletionType;
-        case CnvClass::HaploidGain: return typeCode == kHaploidGainType;
-        case CnvClass::Duplication: return typeCode == kDuplicationType;
+        case CnvClass::HomozygousDeletion:
+            return typeCode == kHomozygousDeletionType;
+        case CnvClass::OneCopyDeletion:
+            return typeCode == kDeletionType;
+        case CnvClass::HaploidGain:
+            return typeCode == kHaploidGainType;
+        case CnvClass::Duplication:
+            return typeCode == kDuplicationType;
         case CnvClass::Deletion:
             return typeCode == kHomozygousDeletionType || typeCode == kDeletionType;
     }
@@ -76,18 +80,23 @@ bool CallInClass(CnvClass c, int typeCode) {
 
 bool TruthInClass(CnvClass c, int copyNumber) {
     switch (c) {
-        case CnvClass::HomozygousDeletion: return copyNumber == 0;
-        case CnvClass::OneCopyDeletion: return copyNumber == 1;
-        case CnvClass::HaploidGain: return copyNumber == 2;
-        case CnvClass::Duplication: return copyNumber >= 3;
-        case CnvClass::Deletion: return copyNumber == 0 || copyNumber == 1;
+        case CnvClass::HomozygousDeletion:
+            return copyNumber == 0;
+        case CnvClass::OneCopyDeletion:
+            return copyNumber == 1;
+        case CnvClass::HaploidGain:
+            return copyNumber == 2;
+        case CnvClass::Duplication:
+            return copyNumber >= 3;
+        case CnvClass::Deletion:
+            return copyNumber == 0 || copyNumber == 1;
     }
     return false;
 }
 
 bool ReciprocalOverlap(int firstA, int lastA, int firstB, int lastB) {
-    const long long shared =
-        static_cast<long long>(std::min(lastA, lastB)) - std::max(firstA, firstB) + 1;
+    const long long shared = static_cast<long long>(std::min(lastA, lastB)) -
+                             std::max(firstA, firstB) + 1;
     if (shared <= 0) return false;
     return 2 * shared >= static_cast<long long>(lastA) - firstA + 1 &&
            2 * shared >= static_cast<long long>(lastB) - firstB + 1;
@@ -125,9 +134,11 @@ Evaluation Evaluate(const std::vector<TruthCnv>& truth, const std::vector<Result
         result.samples = static_cast<int>(seen.size());
     }
     result.nullSamples = static_cast<int>(nulls.size());
-    result.sexChromosomes =
-        std::any_of(keptTruth.begin(), keptTruth.end(), [](const TruthCnv* t) { return IsSexChromosome(t->chr); }) ||
-        std::any_of(keptCalls.begin(), keptCalls.end(), [](const ResultRow* r) { return IsSexChromosome(r->chr); });
+    result.sexChromosomes = std::any_of(
+                                keptTruth.begin(), keptTruth.end(),
+                                [](const TruthCnv* t) { return IsSexChromosome(t->chr); }) ||
+                            std::any_of(keptCalls.begin(), keptCalls.end(),
+                                        [](const ResultRow* r) { return IsSexChromosome(r->chr); });
     for (CnvClass c : kClasses)
         CountClass(c, keptTruth, keptCalls, nulls, result.counts[static_cast<int>(c)]);
     return result;
@@ -146,7 +157,8 @@ std::vector<SexGroupCounts> EvaluateBySex(const std::vector<TruthCnv>& truth,
     std::vector<SexGroupCounts> table;
     const std::set<std::string> noNulls;
     for (const char sex : {'F', 'M'}) {
-        for (const ChromosomeGroup group : {ChromosomeGroup::Autosomes, ChromosomeGroup::X, ChromosomeGroup::Y}) {
+        for (const ChromosomeGroup group :
+             {ChromosomeGroup::Autosomes, ChromosomeGroup::X, ChromosomeGroup::Y}) {
             // Calls match truth only on the same sample and chromosome, so each part is judged
             // by itself.
             std::vector<const TruthCnv*> partTruth;

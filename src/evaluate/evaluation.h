@@ -34,15 +34,15 @@ int LengthBin(int markers);
 // Counts of one class and length bin. True CNVs are binned by their own length, calls by theirs.
 struct BinCounts {
     int trueCnvs = 0;
-    int found = 0;      // true CNVs matched by at least one call
+    int found = 0;  // true CNVs matched by at least one call
     int calls = 0;
     int correct = 0;    // calls matching at least one true CNV
     int nullCalls = 0;  // calls made in null samples (all of them false)
 };
 
 struct Evaluation {
-    int samples = 0;      // samples evaluated
-    int nullSamples = 0;  // of those, samples without any true CNV
+    int samples = 0;              // samples evaluated
+    int nullSamples = 0;          // of those, samples without any true CNV
     bool sexChromosomes = false;  // some truth or call lies on X or Y
     std::array<std::array<BinCounts, kLengthBinCount + 1>, kClassCount> counts{};
 

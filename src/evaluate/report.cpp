@@ -11,22 +11,32 @@ constexpr const char* kBinNames[kLengthBinCount + 1] = {"3-9", "10-29", "30-99",
 
 const char* ClassName(CnvClass c) {
     switch (c) {
-        case CnvClass::HomozygousDeletion: return "homozygous_deletion";
-        case CnvClass::OneCopyDeletion: return "one_copy_deletion";
-        case CnvClass::HaploidGain: return "haploid_gain";
-        case CnvClass::Duplication: return "duplication";
-        case CnvClass::Deletion: return "deletion";
+        case CnvClass::HomozygousDeletion:
+            return "homozygous_deletion";
+        case CnvClass::OneCopyDeletion:
+            return "one_copy_deletion";
+        case CnvClass::HaploidGain:
+            return "haploid_gain";
+        case CnvClass::Duplication:
+            return "duplication";
+        case CnvClass::Deletion:
+            return "deletion";
     }
     return "";
 }
 
 const char* ClassLabel(CnvClass c) {
     switch (c) {
-        case CnvClass::HomozygousDeletion: return "homozygous del (CN0)";
-        case CnvClass::OneCopyDeletion: return "one-copy del (CN1)";
-        case CnvClass::HaploidGain: return "male X/Y gain (CN2)";
-        case CnvClass::Duplication: return "duplication (CN3+)";
-        case CnvClass::Deletion: return "deletions pooled";
+        case CnvClass::HomozygousDeletion:
+            return "homozygous del (CN0)";
+        case CnvClass::OneCopyDeletion:
+            return "one-copy del (CN1)";
+        case CnvClass::HaploidGain:
+            return "male X/Y gain (CN2)";
+        case CnvClass::Duplication:
+            return "duplication (CN3+)";
+        case CnvClass::Deletion:
+            return "deletions pooled";
     }
     return "";
 }
@@ -56,20 +66,28 @@ std::vector<CnvClass> ShownClasses(const Evaluation& e) {
 
 const char* GroupName(ChromosomeGroup group) {
     switch (group) {
-        case ChromosomeGroup::Autosomes: return "autosomes";
-        case ChromosomeGroup::X: return "X";
-        case ChromosomeGroup::Y: return "Y";
+        case ChromosomeGroup::Autosomes:
+            return "autosomes";
+        case ChromosomeGroup::X:
+            return "X";
+        case ChromosomeGroup::Y:
+            return "Y";
     }
     return "";
 }
 
 const char* CopyNumberLabel(CnvClass c) {
     switch (c) {
-        case CnvClass::HomozygousDeletion: return "CN0";
-        case CnvClass::OneCopyDeletion: return "CN1";
-        case CnvClass::HaploidGain: return "CN2";
-        case CnvClass::Duplication: return "CN3+";
-        case CnvClass::Deletion: return "CN0-1";
+        case CnvClass::HomozygousDeletion:
+            return "CN0";
+        case CnvClass::OneCopyDeletion:
+            return "CN1";
+        case CnvClass::HaploidGain:
+            return "CN2";
+        case CnvClass::Duplication:
+            return "CN3+";
+        case CnvClass::Deletion:
+            return "CN0-1";
     }
     return "";
 }
@@ -80,8 +98,8 @@ void WriteAccuracyTable(std::ostream& out, const Evaluation& e, std::optional<do
     out << "Samples: " << e.samples << " (" << e.nullSamples << " without CNVs)";
     if (maxP) out << ", calls with p-value <= " << *maxP;
     out << "\n\n";
-    out << Format("%-22s %-6s %6s %6s %6s %7s %7s %6s %10s\n", "class", "length", "true",
-                  "found", "sens", "calls", "correct", "prec", "false/null");
+    out << Format("%-22s %-6s %6s %6s %6s %7s %7s %6s %10s\n", "class", "length", "true", "found",
+                  "sens", "calls", "correct", "prec", "false/null");
     for (CnvClass c : ShownClasses(e)) {
         for (int bin = 0; bin <= kLengthBinCount; ++bin) {
             const BinCounts& b = e.at(c, bin);
@@ -102,9 +120,9 @@ void WriteAccuracyTsv(std::ostream& out, const Evaluation& e) {
             const BinCounts& b = e.at(c, bin);
             out << ClassName(c) << '\t' << kBinNames[bin] << '\t' << b.trueCnvs << '\t' << b.found
                 << '\t' << Ratio(b.found, b.trueCnvs, 4, "NA") << '\t' << b.calls << '\t'
-                << b.correct << '\t' << Ratio(b.correct, b.calls, 4, "NA") << '\t'
-                << e.nullSamples << '\t' << b.nullCalls << '\t'
-                << Ratio(b.nullCalls, e.nullSamples, 4, "NA") << '\n';
+                << b.correct << '\t' << Ratio(b.correct, b.calls, 4, "NA") << '\t' << e.nullSamples
+                << '\t' << b.nullCalls << '\t' << Ratio(b.nullCalls, e.nullSamples, 4, "NA")
+                << '\n';
         }
     }
 }
@@ -145,7 +163,8 @@ void WriteSexTable(std::ostream& out, const std::vector<SexGroupCounts>& table) 
         // The rows of one sex and group, then their sums over the classes.
         BinCounts all;
         std::size_t j = i;
-        for (; j < table.size() && table[j].sex == table[i].sex && table[j].group == table[i].group; ++j) {
+        for (; j < table.size() && table[j].sex == table[i].sex && table[j].group == table[i].group;
+             ++j) {
             const BinCounts& b = table[j].counts;
             line(table[j].sex, GroupName(table[j].group), CopyNumberLabel(table[j].cnvClass), b);
             all.trueCnvs += b.trueCnvs;

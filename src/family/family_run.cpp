@@ -32,13 +32,15 @@ void LoadReference(const FamilyOptions& options, FamilyReference& ref) {
     ref.store.InitialIntensity(reading.autosomes);
     ref.store.readMAPFile(mapPath, nullptr, reading.names);
     std::cerr << '\n';
-    const ChromosomeGenotypes genotypes = ref.store.readTrainingGenotypeFile(FamilyGenotypePath(options));
+    const ChromosomeGenotypes genotypes = ref.store.readTrainingGenotypeFile(
+        FamilyGenotypePath(options));
     std::cerr << '\n';
     ref.populationBAF = ComputePopulationBAlleleFrequency(genotypes, ref.store.chrStart);
 }
 
 // A call must name the markers of the map it is tested on.
-void CheckCallFitsMap(const ResultRow& call, const Intensity& store, const std::string& resultsPath) {
+void CheckCallFitsMap(const ResultRow& call, const Intensity& store,
+                      const std::string& resultsPath) {
     const bool fits = call.chr >= 1 && call.chr <= store.autosomes && call.firstIndex >= 1 &&
                       call.lastIndex <= store.markerCount[call.chr] &&
                       store.markerName[call.chr][call.firstIndex - 1] == call.firstName &&
@@ -64,8 +66,8 @@ ParentEvidence EvidenceAt(const Parent& p, const ResultRow& call, const FamilyRe
         e.missing = p.missing;
         return e;
     }
-    e.figures = MeasureRegion(*p.signals, ref.store, ref.populationBAF, call.chr, call.firstIndex - 1,
-                              call.lastIndex - 1);
+    e.figures = MeasureRegion(*p.signals, ref.store, ref.populationBAF, call.chr,
+                              call.firstIndex - 1, call.lastIndex - 1);
     e.calledCopies = CopiesFromCalls(p.calls, call);
     e.signalCopies = CopiesFromSignal(e.figures);
     e.tested = p.signals->passesQuality;

@@ -28,11 +28,12 @@ void WriteParent(std::ostream& out, const ParentEvidence& p, bool read) {
 }  // namespace
 
 void WriteTableHeader(std::ostream& out) {
-    out << "child\tfather\tmother\tchr\tstart\tend\tfirst_marker\tlast_marker\tfirst_index\tlast_index\tmarkers\ttype\t"
+    out << "child\tfather\tmother\tchr\tstart\tend\tfirst_marker\tlast_marker\tfirst_index\tlast_"
+           "index\tmarkers\ttype\t"
            "class\treason";
     for (const char* who : {"father", "mother"})
-        for (const char* what : {"cn_calls", "cn_signal", "measured", "informative", "het_share",
-                                 "mean_lrr", "score"})
+        for (const char* what :
+             {"cn_calls", "cn_signal", "measured", "informative", "het_share", "mean_lrr", "score"})
             out << '\t' << who << '_' << what;
     out << "\tchild_informative\tchild_het_share\tchild_mean_lrr\tchild_score\tchild_loo_score\n";
 }
@@ -41,8 +42,8 @@ void WriteTableRow(std::ostream& out, const ClassifiedCall& row) {
     const ResultRow& c = *row.call;
     out << c.sample << '\t' << row.father << '\t' << row.mother << '\t' << c.chr << '\t'
         << c.startPosition << '\t' << c.endPosition << '\t' << c.firstName << '\t' << c.lastName
-        << '\t' << c.firstIndex << '\t' << c.lastIndex << '\t' << c.markerCount << '\t' << c.type << '\t'
-        << CallClassName(row.classification.callClass) << '\t' << row.classification.reason;
+        << '\t' << c.firstIndex << '\t' << c.lastIndex << '\t' << c.markerCount << '\t' << c.type
+        << '\t' << CallClassName(row.classification.callClass) << '\t' << row.classification.reason;
     WriteParent(out, row.fatherEvidence, row.fatherEvidence.figures.markers > 0);
     WriteParent(out, row.motherEvidence, row.motherEvidence.figures.markers > 0);
     out << '\t' << row.child.informative << '\t' << Fixed(row.child.heterozygousShare(), 3) << '\t'
@@ -67,7 +68,8 @@ int ClassCounts::testable() const {
 
 double ClassCounts::deNovoRate() const {
     const int t = testable();
-    return t == 0 ? std::nan("") : static_cast<double>(byClass[static_cast<std::size_t>(CallClass::kDeNovo)]) / t;
+    return t == 0 ? std::nan("")
+                  : static_cast<double>(byClass[static_cast<std::size_t>(CallClass::kDeNovo)]) / t;
 }
 
 double ClassCounts::mendelianErrorRate() const {
@@ -77,9 +79,11 @@ double ClassCounts::mendelianErrorRate() const {
     return t == 0 ? std::nan("") : static_cast<double>(errors) / t;
 }
 
-void WriteSummary(std::ostream& out, const std::vector<TrioSummary>& trios, const std::string& prefix) {
+void WriteSummary(std::ostream& out, const std::vector<TrioSummary>& trios,
+                  const std::string& prefix) {
     out << prefix << "summary\tchild\tfather\tmother\tcalls";
-    for (int k = 0; k < kCallClassCount; ++k) out << '\t' << CallClassName(static_cast<CallClass>(k));
+    for (int k = 0; k < kCallClassCount; ++k)
+        out << '\t' << CallClassName(static_cast<CallClass>(k));
     out << "\tde_novo_rate\tmendelian_error_rate\n";
     ClassCounts cohort;
     auto line = [&](const std::string& what, const std::string& child, const std::string& father,
@@ -87,15 +91,15 @@ void WriteSummary(std::ostream& out, const std::vector<TrioSummary>& trios, cons
         out << prefix << what << '\t' << child << '\t' << father << '\t' << mother << '\t'
             << counts.calls();
         for (int count : counts.byClass) out << '\t' << count;
-        out << '\t' << Fixed(counts.deNovoRate(), 4) << '\t' << Fixed(counts.mendelianErrorRate(), 4)
-            << '\n';
+        out << '\t' << Fixed(counts.deNovoRate(), 4) << '\t'
+            << Fixed(counts.mendelianErrorRate(), 4) << '\n';
     };
     for (const TrioSummary& t : trios) {
         line("trio", t.child, t.father, t.mother, t.counts);
         cohort += t.counts;
     }
-    line("cohort", std::to_string(trios.size()) + (trios.size() == 1 ? " trio" : " trios"), ".", ".",
-         cohort);
+    line("cohort", std::to_string(trios.size()) + (trios.size() == 1 ? " trio" : " trios"), ".",
+         ".", cohort);
 }
 
 }  // namespace arraycnv

@@ -55,7 +55,8 @@ struct TrioSummary {
 // The summary block: a header line, one line per trio and one for the cohort (its Mendelian
 // error rate pools the calls of all trios). Every line starts with prefix ("#" in the table,
 // so that readers of the rows can skip the block; "" for the printed copy).
-void WriteSummary(std::ostream& out, const std::vector<TrioSummary>& trios, const std::string& prefix);
+void WriteSummary(std::ostream& out, const std::vector<TrioSummary>& trios,
+                  const std::string& prefix);
 
 }  // namespace arraycnv
 

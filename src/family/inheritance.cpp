@@ -17,7 +17,8 @@ bool IsLoss(int type) { return type == kHomozygousDeletionType || type == kDelet
 bool ShowsChange(int copies, bool loss) { return loss ? copies < 2 : copies > 2; }
 
 bool Carries(const ParentEvidence& p, bool loss) {
-    return ShowsChange(p.calledCopies, loss) || (p.signalCopies && ShowsChange(*p.signalCopies, loss));
+    return ShowsChange(p.calledCopies, loss) ||
+           (p.signalCopies && ShowsChange(*p.signalCopies, loss));
 }
 
 bool HomozygousCarrier(const ParentEvidence& p) {
@@ -36,7 +37,8 @@ bool Clean(const ParentEvidence& p, bool loss) {
 // Why a parent that carries nothing is not clean either.
 std::string Unclear(const ParentEvidence& p, const char* role) {
     if (!p.tested) return std::string(role) + " " + p.missing;
-    if (p.figures.measured < kLeastMeasuredMarkers) return std::string(role) + " has too few markers with signal";
+    if (p.figures.measured < kLeastMeasuredMarkers)
+        return std::string(role) + " has too few markers with signal";
     return std::string(role) + "'s signal is unclear";
 }
 
@@ -44,12 +46,18 @@ std::string Unclear(const ParentEvidence& p, const char* role) {
 
 const char* CallClassName(CallClass c) {
     switch (c) {
-        case CallClass::kInheritedFather: return "inherited-father";
-        case CallClass::kInheritedMother: return "inherited-mother";
-        case CallClass::kInheritedBoth: return "inherited-both";
-        case CallClass::kDeNovo: return "de-novo";
-        case CallClass::kInconsistent: return "inconsistent";
-        case CallClass::kUntestable: return "untestable";
+        case CallClass::kInheritedFather:
+            return "inherited-father";
+        case CallClass::kInheritedMother:
+            return "inherited-mother";
+        case CallClass::kInheritedBoth:
+            return "inherited-both";
+        case CallClass::kDeNovo:
+            return "de-novo";
+        case CallClass::kInconsistent:
+            return "inconsistent";
+        case CallClass::kUntestable:
+            return "untestable";
     }
     return "untestable";
 }
@@ -90,7 +98,8 @@ int CopiesFromCalls(const std::vector<const ResultRow*>& parentCalls, const Resu
     return 2;
 }
 
-Classification ClassifyCall(int childType, const ParentEvidence& father, const ParentEvidence& mother) {
+Classification ClassifyCall(int childType, const ParentEvidence& father,
+                            const ParentEvidence& mother) {
     const bool loss = IsLoss(childType);
     const bool fc = Carries(father, loss);
     const bool mc = Carries(mother, loss);

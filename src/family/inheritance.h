@@ -44,10 +44,10 @@ int CopiesFromCalls(const std::vector<const ResultRow*>& parentCalls, const Resu
 
 // What is known of one parent at a child's call.
 struct ParentEvidence {
-    bool tested = false;     // known, read and passing the quality gate
-    std::string missing;     // why not tested: "unknown", "failed the quality gate", ...
-    int calledCopies = 2;    // CopiesFromCalls
-    RegionFigures figures;   // over exactly the child call's markers
+    bool tested = false;              // known, read and passing the quality gate
+    std::string missing;              // why not tested: "unknown", "failed the quality gate", ...
+    int calledCopies = 2;             // CopiesFromCalls
+    RegionFigures figures;            // over exactly the child call's markers
     std::optional<int> signalCopies;  // CopiesFromSignal
 };
 
@@ -60,11 +60,13 @@ struct Classification {
 // change when its calls or its signal show a copy number on the same side of 2 (below for
 // deletions, above for duplications); it is clean when tested, not a carrier, and its signal
 // over at least kLeastMeasuredMarkers markers is not shifted towards the change by a window
-// score of 2 or more and a mean of 0.6 or more (a shift the other way is clean). A homozygous deletion needs both parents to carry a deletion; with
-// one carrier and the other clean it is inconsistent, as is a one-copy deletion of a child
-// whose parents are both homozygous for it. Other calls are inherited from the carriers,
-// de novo when both parents are clean, and untestable otherwise.
-Classification ClassifyCall(int childType, const ParentEvidence& father, const ParentEvidence& mother);
+// score of 2 or more and a mean of 0.6 or more (a shift the other way is clean). A homozygous
+// deletion needs both parents to carry a deletion; with one carrier and the other clean it is
+// inconsistent, as is a one-copy deletion of a child whose parents are both homozygous for it.
+// Other calls are inherited from the carriers, de novo when both parents are clean, and untestable
+// otherwise.
+Classification ClassifyCall(int childType, const ParentEvidence& father,
+                            const ParentEvidence& mother);
 
 }  // namespace arraycnv
 

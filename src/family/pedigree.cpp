@@ -12,9 +12,10 @@ namespace {
 
 constexpr int kColumns = 6;
 
-
 // A parent column: "0" is an unknown parent.
-std::string ParentOf(std::string_view word) { return word == "0" ? std::string() : std::string(word); }
+std::string ParentOf(std::string_view word) {
+    return word == "0" ? std::string() : std::string(word);
+}
 
 struct Candidate {
     PedigreeMember member;
@@ -30,7 +31,8 @@ void Reject(Candidate& c, const std::string& reason) {
 
 // Marks every candidate that is its own ancestor. Parent links go to usable candidates only;
 // a walk up from each individual that comes back to it has found a cycle.
-void RejectCycles(std::vector<Candidate>& candidates, const std::map<std::string, std::size_t>& at) {
+void RejectCycles(std::vector<Candidate>& candidates,
+                  const std::map<std::string, std::size_t>& at) {
     enum State : char { kUnseen, kOnPath, kDone };
     std::vector<State> state(candidates.size(), kUnseen);
     std::vector<char> onCycle(candidates.size(), 0);
@@ -74,8 +76,9 @@ void RejectCycles(std::vector<Candidate>& candidates, const std::map<std::string
         }
     }
     for (std::size_t k = 0; k < candidates.size(); ++k)
-        if (onCycle[k]) Reject(candidates[k], "individual " + candidates[k].member.id +
-                                                  " is its own ancestor (a cycle of parenthood)");
+        if (onCycle[k])
+            Reject(candidates[k], "individual " + candidates[k].member.id +
+                                      " is its own ancestor (a cycle of parenthood)");
 }
 
 // Checks that a named parent has a usable line in the child's family and the sex its role asks.
@@ -127,14 +130,19 @@ Pedigree ReadPedigree(const std::string& path, const std::set<std::string>& samp
         c.member.father = ParentOf(words[2]);
         c.member.mother = ParentOf(words[3]);
         const std::string_view sex = words[4];
-        if (sex == "0" || sex == "1" || sex == "2") c.member.sex = sex[0] - '0';
-        else Reject(c, "sex code " + QuoteToken(sex) + " is not 0 (unknown), 1 (male) or 2 (female)");
+        if (sex == "0" || sex == "1" || sex == "2")
+            c.member.sex = sex[0] - '0';
+        else
+            Reject(c,
+                   "sex code " + QuoteToken(sex) + " is not 0 (unknown), 1 (male) or 2 (female)");
         const std::string& id = c.member.id;
-        if (id == "0") Reject(c, "individual ID 0 stands for an unknown parent");
+        if (id == "0")
+            Reject(c, "individual ID 0 stands for an unknown parent");
         else if (at.count(id) != 0)
             Reject(c, "individual " + id + " is already listed on line " +
                           std::to_string(candidates[at[id]].member.line));
-        else if (sampleIds.count(id) == 0) Reject(c, "individual " + id + " is not in the sample list");
+        else if (sampleIds.count(id) == 0)
+            Reject(c, "individual " + id + " is not in the sample list");
         if (c.member.father == id || c.member.mother == id)
             Reject(c, "individual " + id + " is named as its own parent");
         if (!c.member.father.empty() && c.member.father == c.member.mother)
@@ -153,8 +161,11 @@ Pedigree ReadPedigree(const std::string& path, const std::set<std::string>& samp
 
     Pedigree pedigree;
     for (const Candidate& c : candidates) {
-        if (c.usable) pedigree.members.push_back(c.member);
-        else pedigree.problems.push_back(path + ":" + std::to_string(c.member.line) + ": " + c.reason);
+        if (c.usable)
+            pedigree.members.push_back(c.member);
+        else
+            pedigree.problems.push_back(path + ":" + std::to_string(c.member.line) + ": " +
+                                        c.reason);
     }
     return pedigree;
 }

@@ -22,7 +22,8 @@ TrioMemberSignals LoadTrioMemberSignals(const Intensity& store, const std::strin
         throw InputError("Intensity file " + path + ": no marker of the map found");
     if (s.lrr.dim() == 0) throw InputError("Intensity file " + path + ": the marker map is empty");
     s.measured.resize(static_cast<std::size_t>(s.lrr.dim()));
-    for (int g = 0; g < s.lrr.dim(); ++g) s.measured[static_cast<std::size_t>(g)] = IsGoodLrr(s.lrr[g]);
+    for (int g = 0; g < s.lrr.dim(); ++g)
+        s.measured[static_cast<std::size_t>(g)] = IsGoodLrr(s.lrr[g]);
     const Vector<float> quality = NormaliseSampleSignals(s.lrr, s.baf);
     s.lrrMedian = quality[0];
     s.robustSd = quality[1];

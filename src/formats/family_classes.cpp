@@ -11,7 +11,7 @@ namespace arraycnv {
 namespace {
 
 enum Column { kChild, kChr, kFirst, kLast, kType, kClass };
-constexpr std::array<std::string_view, 6> kColumnNames = {"child", "chr", "first_index",
+constexpr std::array<std::string_view, 6> kColumnNames = {"child",      "chr",  "first_index",
                                                           "last_index", "type", "class"};
 
 }  // namespace
@@ -49,8 +49,9 @@ std::vector<FamilyClass> ReadFamilyClasses(const std::string& path) {
         FamilyClass row;
         row.sample = fields[at[kChild]];
         row.callClass = fields[at[kClass]];
-        for (const auto& [column, value] : {std::pair{kChr, &row.chr}, std::pair{kFirst, &row.firstIndex},
-                                            std::pair{kLast, &row.lastIndex}, std::pair{kType, &row.type}})
+        for (const auto& [column, value] :
+             {std::pair{kChr, &row.chr}, std::pair{kFirst, &row.firstIndex},
+              std::pair{kLast, &row.lastIndex}, std::pair{kType, &row.type}})
             if (!ParseInt(fields[at[column]], *value))
                 throw InputError(where() + "column '" + std::string(kColumnNames[column]) +
                                  "': expected an integer, got " + QuoteToken(fields[at[column]]));

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kFieldCount = 14;
 constexpr const char* kFieldNames[kFieldCount] = {
-    "sample",         "chromosome",   "first index", "last index", "markers",
-    "start position", "end position", "length",      "first name", "last name",
+    "sample",         "chromosome",   "first index",  "last index", "markers",
+    "start position", "end position", "length",       "first name", "last name",
     "type",           "first score",  "second score", "p-value"};
 
 // Parses the fields of one line; every failure names the file, the line and the field.
@@ -73,7 +73,8 @@ public:
         row.lastName = f[9];
         row.type = integer(10);
         if (row.type != kHomozygousDeletionType && row.type != kDeletionType &&
-            row.type != kDuplicationType && !(row.type == kHaploidGainType && IsSexChromosome(row.chr)))
+            row.type != kDuplicationType &&
+            !(row.type == kHaploidGainType && IsSexChromosome(row.chr)))
             failField(10, IsSexChromosome(row.chr) ? "a type code 0, 1, 2 or 3"
                                                    : "a type code 0, 1 or 3");
         row.firstScore = real(11);

@@ -18,7 +18,7 @@ inline constexpr int kHaploidGainType = 2;
 // One line of the caller's results file: 14 tab-separated fields, in file order.
 struct ResultRow {
     std::string sample;
-    int chr = 0;  // written N, X or Y, or chrN, chrX, chrY (store/chromosome_number.h)
+    int chr = 0;         // written N, X or Y, or chrN, chrX, chrY (store/chromosome_number.h)
     int firstIndex = 0;  // 1-based marker index within the chromosome
     int lastIndex = 0;   // 1-based, inclusive
     int markerCount = 0;

@@ -41,10 +41,12 @@ std::unordered_map<std::string, char> ReadSampleSexes(
     while (lines.next(line)) {
         SplitWords(line, words);
         if (words.empty()) continue;
-        const std::string where = "Sex file " + path + " line " + std::to_string(lines.lineNumber()) + ": ";
+        const std::string where = "Sex file " + path + " line " +
+                                  std::to_string(lines.lineNumber()) + ": ";
         if (words.size() != 2)
             throw InputError(where + "expected a sample ID and " + CodesText(codes) + ", got " +
-                             std::to_string(words.size()) + (words.size() == 1 ? " field" : " fields"));
+                             std::to_string(words.size()) +
+                             (words.size() == 1 ? " field" : " fields"));
         const std::string id(words[0]);
         const char sex = SexOfCode(words[1], codes);
         if (sex == '\0')

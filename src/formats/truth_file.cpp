@@ -22,8 +22,8 @@ namespace {
 enum Column { kSample, kChr, kFirstName, kLastName, kStart, kEnd, kCopyNumber, kFirst, kLast };
 constexpr int kColumnCount = 9;
 constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "sample", "chr", "first_marker", "last_marker", "start", "end", "copy_number", "first_index",
-    "last_index"};
+    "sample", "chr",         "first_marker", "last_marker", "start",
+    "end",    "copy_number", "first_index",  "last_index"};
 
 std::string Where(const std::string& path, long line) {
     return path + ":" + std::to_string(line) + ": ";
@@ -38,7 +38,8 @@ std::array<std::size_t, kColumnCount> FindColumns(const std::string& path,
         while (i < header.size() && header[i] != kColumnNames[c]) ++i;
         if (i == header.size()) {
             std::string found;
-            for (std::string_view name : header) found += (found.empty() ? "" : ",") + std::string(name);
+            for (std::string_view name : header)
+                found += (found.empty() ? "" : ",") + std::string(name);
             throw InputError(Where(path, 1) + "no column '" + std::string(kColumnNames[c]) +
                              "' in the header; expected " + kTruthHeader + ", found " + found);
         }
@@ -75,8 +76,8 @@ TruthCnv ParseCnv(const std::string& path, long line, const std::vector<std::str
     cnv.copyNumber = integer(kCopyNumber);
     // Two copies is a CNV only against a male's one copy of X or Y.
     if (cnv.copyNumber < 0 || (cnv.copyNumber == 2 && !IsSexChromosome(cnv.chr)))
-        fail(kCopyNumber, IsSexChromosome(cnv.chr) ? "a copy number >= 0"
-                                                   : "a copy number 0, 1 or >= 3");
+        fail(kCopyNumber,
+             IsSexChromosome(cnv.chr) ? "a copy number >= 0" : "a copy number 0, 1 or >= 3");
     cnv.firstIndex = integer(kFirst);
     if (cnv.firstIndex < 1) fail(kFirst, "a 1-based index");
     cnv.lastIndex = integer(kLast);
@@ -91,9 +92,9 @@ void WriteTruthFile(const std::string& path, const std::vector<TruthCnv>& cnvs) 
     if (!out) throw WriteFailure("Truth file", path, errno, "created");
     out << kTruthHeader << '\n';
     for (const TruthCnv& c : cnvs)
-        out << c.sample << '\t' << ChromosomeText(c.chr) << '\t' << c.firstName << '\t' << c.lastName << '\t'
-            << c.startPosition << '\t' << c.endPosition << '\t' << c.copyNumber << '\t'
-            << c.firstIndex << '\t' << c.lastIndex << '\n';
+        out << c.sample << '\t' << ChromosomeText(c.chr) << '\t' << c.firstName << '\t'
+            << c.lastName << '\t' << c.startPosition << '\t' << c.endPosition << '\t'
+            << c.copyNumber << '\t' << c.firstIndex << '\t' << c.lastIndex << '\n';
     out.close();
     if (!out) throw WriteFailure("Truth file", path);
 }

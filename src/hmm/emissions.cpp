@@ -112,15 +112,16 @@ void SampleEmissions::write(const float* lrr, const float* baf, int begin, int e
     for (int g = begin; g < end; ++g) {
         StateValues& e = out[g - begin];
         e.fill(0.0);
-        if (!IsPresentFiniteLrr(lrr[g])) continue;  // the reader stores a missing LRR with a missing BAF
+        if (!IsPresentFiniteLrr(lrr[g]))
+            continue;  // the reader stores a missing LRR with a missing BAF
         const double x = lrr[g] - lrrMedian_;
         // LOH has two copies' LRR term: one term per copy number, shared.
         double copyTerm[5];
         for (int k = 0; k < 5; ++k) {
             const double s = lrrScale_[k];
-            copyTerm[k] =
-                std::log((1.0 - kLrrOutlierWeight) * lrrDensity_((x - kLrrMean[k]) / s) / s +
-                         kLrrOutlierWeight * kLrrOutlierDensity);
+            copyTerm[k] = std::log((1.0 - kLrrOutlierWeight) * lrrDensity_((x - kLrrMean[k]) / s) /
+                                       s +
+                                   kLrrOutlierWeight * kLrrOutlierDensity);
         }
         for (int state = 0; state < kStates; ++state) e[state] = copyTerm[kStateCopies[state]];
 

@@ -14,8 +14,8 @@ namespace arraycnv {
 struct FrequencyClasses {
     explicit FrequencyClasses(const HmmMarkers& markers);
 
-    std::vector<int> classOf;      // by genome-wide marker index
-    std::vector<double> frequency; // by class
+    std::vector<int> classOf;       // by genome-wide marker index
+    std::vector<double> frequency;  // by class
 };
 
 }  // namespace arraycnv

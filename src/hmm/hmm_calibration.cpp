@@ -90,15 +90,15 @@ HmmCalibration ReadHmmCalibration(const std::string& path, ContentDigest* digest
     while (lines.next(line)) {
         SplitWords(line, fields);
         if (fields.empty() || fields[0].starts_with("#")) continue;
-        const std::string where =
-            "--hmm calibration file " + path + " line " + std::to_string(lines.lineNumber());
+        const std::string where = "--hmm calibration file " + path + " line " +
+                                  std::to_string(lines.lineNumber());
         const int which = fields[0] == "deletion" ? 0 : (fields[0] == "duplication" ? 1 : -1);
         if (which < 0 || fields.size() != 3)
             throw InputError(where +
                              ": expected \"deletion\" or \"duplication\", a rate and a slope");
         if (seen[which]) throw InputError(where + ": " + std::string(fields[0]) + " given twice");
-        DirectionCalibration& direction =
-            which == 0 ? calibration.deletion : calibration.duplication;
+        DirectionCalibration& direction = which == 0 ? calibration.deletion
+                                                     : calibration.duplication;
         if (!PositiveNumber(fields[1], direction.rate) ||
             !PositiveNumber(fields[2], direction.slope))
             throw InputError(where + ": the rate and the slope must be positive numbers");

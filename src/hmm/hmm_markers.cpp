@@ -69,8 +69,7 @@ std::vector<double> ReadMapFrequencies(const std::string& path, const Intensity&
         const char* begin = field[3].data();
         if (*begin == '+') ++begin;
         const auto parsed = std::from_chars(begin, field[3].data() + field[3].size(), value);
-        const std::size_t g =
-            static_cast<std::size_t>(store.chrStart[place->chr] + place->index);
+        const std::size_t g = static_cast<std::size_t>(store.chrStart[place->chr] + place->index);
         pfb[g] = parsed.ec == std::errc() && std::isfinite(value)
                      ? value
                      : std::numeric_limits<double>::quiet_NaN();

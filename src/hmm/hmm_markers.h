@@ -14,7 +14,7 @@ namespace arraycnv {
 struct HmmMarkers {
     // Autosome c spans [chrStart[c], chrStart[c + 1]); A + 2 slots for A autosomes.
     std::vector<int> chrStart = std::vector<int>(kClassicAutosomes + 2);
-    std::vector<int> position;       // base pairs
+    std::vector<int> position;  // base pairs
     // B allele frequency clamped to [0.001, 0.999]; negative for markers whose BAF carries no
     // genotype (copy-number probes, frequencies above 1 or unknown), which contribute LRR only.
     std::vector<double> frequency;

@@ -13,7 +13,6 @@
 namespace arraycnv {
 namespace {
 
-
 bool IsDeletionType(int type) { return type != kDuplicationType; }
 
 // One chromosome's fit, and the calls its path gives.
@@ -55,11 +54,15 @@ struct ChromosomeFit : PathFit {
 
     static int SegmentType(std::uint8_t state) {
         switch (state) {
-            case kCN0: return kHomozygousDeletionType;
-            case kCN1: return kDeletionType;
+            case kCN0:
+                return kHomozygousDeletionType;
+            case kCN1:
+                return kDeletionType;
             case kCN3:
-            case kCN4: return kDuplicationType;
-            default: return -1;
+            case kCN4:
+                return kDuplicationType;
+            default:
+                return -1;
         }
     }
 };
@@ -112,8 +115,9 @@ std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, 
             if (span.last - span.first + 1 < shortest) continue;
             double llr = 0.0;
             fit.score(span, llr);
-            const DirectionCalibration& direction =
-                IsDeletionType(span.type) ? calibration.deletion : calibration.duplication;
+            const DirectionCalibration& direction = IsDeletionType(span.type)
+                                                        ? calibration.deletion
+                                                        : calibration.duplication;
             const double expected = ExpectedNullCalls(direction, noise.finiteMarkers, llr);
             if (expected <= kMostExpected) scored.push_back(HmmCall{span, llr, expected});
         }

@@ -17,7 +17,8 @@ void PathFit::fit(SampleEmissions& emissions, const float* lrr, const float* baf
 StateValues PathFit::over(int first, int last) const {
     StateValues l;
     for (int s = 0; s < kStates; ++s)
-        l[s] = sums[static_cast<std::size_t>(last) + 1][s] - sums[static_cast<std::size_t>(first)][s];
+        l[s] = sums[static_cast<std::size_t>(last) + 1][s] -
+               sums[static_cast<std::size_t>(first)][s];
     return l;
 }
 

@@ -45,9 +45,9 @@ int FitNoiseShape(const std::vector<double>& differences) {
         const double scale = mad / kDifferenceMad[k];
         double likelihood = 0.0;
         for (const double d : differences)
-            likelihood +=
-                std::log((1.0 - kLrrOutlierWeight) * DifferenceDensity(k, d / scale) / scale +
-                         kLrrOutlierWeight * kLrrOutlierDensity);
+            likelihood += std::log((1.0 - kLrrOutlierWeight) * DifferenceDensity(k, d / scale) /
+                                       scale +
+                                   kLrrOutlierWeight * kLrrOutlierDensity);
         if (likelihood > bestLikelihood) {
             bestLikelihood = likelihood;
             best = k;
@@ -86,7 +86,8 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g + 1 < markers.chrStart[c + 1]; g += 2, ++pair) {
-            if (pair % step != 0 || !IsPresentFiniteLrr(lrr[g]) || !IsPresentFiniteLrr(lrr[g + 1])) continue;
+            if (pair % step != 0 || !IsPresentFiniteLrr(lrr[g]) || !IsPresentFiniteLrr(lrr[g + 1]))
+                continue;
             const double a = lrr[g] - noise.lrrMedian;
             const double b = lrr[g + 1] - noise.lrrMedian;
             if (std::fabs(a) < kShapeValueLimit && std::fabs(b) < kShapeValueLimit)
@@ -101,7 +102,8 @@ SampleNoise MeasureSampleNoise(const HmmMarkers& markers, const float* lrr, cons
     for (int c = 1; c <= markers.autosomes(); ++c) {
         if (!IsCalledChromosome(c, chrid)) continue;
         for (int g = markers.chrStart[c]; g < markers.chrStart[c + 1]; ++g)
-            if (IsPresentFiniteLrr(lrr[g]) && baf[g] > kBandLow && baf[g] < kBandHigh) band.push_back(baf[g]);
+            if (IsPresentFiniteLrr(lrr[g]) && baf[g] > kBandLow && baf[g] < kBandHigh)
+                band.push_back(baf[g]);
     }
     if (band.size() > kFewestBandValues) {
         const double centre = LowerMedian(band);

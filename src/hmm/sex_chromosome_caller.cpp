@@ -31,10 +31,11 @@ HmmMarkers MarkersOf(const SexChromosomeMarkers& map) {
     HmmMarkers markers;
     markers.position = map.pos;
     for (std::size_t i = 1; i < map.pos.size(); ++i)
-        markers.position[i] =
-            markers.position[i - 1] + std::clamp(map.pos[i] - map.pos[i - 1], 0, kLongestStep);
+        markers.position[i] = markers.position[i - 1] +
+                              std::clamp(map.pos[i] - map.pos[i - 1], 0, kLongestStep);
     markers.frequency.resize(map.pos.size());
-    for (std::size_t i = 0; i < map.pos.size(); ++i) markers.frequency[i] = MarkerFrequency(map.name[i], map.pfb[i]);
+    for (std::size_t i = 0; i < map.pos.size(); ++i)
+        markers.frequency[i] = MarkerFrequency(map.name[i], map.pfb[i]);
     return markers;
 }
 
@@ -44,10 +45,13 @@ int Direction(std::uint8_t state, bool oneCopy) {
     if (oneCopy) return state == kCN0 ? -1 : (state == kCN1 ? 0 : 1);
     switch (state) {
         case kCN0:
-        case kCN1: return -1;
+        case kCN1:
+            return -1;
         case kCN3:
-        case kCN4: return 1;
-        default: return 0;
+        case kCN4:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -111,7 +115,8 @@ SexChromosomeCaller::SexChromosomeCaller(const SexChromosomeMarkers& markers,
         const bool par = chr == 'X' && InRanges(pseudoautosomal, markers.pos[at]);
         int j = i + 1;
         while (j < n && markers.chr[static_cast<std::size_t>(j)] == chr &&
-               (chr == 'X' && InRanges(pseudoautosomal, markers.pos[static_cast<std::size_t>(j)])) == par)
+               (chr == 'X' &&
+                InRanges(pseudoautosomal, markers.pos[static_cast<std::size_t>(j)])) == par)
             ++j;
         maleStretches_.push_back(Stretch{chr == 'X' ? kChromosomeX : kChromosomeY, i, j, par});
         i = j;
@@ -125,7 +130,8 @@ SexChromosomeCaller::SexChromosomeCaller(const SexChromosomeMarkers& markers,
     xPositions_ = Vector<int>(xCount_, 0);
     yPositions_ = Vector<int>(n - xCount_, 0);
     for (int i = 0; i < n; ++i)
-        (i < xCount_ ? xPositions_[i] : yPositions_[i - xCount_]) = markers.pos[static_cast<std::size_t>(i)];
+        (i < xCount_ ? xPositions_[i]
+                     : yPositions_[i - xCount_]) = markers.pos[static_cast<std::size_t>(i)];
 }
 
 // Each stretch is a chromosome of its own to the transitions: none across its ends.

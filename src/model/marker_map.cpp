@@ -339,7 +339,8 @@ void WriteMarkerMapFile(const std::string& path, const MarkerMap& map) {
         const auto end = std::to_chars(number, number + sizeof number, map.pfb[i]).ptr;
         // The name goes out byte for byte: printf's %s would stop at a NUL it holds.
         std::fwrite(map.name[i].data(), 1, map.name[i].size(), f);
-        std::fprintf(f, "\t%d\t%d\t%.*s\n", map.chr[i], map.pos[i], static_cast<int>(end - number), number);
+        std::fprintf(f, "\t%d\t%d\t%.*s\n", map.chr[i], map.pos[i], static_cast<int>(end - number),
+                     number);
     }
     const bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed) throw WriteFailure("Marker map file", path);

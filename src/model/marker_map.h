@@ -52,7 +52,9 @@ bool IsCopyNumberProbe(std::string_view name);
 std::vector<int> ChromosomeStarts(const MarkerMap& map);
 
 // The number of autosomes A of a ChromosomeStarts list.
-inline int AutosomesOf(const std::vector<int>& starts) { return static_cast<int>(starts.size()) - 2; }
+inline int AutosomesOf(const std::vector<int>& starts) {
+    return static_cast<int>(starts.size()) - 2;
+}
 
 // A synthetic map of `total` markers: autosome lengths of GRCh37, markers in proportion to
 // length at unique sorted positions, names "rs<n>" and about 2% "cn<n>" probes, and SNP
@@ -61,10 +63,10 @@ MarkerMap SynthesizeMarkerMap(int total, std::uint64_t seed);
 
 // What ReadMarkerMapFile left out.
 struct MarkerMapDrops {
-    int otherChromosome = 0;  // not an autosome (X, Y, MT, 0, chrUn_..., ...)
-    int otherName = 0;        // name starting neither "rs" nor "cn", under the classic rule
-    int duplicateName = 0;    // a name already kept; the first record wins
-    int otherNameKept = 0;    // names outside the classic rule that the rule `all` kept
+    int otherChromosome = 0;    // not an autosome (X, Y, MT, 0, chrUn_..., ...)
+    int otherName = 0;          // name starting neither "rs" nor "cn", under the classic rule
+    int duplicateName = 0;      // a name already kept; the first record wins
+    int otherNameKept = 0;      // names outside the classic rule that the rule `all` kept
     int sexChromosomeKept = 0;  // X and Y markers kept apart (counted in otherChromosome too)
 };
 

@@ -49,8 +49,12 @@ bool NamesOneOf(std::string_view column, std::initializer_list<std::string_view>
     return std::find(names.begin(), names.end(), Lower(column)) != names.end();
 }
 
-bool NamesChromosome(std::string_view column) { return NamesOneOf(column, {"chr", "chrom", "chromosome"}); }
-bool NamesPosition(std::string_view column) { return NamesOneOf(column, {"position", "pos", "mapinfo"}); }
+bool NamesChromosome(std::string_view column) {
+    return NamesOneOf(column, {"chr", "chrom", "chromosome"});
+}
+bool NamesPosition(std::string_view column) {
+    return NamesOneOf(column, {"position", "pos", "mapinfo"});
+}
 bool NamesGenTrainScore(std::string_view column) { return Lower(column).rfind("gentrain", 0) == 0; }
 bool NamesFrequency(std::string_view column) {
     const std::string lower = Lower(column);
@@ -72,7 +76,8 @@ std::string ColumnsText(const std::vector<std::string_view>& columns) {
         text += columns[k].substr(0, kShownNameLength);
         if (columns[k].size() > kShownNameLength) text += "...";
     }
-    if (columns.size() > kShownColumns) text += ", ... (" + std::to_string(columns.size()) + " columns)";
+    if (columns.size() > kShownColumns)
+        text += ", ... (" + std::to_string(columns.size()) + " columns)";
     return text;
 }
 
@@ -96,7 +101,8 @@ std::string MapHeaderFault(std::string_view header) {
 
 std::string MapLayoutNote(std::string_view header) {
     std::string note = std::string(". A marker map holds the columns ") + kMarkerMapLayout;
-    if (!header.empty()) note += "; the header of this one names the columns " + ColumnsText(HeaderColumns(header));
+    if (!header.empty())
+        note += "; the header of this one names the columns " + ColumnsText(HeaderColumns(header));
     return note;
 }
 

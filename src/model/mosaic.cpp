@@ -12,8 +12,12 @@ double FounderFrequency(double pfb) { return HasFrequency(pfb) ? pfb : 0.5; }
 }  // namespace
 
 HaplotypeMosaic::HaplotypeMosaic(const MarkerMap& map, const MosaicSettings& settings, Rng& rng)
-    : map_(map), settings_(settings), starts_(ChromosomeStarts(map)),
-      founders_(starts_.size() - 1), switch_(starts_.size() - 1), isProbe_(starts_.size() - 1) {
+    : map_(map),
+      settings_(settings),
+      starts_(ChromosomeStarts(map)),
+      founders_(starts_.size() - 1),
+      switch_(starts_.size() - 1),
+      isProbe_(starts_.size() - 1) {
     const int k = settings_.founders;
     for (int c = 1; c <= map.autosomes(); ++c) {
         const int begin = starts_[c];

@@ -29,10 +29,11 @@ double GcWave(const SampleSettings& settings, int g) {
 void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b, double gcWave,
                 float& lrr, float& baf) {
     const SignalModel& model = settings.model;
-    double value =
-        model.lrrMean[cn] + settings.noiseScale * model.lrrSd[cn] * LrrDeviate(rng, settings.heavyTails);
+    double value = model.lrrMean[cn] +
+                   settings.noiseScale * model.lrrSd[cn] * LrrDeviate(rng, settings.heavyTails);
     if (settings.waveAmplitude != 0.0)
-        value += settings.waveAmplitude * std::sin(2.0 * std::numbers::pi * pos / settings.wavePeriodBp);
+        value += settings.waveAmplitude *
+                 std::sin(2.0 * std::numbers::pi * pos / settings.wavePeriodBp);
     if (gcWave != 0.0) value += gcWave;
     lrr = static_cast<float>(value);
     if (cn == 0 || rng.uniform() < settings.bafOutlierFraction) {
@@ -75,8 +76,10 @@ void SimulateSampleSignals(const MarkerMap& map, const HaplotypeMosaic& mosaic,
             const int cn = copies[g];
             const int kept = h[source[g]][i];
             int b = 0;
-            if (cn == 1) b = kept;
-            else if (cn >= 2) b = h[0][i] + h[1][i] + (cn - 2) * kept;
+            if (cn == 1)
+                b = kept;
+            else if (cn >= 2)
+                b = h[0][i] + h[1][i] + (cn - 2) * kept;
             if (bAlleles && cn == 2) (*bAlleles)[g] = static_cast<std::int8_t>(b);
             DrawMarker(rng, settings, map.pos[g], cn, b, GcWave(settings, g), lrr[g], baf[g]);
         }

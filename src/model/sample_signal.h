@@ -15,8 +15,8 @@ namespace arraycnv {
 // How one simulated sample departs from the plain signal model.
 struct SampleSettings {
     SignalModel model;
-    double noiseScale = 1.0;           // multiplies every LRR sd
-    double waveAmplitude = 0.0;        // LRR wave: amplitude * sin(2 pi position / period)
+    double noiseScale = 1.0;     // multiplies every LRR sd
+    double waveAmplitude = 0.0;  // LRR wave: amplitude * sin(2 pi position / period)
     double wavePeriodBp = 2000000.0;
     double bafDrift = 0.0;             // added to every BAF centre strictly between 0 and 1
     double nanFraction = 0.0;          // markers whose LRR and BAF are both NaN
@@ -41,8 +41,8 @@ struct PlantedCnv {
 
 // LRR and BAF of one marker at position pos with cn copies (0..4), b of them carrying B, under
 // the sample's noise settings, with gcWave added to the LRR (its GC shape is not looked at).
-void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b,
-                double gcWave, float& lrr, float& baf);
+void DrawMarker(Rng& rng, const SampleSettings& settings, int pos, int cn, int b, double gcWave,
+                float& lrr, float& baf);
 
 // Simulates one sample's genome-wide LRR and BAF in map order (resized to map.size()). Its
 // genotypes are two fresh haplotypes of the mosaic. At copy number 1 one haplotype's allele

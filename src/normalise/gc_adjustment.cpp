@@ -22,7 +22,6 @@ constexpr int kShapeBins = 40;
 constexpr int kMarkersPerBin = 250;
 constexpr int kFewestBins = 4;
 
-
 // Solves the p x p symmetric system a b = r in place by Cholesky; false when a is not
 // positive definite.
 bool SolveNormalEquations(double* a, double* r, int p) {
@@ -92,7 +91,8 @@ double Fitted(const GcDesign& design, int g, const std::vector<double>& beta) {
 
 double Index(const GcDesign& design, int g, const std::vector<double>& slopes) {
     double u = 0.0;
-    for (int k = 0; k < design.columns(); ++k) u += slopes[static_cast<std::size_t>(k)] * design.z(g, k);
+    for (int k = 0; k < design.columns(); ++k)
+        u += slopes[static_cast<std::size_t>(k)] * design.z(g, k);
     return u;
 }
 
@@ -123,8 +123,8 @@ bool RobustLinearFit(const GcDesign& design, const std::vector<int>& used, const
 void ShapeOf(std::vector<std::pair<double, float>>& byIndex, GcFit& fit) {
     std::sort(byIndex.begin(), byIndex.end());
     const std::size_t n = byIndex.size();
-    const std::size_t bins =
-        std::min<std::size_t>(kShapeBins, n / static_cast<std::size_t>(kMarkersPerBin));
+    const std::size_t bins = std::min<std::size_t>(kShapeBins,
+                                                   n / static_cast<std::size_t>(kMarkersPerBin));
     std::vector<double> values;
     for (std::size_t b = 0; b < bins; ++b) {
         const std::size_t from = b * n / bins, to = (b + 1) * n / bins;
@@ -196,14 +196,14 @@ void AdjustLrrForGc(Vector<float>& lrr, const GcDesign& design, GcFit* fit) {
     std::vector<int> usable;
     for (int g = 0; g < n; ++g)
         if (design.complete(g) && IsUsableLrr(y[g])) usable.push_back(g);
-    const std::size_t stride = std::max<std::size_t>(1, (usable.size() + kMostFitMarkers - 1) / kMostFitMarkers);
+    const std::size_t stride = std::max<std::size_t>(
+        1, (usable.size() + kMostFitMarkers - 1) / kMostFitMarkers);
     std::vector<int> used;
     for (std::size_t i = 0; i < usable.size(); i += stride) used.push_back(usable[i]);
     result.markers = static_cast<int>(used.size());
 
     std::vector<double> beta;
-    const bool enough = design.columns() > 0 &&
-                        result.markers >= kFewestBins * kMarkersPerBin;
+    const bool enough = design.columns() > 0 && result.markers >= kFewestBins * kMarkersPerBin;
     if (enough && RobustLinearFit(design, used, y, beta, result.residualScale)) {
         result.slopes.assign(beta.begin() + 1, beta.end());
         std::vector<std::pair<double, float>> byIndex;
@@ -220,7 +220,8 @@ void AdjustLrrForGc(Vector<float>& lrr, const GcDesign& design, GcFit* fit) {
     }
     if (result.applied)
         for (const int g : usable)
-            y[g] = static_cast<float>(y[g] - (ShapeAt(result, Index(design, g, result.slopes)) - result.level));
+            y[g] = static_cast<float>(
+                y[g] - (ShapeAt(result, Index(design, g, result.slopes)) - result.level));
     if (fit) *fit = std::move(result);
 }
 

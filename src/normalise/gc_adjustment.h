@@ -34,13 +34,13 @@ private:
 
 // One sample's GC regression.
 struct GcFit {
-    bool applied = false;            // false: too few markers or no GC trend; LRR kept
-    int markers = 0;                 // markers the fit used
-    std::vector<double> slopes;      // the robust linear fit: per usable column
-    std::vector<double> knots;       // GC index u = sum of slope x z at the shape's knots
-    std::vector<double> levels;      // median LRR at each knot
-    double level = 0.0;              // median LRR of the fit markers, which the sample keeps
-    double residualScale = 0.0;      // 1.4826 x median |residual| of the linear fit
+    bool applied = false;        // false: too few markers or no GC trend; LRR kept
+    int markers = 0;             // markers the fit used
+    std::vector<double> slopes;  // the robust linear fit: per usable column
+    std::vector<double> knots;   // GC index u = sum of slope x z at the shape's knots
+    std::vector<double> levels;  // median LRR at each knot
+    double level = 0.0;          // median LRR of the fit markers, which the sample keeps
+    double residualScale = 0.0;  // 1.4826 x median |residual| of the linear fit
 };
 
 // The sample's LRR with its genomic wave removed. Fit markers: the complete markers whose LRR

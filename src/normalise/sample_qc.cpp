@@ -44,7 +44,8 @@ QcMarkers QcMarkersOf(const Intensity& store, const GcCovariates* gc) {
         int lastTile = -1;
         for (int i = 0; i < store.markerCount[c]; ++i) {
             const int g = store.chrStart[c] + i;
-            if (store.markerName[c][i].starts_with("cn")) markers.snp[static_cast<std::size_t>(g)] = 0;
+            if (store.markerName[c][i].starts_with("cn"))
+                markers.snp[static_cast<std::size_t>(g)] = 0;
             const int tile = store.markerPosition[c][i] / kWaveTileBp;
             if (i == 0 || tile != lastTile) markers.tileStart.push_back(g);
             lastTile = tile;
@@ -120,7 +121,8 @@ SignalFigures MeasureSignalFigures(const Vector<float>& lrr, const Vector<float>
     long counted = 0, drifting = 0, heterozygous = 0;
     for (int g = 0; g < n; ++g) {
         const float b = baf[g];
-        if (!markers.snp[static_cast<std::size_t>(g)] || !IsUsableLrr(lrr[g]) || !(b >= 0.0f && b <= 1.0f))
+        if (!markers.snp[static_cast<std::size_t>(g)] || !IsUsableLrr(lrr[g]) ||
+            !(b >= 0.0f && b <= 1.0f))
             continue;
         ++counted;
         const double wide = b;

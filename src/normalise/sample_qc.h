@@ -19,8 +19,8 @@ inline constexpr int kWaveTileMinMarkers = 10;
 
 // What the quality figures need to know about the markers, fixed for a run.
 struct QcMarkers {
-    std::vector<int> tileStart;     // genome-wide index of each tile's first marker, then the end
-    std::vector<double> tileGc;     // mean GC percent (GC column 0) of the tile's markers; NaN: none
+    std::vector<int> tileStart;  // genome-wide index of each tile's first marker, then the end
+    std::vector<double> tileGc;  // mean GC percent (GC column 0) of the tile's markers; NaN: none
     std::vector<std::uint8_t> snp;  // per marker: 1 for a SNP, 0 for a copy-number probe (cn*)
     bool hasGc = false;
 };

@@ -26,8 +26,10 @@ SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
     std::vector<float> autosomes;
     autosomes.reserve(static_cast<std::size_t>(autosomeLrr.dim()));
     for (int g = 0; g < autosomeLrr.dim(); ++g)
-        if (!IsMissingLrrCode(autosomeLrr[g]) && std::isfinite(autosomeLrr[g])) autosomes.push_back(autosomeLrr[g]);
-    const double autosomeMedian = autosomes.empty() ? std::numeric_limits<double>::quiet_NaN() : Median(autosomes);
+        if (!IsMissingLrrCode(autosomeLrr[g]) && std::isfinite(autosomeLrr[g]))
+            autosomes.push_back(autosomeLrr[g]);
+    const double autosomeMedian = autosomes.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                                    : Median(autosomes);
     int informative = 0, heterozygous = 0;
     std::vector<float> lrr;
     for (std::size_t i = 0; i < markers.at.size(); ++i) {
@@ -39,11 +41,12 @@ SexFigures InferSex(const SexCheckMarkers& markers, const ExtraSignals& x,
         ++informative;
         heterozygous += x.baf[k] >= kHetBafLow && x.baf[k] <= kHetBafHigh;
     }
-    if (informative >= kMinSexMarkers) figures.hetShare = static_cast<double>(heterozygous) / informative;
+    if (informative >= kMinSexMarkers)
+        figures.hetShare = static_cast<double>(heterozygous) / informative;
     if (static_cast<int>(lrr.size()) >= kMinSexMarkers && !autosomes.empty())
         figures.lrrShift = Median(lrr) - autosomeMedian;
     if (std::isnan(figures.hetShare) || std::isnan(figures.lrrShift)) return figures;
-    const char byHet = figures.hetShare < kMaleHetShare    ? 'M'
+    const char byHet = figures.hetShare < kMaleHetShare     ? 'M'
                        : figures.hetShare > kFemaleHetShare ? 'F'
                                                             : 0;
     const char byLrr = figures.lrrShift < kMaleLrrShift ? 'M' : 'F';

@@ -17,8 +17,9 @@ namespace arraycnv {
 //
 // Two figures:
 //   share of heterozygous BAF: of the markers with population frequency in [0.1, 0.9] and a
-//     value (not at the no-copy level), the share whose BAF lies in [0.2, 0.8]. Females show 2p(1-p) of them (near 0.4),
-//     males only noise and outliers (near 0.01): male below 0.05, female above 0.15.
+//     value (not at the no-copy level), the share whose BAF lies in [0.2, 0.8]. Females show
+//     2p(1-p) of them (near 0.4), males only noise and outliers (near 0.01): male below 0.05,
+//     female above 0.15.
 //   LRR shift: median LRR of those X markers minus median LRR of the autosomes, both as read.
 //     Males lie near the one-copy level (-0.66 in the signal model; real arrays compress LRR:
 //     -0.23 and -0.26 for the trio's males), females near 0 (+0.24 for the trio's mother):
@@ -37,7 +38,7 @@ inline constexpr double kNoCopyLrrDrop = 1.5;
 
 // The X markers outside the pseudo-autosomal ranges, in the map's order.
 struct SexCheckMarkers {
-    std::vector<int> at;  // index among the map's X and Y markers
+    std::vector<int> at;            // index among the map's X and Y markers
     std::vector<char> informative;  // population frequency in [0.1, 0.9]
 };
 

@@ -44,8 +44,8 @@ void PlanParts::pointAt(SamplePlan& plan) const {
 void PlanParts::findMosaics(const Intensity& store, const std::vector<double>& mapFrequencies,
                             const std::string& mapPath, GenomeBuild build) {
     mosaic = std::make_unique<MosaicPlan>();
-    mosaic->markers =
-        MakeMosaicMarkers(store, MakeHmmMarkers(store, mapFrequencies).frequency, build);
+    mosaic->markers = MakeMosaicMarkers(store, MakeHmmMarkers(store, mapFrequencies).frequency,
+                                        build);
     const std::string calibration = MosaicCalibrationPath(mapPath);
     if (!std::filesystem::exists(calibration)) return;
     ContentDigest digest;

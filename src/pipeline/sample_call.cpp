@@ -108,8 +108,8 @@ std::string MosaicRows(const SamplePlan& plan, const SampleSignals& signals,
     const bool man = sex && sex->callingSex() == 'M';
     if (plan.sexChromosomes && plan.sexCheck && man && (chrid == 0 || chrid == kChromosomeY)) {
         const SexCheckPlan& sexes = *plan.sexCheck;
-        if (const auto lossOfY =
-                CallLossOfY(sexes.all, sexes.pseudoautosomal, signals.x.lrr, mosaic.settings))
+        if (const auto lossOfY = CallLossOfY(sexes.all, sexes.pseudoautosomal, signals.x.lrr,
+                                             mosaic.settings))
             events.push_back(*lossOfY);
     }
     std::string rows;

@@ -46,7 +46,8 @@ void DrawPoints(cairo_t* cr, const Panel& panel, const XAxis& axis,
     }
     cairo_fill(cr);
     Colour(cr, kClipMarkColour);
-    for (std::size_t i = 0; i < position.size(); ++i) AddClipMark(cr, panel, axis.x(position[i]), value[i]);
+    for (std::size_t i = 0; i < position.size(); ++i)
+        AddClipMark(cr, panel, axis.x(position[i]), value[i]);
     cairo_fill(cr);
 }
 
@@ -103,13 +104,14 @@ void DrawFigure(cairo_t* cr, const FigureSpec& spec, const SignalPoints& points)
 
 }  // namespace
 
-void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points,
-                     const std::string& svgPath, const std::string& pngPath) {
+void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points, const std::string& svgPath,
+                     const std::string& pngPath) {
     WriteStackedFigures({spec}, {points}, svgPath, pngPath);
 }
 
-void WriteStackedFigures(const std::vector<FigureSpec>& specs, const std::vector<SignalPoints>& points,
-                         const std::string& svgPath, const std::string& pngPath) {
+void WriteStackedFigures(const std::vector<FigureSpec>& specs,
+                         const std::vector<SignalPoints>& points, const std::string& svgPath,
+                         const std::string& pngPath) {
     const int height = kFigureHeight * static_cast<int>(specs.size());
     const auto drawAll = [&](cairo_t* cr) {
         for (std::size_t k = 0; k < specs.size(); ++k) {

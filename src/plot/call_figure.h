@@ -30,14 +30,15 @@ inline constexpr int kFigureHeight = 600;
 
 // Draws the picture once as SVG at svgPath and once as PNG at pngPath, kFigureWidth x
 // kFigureHeight. Throws InputError naming the file when either cannot be written.
-void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points,
-                     const std::string& svgPath, const std::string& pngPath);
+void WriteCallFigure(const FigureSpec& spec, const SignalPoints& points, const std::string& svgPath,
+                     const std::string& pngPath);
 
 // Draws several pictures stacked top to bottom (each kFigureWidth x kFigureHeight, in the
 // order given) as one SVG at svgPath and one PNG at pngPath, e.g. a child and its parents
 // over one region. Throws InputError naming the file when either cannot be written.
-void WriteStackedFigures(const std::vector<FigureSpec>& specs, const std::vector<SignalPoints>& points,
-                         const std::string& svgPath, const std::string& pngPath);
+void WriteStackedFigures(const std::vector<FigureSpec>& specs,
+                         const std::vector<SignalPoints>& points, const std::string& svgPath,
+                         const std::string& pngPath);
 
 // Frees the font and drawing caches that cairo and fontconfig keep for the life of the
 // process, so a leak checker sees a clean exit. Call when no picture is being drawn.

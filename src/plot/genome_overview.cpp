@@ -25,7 +25,9 @@ constexpr double kLeastBandWidth = 5.0;
 // Slots 1..A are the autosomes, A + 1 and A + 2 the X and Y columns.
 struct GenomeAxis {
     explicit GenomeAxis(int autosomes)
-        : autosomes(autosomes), left(static_cast<std::size_t>(autosomes) + 3), scale(left.size()),
+        : autosomes(autosomes),
+          left(static_cast<std::size_t>(autosomes) + 3),
+          scale(left.size()),
           width(left.size()) {}
     int autosomes;
     std::vector<double> left, scale, width;
@@ -41,7 +43,8 @@ struct GenomeAxis {
 
 // The last position of each column: the autosomes' from the store, X's and Y's from their
 // markers; 0 for a column without markers.
-std::vector<long long> ColumnEnds(const Intensity& store, const std::vector<SexChromosomePoints>& extra,
+std::vector<long long> ColumnEnds(const Intensity& store,
+                                  const std::vector<SexChromosomePoints>& extra,
                                   const GenomeAxis& axis) {
     std::vector<long long> end(axis.left.size(), 0);
     for (int c = 1; c <= store.autosomes; ++c)
@@ -66,7 +69,8 @@ GenomeAxis AxisOf(const Intensity& store, const std::vector<SexChromosomePoints>
     double x = kLeft;
     for (std::size_t c = 1; c < end.size(); ++c) {
         axis.left[c] = x;
-        const bool held = static_cast<int>(c) <= store.autosomes ? store.markerCount[c] > 0 : end[c] > 0;
+        const bool held = static_cast<int>(c) <= store.autosomes ? store.markerCount[c] > 0
+                                                                 : end[c] > 0;
         if (!held || total <= 0.0) continue;
         const double span = static_cast<double>(std::max<long long>(1, end[c]));
         axis.width[c] = usable * span / total;
@@ -202,7 +206,8 @@ void Draw(cairo_t* cr, const Intensity& store, const std::vector<ShadedCall>& ca
 
 }  // namespace
 
-std::string OverviewChromosomes(const Intensity& store, const std::vector<SexChromosomePoints>& extra) {
+std::string OverviewChromosomes(const Intensity& store,
+                                const std::vector<SexChromosomePoints>& extra) {
     std::string text;
     const auto add = [&](const std::string& item) { text += (text.empty() ? "" : ", ") + item; };
     for (int c = 1; c <= store.autosomes; ++c) {
@@ -219,9 +224,9 @@ void WriteGenomeOverview(const Intensity& store, const std::vector<ShadedCall>& 
                          const std::string& title, const std::string& svgPath,
                          const std::string& pngPath, const std::vector<SexChromosomePoints>& extra,
                          const std::vector<MosaicMark>& mosaic) {
-    WriteSvgAndPng(kOverviewWidth, kOverviewHeight,
-                   [&](cairo_t* cr) { Draw(cr, store, calls, title, extra, mosaic); }, svgPath,
-                   pngPath);
+    WriteSvgAndPng(
+        kOverviewWidth, kOverviewHeight,
+        [&](cairo_t* cr) { Draw(cr, store, calls, title, extra, mosaic); }, svgPath, pngPath);
 }
 
 }  // namespace arraycnv

@@ -23,7 +23,8 @@ struct SexChromosomePoints {
 
 // The chromosomes WriteGenomeOverview draws: the autosomes that hold markers, runs of them
 // joined ("1-3", "2, 5-7"), then X and Y where extra holds their markers ("1-22, X, Y").
-std::string OverviewChromosomes(const Intensity& store, const std::vector<SexChromosomePoints>& extra);
+std::string OverviewChromosomes(const Intensity& store,
+                                const std::vector<SexChromosomePoints>& extra);
 
 // Draws the store's current sample along its autosomes side by side (then X and Y, from
 // extra, where it holds their markers), each as wide as its span of markers: LRR above BAF,
@@ -33,7 +34,8 @@ std::string OverviewChromosomes(const Intensity& store, const std::vector<SexChr
 // InputError naming a file that cannot be written.
 void WriteGenomeOverview(const Intensity& store, const std::vector<ShadedCall>& calls,
                          const std::string& title, const std::string& svgPath,
-                         const std::string& pngPath, const std::vector<SexChromosomePoints>& extra = {},
+                         const std::string& pngPath,
+                         const std::vector<SexChromosomePoints>& extra = {},
                          const std::vector<MosaicMark>& mosaic = {});
 
 }  // namespace arraycnv

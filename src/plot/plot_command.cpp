@@ -62,8 +62,7 @@ std::string Grouped(long long value) {
 }
 
 std::string RegionText(const GenomeWindow& window) {
-    return ChromosomeName(window.chr) + ":" + Grouped(window.start) + "-" +
-           Grouped(window.end);
+    return ChromosomeName(window.chr) + ":" + Grouped(window.start) + "-" + Grouped(window.end);
 }
 
 std::string ScoreCell(float value) {
@@ -75,11 +74,13 @@ std::string ScoreCell(float value) {
 // The file name, without extension, of picture k (from 0) of count: "call7_chr3_100_200",
 // or "region_chr3_100_200". Numbers take the width of the largest (call01 .. call12), so that
 // the files sort in the order of the calls.
-std::string PictureName(bool regionMode, std::size_t k, std::size_t count, const GenomeWindow& shown) {
+std::string PictureName(bool regionMode, std::size_t k, std::size_t count,
+                        const GenomeWindow& shown) {
     std::string number = std::to_string(k + 1);
     number.insert(0, std::to_string(count).size() - number.size(), '0');
-    return (regionMode ? std::string("region") : "call" + number) + "_" + ChromosomeName(shown.chr) + "_" +
-           std::to_string(shown.start) + "_" + std::to_string(shown.end);
+    return (regionMode ? std::string("region") : "call" + number) + "_" +
+           ChromosomeName(shown.chr) + "_" + std::to_string(shown.start) + "_" +
+           std::to_string(shown.end);
 }
 
 // A window's end beyond any chromosome.
@@ -549,8 +550,8 @@ int RunPlot(const PlotOptions& options) {
     const bool regionMode = !options.region.empty();
     Intensity store;
     const MapReading reading = ReadMapByManifest(store, options.mapPath);
-    const GenomeWindow region =
-        regionMode ? ParseRegion(options.region, reading.autosomes) : GenomeWindow{};
+    const GenomeWindow region = regionMode ? ParseRegion(options.region, reading.autosomes)
+                                           : GenomeWindow{};
     std::cerr << std::endl;
     const std::vector<SamplePair> listed = ReadWholeSampleList(options.listPath).pairs;
     std::vector<ResultRow> rows = options.resultsPath.empty()

@@ -19,8 +19,10 @@ bool ParseNumber(std::string text, long long& value) {
 
 GenomeWindow ParseRegion(const std::string& text, int autosomes) {
     const auto bad = [&text, autosomes] {
-        return InputError("Region '" + text + "' is not of the form <chr>:<start>-<end> on "
-                          "chromosomes 1-" + std::to_string(autosomes) + ", X or Y");
+        return InputError("Region '" + text +
+                          "' is not of the form <chr>:<start>-<end> on "
+                          "chromosomes 1-" +
+                          std::to_string(autosomes) + ", X or Y");
     };
     const std::size_t colon = text.find(':');
     const std::size_t dash = text.find('-', colon == std::string::npos ? 0 : colon);

@@ -29,7 +29,8 @@ function sortBy(th) {
 
 }  // namespace
 
-std::string QcPageHtml(const QcTableText& table, const std::map<std::string, std::string>& pageOfSample) {
+std::string QcPageHtml(const QcTableText& table,
+                       const std::map<std::string, std::string>& pageOfSample) {
     std::size_t verdict = table.header.size();
     for (std::size_t k = 0; k < table.header.size(); ++k)
         if (table.header[k] == "QC") verdict = k;
@@ -53,8 +54,8 @@ std::string QcPageHtml(const QcTableText& table, const std::map<std::string, std
         "th:first-child, td:first-child { position: sticky; left: 0; background: #fff; }\n"
         "th:first-child { background: #f2f2f2; }\n"
         "tr.fail td:first-child { background: #fdecea; }\n</style>\n" +
-        std::string(kSortScript) + "</head>\n<body>\n<h1>QC table</h1>\n" +
-        "<p>" + std::to_string(table.rows.size()) +
+        std::string(kSortScript) + "</head>\n<body>\n<h1>QC table</h1>\n" + "<p>" +
+        std::to_string(table.rows.size()) +
         " samples; click a column's name to sort by it.</p>\n<table>\n<thead><tr>";
     for (const std::size_t k : order)
         html += "<th onclick=\"sortBy(this)\">" + EscapeHtml(table.header[k]) + "</th>";
@@ -65,9 +66,9 @@ std::string QcPageHtml(const QcTableText& table, const std::map<std::string, std
         for (const std::size_t k : order) {
             const auto page = k == 0 ? pageOfSample.find(row[0]) : pageOfSample.end();
             html += "<td>" +
-                    (page != pageOfSample.end()
-                         ? "<a href=\"" + EscapeHtml(page->second) + "\">" + EscapeHtml(row[k]) + "</a>"
-                         : EscapeHtml(row[k])) +
+                    (page != pageOfSample.end() ? "<a href=\"" + EscapeHtml(page->second) + "\">" +
+                                                      EscapeHtml(row[k]) + "</a>"
+                                                : EscapeHtml(row[k])) +
                     "</td>";
         }
         html += "</tr>\n";

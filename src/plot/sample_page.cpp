@@ -27,7 +27,8 @@ std::string TriosSection(const std::vector<PageLink>& trios) {
     if (trios.empty()) return "";
     std::string html = std::string(kTriosHeading) + "<ul>\n";
     for (const PageLink& trio : trios)
-        html += "<li><a href=\"" + EscapeHtml(trio.file) + "\">" + EscapeHtml(trio.label) + "</a></li>\n";
+        html += "<li><a href=\"" + EscapeHtml(trio.file) + "\">" + EscapeHtml(trio.label) +
+                "</a></li>\n";
     return html + "</ul>\n";
 }
 
@@ -38,12 +39,23 @@ std::string EscapeHtml(const std::string& text) {
     escaped.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -62,7 +74,8 @@ std::string SamplePageHtml(const SamplePage& page) {
     for (std::size_t i = 0; i < page.rows.size(); ++i) {
         const std::string number = std::to_string(i + 1);
         html += "<tr><td><a href=\"#p" + number + "\">" + number + "</a></td>";
-        for (const std::string& cell : page.rows[i].cells) html += "<td>" + EscapeHtml(cell) + "</td>";
+        for (const std::string& cell : page.rows[i].cells)
+            html += "<td>" + EscapeHtml(cell) + "</td>";
         html += "</tr>\n";
     }
     html += "</table>\n";
@@ -74,8 +87,8 @@ std::string SamplePageHtml(const SamplePage& page) {
         html += "<figure id=\"p" + number + "\">\n<a href=\"" + EscapeHtml(row.svgFile) +
                 "\"><img src=\"" + EscapeHtml(row.pngFile) + "\" width=\"" +
                 std::to_string(kFigureWidth) + "\" height=\"" + std::to_string(page.pictureHeight) +
-                "\" alt=\"" + EscapeHtml(caption) + "\"></a>\n<figcaption>" +
-                EscapeHtml(caption) + "</figcaption>\n</figure>\n";
+                "\" alt=\"" + EscapeHtml(caption) + "\"></a>\n<figcaption>" + EscapeHtml(caption) +
+                "</figcaption>\n</figure>\n";
     }
     return html + "</body>\n</html>\n";
 }

@@ -21,8 +21,8 @@ struct SamplePage {
     std::string sample;
     std::vector<std::string> columns;
     std::vector<PageRow> rows;
-    std::string overviewPage;  // the genome overview page, relative to this page; "" none
-    std::string heading;       // the page's title; "Sample <sample>" when empty
+    std::string overviewPage;           // the genome overview page, relative to this page; "" none
+    std::string heading;                // the page's title; "Sample <sample>" when empty
     int pictureHeight = kFigureHeight;  // pixels, a trio's stacked pictures three times a figure's
 };
 

@@ -20,8 +20,8 @@ PlottedSignals::PlottedSignals(const std::string& mapPath) {
 void PlottedSignals::read(Intensity& store, const std::string& path, const std::string& id) {
     bool opened = false;
     if (markers_) {
-        const IntensityFileRead file =
-            ReadIntensityFileWithExtraMarkers(store, path, store.LRR, store.BAF, table_, values_);
+        const IntensityFileRead file = ReadIntensityFileWithExtraMarkers(
+            store, path, store.LRR, store.BAF, table_, values_);
         opened = file.opened;
         if (!opened) std::cerr << IntensityFileNotOpened(path, file.openError) << std::endl;
     } else {

@@ -31,16 +31,18 @@ std::string DifferingKeys(const ReferenceManifest& there, const ReferenceManifes
     for (const std::string& name : names) {
         const std::optional<std::string> a = ValueOf(thereKeys, name), b = ValueOf(hereKeys, name);
         if (a == b) continue;
-        text += (text.empty() ? "" : "; ") + name + " " + a.value_or("(not recorded)") + " there, " +
-                b.value_or("(not recorded)") + " here";
+        text += (text.empty() ? "" : "; ") + name + " " + a.value_or("(not recorded)") +
+                " there, " + b.value_or("(not recorded)") + " here";
     }
     return text;
 }
 
 }  // namespace
 
-void CheckKeysOfOtherPlatforms(const std::string& folder, const std::optional<ReferenceManifest>& earlier,
-                               const ReferenceManifest& built, const std::vector<std::string>& kept) {
+void CheckKeysOfOtherPlatforms(const std::string& folder,
+                               const std::optional<ReferenceManifest>& earlier,
+                               const ReferenceManifest& built,
+                               const std::vector<std::string>& kept) {
     if (!earlier) return;
     for (int platform = 0; platform < kPlatforms; ++platform) {
         const std::string map = PlatformFileNames(platform).markerMap;

@@ -17,8 +17,10 @@ namespace arraycnv {
 // value there and in built) when kept (the files the build keeps from the existing folder)
 // holds the marker map of a platform other than built's that the earlier manifest lists, and
 // the earlier manifest's map keys are not built's.
-void CheckKeysOfOtherPlatforms(const std::string& folder, const std::optional<ReferenceManifest>& earlier,
-                               const ReferenceManifest& built, const std::vector<std::string>& kept);
+void CheckKeysOfOtherPlatforms(const std::string& folder,
+                               const std::optional<ReferenceManifest>& earlier,
+                               const ReferenceManifest& built,
+                               const std::vector<std::string>& kept);
 
 }  // namespace arraycnv
 

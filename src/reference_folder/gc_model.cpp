@@ -22,7 +22,8 @@ constexpr int kFirstGcField = 3;
 constexpr double kLeastUsableSd = 1e-6;
 
 std::string Where(const std::string& path, long line, std::string_view column) {
-    return "GC table " + path + ":" + std::to_string(line) + ": column '" + std::string(column) + "'";
+    return "GC table " + path + ":" + std::to_string(line) + ": column '" + std::string(column) +
+           "'";
 }
 
 // Nothing when fewer than two values are finite.
@@ -137,8 +138,8 @@ void KeepGcRow(int g, const std::vector<float>& values, std::vector<std::uint8_t
 }  // namespace
 
 GcCovariates ReadGcTable(const std::string& path, int markers,
-                         const std::function<int(std::string_view)>& indexOf,
-                         GcTableCounts* counts, ContentDigest* digest) {
+                         const std::function<int(std::string_view)>& indexOf, GcTableCounts* counts,
+                         ContentDigest* digest) {
     LineScanner lines;
     if (!lines.open(path)) throw InputError("GC table " + path + " could not be opened");
     if (digest != nullptr) lines.checksumContent();

@@ -76,8 +76,7 @@ GcCovariates ReadGcModel(const std::string& path, const Intensity& store,
 // Writes a GC table with a header "Name\tChr\tPosition\t<names...>" and one tab-separated line
 // per marker (GC percent with 3 decimals, NA for NaN). Throws InputError when it cannot write.
 void WriteGcTable(const std::string& path, const std::vector<std::string>& name,
-                  const std::vector<int>& chr, const std::vector<int>& pos,
-                  const GcCovariates& gc);
+                  const std::vector<int>& chr, const std::vector<int>& pos, const GcCovariates& gc);
 
 }  // namespace arraycnv
 

@@ -26,12 +26,12 @@ void ReadNumbers(const std::string& path, float* out, int count, const std::stri
     std::string_view token;
     for (int i = 0; i < count; ++i) {
         if (!tokens.next(token))
-            throw InputError("Model table " + path + " holds " + std::to_string(i) +
-                             " numbers; " + what + " needs " + std::to_string(count));
+            throw InputError("Model table " + path + " holds " + std::to_string(i) + " numbers; " +
+                             what + " needs " + std::to_string(count));
         if (ParseDecimalFloat(token, out[i]) != token.size())
-            throw InputError("Model table " + path + " line " + std::to_string(tokens.lineNumber()) +
-                             ": expected a number (" + what + ", " + std::to_string(count) +
-                             " numbers), got " + QuoteToken(token));
+            throw InputError("Model table " + path + " line " +
+                             std::to_string(tokens.lineNumber()) + ": expected a number (" + what +
+                             ", " + std::to_string(count) + " numbers), got " + QuoteToken(token));
     }
     FinishRecording(lines, path, reads);
 }

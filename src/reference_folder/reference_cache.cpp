@@ -163,7 +163,8 @@ private:
 // writing never holds more than that block besides the loaded reference.
 class ImageWriter {
 public:
-    explicit ImageWriter(int fd) : fd_(fd), buffer_(std::make_unique<unsigned char[]>(kWriteBlock)) {}
+    explicit ImageWriter(int fd)
+        : fd_(fd), buffer_(std::make_unique<unsigned char[]>(kWriteBlock)) {}
 
     bool ok() const { return ok_; }
     std::size_t position() const { return position_; }
@@ -285,8 +286,7 @@ public:
     bool table(SectionId id, Matrix<float>& out) const {
         std::uint64_t count = 0, columns = 0;
         const float* p = find<float>(id, count, &columns);
-        if (p == nullptr || columns == 0 || count % columns != 0 || count > INT32_MAX)
-            return false;
+        if (p == nullptr || columns == 0 || count % columns != 0 || count > INT32_MAX) return false;
         out = Matrix<float>::View(p, static_cast<int>(count / columns), static_cast<int>(columns));
         return true;
     }
@@ -335,8 +335,8 @@ bool ValidPlaces(const MarkerPlaces::Records& r, const Vector<int>& markerCount)
 std::vector<std::string> ReferenceSources(const std::string& mapPath, const std::string& configDir,
                                           const std::string& genotypePath) {
     const std::string dir = configDir + "/";
-    return {mapPath, dir + kCorLdFile, dir + kNcpFile, dir + kZScoreFile, dir + kSegmentFile,
-            genotypePath};
+    return {mapPath,           dir + kCorLdFile,   dir + kNcpFile,
+            dir + kZScoreFile, dir + kSegmentFile, genotypePath};
 }
 
 std::optional<std::string> ReferenceKey(const std::vector<std::string>& sources) {
@@ -506,7 +506,8 @@ bool WriteReferenceCache(const std::string& path, const std::string& key,
     // What lies at the image's name and is no regular file (a FIFO, a folder) is not ours.
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return false;
-    if (store.markerCount.dim() != store.autosomes + 1 || store.chrStart.dim() != store.autosomes + 2)
+    if (store.markerCount.dim() != store.autosomes + 1 ||
+        store.chrStart.dim() != store.autosomes + 2)
         return false;
     const std::string temporary = path + ".tmp." + ProcessMark();
     int fd = -1;
@@ -568,8 +569,8 @@ std::optional<MappedHeader> MapImage(const std::string& path, const std::string&
     Header header{};
     if (size < sizeof header || ::pread(fd, &header, sizeof header, 0) != sizeof header ||
         std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kFormatVersion ||
-        header.fileSize != size || header.keySize != key.size() || header.hashProbe != HashProbe() ||
-        header.sectionCount > 64 ||
+        header.fileSize != size || header.keySize != key.size() ||
+        header.hashProbe != HashProbe() || header.sectionCount > 64 ||
         AlignUp(sizeof(Header) + key.size()) + sizeof(Section) * header.sectionCount > size) {
         ::close(fd);
         return std::nullopt;

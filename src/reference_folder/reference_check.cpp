@@ -29,7 +29,8 @@ ReferenceFolderCheck::ReferenceFolderCheck(std::string folder)
     if (manifest_) CheckManifestSizes(folder_, *manifest_);
 }
 
-std::vector<std::string> ReferenceFolderCheck::cutFiles(const std::vector<std::string>& sources) const {
+std::vector<std::string> ReferenceFolderCheck::cutFiles(
+    const std::vector<std::string>& sources) const {
     std::vector<std::string> warnings;
     if (manifest_) return warnings;
     for (const std::string& path : sources)
@@ -48,7 +49,8 @@ void ReferenceFolderCheck::checkRead(const std::string& path, const ContentDiges
         CheckManifestDigest(folder_, *manifest_, file.filename().string(), digest);
 }
 
-std::vector<std::string> ReferenceFolderCheck::afterReading(const ReferenceReads& reads, int markers,
+std::vector<std::string> ReferenceFolderCheck::afterReading(const ReferenceReads& reads,
+                                                            int markers,
                                                             const std::string& genotypePath) const {
     std::vector<std::string> warnings;
     if (manifest_) {
@@ -56,13 +58,15 @@ std::vector<std::string> ReferenceFolderCheck::afterReading(const ReferenceReads
         return warnings;
     }
     if (reads.panelMarkers >= 0 && markers > 0 &&
-        static_cast<long long>(reads.panelMarkers) * 100 < static_cast<long long>(markers) * kLeastPanelCoverage)
-        warnings.push_back("Warning: training genotype file " + genotypePath + " has lines for " +
-                           std::to_string(reads.panelMarkers) + " of the map's " +
-                           std::to_string(markers) + " markers (" +
-                           std::to_string(static_cast<long long>(reads.panelMarkers) * 100 / markers) +
-                           "%); the others count as genotype 0 in every panel sample. Is the file "
-                           "cut short, or made for another map?");
+        static_cast<long long>(reads.panelMarkers) * 100 <
+            static_cast<long long>(markers) * kLeastPanelCoverage)
+        warnings.push_back(
+            "Warning: training genotype file " + genotypePath + " has lines for " +
+            std::to_string(reads.panelMarkers) + " of the map's " + std::to_string(markers) +
+            " markers (" +
+            std::to_string(static_cast<long long>(reads.panelMarkers) * 100 / markers) +
+            "%); the others count as genotype 0 in every panel sample. Is the file "
+            "cut short, or made for another map?");
     return warnings;
 }
 

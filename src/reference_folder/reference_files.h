@@ -8,9 +8,9 @@ namespace arraycnv {
 
 // File names, inside the reference folder, that the caller opens for a platform.
 struct PlatformFiles {
-    std::string markerMap;      // "Illumina.550k.pfb"
-    std::string genotypes;      // "Illumina.550K.training.genotype"
-    std::string pValuePrefix;   // "Illumina.550", to which a calling mode and ".p.Del" are added
+    std::string markerMap;     // "Illumina.550k.pfb"
+    std::string genotypes;     // "Illumina.550K.training.genotype"
+    std::string pValuePrefix;  // "Illumina.550", to which a calling mode and ".p.Del" are added
 };
 
 // Names of platform 0 (550K), 1 (610K) or 2 (660K); the platform must be one of these.

@@ -20,10 +20,14 @@ namespace {
 std::string Escaped(std::string_view value) {
     std::string text;
     for (char c : value) {
-        if (c == '\\') text += "\\\\";
-        else if (c == '\t') text += "\\t";
-        else if (c == '\n') text += "\\n";
-        else text += c;
+        if (c == '\\')
+            text += "\\\\";
+        else if (c == '\t')
+            text += "\\t";
+        else if (c == '\n')
+            text += "\\n";
+        else
+            text += c;
     }
     return text;
 }
@@ -37,10 +41,14 @@ bool Unescaped(std::string_view text, std::string& value) {
             continue;
         }
         if (++i == text.size()) return false;
-        if (text[i] == '\\') value += '\\';
-        else if (text[i] == 't') value += '\t';
-        else if (text[i] == 'n') value += '\n';
-        else return false;
+        if (text[i] == '\\')
+            value += '\\';
+        else if (text[i] == 't')
+            value += '\t';
+        else if (text[i] == 'n')
+            value += '\n';
+        else
+            return false;
     }
     return true;
 }
@@ -56,9 +64,12 @@ bool ParseHex(std::string_view text, std::uint64_t& value) {
     value = 0;
     for (char c : text) {
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            return false;
         value = value << 4 | static_cast<std::uint64_t>(digit);
     }
     return true;
@@ -67,7 +78,8 @@ bool ParseHex(std::string_view text, std::uint64_t& value) {
 std::string ManifestPath(const std::string& folder) { return folder + "/" + kManifestFile; }
 
 // The message for a folder file that is not what its manifest says.
-[[noreturn]] void Differs(const std::string& folder, const std::string& name, const std::string& how) {
+[[noreturn]] void Differs(const std::string& folder, const std::string& name,
+                          const std::string& how) {
     throw InputError("Reference file " + folder + "/" + name + " " + how +
                      ": the folder is not the reference its manifest " + ManifestPath(folder) +
                      " describes; rebuild it with arraycnv-reference, or remove the manifest "
@@ -82,7 +94,8 @@ bool ReadWhole(const std::string& path, std::string& text, int& error) {
         return false;
     }
     char block[1 << 14];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, f.get())) > 0;) text.append(block, got);
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, f.get())) > 0;)
+        text.append(block, got);
     error = std::ferror(f.get()) ? EIO : 0;
     return error == 0;
 }
@@ -97,7 +110,8 @@ const ManifestFile* ReferenceManifest::find(std::string_view name) const {
 
 std::vector<std::pair<std::string, std::string>> MapKeys(const ReferenceManifest& m) {
     std::string chromosomes;
-    for (const std::string& label : m.chromosomes) chromosomes += (chromosomes.empty() ? "" : ",") + label;
+    for (const std::string& label : m.chromosomes)
+        chromosomes += (chromosomes.empty() ? "" : ",") + label;
     std::vector<std::pair<std::string, std::string>> keys = {{"names", m.names},
                                                              {"chromosomes", chromosomes}};
     if (!m.sexChromosomes.empty()) {
@@ -234,7 +248,8 @@ std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder
     int error = 0;
     if (!ReadWhole(path, text, error)) {
         if (error == ENOENT || error == ENOTDIR) return std::nullopt;  // no folder, or no manifest
-        throw InputError("Reference manifest " + path + " could not be read: " + std::strerror(error));
+        throw InputError("Reference manifest " + path +
+                         " could not be read: " + std::strerror(error));
     }
     return ParseManifest(text, path);
 }
@@ -257,7 +272,8 @@ std::vector<std::string> AutosomeLabelsOfManifest(const ReferenceManifest& manif
     for (const std::string& label : manifest.chromosomes) {
         const int c = ChromosomeNumberOfLabel(label);
         if (c < 1 || c > kMostAutosomes)
-            throw InputError(where + "chromosome '" + label + "' is not an autosome this arraycnv "
+            throw InputError(where + "chromosome '" + label +
+                             "' is not an autosome this arraycnv "
                              "calls (labelled N or chrN, N from 1 to " +
                              std::to_string(kMostAutosomes) + ")");
         if (c < static_cast<int>(labels.size()))
@@ -290,7 +306,8 @@ MarkerNamingRule NamingRuleOfManifest(const ReferenceManifest& manifest, const s
     return *names;
 }
 
-std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest) {
+std::vector<PositionRange> PseudoautosomalRangesOf(
+    const std::optional<ReferenceManifest>& manifest) {
     return manifest && !manifest->sexChromosomes.empty() ? manifest->pseudoautosomal
                                                          : kDefaultPseudoautosomalRanges;
 }
@@ -345,8 +362,9 @@ void CheckManifestSizes(const std::string& folder, const ReferenceManifest& mani
         struct stat st {};
         if (::stat((folder + "/" + file.name).c_str(), &st) != 0)
             Differs(folder, file.name,
-                    errno == ENOENT ? std::string("is missing")
-                                    : "cannot be examined (" + std::string(std::strerror(errno)) + ")");
+                    errno == ENOENT
+                        ? std::string("is missing")
+                        : "cannot be examined (" + std::string(std::strerror(errno)) + ")");
         if (static_cast<std::uint64_t>(st.st_size) != file.digest.size)
             Differs(folder, file.name,
                     "has " + std::to_string(st.st_size) + " bytes, not the " +
@@ -364,8 +382,9 @@ void CheckManifestDigest(const std::string& folder, const ReferenceManifest& man
         Differs(folder, name,
                 "had " + std::to_string(digest.size) + " bytes when read, not the " +
                     std::to_string(file->digest.size) + " recorded");
-    Differs(folder, name, "has other content than recorded (checksum " + Hex(digest.checksum) +
-                              ", recorded " + Hex(file->digest.checksum) + ")");
+    Differs(folder, name,
+            "has other content than recorded (checksum " + Hex(digest.checksum) + ", recorded " +
+                Hex(file->digest.checksum) + ")");
 }
 
 }  // namespace arraycnv

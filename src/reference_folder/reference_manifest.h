@@ -74,7 +74,6 @@ std::string FolderOf(const std::string& path);
 // but cannot be read, or as ParseManifest.
 std::optional<ReferenceManifest> ReadReferenceManifest(const std::string& folder);
 
-
 // A manifest's autosome labels by chromosome number: slot N holds the label (N or chrN) of
 // autosome N, slot 0 and the numbers the list skips are empty, and the last slot is the
 // list's highest number, or kClassicAutosomes when that is higher (so that a human map's
@@ -109,7 +108,8 @@ MapReading ReadMapByManifest(Intensity& store, const std::string& mapPath);
 
 // The pseudo-autosomal ranges of X of a reference: those its manifest records when it lists X
 // or Y ("none" among them), GRCh37's otherwise (no manifest, or one of a map without X and Y).
-std::vector<PositionRange> PseudoautosomalRangesOf(const std::optional<ReferenceManifest>& manifest);
+std::vector<PositionRange> PseudoautosomalRangesOf(
+    const std::optional<ReferenceManifest>& manifest);
 
 // Writes folder/kManifestFile. Throws InputError when it cannot be written.
 void WriteReferenceManifest(const std::string& folder, const ReferenceManifest& manifest);

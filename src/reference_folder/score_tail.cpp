@@ -76,8 +76,10 @@ std::vector<ScoreTail> ParseScoreTails(std::string_view text, const std::string&
         };
         SplitTabs(line, fields);
         if (fields.size() != 5)
-            fail("expected 5 tab-separated fields (minimum length, fitted, threshold, "
-                 "threshold p, scale), found " + std::to_string(fields.size()));
+            fail(
+                "expected 5 tab-separated fields (minimum length, fitted, threshold, "
+                "threshold p, scale), found " +
+                std::to_string(fields.size()));
         const int expectedLength = firstMinLength + static_cast<int>(tails.size());
         int minLength = 0;
         if (!ParseInt(fields[0], minLength) || minLength != expectedLength)

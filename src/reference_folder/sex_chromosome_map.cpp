@@ -22,7 +22,8 @@ std::string RangesText(const std::vector<PositionRange>& ranges) {
     if (ranges.empty()) return "none";
     std::string text;
     for (const PositionRange& range : ranges)
-        text += (text.empty() ? "" : ",") + std::to_string(range.first) + "-" + std::to_string(range.last);
+        text += (text.empty() ? "" : ",") + std::to_string(range.first) + "-" +
+                std::to_string(range.last);
     return text;
 }
 
@@ -35,7 +36,8 @@ bool ParseRanges(std::string_view text, std::vector<PositionRange>& ranges) {
         const std::size_t dash = item.find('-');
         PositionRange range;
         if (dash == std::string_view::npos || !ParseInt(item.substr(0, dash), range.first) ||
-            !ParseInt(item.substr(dash + 1), range.last) || range.first < 1 || range.last < range.first)
+            !ParseInt(item.substr(dash + 1), range.last) || range.first < 1 ||
+            range.last < range.first)
             return false;
         ranges.push_back(range);
         if (comma == std::string_view::npos) return true;
@@ -69,8 +71,8 @@ void WriteSexChromosomeMap(const std::string& path, const SexChromosomeMarkers& 
         const auto end = std::to_chars(number, number + sizeof number, markers.pfb[i]).ptr;
         // The name goes out byte for byte: printf's %s would stop at a NUL it holds.
         std::fwrite(markers.name[i].data(), 1, markers.name[i].size(), f);
-        std::fprintf(f, "\t%c\t%d\t%.*s\n", markers.chr[i], markers.pos[i], static_cast<int>(end - number),
-                     number);
+        std::fprintf(f, "\t%c\t%d\t%.*s\n", markers.chr[i], markers.pos[i],
+                     static_cast<int>(end - number), number);
     }
     const bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed) throw WriteFailure("Marker map file", path);
@@ -92,7 +94,8 @@ SexChromosomeMarkers ReadSexChromosomeMap(const std::string& path, ContentDigest
         const char chr = fields.size() == 4 ? SexChromosomeOfLabel(fields[1]) : 0;
         if (chr == 0 || fields[0].empty() || !ParseInt(fields[2], position) ||
             !ParseDouble(fields[3], pfb) || !std::isfinite(pfb))
-            throw InputError("Marker map file " + path + " line " + std::to_string(lines.lineNumber()) +
+            throw InputError("Marker map file " + path + " line " +
+                             std::to_string(lines.lineNumber()) +
                              ": expected Name, X or Y, Position and PFB, tab-separated");
         markers.name.emplace_back(fields[0]);
         markers.chr.push_back(chr);

@@ -11,7 +11,8 @@ std::string NameOrNone(const std::string* name) { return name ? "'" + *name + "'
 
 }  // namespace
 
-void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map, MarkerNamingRule names) {
+void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map,
+                              MarkerNamingRule names) {
     Intensity store;
     {
         QuietStandardError quiet;
@@ -30,9 +31,9 @@ void CheckCallerReadsMapAlike(const std::string& path, const MarkerMap& map, Mar
         const std::string* simulator = i < ours ? &map.name[starts[c] + i] : nullptr;
         throw InputError("Marker map " + path + ": the caller reads chromosome " +
                          std::to_string(c) + " as " + std::to_string(callers) +
-                         " markers, the simulator as " + std::to_string(ours) +
-                         "; marker index " + std::to_string(i + 1) + " is " +
-                         NameOrNone(caller) + " for the caller, " + NameOrNone(simulator) +
+                         " markers, the simulator as " + std::to_string(ours) + "; marker index " +
+                         std::to_string(i + 1) + " is " + NameOrNone(caller) + " for the caller, " +
+                         NameOrNone(simulator) +
                          " here (a repeated name, a label that is no autosome or a frequency that "
                          "is no number?), so the truth would not match the calls");
     }

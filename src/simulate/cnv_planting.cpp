@@ -39,8 +39,8 @@ void SortByPlace(std::vector<PlantedCnv>& cnvs) {
     });
 }
 
-std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts,
-                                  const PlantingSettings& settings, Rng& rng) {
+std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts, const PlantingSettings& settings,
+                                  Rng& rng) {
     return PlantCnvsAvoiding(starts, settings, settings.cnvs, TwoCopyCnvNumbers(settings), {}, rng);
 }
 
@@ -58,18 +58,18 @@ std::vector<PlantedCnv> PlantCnvsAvoiding(const std::vector<int>& starts,
         for (int attempt = 0; attempt < kPlacementAttempts && !done && total > 0; ++attempt) {
             const int g = static_cast<int>(rng.below(static_cast<std::uint64_t>(total)));
             cnv.chr = static_cast<int>(std::upper_bound(starts.begin() + 1, starts.end() - 1, g) -
-                                       starts.begin()) - 1;
+                                       starts.begin()) -
+                      1;
             cnv.first = g - starts[cnv.chr];
             cnv.last = cnv.first + length - 1;
             done = starts[cnv.chr] + cnv.last < starts[cnv.chr + 1] &&
                    !TooClose(placed, cnv, settings.minGap);
         }
         if (!done)
-            throw InputError("Could not place " + std::to_string(count) +
-                             " CNVs of up to " + std::to_string(settings.maxLength) +
-                             " markers, " + std::to_string(settings.minGap) +
-                             " markers apart, on " + std::to_string(total) +
-                             " markers: plant fewer or shorter CNVs");
+            throw InputError("Could not place " + std::to_string(count) + " CNVs of up to " +
+                             std::to_string(settings.maxLength) + " markers, " +
+                             std::to_string(settings.minGap) + " markers apart, on " +
+                             std::to_string(total) + " markers: plant fewer or shorter CNVs");
         placed.push_back(cnv);
     }
     placed.erase(placed.begin(), placed.begin() + static_cast<std::ptrdiff_t>(avoid.size()));

@@ -10,8 +10,8 @@ namespace arraycnv {
 
 // Where and how CNVs are planted in a simulated sample.
 struct PlantingSettings {
-    int cnvs = 20;             // per sample that carries CNVs
-    int minLength = 3;         // markers; lengths are log-uniform over [minLength, maxLength]
+    int cnvs = 20;      // per sample that carries CNVs
+    int minLength = 3;  // markers; lengths are log-uniform over [minLength, maxLength]
     int maxLength = 300;
     bool copyNumber4 = false;  // draw copy number 4 besides 0, 1 and 3
     // Markers kept free between two CNVs, so that the caller sees each one on its own.
@@ -31,8 +31,8 @@ int DrawCnvLength(Rng& rng, int minLength, int maxLength);
 // autosomes 1..A, slot A + 1 the total): copy numbers 0, 1, 3 (and 4) equally likely, a start
 // uniform over the genome's markers, no two CNVs overlapping or closer than minGap markers.
 // Sorted by chromosome and first marker. Throws InputError when they cannot all be placed.
-std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts,
-                                  const PlantingSettings& settings, Rng& rng);
+std::vector<PlantedCnv> PlantCnvs(const std::vector<int>& starts, const PlantingSettings& settings,
+                                  Rng& rng);
 
 // As PlantCnvs, but count CNVs drawn from copyNumbers, none of them overlapping or closer
 // than minGap markers to a CNV of avoid (the avoided CNVs are not returned). With no CNV to

@@ -80,9 +80,9 @@ struct CohortFiles {
     std::vector<std::string> intensityFiles;
     std::string sampleList;  // "<path>\t<id>" per sample, absolute paths
     std::string truth;
-    std::string sexes;  // "<id>\t<M or F>" per sample; written only with sexChromosomes
+    std::string sexes;        // "<id>\t<M or F>" per sample; written only with sexChromosomes
     std::string mosaicTruth;  // the planted mosaic events; written only with mosaicEvents
-    std::string commonCnvs;  // CommonCnvTable; written only with settings.commonCnvs
+    std::string commonCnvs;   // CommonCnvTable; written only with settings.commonCnvs
 };
 
 // Writes into outDir (created if needed) one intensity file "<id>.txt" per sample,
@@ -90,9 +90,9 @@ struct CohortFiles {
 // and Y CNVs follow its autosomes' in the truth), and with settings.commonCnvs
 // "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own), and with
 // mosaic events "mosaic_truth.tsv". Sample k draws
-// from its own random stream of the seed, so each sample is the same whatever the sample count. progress(k, id) is called after sample k
-// is written. With vcf, every sample is also added to it, with its genotypes. Throws
-// InputError when a file cannot be written or the CNVs do not fit.
+// from its own random stream of the seed, so each sample is the same whatever the sample count.
+// progress(k, id) is called after sample k is written. With vcf, every sample is also added to it,
+// with its genotypes. Throws InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,
                            const std::string& outDir,
                            const std::function<void(int, const std::string&)>& progress,

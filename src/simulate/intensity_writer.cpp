@@ -35,8 +35,9 @@ namespace {
 // Writes the lines of n markers, names[i] with baf[i] and lrr[i], through one buffer for
 // many lines (a line holds a name and two floats of at most 16 characters); false when a
 // write fails.
-bool WriteLines(std::FILE* file, const std::vector<std::string>& names, const std::vector<float>& baf,
-                const std::vector<float>& lrr, std::vector<char>& buffer) {
+bool WriteLines(std::FILE* file, const std::vector<std::string>& names,
+                const std::vector<float>& baf, const std::vector<float>& lrr,
+                std::vector<char>& buffer) {
     bool ok = true;
     std::size_t used = 0;
     for (std::size_t i = 0; i < names.size() && ok; ++i) {
@@ -71,7 +72,8 @@ void WriteIntensityFile(const std::string& path, const std::string& id, const Ma
     std::vector<char> buffer(1 << 20);
     ok = ok && WriteLines(file, map.name, baf, lrr, buffer);
     if (sexChromosomes)
-        ok = ok && WriteLines(file, sexChromosomes->names, sexChromosomes->baf, sexChromosomes->lrr, buffer);
+        ok = ok && WriteLines(file, sexChromosomes->names, sexChromosomes->baf, sexChromosomes->lrr,
+                              buffer);
     ok = std::fclose(file) == 0 && ok;
     if (!ok) throw WriteFailure("Intensity file", path);
 }

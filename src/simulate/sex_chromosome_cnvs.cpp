@@ -35,8 +35,8 @@ std::vector<CopyStretch> CarriedStretches(const SexChromosomeReference& referenc
     return stretches;
 }
 
-bool TooClose(const std::vector<SexChromosomeCnv>& placed, const SexChromosomeMarkers& m,
-              int first, int last, int gap) {
+bool TooClose(const std::vector<SexChromosomeCnv>& placed, const SexChromosomeMarkers& m, int first,
+              int last, int gap) {
     return std::any_of(placed.begin(), placed.end(), [&](const SexChromosomeCnv& other) {
         return m.chr[other.first] == m.chr[first] && first <= other.last + gap &&
                other.first <= last + gap;
@@ -61,9 +61,11 @@ std::vector<SexChromosomeCnv> PlantSexChromosomeCnvs(const SexChromosomeReferenc
         const int length = DrawCnvLength(rng, settings.minLength, settings.maxLength);
         const CopyStretch* stretch = nullptr;
         SexChromosomeCnv cnv;
-        for (int attempt = 0; attempt < kPlacementAttempts && stretch == nullptr && total > 0; ++attempt) {
+        for (int attempt = 0; attempt < kPlacementAttempts && stretch == nullptr && total > 0;
+             ++attempt) {
             const int g = static_cast<int>(rng.below(static_cast<std::uint64_t>(total)));
-            const std::size_t s = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), g) - ends.begin());
+            const std::size_t s = static_cast<std::size_t>(
+                std::upper_bound(ends.begin(), ends.end(), g) - ends.begin());
             const int offset = g - (s == 0 ? 0 : ends[s - 1]);
             cnv.first = stretches[s].first + offset;
             cnv.last = cnv.first + length - 1;
@@ -72,19 +74,21 @@ std::vector<SexChromosomeCnv> PlantSexChromosomeCnvs(const SexChromosomeReferenc
                 stretch = &stretches[s];
         }
         if (stretch == nullptr)
-            throw InputError("Could not place " + std::to_string(count) +
-                             " CNVs of up to " + std::to_string(settings.maxLength) +
-                             " markers, " + std::to_string(settings.minGap) +
-                             " markers apart, on the " + std::to_string(total) + " chromosome X and Y markers of a " +
+            throw InputError("Could not place " + std::to_string(count) + " CNVs of up to " +
+                             std::to_string(settings.maxLength) + " markers, " +
+                             std::to_string(settings.minGap) + " markers apart, on the " +
+                             std::to_string(total) + " chromosome X and Y markers of a " +
                              (male ? "male" : "female") +
                              " sample: plant fewer (--sex-chromosome-cnvs) or shorter CNVs");
-        const std::vector<int>& copyNumbers = stretch->copies == 2 ? twoCopyNumbers : oneCopyNumbers;
+        const std::vector<int>& copyNumbers = stretch->copies == 2 ? twoCopyNumbers
+                                                                   : oneCopyNumbers;
         cnv.cn = copyNumbers[rng.below(copyNumbers.size())];
         cnv.copied = stretch->copies == 2 ? static_cast<int>(rng.below(2)) : 0;
         placed.push_back(cnv);
     }
-    std::sort(placed.begin(), placed.end(),
-              [](const SexChromosomeCnv& a, const SexChromosomeCnv& b) { return a.first < b.first; });
+    std::sort(
+        placed.begin(), placed.end(),
+        [](const SexChromosomeCnv& a, const SexChromosomeCnv& b) { return a.first < b.first; });
     return placed;
 }
 

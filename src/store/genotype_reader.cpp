@@ -41,17 +41,20 @@ int SingleDigitTokens(const char* p, const char* end, __m128i pattern, __m128i& 
     const __m128i zero = _mm_setzero_si128();
     __m128i value[2];
     value[0] = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pattern);
-    value[1] = halves == 2 ? _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), pattern)
+    value[1] = halves == 2 ? _mm_xor_si128(
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), pattern)
                            : zero;
     // Codes 3 to 9 are the same missing call.
     codes = _mm_packus_epi16(_mm_srli_epi16(_mm_min_epu8(value[0], missing), 8),
                              _mm_srli_epi16(_mm_min_epu8(value[1], missing), 8));
-    const __m128i over = _mm_or_si128(_mm_subs_epu8(value[0], largest), _mm_subs_epu8(value[1], largest));
+    const __m128i over = _mm_or_si128(_mm_subs_epu8(value[0], largest),
+                                      _mm_subs_epu8(value[1], largest));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, zero)) == 0xFFFF)
         return p + bytes == end || IsSpace(p[bytes]) ? 8 * halves : 8 * halves - 1;
     unsigned fits = 0;
     for (int h = 0; h < halves; ++h)
-        fits |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(value[h], largest), zero)))
+        fits |= static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(value[h], largest), zero)))
                 << (16 * h);
     const int first = std::countr_one(fits);
     // A digit followed by anything but a separator starts a longer token: it is not taken.
@@ -68,7 +71,8 @@ void StoreGenotypes(std::string_view text, std::uint8_t* row) {
 #if defined(__SSE2__)
     // The line's first separator; a line that mixes separators reads the others one by one.
     const char separator = text.empty() ? ' ' : text[0];
-    const __m128i pattern = _mm_set1_epi16(static_cast<short>(('0' << 8) | static_cast<unsigned char>(separator)));
+    const __m128i pattern = _mm_set1_epi16(
+        static_cast<short>(('0' << 8) | static_cast<unsigned char>(separator)));
 #endif
     for (int k = 0; k < kPanelSize;) {
 #if defined(__SSE2__)

@@ -33,12 +33,12 @@ struct SamplePlan;  // what every sample of a run shares, built once its referen
 
 // Settings of a run beyond the classic command line.
 struct RunExtras {
-    int threads = 1;        // samples processed side by side
-    bool refine = false;    // boundary refinement and single-marker test of the calls
-    bool useCache = true;   // keep a binary image of the parsed reference for later runs
-    std::string cacheDir;   // where that image lives; empty: beside the marker map
-    bool progressLine = false;  // one line of progress instead of each sample's messages
-    bool hmm = false;       // the likelihood caller's calls replace the detectors' rows
+    int threads = 1;                 // samples processed side by side
+    bool refine = false;             // boundary refinement and single-marker test of the calls
+    bool useCache = true;            // keep a binary image of the parsed reference for later runs
+    std::string cacheDir;            // where that image lives; empty: beside the marker map
+    bool progressLine = false;       // one line of progress instead of each sample's messages
+    bool hmm = false;                // the likelihood caller's calls replace the detectors' rows
     std::string hmmCalibrationPath;  // its calibration, read when hmm is set
     // --reference: the folder the reference files are in (its manifest required, checked by
     // the caller's entry), the map's naming rule, the map's chromosome labels (slot c) for
@@ -48,11 +48,11 @@ struct RunExtras {
     std::vector<std::string> labels;
     int autosomes = kClassicAutosomes;  // the folder's count, numbered as labels are
     long long manifestMarkers = 0;
-    std::string qcPath;     // the QC table to write; empty: none
+    std::string qcPath;  // the QC table to write; empty: none
     QcLimits qcLimits;
-    bool gcAdjust = false;  // GC regression of each sample's LRR before normalisation
+    bool gcAdjust = false;     // GC regression of each sample's LRR before normalisation
     bool tailPValues = false;  // p-values from the tail files beside the p-value tables
-    std::string sexPath;    // --sex: given sexes; with it or qcPath, the sex check runs
+    std::string sexPath;       // --sex: given sexes; with it or qcPath, the sex check runs
     // --reference with a folder whose map holds X or Y: they are called (and the sex checked).
     bool sexChromosomes = false;
     // --mosaic: the mosaic table to write (with sampleLoop, the front end writes it; the run
@@ -97,8 +97,8 @@ public:
     // from a reference image, every reference table here) are views of referenceStorage.
     std::vector<MarkerNames> markerName = std::vector<MarkerNames>(kClassicAutosomes + 1);
     std::vector<Vector<int>> markerPosition = std::vector<Vector<int>>(kClassicAutosomes + 1);
-    Vector<int> markerCount;                   // autosomes + 1 entries
-    Vector<std::string> chrLabel;              // "", "1" .. the last autosome
+    Vector<int> markerCount;       // autosomes + 1 entries
+    Vector<std::string> chrLabel;  // "", "1" .. the last autosome
     std::map<std::string, int> chrNumberOfLabel;
     // Name -> chromosome and marker index; a name listed twice maps to its last occurrence.
     MarkerPlaces markerPlace;

@@ -54,7 +54,8 @@ ExportColumns FindExportColumns(std::string_view header, const std::string& path
     // columns would drop or split the records of a line with other white space).
     std::size_t named = fields.size();
     while (named > 0 && Trim(fields[named - 1]).empty()) --named;
-    if (named == 3 && Trim(fields[1]).ends_with("B Allele Freq") && Trim(fields[2]).ends_with("Log R Ratio"))
+    if (named == 3 && Trim(fields[1]).ends_with("B Allele Freq") &&
+        Trim(fields[2]).ends_with("Log R Ratio"))
         return columns;
     for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
         const std::string_view field = Trim(fields[i]);
@@ -97,10 +98,17 @@ class SignalWriter {
 public:
     // seen: one byte per genome-wide marker, all 0, set for each marker a record names.
     // extra, when given, receives the records of the names extraTable holds and the map not.
-    SignalWriter(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF, unsigned char* seen,
-                 const ExtraMarkerTable* extraTable = nullptr, ExtraSignals* extra = nullptr)
-        : store_(store), places_(store.markerPlace), chrStart_(store.chrStart.data()), lrr_(LRR.data()),
-          baf_(BAF.data()), seen_(seen), extraTable_(extraTable), extra_(extra) {
+    SignalWriter(const Intensity& store, Vector<float>& LRR, Vector<float>& BAF,
+                 unsigned char* seen, const ExtraMarkerTable* extraTable = nullptr,
+                 ExtraSignals* extra = nullptr)
+        : store_(store),
+          places_(store.markerPlace),
+          chrStart_(store.chrStart.data()),
+          lrr_(LRR.data()),
+          baf_(BAF.data()),
+          seen_(seen),
+          extraTable_(extraTable),
+          extra_(extra) {
         if (store.markerCount.dim() < store.autosomes + 1) return;
         long markers = 0;
         for (int c = 1; c <= store.autosomes; ++c) markers += store.markerCount[c];
@@ -220,8 +228,10 @@ private:
         if (k < 0) return;
         float b, l;
         const bool values = SignalValue(pending.baf, b) && SignalValue(pending.lrr, l);
-        extra_->baf[static_cast<std::size_t>(k)] = values ? b : std::numeric_limits<float>::quiet_NaN();
-        extra_->lrr[static_cast<std::size_t>(k)] = values ? l : std::numeric_limits<float>::quiet_NaN();
+        extra_->baf[static_cast<std::size_t>(k)] = values ? b
+                                                          : std::numeric_limits<float>::quiet_NaN();
+        extra_->lrr[static_cast<std::size_t>(k)] = values ? l
+                                                          : std::numeric_limits<float>::quiet_NaN();
     }
 
     const Intensity& store_;
@@ -271,8 +281,10 @@ inline LineMasks TabsAndLineEnds(const char* p) {
     LineMasks masks{0, 0};
     for (int k = 0; k < 4; ++k) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        const auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
-        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        const auto tabs = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+        const auto ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
         masks.tabs |= static_cast<std::uint64_t>(tabs) << (16 * k);
         masks.lineEnds |= static_cast<std::uint64_t>(ends) << (16 * k);
     }
@@ -305,9 +317,11 @@ inline std::uint64_t WhiteSpace(const char* p) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         // ' ', or '\t' to '\r': byte - '\t' is at most 4 (as an unsigned byte).
         const __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                          _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted));
-        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits))) << (16 * k);
+        const __m128i hits = _mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+            _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
+                << (16 * k);
     }
     return mask;
 #else
@@ -329,8 +343,11 @@ inline std::uint64_t WhiteSpace(const char* p, std::size_t n) {
 class ExportLines {
 public:
     explicit ExportLines(const ExportColumns& columns)
-        : name_(columns.name), baf_(columns.baf), lrr_(columns.lrr),
-          needed_(std::max({columns.name, columns.baf, columns.lrr}) + 1), ends_(needed_) {}
+        : name_(columns.name),
+          baf_(columns.baf),
+          lrr_(columns.lrr),
+          needed_(std::max({columns.name, columns.baf, columns.lrr}) + 1),
+          ends_(needed_) {}
 
     // Reads whole lines (the chunk ends after a '\n' or at the end of the file).
     void read(std::string_view chunk, SignalWriter& writer) {
@@ -340,8 +357,9 @@ public:
         std::size_t lineStart = 0;
         int column = 0;  // fields of the line ended so far, up to needed_
         for (std::size_t block = 0; block < size; block += 64) {
-            const LineMasks masks =
-                block + 64 <= size ? TabsAndLineEnds(base + block) : TabsAndLineEnds(base + block, size - block);
+            const LineMasks masks = block + 64 <= size
+                                        ? TabsAndLineEnds(base + block)
+                                        : TabsAndLineEnds(base + block, size - block);
             for (std::uint64_t all = masks.tabs | masks.lineEnds; all != 0; all &= all - 1) {
                 const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(all));
                 const bool lineEnd = (masks.lineEnds & all & (~all + 1)) != 0;
@@ -365,11 +383,12 @@ private:
     // Hands over the line's record once its fields up to the last one needed have ended;
     // lineEnd: the last of them ends the line (and its one '\r' goes with the line end).
     void emit(const char* base, std::size_t lineStart, bool lineEnd, SignalWriter& writer) const {
-        writer.add(Trim(field(base, lineStart, name_, lineEnd)), field(base, lineStart, baf_, lineEnd),
-                   field(base, lineStart, lrr_, lineEnd));
+        writer.add(Trim(field(base, lineStart, name_, lineEnd)),
+                   field(base, lineStart, baf_, lineEnd), field(base, lineStart, lrr_, lineEnd));
     }
 
-    std::string_view field(const char* base, std::size_t lineStart, int column, bool lineEnd) const {
+    std::string_view field(const char* base, std::size_t lineStart, int column,
+                           bool lineEnd) const {
         const std::size_t start = column == 0 ? lineStart : ends_[column - 1] + 1;
         std::size_t end = ends_[column];
         if (lineEnd && column + 1 == needed_ && end > start && base[end - 1] == '\r') --end;
@@ -393,8 +412,8 @@ public:
         bool open = false;         // a token started in an earlier block has not ended yet
         std::size_t tokenStart = 0;
         for (std::size_t block = 0; block < size; block += 64) {
-            const std::uint64_t space =
-                block + 64 <= size ? WhiteSpace(base + block) : WhiteSpace(base + block, size - block);
+            const std::uint64_t space = block + 64 <= size ? WhiteSpace(base + block)
+                                                           : WhiteSpace(base + block, size - block);
             // Bit i: byte i starts or ends a token (is of another kind than the byte before);
             // starts and ends alternate.
             std::uint64_t edges = space ^ (space << 1 | before);
@@ -448,8 +467,8 @@ private:
 
 std::string IntensityFileNotOpened(const std::string& path, int error) {
     // The error category's text is strerror's, and safe to build in the sample workers.
-    return "Intensity file " + path + " could not be opened: " +
-           std::error_code(error, std::generic_category()).message();
+    return "Intensity file " + path +
+           " could not be opened: " + std::error_code(error, std::generic_category()).message();
 }
 
 int Intensity::readINTFileAllChr(const std::string& path) {
@@ -465,8 +484,9 @@ IntensityFileRead Intensity::ReadIntensityFile(const std::string& path, Vector<f
 }
 
 IntensityFileRead ReadIntensityFileWithExtraMarkers(const Intensity& store, const std::string& path,
-                                                   Vector<float>& LRR, Vector<float>& BAF,
-                                                   const ExtraMarkerTable& table, ExtraSignals& extra) {
+                                                    Vector<float>& LRR, Vector<float>& BAF,
+                                                    const ExtraMarkerTable& table,
+                                                    ExtraSignals& extra) {
     return ReadIntensityFileInBlocks(store, path, LRR, BAF, LineScanner::kDefaultBlockSize,
                                      kMaxSampleLineLength, &table, &extra);
 }
@@ -499,7 +519,8 @@ int SampleRecords::markersFound() const { return writer_->writer.markersFound();
 IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::string& path,
                                             Vector<float>& LRR, Vector<float>& BAF,
                                             std::size_t blockSize, std::size_t maxLineLength,
-                                            const ExtraMarkerTable* extraTable, ExtraSignals* extra) {
+                                            const ExtraMarkerTable* extraTable,
+                                            ExtraSignals* extra) {
     const int total = store.markerTotal();
     IntensityFileRead read;
     LineScanner lines(blockSize, maxLineLength);
@@ -532,8 +553,8 @@ IntensityFileRead ReadIntensityFileInBlocks(const Intensity& store, const std::s
         }
         read.markersFound = writer.markersFound();
     } catch (const LineTooLongError& error) {
-        const std::string line =
-            error.line() > 0 ? "line " + std::to_string(error.line()) : std::string("a line");
+        const std::string line = error.line() > 0 ? "line " + std::to_string(error.line())
+                                                  : std::string("a line");
         throw InputError("Intensity file " + path + ": " + line + " is " +
                          std::to_string(error.limit()) +
                          " bytes or longer (no line end), more than a sample file's line may hold; "

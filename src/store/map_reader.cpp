@@ -28,7 +28,8 @@ struct MapRecord {
 int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, MarkerNamingRule names) {
     LineScanner lines;
     if (!lines.open(path))
-        throw InputError("MAP file " + path + " could not be opened", InputError::Placement::InPlace);
+        throw InputError("MAP file " + path + " could not be opened",
+                         InputError::Placement::InPlace);
     StartRecording(lines, reads);
 
     std::unordered_map<std::string_view, int> chromosomeOfLabel;
@@ -58,7 +59,8 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
         // A record whose frequency is no number (a header line, NA) is skipped as a whole.
         if (!KeepsMarkerName(names, field[0]) || !StartsWithDecimal(field[3])) continue;
         auto label = chromosomeOfLabel.find(field[1]);
-        if (label == chromosomeOfLabel.end() || label->second < 1 || label->second > autosomes) continue;
+        if (label == chromosomeOfLabel.end() || label->second < 1 || label->second > autosomes)
+            continue;
         records[label->second].push_back(
             MapRecord{LeadingDigitsInt(field[2]), kept++, std::string(field[0])});
     }
@@ -86,8 +88,10 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
         const int count = static_cast<int>(chromosome.size());
         keys.resize(chromosome.size());
         for (int i = 0; i < count; ++i)
-            keys[i] = std::uint64_t{static_cast<std::uint32_t>(chromosome[i].position) ^ 0x80000000u} << 32 |
-                      static_cast<std::uint32_t>(i);
+            keys[i] =
+                std::uint64_t{static_cast<std::uint32_t>(chromosome[i].position) ^ 0x80000000u}
+                    << 32 |
+                static_cast<std::uint32_t>(i);
         std::sort(keys.begin(), keys.end());
         markerCount[c] = count;
         markerPosition[c].resize(count);
@@ -100,7 +104,8 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
         chromosome = {};
     }
     chrStart = ChromosomeOffsets(markerCount);
-    for (int c = 1; c <= autosomes; ++c) markerName[c] = nameList->names(chrStart[c], markerCount[c]);
+    for (int c = 1; c <= autosomes; ++c)
+        markerName[c] = nameList->names(chrStart[c], markerCount[c]);
     referenceStorage = std::move(nameList);
 
     // Visited in marker order, the names are read in sequence; a name listed twice keeps the
@@ -110,9 +115,11 @@ int Intensity::readMAPFile(const std::string& path, ReferenceReads* reads, Marke
     g = 0;
     for (int c = 1; c <= autosomes; ++c)
         for (int i = 0; i < markerCount[c]; ++i, ++g) {
-            const auto [place, added] = markerPlace.try_emplace(markerName[c][i], MarkerPlace{c, i});
+            const auto [place, added] = markerPlace.try_emplace(markerName[c][i],
+                                                                MarkerPlace{c, i});
             const MarkerPlace earlier = *place;
-            if (!added && orderAt[static_cast<std::size_t>(chrStart[earlier.chr] + earlier.index)] < orderAt[g])
+            if (!added && orderAt[static_cast<std::size_t>(chrStart[earlier.chr] + earlier.index)] <
+                              orderAt[g])
                 *place = MarkerPlace{c, i};
         }
 

@@ -12,7 +12,8 @@ MarkerLookup::MarkerLookup(const Intensity& store) : store_(store) {
 }
 
 MarkerPlace MarkerLookup::after(MarkerPlace place) const {
-    if (place.index + 1 < store_.markerCount[place.chr]) return MarkerPlace{place.chr, place.index + 1};
+    if (place.index + 1 < store_.markerCount[place.chr])
+        return MarkerPlace{place.chr, place.index + 1};
     for (int c = place.chr + 1; c <= store_.autosomes; ++c)
         if (store_.markerCount[c] > 0) return MarkerPlace{c, 0};
     return MarkerPlace{0, 0};

@@ -53,8 +53,8 @@ MarkerPlaces MarkerPlaces::View(const Records& records) {
 }
 
 void MarkerPlaces::refresh() {
-    view_ = Records{entries_.data(), entries_.size(), slots_.data(), slots_.size(),
-                    longText_.data(), longText_.size()};
+    view_ = Records{entries_.data(), entries_.size(),  slots_.data(),
+                    slots_.size(),   longText_.data(), longText_.size()};
     mask_ = slots_.empty() ? 0 : slots_.size() - 1;
 }
 
@@ -90,7 +90,9 @@ std::size_t MarkerPlaces::slotOf(std::string_view name, std::uint64_t hash) cons
     }
 }
 
-const MarkerPlace* MarkerPlaces::find(std::string_view name) const { return find(name, Hash(name)); }
+const MarkerPlace* MarkerPlaces::find(std::string_view name) const {
+    return find(name, Hash(name));
+}
 
 const MarkerPlace* MarkerPlaces::find(std::string_view name, std::uint64_t hash) const {
     if (mask_ == 0) return nullptr;

@@ -94,7 +94,9 @@ public:
     bool empty() const { return view_.entryCount == 0; }
 
     // Name and place of the k-th entry added.
-    std::string_view nameAt(std::size_t k) const { return NameOf(view_.entries[k], view_.longText); }
+    std::string_view nameAt(std::size_t k) const {
+        return NameOf(view_.entries[k], view_.longText);
+    }
     MarkerPlace placeAt(std::size_t k) const { return view_.entries[k].place; }
 
     void clear();
@@ -119,7 +121,8 @@ public:
         if (mask_ == 0) return;
         const std::uint64_t slot = view_.slots[hash & mask_];
         if (slot == 0) return;
-        const char* entry = reinterpret_cast<const char*>(view_.entries + ((slot & 0xFFFFFFFFu) - 1));
+        const char* entry = reinterpret_cast<const char*>(view_.entries +
+                                                          ((slot & 0xFFFFFFFFu) - 1));
         PrefetchLine(entry);
         PrefetchLine(entry + sizeof(Entry) - 1);
     }
@@ -131,7 +134,9 @@ public:
         return try_emplace(name, place);
     }
     std::pair<MarkerPlace*, bool> insert_or_assign(std::string_view name, MarkerPlace place);
-    MarkerPlace& operator[](std::string_view name) { return *try_emplace(name, MarkerPlace{}).first; }
+    MarkerPlace& operator[](std::string_view name) {
+        return *try_emplace(name, MarkerPlace{}).first;
+    }
 
 private:
     static std::string_view NameOf(const Entry& entry, const char* longText) {

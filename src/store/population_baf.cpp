@@ -16,8 +16,8 @@ Vector<float> ComputePopulationBAlleleFrequency(const ChromosomeGenotypes& genot
             const int called = count[0] + count[1] + count[2];
             const int alleles = count[1] + 2 * count[2];
             if (static_cast<double>(called) > 0.5 * columns)
-                frequency[chrStart[c] + i] =
-                    static_cast<float>(alleles) / static_cast<float>(2 * called);
+                frequency[chrStart[c] + i] = static_cast<float>(alleles) /
+                                             static_cast<float>(2 * called);
         }
     }
     return frequency;

@@ -24,8 +24,8 @@ void AppendToFile(const std::string& path, const std::string& text) {
     std::signal(SIGXFSZ, SIG_IGN);
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     if (fd < 0)
-        throw InputError("Results file " + path + " could not be opened for appending: " +
-                         std::strerror(errno));
+        throw InputError("Results file " + path +
+                         " could not be opened for appending: " + std::strerror(errno));
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
     std::size_t done = 0;

@@ -65,7 +65,8 @@ bool GuardMapping(const void* data, std::size_t size, const std::string& what,
     }
     for (Guard& guard : guards) {
         if (guard.begin.load(std::memory_order_relaxed) != 0) continue;
-        const std::string message = "\n" + what + " " + path + " changed while in use; the run stopped.\n";
+        const std::string message = "\n" + what + " " + path +
+                                    " changed while in use; the run stopped.\n";
         guard.messageSize = std::min(message.size(), kMessageBytes);
         std::memcpy(guard.message, message.data(), guard.messageSize);
         guard.end = reinterpret_cast<std::uintptr_t>(data) + size;

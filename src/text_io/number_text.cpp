@@ -36,8 +36,8 @@ std::size_t ParseDecimalFloat(std::string_view text, float& value) {
     DropPlusSign(rest);
     const std::size_t signLength = text.size() - rest.size();
     float parsed = 0.0f;
-    const auto [end, error] =
-        std::from_chars(rest.data(), rest.data() + rest.size(), parsed, std::chars_format::general);
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parsed,
+                                              std::chars_format::general);
     const std::size_t used = signLength + static_cast<std::size_t>(end - rest.data());
     if (error == std::errc::result_out_of_range) {
         // Underflow keeps strtof's denormal or zero; overflow is no number.
@@ -56,8 +56,8 @@ bool ParseLeadingDouble(std::string_view text, double& value) {
     if (ParseShortDecimal(text, value)) return true;
     if (!DropPlusSign(text)) return false;
     double parsed = 0.0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed,
+                                              std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         const std::string copy(text.data(), static_cast<std::size_t>(end - text.data()));
         parsed = std::strtod(copy.c_str(), nullptr);

@@ -36,7 +36,8 @@ inline bool ParseShortDecimal(std::string_view text, double& value) {
     std::uint64_t digits = 0;
     int count = 0;
     int fraction = 0;
-    for (; p != end && IsDigit(*p); ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    for (; p != end && IsDigit(*p); ++p, ++count)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
     if (p != end && *p == '.')
         for (++p; p != end && IsDigit(*p); ++p, ++count, ++fraction)
             digits = digits * 10 + static_cast<unsigned>(*p - '0');
@@ -92,8 +93,8 @@ ARRAYCNV_ALWAYS_INLINE bool ParseShortDecimalByWords(std::string_view text, doub
     using namespace number_text_detail;
     static constexpr double kPowerOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    static constexpr std::uint64_t kTen[] = {1,         10,         100,         1000,       10000,
-                                             100000,    1000000,    10000000,    100000000};
+    static constexpr std::uint64_t kTen[] = {1,      10,      100,      1000,     10000,
+                                             100000, 1000000, 10000000, 100000000};
     if constexpr (std::endian::native != std::endian::little) return false;
     if (text.size() < 8) return false;
     const char* p = text.data();
@@ -103,7 +104,8 @@ ARRAYCNV_ALWAYS_INLINE bool ParseShortDecimalByWords(std::string_view text, doub
     p += negative | (*p == '+');
     std::uint64_t whole = 0;
     int count = 0;
-    for (; p != end && IsDigit(*p) && count < 8; ++p, ++count) whole = whole * 10 + static_cast<unsigned>(*p - '0');
+    for (; p != end && IsDigit(*p) && count < 8; ++p, ++count)
+        whole = whole * 10 + static_cast<unsigned>(*p - '0');
     if (p == end || *p != '.') return false;
     const char* const fraction = p + 1;
     const int digits = static_cast<int>(end - fraction);
@@ -119,9 +121,12 @@ ARRAYCNV_ALWAYS_INLINE bool ParseShortDecimalByWords(std::string_view text, doub
         if (!AllDigits(first) || !AllDigits(last)) return false;
         part = EightDigits(first) * kTen[digits - 8] + EightDigits(last);
     }
-    const std::uint64_t all = whole * (digits <= 8 ? kTen[digits] : kTen[8] * kTen[digits - 8]) + part;
-    const double magnitude = static_cast<double>(static_cast<std::int64_t>(all)) / kPowerOfTen[digits];
-    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^ std::uint64_t{negative} << 63);
+    const std::uint64_t all = whole * (digits <= 8 ? kTen[digits] : kTen[8] * kTen[digits - 8]) +
+                              part;
+    const double magnitude = static_cast<double>(static_cast<std::int64_t>(all)) /
+                             kPowerOfTen[digits];
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^ std::uint64_t{negative}
+                                                                                << 63);
     return true;
 }
 

@@ -22,8 +22,8 @@ std::string HostName() {
     if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
     std::string host(name);
     for (char& c : host) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
         if (!plain) c = '_';
     }
     return host;

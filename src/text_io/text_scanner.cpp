@@ -25,11 +25,13 @@ LineTooLongError::LineTooLongError(const std::string& path, long line, std::size
     : InputError("File " + path + ": " +
                  (line > 0 ? "line " + std::to_string(line) : std::string("a line")) + " is " +
                  std::to_string(limit) + " bytes or longer"),
-      line_(line), limit_(limit) {}
+      line_(line),
+      limit_(limit) {}
 
 LineScanner::LineScanner(std::size_t blockSize, std::size_t maxLineLength)
     : buffer_(new char[FirstCapacity(blockSize, maxLineLength)]),
-      capacity_(FirstCapacity(blockSize, maxLineLength)), maxLineLength_(maxLineLength) {}
+      capacity_(FirstCapacity(blockSize, maxLineLength)),
+      maxLineLength_(maxLineLength) {}
 
 LineScanner::~LineScanner() {
     if (fd_ >= 0) ::close(fd_);

@@ -13,9 +13,7 @@
 namespace arraycnv {
 
 // White space of every text input: space, \t, \n, \v, \f and \r (so CRLF files read alike).
-inline bool IsSpace(char c) {
-    return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
-}
+inline bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
 
 // Decimal digit.
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
@@ -99,8 +97,8 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t maxLineLength_;  // 0: no limit
-    std::size_t begin_ = 0;  // first unread byte
-    std::size_t end_ = 0;    // end of the bytes read so far
+    std::size_t begin_ = 0;      // first unread byte
+    std::size_t end_ = 0;        // end of the bytes read so far
     int fd_ = -1;
     std::unique_ptr<ByteSource> source_;  // read instead of fd_ when set
     bool eof_ = false;

@@ -67,7 +67,8 @@ void ProgressBar::finish(std::int64_t done) {
 
 std::int64_t ProgressBar::step(std::int64_t done) const {
     if (total_ <= 0) return done / UnsizedStep(unit_, terminal_);
-    const std::int64_t permille = std::min<std::int64_t>(1000, std::max<std::int64_t>(0, done) * 1000 / total_);
+    const std::int64_t permille = std::min<std::int64_t>(
+        1000, std::max<std::int64_t>(0, done) * 1000 / total_);
     return terminal_ ? permille : permille / 100;
 }
 

@@ -10,7 +10,8 @@ namespace arraycnv {
 
 std::string VersionText(const std::string& tool) {
     const std::string commit = ARRAYCNV_BUILD_COMMIT;
-    return tool + " " + ARRAYCNV_VERSION + (commit.empty() ? "" : " (commit " + commit + ")") + "\n";
+    return tool + " " + ARRAYCNV_VERSION + (commit.empty() ? "" : " (commit " + commit + ")") +
+           "\n";
 }
 
 std::string BuildTypeWarning(const std::string& tool) {

@@ -34,7 +34,8 @@ TEST(CommandLineStyle, HelpVersionAndBadCommandsAlikeInEveryTool) {
         const CommandResult version = RunCommand(Tool(tool) + " --version", dir.path());
         EXPECT_EQ(version.status, 0);
         EXPECT_TRUE(std::regex_match(
-            version.out, std::regex(tool + " [0-9]+\\.[0-9]+\\.[0-9]+( \\(commit [0-9a-f]+(-modified)?\\))?\n")))
+            version.out,
+            std::regex(tool + " [0-9]+\\.[0-9]+\\.[0-9]+( \\(commit [0-9a-f]+(-modified)?\\))?\n")))
             << version.out;
 
         const CommandResult bad = RunCommand(Tool(tool) + " --no-such-option", dir.path());

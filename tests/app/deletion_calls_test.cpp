@@ -54,7 +54,8 @@ protected:
     std::vector<ResultRow> Run(const std::string& options, double& median, double& sd) {
         const CommandResult r = RunCommand(std::string(ARRAYCNV_BIN_DIR) +
                                                "/arraycnv --callcnv --filelist list.txt "
-                                               "--outfile out.txt " + options,
+                                               "--outfile out.txt " +
+                                               options,
                                            dir.path());
         EXPECT_EQ(r.status, 0) << r.err;
         std::istringstream quality(r.out);

@@ -39,10 +39,9 @@ TEST(DuplicationRun, PlantedDuplicationsAreCalledAsTypeThree) {
     WriteFile(dir.file("dup.txt"), TinySampleFile(markers, signals, 5));
     WriteFile(dir.file("list.txt"), "dup.txt D1\n");
 
-    const CommandResult r =
-        RunCommand(std::string(ARRAYCNV_BIN_DIR) +
-                       "/arraycnv --callcnv --filelist list.txt --outfile out.txt",
-                   dir.path());
+    const CommandResult r = RunCommand(
+        std::string(ARRAYCNV_BIN_DIR) + "/arraycnv --callcnv --filelist list.txt --outfile out.txt",
+        dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = Rows(ReadFile(dir.file("out.txt")));
     for (const Planted& p : planted) {

@@ -74,7 +74,8 @@ TEST_F(FaultTest, FullDiskStopsTheRunAtTheFirstRowsItCannotWrite) {
     WriteFile(dir.file("list.txt"), "s2.txt S2\ns1.txt S1\n");
     const CommandResult r = Run("--filelist list.txt --outfile /dev/full --no-cache");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "\nCould not write to results file /dev/full: No space left on device\n"))
+    EXPECT_TRUE(
+        Contains(r.err, "\nCould not write to results file /dev/full: No space left on device\n"))
         << r.err;
     EXPECT_FALSE(Contains(r.err, "CNV results saved"));
     // S2's quality line went out before its rows; the run ends there.
@@ -88,8 +89,7 @@ TEST_F(FaultTest, FileSizeLimitKeepsEveryRowAppendedBeforeItWhole) {
     // ulimit -f counts 512-byte blocks: 128 of them. Earlier runs left the file just short of
     // the limit: S2's rows still fit, S3's (as long as S2's) do not.
     const std::size_t limit = 128 * 512;
-    const std::string earlier =
-        std::string(limit - rows.size() - rows.size() / 2 - 1, 'x') + "\n";
+    const std::string earlier = std::string(limit - rows.size() - rows.size() / 2 - 1, 'x') + "\n";
     WriteFile(dir.file("out.txt"), earlier);
     WriteFile(dir.file("list.txt"), "s2.txt S2\ns2.txt S3\ns2.txt S4\n");
     // The reference cache is far beyond the limit: the run must do without it, not die.
@@ -108,7 +108,8 @@ TEST_F(FaultTest, StandardOutputThatCannotBeWrittenFailsTheRunAndKeepsTheCalls) 
     const std::string rows = RowsOfS2("S2");
     const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache >/dev/full");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "\nCould not write the quality lines to standard output\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "\nCould not write the quality lines to standard output\n"))
+        << r.err;
     EXPECT_EQ(ReadFile(dir.file("out.txt")), rows);
 }
 
@@ -116,7 +117,8 @@ TEST_F(FaultTest, ResultsFolderThatCannotBeWrittenStopsTheRunBeforeAnySample) {
     WriteFile(dir.file("list.txt"), "s1.txt S1\n");
     const CommandResult absent = Run("--filelist list.txt --outfile nofolder/out.txt --no-cache");
     EXPECT_EQ(absent.status, 1);
-    EXPECT_TRUE(Contains(absent.err, "Results file nofolder/out.txt could not be opened for appending"))
+    EXPECT_TRUE(
+        Contains(absent.err, "Results file nofolder/out.txt could not be opened for appending"))
         << absent.err;
     EXPECT_EQ(absent.out, "");
 
@@ -133,7 +135,8 @@ TEST_F(FaultTest, ResultsFolderThatCannotBeWrittenStopsTheRunBeforeAnySample) {
     ASSERT_EQ(::chmod(dir.file("ro").c_str(), 0555), 0);
     const CommandResult r = Run("--filelist list.txt --outfile ro/out.txt --no-cache", asUser);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "Results file ro/out.txt could not be opened for appending")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Results file ro/out.txt could not be opened for appending"))
+        << r.err;
     EXPECT_EQ(r.out, "");
 }
 
@@ -151,8 +154,9 @@ TEST_F(FaultTest, SampleFilesThatVanishOrEndEarlyMidRun) {
         "timeout 60 sh -c 'exec 3>first.pipe; rm s3.txt; mv s4.full s4.txt; cat s1.txt >&3' & ";
     const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache", writer);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "\nReading File:... 2 ... s3.txtIntensity file s3.txt could not "
-                                "be opened: No such file or directory\n"))
+    EXPECT_TRUE(Contains(r.err,
+                         "\nReading File:... 2 ... s3.txtIntensity file s3.txt could not "
+                         "be opened: No such file or directory\n"))
         << r.err;
     EXPECT_EQ(Lines(r.err).back(),
               "1 sample could not be read; no quality line or calls were written for it.");
@@ -217,17 +221,21 @@ TEST_F(FaultTest, HandMadeReferenceFilesCutShortAreWarnedOf) {
         std::string warning;  // empty: none
     } cases[] = {
         {"none", "Illumina.550k.pfb", map, ""},
-        {"a training panel of 90% of the markers", "Illumina.550K.training.genotype", firstLines(90), ""},
+        {"a training panel of 90% of the markers", "Illumina.550K.training.genotype",
+         firstLines(90), ""},
         {"a training panel cut to 2 lines", "Illumina.550K.training.genotype", firstLines(2),
-         "Warning: training genotype file ./configfile/Illumina.550K.training.genotype has lines for 2 "
+         "Warning: training genotype file ./configfile/Illumina.550K.training.genotype has lines "
+         "for 2 "
          "of the map's 100 markers (2%); the others count as genotype 0 in every panel sample. Is "
          "the file cut short, or made for another map?\n"},
-        {"a training panel of 89% of the markers", "Illumina.550K.training.genotype", firstLines(89),
-         "has lines for 89 of the map's 100 markers (89%)"},
-        {"a marker map cut in the middle of a line", "Illumina.550k.pfb", map.substr(0, map.size() - 3),
+        {"a training panel of 89% of the markers", "Illumina.550K.training.genotype",
+         firstLines(89), "has lines for 89 of the map's 100 markers (89%)"},
+        {"a marker map cut in the middle of a line", "Illumina.550k.pfb",
+         map.substr(0, map.size() - 3),
          "Warning: reference file ./configfile/Illumina.550k.pfb ends in the middle of a line (no "
          "line end after its last record): is it cut short?\n"},
-        {"a p-value table without its last line end", "Illumina.550.p.Del", table.substr(0, table.size() - 1),
+        {"a p-value table without its last line end", "Illumina.550.p.Del",
+         table.substr(0, table.size() - 1),
          "Warning: reference file ./configfile/Illumina.550.p.Del ends in the middle of a line"},
     };
     WriteFile(dir.file("list.txt"), "s2.txt S2\n");
@@ -235,10 +243,12 @@ TEST_F(FaultTest, HandMadeReferenceFilesCutShortAreWarnedOf) {
         SCOPED_TRACE(c.fault);
         const std::string kept = ReadFile(cfg + c.file);
         WriteFile(cfg + c.file, c.text);
-        // From the text files and from the cache they leave: the cut files are warned of either way.
+        // From the text files and from the cache they leave: the cut files are warned of either
+        // way.
         for (const char* cache : {" --no-cache", " --cache cache", " --cache cache"}) {
             std::filesystem::remove(dir.file("out.txt"));
-            const CommandResult r = Run("--filelist list.txt --outfile out.txt" + std::string(cache));
+            const CommandResult r = Run("--filelist list.txt --outfile out.txt" +
+                                        std::string(cache));
             EXPECT_EQ(r.status, 0) << r.err;
             if (c.warning.empty()) {
                 EXPECT_FALSE(Contains(r.err, "Warning")) << r.err;
@@ -258,8 +268,9 @@ TEST_F(FaultTest, MapWithoutAutosomesStopsTheRunAndLeavesTheResultsAlone) {
     WriteFile(dir.file("list.txt"), "s1.txt S1\n");
     const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "\nMAP file ./configfile/Illumina.550k.pfb holds no marker of "
-                                "chromosomes 1-22 named cn* or rs*\n"))
+    EXPECT_TRUE(Contains(r.err,
+                         "\nMAP file ./configfile/Illumina.550k.pfb holds no marker of "
+                         "chromosomes 1-22 named cn* or rs*\n"))
         << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadFile(dir.file("out.txt")), "earlier rows\n");
@@ -288,8 +299,9 @@ TEST_F(FaultTest, SampleWithoutAnyLrrIsReportedAndNotCalled) {
 TEST_F(FaultTest, SampleFileWithNoMapMarkerIsNotReadAndFailsTheRun) {
     ASSERT_EQ(RunCommand("gzip -c s1.txt > s1.txt.gz", dir.path()).status, 0);
     WriteFile(dir.file("header.txt"), "Name\tB Allele Freq\tLog R Ratio\n");
-    WriteFile(dir.file("other.txt"), "Name\tB Allele Freq\tLog R Ratio\ncnvi0001\t0.5\t0.1\n"
-                                     "kgp22\t0.1\t-0.2\n");
+    WriteFile(dir.file("other.txt"),
+              "Name\tB Allele Freq\tLog R Ratio\ncnvi0001\t0.5\t0.1\n"
+              "kgp22\t0.1\t-0.2\n");
     for (const char* file : {"/dev/null", "s1.txt.gz", "header.txt", "other.txt"}) {
         SCOPED_TRACE(file);
         WriteFile(dir.file("list.txt"), std::string(file) + " X\ns2.txt S2\n");
@@ -322,9 +334,10 @@ TEST_F(FaultTest, SampleFileWithFewerThanNinetyPercentOfTheMapIsReported) {
     WriteFile(dir.file("list.txt"), "s89.txt A\ns90.txt B\n");
     const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Contains(r.err, "\nReading File:... 1 ... s89.txt...Done.  \nIntensity file "
-                                "s89.txt: 89 of 100 map markers found (fewer than 90%); the "
-                                "others are missing\nNormalizing:... "))
+    EXPECT_TRUE(Contains(r.err,
+                         "\nReading File:... 1 ... s89.txt...Done.  \nIntensity file "
+                         "s89.txt: 89 of 100 map markers found (fewer than 90%); the "
+                         "others are missing\nNormalizing:... "))
         << r.err;
     EXPECT_TRUE(Contains(r.err, "\nReading File:... 2 ... s90.txt...Done.  \nNormalizing:... "))
         << r.err;
@@ -343,9 +356,10 @@ TEST_F(FaultTest, SampleFileWithoutLineEndsIsNotReadAndTheRunGoesOn) {
     WriteFile(dir.file("list.txt"), "endless.txt E\ns2.txt S2\n");
     const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "\nReading File:... 1 ... endless.txt\nIntensity file endless.txt: "
-                                "line 1 is 4194304 bytes or longer (no line end), more than a "
-                                "sample file's line may hold; the sample is not read\n"))
+    EXPECT_TRUE(Contains(r.err,
+                         "\nReading File:... 1 ... endless.txt\nIntensity file endless.txt: "
+                         "line 1 is 4194304 bytes or longer (no line end), more than a "
+                         "sample file's line may hold; the sample is not read\n"))
         << r.err;
     ASSERT_EQ(Lines(r.out).size(), 1u) << r.out;
     EXPECT_EQ(r.out.rfind("S2\t", 0), 0u);
@@ -383,15 +397,23 @@ TEST_F(FaultTest, SampleListLinesOfOtherThanTwoTokensAndSharedIdsAreNamed) {
         std::vector<std::string> messages;
         int samples;
     } cases[] = {
-        {"an ID with a space", "s1.txt sample one\ns2.txt S2\n", 1,
-         {"\n" + warned + "1 holds 3 tokens, not a file path and a sample ID; tokens pair up "
-                          "across lines, so the pairs after it shift\n",
+        {"an ID with a space",
+         "s1.txt sample one\ns2.txt S2\n",
+         1,
+         {"\n" + warned +
+              "1 holds 3 tokens, not a file path and a sample ID; tokens pair up "
+              "across lines, so the pairs after it shift\n",
           "\nSample list list.txt holds 5 tokens, an odd number: each sample needs a file path "
           "and an ID, so no sample is called\n"},
          0},
-        {"path and ID on lines of their own", "s1.txt\nS1\ns2.txt S2\n", 0,
-         {"\n" + warned + "1 holds 1 token,", "\n" + warned + "2 holds 1 token,"}, 2},
-        {"one ID for two files", "s1.txt S1\n\ns2.txt S2\ns3.txt S1\n", 0,
+        {"path and ID on lines of their own",
+         "s1.txt\nS1\ns2.txt S2\n",
+         0,
+         {"\n" + warned + "1 holds 1 token,", "\n" + warned + "2 holds 1 token,"},
+         2},
+        {"one ID for two files",
+         "s1.txt S1\n\ns2.txt S2\ns3.txt S1\n",
+         0,
          {"\nSample list list.txt: sample ID S1 on line 1 and again on line 4; the rows of both "
           "files will carry it\nReading File:... 1 ... s1.txt"},
          3},
@@ -401,7 +423,8 @@ TEST_F(FaultTest, SampleListLinesOfOtherThanTwoTokensAndSharedIdsAreNamed) {
         WriteFile(dir.file("list.txt"), c.list);
         const CommandResult r = Run("--filelist list.txt --outfile out.txt --no-cache");
         EXPECT_EQ(r.status, c.status) << r.err;
-        for (const std::string& message : c.messages) EXPECT_TRUE(Contains(r.err, message)) << r.err;
+        for (const std::string& message : c.messages)
+            EXPECT_TRUE(Contains(r.err, message)) << r.err;
         EXPECT_EQ(Lines(r.out).size(), static_cast<std::size_t>(c.samples)) << r.out;
         if (c.samples == 0) {
             EXPECT_FALSE(Contains(r.err, "Reading File")) << r.err;
@@ -413,9 +436,10 @@ TEST_F(FaultTest, UnknownPlatformNamesThePlatformsThatExist) {
     WriteFile(dir.file("list.txt"), "s1.txt S1\n");
     const CommandResult r = Run("--filelist list.txt --outfile out.txt --platform 3");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "\nMAP file  could not be opened\n--platform 3 selects no "
-                                "reference files: the platforms are 0 (Illumina 550k), 1 "
-                                "(Illumina 610k) and 2 (Illumina 660k)\n"))
+    EXPECT_TRUE(Contains(r.err,
+                         "\nMAP file  could not be opened\n--platform 3 selects no "
+                         "reference files: the platforms are 0 (Illumina 550k), 1 "
+                         "(Illumina 610k) and 2 (Illumina 660k)\n"))
         << r.err;
 }
 
@@ -430,8 +454,7 @@ TEST(ToolOutputTest, EveryToolFailsWhenStandardOutputCannotBeWritten) {
         EXPECT_FALSE(ok.out.empty());
         const CommandResult r = RunCommand(Tool(tool) + " --help >/dev/full", dir.path());
         EXPECT_NE(r.status, 0);
-        EXPECT_EQ(r.err, std::string(tool) +
-                             ": error: could not write standard output\n");
+        EXPECT_EQ(r.err, std::string(tool) + ": error: could not write standard output\n");
     }
 }
 

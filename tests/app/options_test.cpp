@@ -57,9 +57,10 @@ TEST(BadCommand, ReportEchoesOptionsButNotValuesAndCountsEveryArgument) {
 }
 
 TEST(Options, PrefixMatchingAndValues) {
-    ParsedCommand p = Parse({"--callcnv", "--filelist", "L", "--outfile", "", "--platfoo", "2",
-                             "-minimum", "5", "-chrid5", "7", "-max", "-sta", "-end", "4",
-                             "-NOnormalize", "--plat", "1", "-min", "-2147483648"});
+    ParsedCommand p = Parse({"--callcnv", "--filelist", "L", "--outfile",    "",       "--platfoo",
+                             "2",         "-minimum",   "5", "-chrid5",      "7",      "-max",
+                             "-sta",      "-end",       "4", "-NOnormalize", "--plat", "1",
+                             "-min",      "-2147483648"});
     ASSERT_TRUE(p.ok);
     const RunSettings& s = p.settings;
     EXPECT_EQ(s.listPath, "L");
@@ -80,13 +81,14 @@ TEST(Options, RefineTakesNoValueAndMatchesItsFirstEightCharacters) {
     EXPECT_FALSE(Parse({"--callcnv", "--filelist", "L", "--outfile", "O"}).settings.REFINE);
     EXPECT_FALSE(
         Parse({"--callcnv", "--filelist", "L", "--outfile", "O", "--refin"}).settings.REFINE);
-    const ParsedCommand p =
-        Parse({"--callcnv", "--refinement", "--filelist", "L", "--outfile", "O"});
+    const ParsedCommand p = Parse(
+        {"--callcnv", "--refinement", "--filelist", "L", "--outfile", "O"});
     ASSERT_TRUE(p.ok);
     EXPECT_TRUE(p.settings.REFINE);
     EXPECT_EQ(p.settings.listPath, "L");
     // --reference, which shares its first five characters, is another option.
-    const ParsedCommand r = Parse({"--callcnv", "--reference", "R", "--filelist", "L", "--outfile", "O"});
+    const ParsedCommand r = Parse(
+        {"--callcnv", "--reference", "R", "--filelist", "L", "--outfile", "O"});
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(r.settings.REFINE);
     EXPECT_TRUE(r.settings.REFERENCE);
@@ -129,9 +131,13 @@ TEST(Options, HelpAndVersionAreWholeWordsAndLeaveOtherArgumentsAlone) {
         {{"-min", "2147483648", "--help"}, true, false, false},
         {{"--callcnv", "--filelist", "L", "--outfile", "O", "-h"}, true, false, true},
         {{"--callcnv", "--filelist", "L", "--outfile", "O", "--helpme", "-hx", "--versions"},
-         false, false, true},
+         false,
+         false,
+         true},
         {{"--callcnv", "--filelist", "-h", "--outfile", "--help", "-pdel", "--version"},
-         false, false, true},
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         const ParsedCommand p = Parse(c.args);
@@ -141,8 +147,8 @@ TEST(Options, HelpAndVersionAreWholeWordsAndLeaveOtherArgumentsAlone) {
         if (c.help || c.version) continue;
         EXPECT_EQ(p.ok, c.ok);
     }
-    const ParsedCommand values =
-        Parse({"--callcnv", "--filelist", "-h", "--outfile", "--help", "-pdel", "--version"});
+    const ParsedCommand values = Parse(
+        {"--callcnv", "--filelist", "-h", "--outfile", "--help", "-pdel", "--version"});
     EXPECT_EQ(values.settings.listPath, "-h");
     EXPECT_EQ(values.settings.outPath, "--help");
     EXPECT_EQ(values.settings.pDelPath, "--version");
@@ -156,8 +162,8 @@ TEST(Options, IntegerValuesReadLikeDecimalPrefixes) {
         const char* text;
         int value;
     };
-    const Case cases[] = {{"5", 5}, {"  12abc", 12}, {"+7", 7}, {"-3", -3}, {"x9", 0}, {"", 0},
-                          {"2147483647", 2147483647}};
+    const Case cases[] = {{"5", 5}, {"  12abc", 12},           {"+7", 7}, {"-3", -3}, {"x9", 0},
+                          {"", 0},  {"2147483647", 2147483647}};
     for (const Case& c : cases) {
         ParsedCommand p = Parse({"--callcnv", "--filelist", "L", "--outfile", "O", "-sta", c.text});
         ASSERT_TRUE(p.ok) << c.text;
@@ -171,23 +177,38 @@ TEST(Platform, PathsAndMessages) {
         std::string message, map, genotypes, pDel, pDup;
     };
     const Case cases[] = {
-        {{}, "Using Default Platform: Illumina 550k.", "./configfile/Illumina.550k.pfb",
-         "./configfile/Illumina.550K.training.genotype", "./configfile/Illumina.550.p.Del",
+        {{},
+         "Using Default Platform: Illumina 550k.",
+         "./configfile/Illumina.550k.pfb",
+         "./configfile/Illumina.550K.training.genotype",
+         "./configfile/Illumina.550.p.Del",
          "./configfile/Illumina.550.p.Dup"},
-        {{"--platform", "0"}, "Data is come from Platform: Illumina 550k.",
-         "./configfile/Illumina.550k.pfb", "./configfile/Illumina.550K.training.genotype",
-         "./configfile/Illumina.550.p.Del", "./configfile/Illumina.550.p.Dup"},
-        {{"--platform", "1", "-pdel", "X"}, "Data is come from Platform: Illumina 610k.",
-         "./configfile/Illumina.610k.pfb", "./configfile/Illumina.610K.training.genotype", "X",
+        {{"--platform", "0"},
+         "Data is come from Platform: Illumina 550k.",
+         "./configfile/Illumina.550k.pfb",
+         "./configfile/Illumina.550K.training.genotype",
+         "./configfile/Illumina.550.p.Del",
+         "./configfile/Illumina.550.p.Dup"},
+        {{"--platform", "1", "-pdel", "X"},
+         "Data is come from Platform: Illumina 610k.",
+         "./configfile/Illumina.610k.pfb",
+         "./configfile/Illumina.610K.training.genotype",
+         "X",
          "./configfile/Illumina.610.p.Dup"},
-        {{"--platforms", "2"}, "Data is come from Platform: Illumina 660k.",
-         "./configfile/Illumina.660k.pfb", "./configfile/Illumina.660K.training.genotype",
-         "./configfile/Illumina.660.p.Del", "./configfile/Illumina.660.p.Dup"},
+        {{"--platforms", "2"},
+         "Data is come from Platform: Illumina 660k.",
+         "./configfile/Illumina.660k.pfb",
+         "./configfile/Illumina.660K.training.genotype",
+         "./configfile/Illumina.660.p.Del",
+         "./configfile/Illumina.660.p.Dup"},
         {{"--platform", "3", "-pdup", "Y"}, "", "", "", "", "Y"},
         // A reference folder of its own holds the platform's file names.
-        {{"--reference", "ref/cur", "--platform", "1"}, "Data is come from Platform: Illumina 610k.",
-         "ref/cur/Illumina.610k.pfb", "ref/cur/Illumina.610K.training.genotype",
-         "ref/cur/Illumina.610.p.Del", "ref/cur/Illumina.610.p.Dup"},
+        {{"--reference", "ref/cur", "--platform", "1"},
+         "Data is come from Platform: Illumina 610k.",
+         "ref/cur/Illumina.610k.pfb",
+         "ref/cur/Illumina.610K.training.genotype",
+         "ref/cur/Illumina.610.p.Del",
+         "ref/cur/Illumina.610.p.Dup"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> args = {"--callcnv", "--filelist", "L", "--outfile", "O"};

@@ -45,17 +45,21 @@ TEST(OutputCollisions, OneFileUnderAnyNameIsOneFileAndOnlyRegularFilesCollide) {
         {"", "", false},
     };
     for (const auto& c : cases) {
-        const std::string asInput = Refusal({{"QC table (--qc)", c.output}}, {{"sample list", c.other}});
-        const std::string asOutput = Refusal({{"results file", c.other}, {"QC table (--qc)", c.output}}, {});
+        const std::string asInput = Refusal({{"QC table (--qc)", c.output}},
+                                            {{"sample list", c.other}});
+        const std::string asOutput = Refusal(
+            {{"results file", c.other}, {"QC table (--qc)", c.output}}, {});
         if (!c.collides) {
             EXPECT_EQ(asInput, "") << c.output;
             EXPECT_EQ(asOutput, "") << c.output;
             continue;
         }
         EXPECT_EQ(asInput, "QC table (--qc) " + c.output + " is the same file as the sample list " +
-                               c.other + ": nothing was written; give each output a file of its own");
-        EXPECT_EQ(asOutput, "QC table (--qc) " + c.output + " is the same file as the results file " +
-                                c.other + ": nothing was written; give each output a file of its own");
+                               c.other +
+                               ": nothing was written; give each output a file of its own");
+        EXPECT_EQ(asOutput, "QC table (--qc) " + c.output +
+                                " is the same file as the results file " + c.other +
+                                ": nothing was written; give each output a file of its own");
     }
 }
 
@@ -96,17 +100,20 @@ TEST_F(CallerFaults, QcTableOrResultsOverAnInputOrEachOtherIsRefusedBeforeAnythi
          "QC table (--qc) configfile/Illumina.550.p.Del is the same file as the reference file "
          "./configfile/Illumina.550.p.Del"},
         {"--outfile list.txt",
-         "Results file (--outfile) list.txt is the same file as the sample list (--filelist) list.txt"},
+         "Results file (--outfile) list.txt is the same file as the sample list (--filelist) "
+         "list.txt"},
         {"--outfile s1.txt --sex sexes.txt",
-         "Results file (--outfile) s1.txt is the same file as the intensity file of sample S1 s1.txt"},
+         "Results file (--outfile) s1.txt is the same file as the intensity file of sample S1 "
+         "s1.txt"},
     };
-    const std::vector<std::string> kept = {"list.txt", "sexes.txt", "old.txt", "s1.txt", "s2.txt",
-                                           "configfile/Illumina.550.p.Del"};
+    const std::vector<std::string> kept = {
+        "list.txt", "sexes.txt", "old.txt", "s1.txt", "s2.txt", "configfile/Illumina.550.p.Del"};
     std::vector<std::string> before;
     for (const std::string& name : kept) before.push_back(ReadFile(dir.file(name)));
     for (const auto& c : cases) {
         const CommandResult run = RunCommand(
-            std::string(ARRAYCNV_BIN_DIR) + "/arraycnv --callcnv --filelist list.txt " + c.options, dir.path());
+            std::string(ARRAYCNV_BIN_DIR) + "/arraycnv --callcnv --filelist list.txt " + c.options,
+            dir.path());
         EXPECT_EQ(run.status, 1) << c.options;
         EXPECT_NE(run.err.find(std::string(c.message) +
                                ": nothing was written; give each output a file of its own\n"),
@@ -119,8 +126,9 @@ TEST_F(CallerFaults, QcTableOrResultsOverAnInputOrEachOtherIsRefusedBeforeAnythi
     }
     // Apart from each other and the inputs, the same run goes ahead, appending as ever.
     const CommandResult apart = RunCommand(
-        std::string(ARRAYCNV_BIN_DIR) + "/arraycnv --callcnv --filelist list.txt --outfile old.txt "
-                                        "--sex sexes.txt --qc qc.tsv",
+        std::string(ARRAYCNV_BIN_DIR) +
+            "/arraycnv --callcnv --filelist list.txt --outfile old.txt "
+            "--sex sexes.txt --qc qc.tsv",
         dir.path());
     EXPECT_EQ(apart.status, 0) << apart.err;
     EXPECT_EQ(ReadFile(dir.file("old.txt")).rfind(before[2], 0), 0u);

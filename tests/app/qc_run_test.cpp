@@ -24,10 +24,9 @@ ParsedCommand Parse(std::vector<const char*> args) {
 }
 
 TEST(QcOptions, MatchOnlyInFullAndTakeTheirValues) {
-    const RunSettings s =
-        Parse({"--qc", "q.tsv", "--qc-max-wf", "0.1", "--qc-max-lrr-sd", "0.4",
-               "--qc-max-baf-drift", "0.02", "--gc-adjust"})
-            .settings;
+    const RunSettings s = Parse({"--qc", "q.tsv", "--qc-max-wf", "0.1", "--qc-max-lrr-sd", "0.4",
+                                 "--qc-max-baf-drift", "0.02", "--gc-adjust"})
+                              .settings;
     EXPECT_TRUE(s.QC);
     EXPECT_EQ(s.qcPath, "q.tsv");
     EXPECT_EQ(s.qcMaxWf, "0.1");
@@ -73,15 +72,17 @@ TEST(QcTable, PassFailNamesEveryFailedCriterion) {
         const std::vector<std::string> header = TabFields(QcHeader());
         ASSERT_EQ(fields.size(), header.size());
         EXPECT_EQ(fields[header.size() - 2], c.verdict);
-        EXPECT_EQ(TabFields(QcLine(row, QcLimits{}).substr(0, QcLine(row, QcLimits{}).size() - 1)).back(),
-                  c.failed);
+        EXPECT_EQ(
+            TabFields(QcLine(row, QcLimits{}).substr(0, QcLine(row, QcLimits{}).size() - 1)).back(),
+            c.failed);
     }
 }
 
 TEST(QcTable, HeaderAndFormats) {
     EXPECT_EQ(QcHeader(),
               "sample\tLRR_median\tLRR_robust_SD\tLRR_SD\tBAF_drift\tWF\tGCWF\tWF_adjusted\t"
-              "GCWF_adjusted\thet_BAF_share\tsex\tX_het_share\tX_LRR_shift\tsex_check\tcalls\tQC\tfailed\n");
+              "GCWF_adjusted\thet_BAF_share\tsex\tX_het_share\tX_LRR_shift\tsex_"
+              "check\tcalls\tQC\tfailed\n");
     QcRow row;
     row.sample = "S7";
     row.quality = Vector<float>(2, 0.0f);
@@ -92,7 +93,8 @@ TEST(QcTable, HeaderAndFormats) {
     row.signal = {0.16789, 0.001234, 0.33333};
     row.read = {0.0123456, NAN, 12};
     EXPECT_EQ(QcLine(row, QcLimits{}),
-              "S7\t-0.125\t0.2\t0.1679\t0.00123\t0.0123\tNA\tNA\tNA\t0.3333\tNA\tNA\tNA\tNA\t3\tpass\tnone\n");
+              "S7\t-0.125\t0.2\t0.1679\t0.00123\t0.0123\tNA\tNA\tNA\t0."
+              "3333\tNA\tNA\tNA\tNA\t3\tpass\tnone\n");
     // A given sex the signal contradicts is kept, and fails the sample.
     row.sex = "M";
     row.xHetShare = 0.41234;
@@ -113,8 +115,9 @@ protected:
         std::string gc = "Name\tChr\tPosition\tGC\n";
         for (int c = 1; c <= static_cast<int>(markers.size()); ++c)
             for (int i = 0; i < markers[static_cast<std::size_t>(c - 1)]; ++i)
-                gc += "rs" + std::to_string(c) + "_" + std::to_string(i) + "\t" + std::to_string(c) +
-                      "\t" + std::to_string(1000 * (i + 1)) + "\t" + Percent(i) + "\n";
+                gc += "rs" + std::to_string(c) + "_" + std::to_string(i) + "\t" +
+                      std::to_string(c) + "\t" + std::to_string(1000 * (i + 1)) + "\t" +
+                      Percent(i) + "\n";
         WriteFile(dir.file("configfile/Illumina.550k.gcmodel"), gc);
         // The sample: tiny noise plus 0.1 x the GC wave.
         std::istringstream lines(TinySampleFile(markers, {}, 3));
@@ -215,7 +218,8 @@ TEST_F(QcRun, TheLikelihoodCallerReadsTheAdjustedLrr) {
         char number[32];
         for (int i = 0; i < values.dim(); ++i) {
             std::snprintf(number, sizeof number, "%.9g", static_cast<double>(values[i]));
-            text += names[static_cast<std::size_t>(i)] + "\t" + bafs[static_cast<std::size_t>(i)] + "\t" + number + "\n";
+            text += names[static_cast<std::size_t>(i)] + "\t" + bafs[static_cast<std::size_t>(i)] +
+                    "\t" + number + "\n";
         }
         WriteFile(path, text);
     };
@@ -247,8 +251,10 @@ TEST_F(QcRun, GcAdjustCountsOnlyTheMarkersWithAGcValue) {
     WriteFile(dir.file("configfile/Illumina.550k.gcmodel"), model);
     const CommandResult run = Run(" --gc-adjust");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("GC model: ./configfile/Illumina.550k.gcmodel, 1 GC columns, 6000 of 8000 markers"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(
+            "GC model: ./configfile/Illumina.550k.gcmodel, 1 GC columns, 6000 of 8000 markers"),
+        std::string::npos)
         << run.err;
 }
 
@@ -265,7 +271,8 @@ TEST_F(QcRun, GcAdjustWithoutAGcModelIsRefused) {
     EXPECT_EQ(QcFields("q.tsv")[6], "NA");
     const CommandResult badLimit = Run(" --qc q.tsv --qc-max-wf x");
     EXPECT_EQ(badLimit.status, 1);
-    EXPECT_NE(badLimit.err.find("--qc-max-wf x: expected a number of at least 0"), std::string::npos);
+    EXPECT_NE(badLimit.err.find("--qc-max-wf x: expected a number of at least 0"),
+              std::string::npos);
 }
 
 }  // namespace

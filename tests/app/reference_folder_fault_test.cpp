@@ -16,29 +16,39 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBin = ARRAYCNV_BIN_DIR;
-const std::string kCaller = kBin + "/arraycnv --callcnv --filelist sim/samples.list --outfile calls.txt";
+const std::string kCaller = kBin +
+                            "/arraycnv --callcnv --filelist sim/samples.list --outfile calls.txt";
 
 // A folder the builder wrote as ./configfile, with three simulated samples in sim/.
 class ReferenceFolderFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(RunCommand(kBin + "/reference/arraycnv-reference --markers 6000 --null-samples 6 -q",
-                             dir.path()).status, 0);
+        ASSERT_EQ(
+            RunCommand(kBin + "/reference/arraycnv-reference --markers 6000 --null-samples 6 -q",
+                       dir.path())
+                .status,
+            0);
         ASSERT_EQ(RunCommand(kBin + "/simulate/arraycnv-simulate --reference configfile --out sim "
                                     "--samples 3 --null-samples 1 --cnvs 5",
-                             dir.path()).status, 0);
+                             dir.path())
+                      .status,
+                  0);
     }
-    CommandResult Call(const std::string& options) { return RunCommand(kCaller + options, dir.path()); }
+    CommandResult Call(const std::string& options) {
+        return RunCommand(kCaller + options, dir.path());
+    }
     std::string file(const std::string& name) const { return dir.file("configfile/" + name); }
 
     // The run stops before any sample with one message about configfile's file name.
     void ExpectRefused(const CommandResult& r, const std::string& name, const std::string& how) {
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("\nReference file ./configfile/" + name + " " + how), std::string::npos)
-            << r.err;
-        EXPECT_NE(r.err.find("the folder is not the reference its manifest ./configfile/manifest.tsv "
-                             "describes"),
+        EXPECT_NE(r.err.find("\nReference file ./configfile/" + name + " " + how),
                   std::string::npos)
+            << r.err;
+        EXPECT_NE(
+            r.err.find("the folder is not the reference its manifest ./configfile/manifest.tsv "
+                       "describes"),
+            std::string::npos)
             << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(fs::exists(dir.file("calls.txt")));
@@ -123,8 +133,9 @@ TEST_F(ReferenceFolderFaults, FileReadButNotListedIsRefused) {
 
 // The standard error of a run without its one line that names the manifest.
 std::string WithoutManifestNote(std::string err) {
-    const std::string note = "Reference folder ./configfile is read by its manifest ./configfile/manifest.tsv "
-                             "(marker names: classic)\n";
+    const std::string note =
+        "Reference folder ./configfile is read by its manifest ./configfile/manifest.tsv "
+        "(marker names: classic)\n";
     const std::size_t at = err.find(note);
     EXPECT_NE(at, std::string::npos) << err;
     return at == std::string::npos ? err : err.erase(at, note.size());
@@ -156,12 +167,18 @@ TEST(ReferenceFolderByManifest, BuiltFolderWithoutReferenceIsReadByItsManifest) 
     TempDir dir;
     WriteFile(dir.file("map.pfb"), SmallHumanMapWithX(true));
     ASSERT_EQ(RunCommand(kBin + "/reference/arraycnv-reference --map map.pfb --null-samples 6 -q",
-                         dir.path()).status, 0);
-    ASSERT_EQ(RunCommand(kBin + "/simulate/arraycnv-simulate --reference configfile --out sim "
-                                "--samples 3 --null-samples 0 --cnvs 4 --min-length 10 --max-length 60 "
-                                "--min-gap 20 --sex-chromosome-cnvs 1",
-                         dir.path()).status, 0);
-    const CommandResult own = RunCommand(kCaller + " --reference ./configfile --platform 0", dir.path());
+                         dir.path())
+                  .status,
+              0);
+    ASSERT_EQ(
+        RunCommand(kBin + "/simulate/arraycnv-simulate --reference configfile --out sim "
+                          "--samples 3 --null-samples 0 --cnvs 4 --min-length 10 --max-length 60 "
+                          "--min-gap 20 --sex-chromosome-cnvs 1",
+                   dir.path())
+            .status,
+        0);
+    const CommandResult own = RunCommand(kCaller + " --reference ./configfile --platform 0",
+                                         dir.path());
     ASSERT_EQ(own.status, 0) << own.err;
     const std::string calls = ReadFile(dir.file("calls.txt"));
     fs::remove(dir.file("calls.txt"));

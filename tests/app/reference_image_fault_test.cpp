@@ -42,9 +42,9 @@ protected:
     }
     // A run limited to a minute, so that a run that hangs fails instead of stopping the suite.
     CommandResult Run(const std::string& args, const std::string& in = "") {
-        return RunCommand("timeout 60 " + Caller() + " --callcnv --filelist " +
-                              dir.file("list.txt") + " " + args,
-                          in.empty() ? dir.path() : in);
+        return RunCommand(
+            "timeout 60 " + Caller() + " --callcnv --filelist " + dir.file("list.txt") + " " + args,
+            in.empty() ? dir.path() : in);
     }
     TempDir dir;
 };
@@ -97,7 +97,8 @@ TEST_F(ReferenceImageFault, ReferencesSharingOneCacheFolderKeepOneImageEach) {
     ASSERT_EQ(Run(shared + " --outfile a2.txt", dir.file("a")).status, 0);
     ASSERT_EQ(Run(shared + " --outfile b.txt", dir.file("b")).status, 0);
     ASSERT_EQ(FilesEndingIn(dir.file("shared"), ".cache").size(), 2u);
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     const auto images = FilesEndingIn(dir.file("shared"), ".cache");
     ASSERT_EQ(::stat(images[0].c_str(), &before), 0);
     ASSERT_EQ(Run(shared + " --outfile a3.txt", dir.file("a")).status, 0);
@@ -114,7 +115,8 @@ TEST_F(ReferenceImageFault, ReferencesSharingOneCacheFolderKeepOneImageEach) {
 TEST_F(ReferenceImageFault, ImageIsCheckedAgainstTheFoldersManifest) {
     ReferenceManifest manifest;
     for (const auto& entry : std::filesystem::directory_iterator(dir.file("configfile")))
-        manifest.files.push_back({entry.path().filename().string(), DigestFile(entry.path().string())});
+        manifest.files.push_back(
+            {entry.path().filename().string(), DigestFile(entry.path().string())});
     WriteReferenceManifest(dir.file("configfile"), manifest);
     ASSERT_EQ(Run("--outfile first.txt").status, 0);
     ASSERT_EQ(FilesEndingIn(dir.file("configfile"), ".cache").size(), 1u);

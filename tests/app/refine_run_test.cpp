@@ -110,8 +110,8 @@ TEST_F(RefineRun, ReadsTheRefineTablesOnlyWithRefine) {
               std::string::npos)
         << oneMissing.err;
     EXPECT_NE(Deletions("one.txt")[0][13], "0.5");
-    const CommandResult chosen =
-        Run("chosen.txt", " --refine -pdel configfile/Illumina.550.refine.p.Dup");
+    const CommandResult chosen = Run("chosen.txt",
+                                     " --refine -pdel configfile/Illumina.550.refine.p.Dup");
     ASSERT_EQ(chosen.status, 0) << chosen.err;
     EXPECT_EQ(chosen.err.find("Warning"), std::string::npos) << chosen.err;
     EXPECT_EQ(Deletions("chosen.txt")[0][13], "0.5");

@@ -54,8 +54,8 @@ TEST_F(RunTest, MessagesQualityLinesAndCalls) {
     // Every chromosome number is announced, also those without markers.
     std::string chromosomes;
     for (int c = 1; c <= 22; ++c) chromosomes += " " + std::to_string(c);
-    const std::string sampleMessages =
-        "...Done.  \nNormalizing:... \nCalling CNV:... " + chromosomes + "...Done. Time: T";
+    const std::string sampleMessages = "...Done.  \nNormalizing:... \nCalling CNV:... " +
+                                       chromosomes + "...Done. Time: T";
     EXPECT_EQ(MaskTimes(r.err),
               "Using Default Platform: Illumina 550k.\n"
               "\nCalling CNV on all chromosomes.\n"
@@ -63,9 +63,9 @@ TEST_F(RunTest, MessagesQualityLinesAndCalls) {
               "\nRead configuration files ...Done.\n"
               "\nReading Training Genotype File... Total Number of Markers: 100...Done."
               "Time: T\nComputing Population Allele Frequency:... ...Done. Time: T"
-              "\nReading File:... 1 ... s1.txt" + sampleMessages +
-              "\nReading File:... 2 ... s2.txt" + sampleMessages +
-              "\n\nCNV results saved to file: out.txt\n");
+              "\nReading File:... 1 ... s1.txt" +
+                  sampleMessages + "\nReading File:... 2 ... s2.txt" + sampleMessages +
+                  "\n\nCNV results saved to file: out.txt\n");
     const auto quality = Lines(r.out);
     ASSERT_EQ(quality.size(), 2u);
     EXPECT_TRUE(std::regex_match(quality[0], std::regex("S1\t-?[0-9.e-]+\t0\\.1[0-9]*")))
@@ -79,7 +79,8 @@ TEST_F(RunTest, MessagesQualityLinesAndCalls) {
         std::stringstream fields(row);
         for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
         ASSERT_EQ(f.size(), 14u) << row;
-        if (f[0] == "S2" && f[1] == "1" && f[10] == "1" && std::stoi(f[2]) <= 24 && std::stoi(f[3]) >= 33)
+        if (f[0] == "S2" && f[1] == "1" && f[10] == "1" && std::stoi(f[2]) <= 24 &&
+            std::stoi(f[3]) >= 33)
             deletionFound = true;
     }
     EXPECT_TRUE(deletionFound) << ReadFile(dir.file("out.txt"));
@@ -230,16 +231,18 @@ TEST_F(RunTest, ThreadsGiveTheBytesOfASingleThreadedRun) {
     EXPECT_EQ(one.status, 1);  // absent.txt
     EXPECT_EQ(four.status, 1);
     EXPECT_EQ(one.out, four.out);
-    EXPECT_EQ(MaskTimes(one.err), std::regex_replace(MaskTimes(four.err),
-                                                     std::regex("four\\.txt"), "one.txt"));
+    EXPECT_EQ(MaskTimes(one.err),
+              std::regex_replace(MaskTimes(four.err), std::regex("four\\.txt"), "one.txt"));
     EXPECT_EQ(ReadFile(dir.file("one.txt")), ReadFile(dir.file("four.txt")));
     EXPECT_FALSE(ReadFile(dir.file("one.txt")).empty());
 
     // Both streams into one file (as a cluster job log has them): each quality line still
     // stands between its sample's "Normalizing" and "Calling CNV" messages.
     auto merged = [&](const char* threads) {
-        return MaskTimes(RunCommand(Caller() + " --callcnv --filelist list.txt --outfile m.txt"
-                                               " --threads " + threads + " 2>&1",
+        return MaskTimes(RunCommand(Caller() +
+                                        " --callcnv --filelist list.txt --outfile m.txt"
+                                        " --threads " +
+                                        threads + " 2>&1",
                                     dir.path())
                              .out);
     };
@@ -272,13 +275,15 @@ TEST_F(RunTest, CachedReferenceReadsTheSameAndIsRebuiltWhenStaleOrDamaged) {
     const CommandResult warm = Run("--filelist list.txt --outfile warm.txt");
     ASSERT_EQ(warm.status, 0) << warm.err;
     EXPECT_EQ(warm.out, cold.out);
-    EXPECT_EQ(MaskTimes(warm.err), std::regex_replace(MaskTimes(cold.err), std::regex("cold"),
-                                                      "warm"));
+    EXPECT_EQ(MaskTimes(warm.err),
+              std::regex_replace(MaskTimes(cold.err), std::regex("cold"), "warm"));
     EXPECT_EQ(ReadFile(dir.file("warm.txt")), ReadFile(dir.file("cold.txt")));
 
     // One image serves every choice of p-value tables, read apart from it; and --refine.
-    for (const std::string& options : {std::string("--refine"), std::string("-pdup configfile/Illumina.550.p.Del")}) {
-        const CommandResult uncached = Run("--filelist list.txt --outfile a.txt --no-cache " + options);
+    for (const std::string& options :
+         {std::string("--refine"), std::string("-pdup configfile/Illumina.550.p.Del")}) {
+        const CommandResult uncached = Run("--filelist list.txt --outfile a.txt --no-cache " +
+                                           options);
         const CommandResult cached = Run("--filelist list.txt --outfile b.txt " + options);
         ASSERT_EQ(cached.status, 0) << cached.err;
         EXPECT_EQ(cached.out, uncached.out) << options;
@@ -315,8 +320,8 @@ TEST_F(RunTest, CachedReferenceReadsTheSameAndIsRebuiltWhenStaleOrDamaged) {
     EXPECT_EQ(ReadFile(dir.file("stale.txt")), ReadFile(dir.file("cold.txt")));
 
     // Without a usable location the run only loses the speed-up.
-    const CommandResult uncached =
-        Run("--filelist list.txt --outfile nocache.txt --cache /nonexistent-dir");
+    const CommandResult uncached = Run(
+        "--filelist list.txt --outfile nocache.txt --cache /nonexistent-dir");
     EXPECT_EQ(uncached.status, 0) << uncached.err;
     EXPECT_EQ(ReadFile(dir.file("nocache.txt")), ReadFile(dir.file("stale.txt")));
 }

@@ -40,8 +40,8 @@ TEST(SampleProgress, RedrawsOneLineWithWhatMustBeSeenAboveIt) {
     {
         SampleProgress progress(3, err, out, [&] { return now; });
         now = 160;
-        progress.sampleDone({{false, "\nReading File:... 1 ... a.txt...Done."}, {true, "A\t0\t0.1\n"}},
-                            true);
+        progress.sampleDone(
+            {{false, "\nReading File:... 1 ... a.txt...Done."}, {true, "A\t0\t0.1\n"}}, true);
         now = 170;
         progress.sampleDone({{false, "\nReading File:... 2 ... b.txt"},
                              {false, "Intensity file b.txt could not be opened\n"}},
@@ -58,7 +58,8 @@ TEST(SampleProgress, RedrawsOneLineWithWhatMustBeSeenAboveIt) {
 }
 
 // Output of a child whose standard error is a terminal (standard output: a file).
-std::string StandardErrorOnTerminal(const std::string& command, const std::string& dir, int& status) {
+std::string StandardErrorOnTerminal(const std::string& command, const std::string& dir,
+                                    int& status) {
     int master = -1, slave = -1;
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "openpty failed";
     const pid_t child = ::fork();
@@ -75,9 +76,12 @@ std::string StandardErrorOnTerminal(const std::string& command, const std::strin
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-        else if (n < 0 && errno == EINTR) continue;
-        else break;  // EIO once the child has closed the terminal
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;  // EIO once the child has closed the terminal
     }
     ::close(master);
     int raw = 0;
@@ -103,8 +107,8 @@ TEST(SampleProgress, CallerShowsOneLineOnATerminalAndEveryMessageInALog) {
     for (const char* threads : {"1", "2"}) {
         SCOPED_TRACE(threads);
         int status = 0;
-        const std::string shown =
-            StandardErrorOnTerminal(command + " --threads " + threads, dir.path(), status);
+        const std::string shown = StandardErrorOnTerminal(command + " --threads " + threads,
+                                                          dir.path(), status);
         EXPECT_EQ(status, 1);  // a sample was not read
         EXPECT_NE(shown.find("\r4 of 4 samples, "), std::string::npos) << shown;
         EXPECT_NE(shown.find("Intensity file absent.txt could not be opened"), std::string::npos)
@@ -113,8 +117,8 @@ TEST(SampleProgress, CallerShowsOneLineOnATerminalAndEveryMessageInALog) {
         EXPECT_NE(shown.find("CNV results saved to file: calls.txt"), std::string::npos) << shown;
         const std::string quality = testing::ReadFile(dir.file("stdout.txt"));
         EXPECT_EQ(quality.substr(0, 3), "S0\t");
-        const testing::CommandResult logged =
-            testing::RunCommand(command + " --threads " + threads, dir.path());
+        const testing::CommandResult logged = testing::RunCommand(command + " --threads " + threads,
+                                                                  dir.path());
         EXPECT_EQ(logged.out, quality);
         EXPECT_NE(logged.err.find("Reading File:... 1 ... s0.txt"), std::string::npos);
         EXPECT_EQ(logged.err.find(" samples"), std::string::npos) << logged.err;

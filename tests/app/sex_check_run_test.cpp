@@ -20,8 +20,8 @@ protected:
         WriteTinyReference(dir.path(), {3000});
         std::string map = "Name\tChr\tPosition\tPFB\n";
         for (int i = 0; i < 300; ++i)
-            map += "rsX" + std::to_string(i) + "\tX\t" + std::to_string(i < 20 ? 100000 + i : 3000000 + 1000 * i) +
-                   "\t0.5\n";
+            map += "rsX" + std::to_string(i) + "\tX\t" +
+                   std::to_string(i < 20 ? 100000 + i : 3000000 + 1000 * i) + "\t0.5\n";
         WriteFile(dir.file("configfile/Illumina.550k.sexchr.pfb"), map);
         const std::string sample = TinySampleFile({3000}, {}, 3);
         std::string female = sample, male = sample;
@@ -30,7 +30,10 @@ protected:
             const bool par = i < 20;
             std::snprintf(line, sizeof line, "rsX%d\t%s\t%s\n", i, i % 2 ? "0.5" : "0.01", "0.02");
             female += line;
-            std::snprintf(line, sizeof line, "rsX%d\t%s\t%s\n", i, par && i % 2 ? "0.5" : i % 3 ? "0.99" : "0.01",
+            std::snprintf(line, sizeof line, "rsX%d\t%s\t%s\n", i,
+                          par && i % 2 ? "0.5"
+                          : i % 3      ? "0.99"
+                                       : "0.01",
                           par ? "0.02" : "-0.45");
             male += line;
         }
@@ -69,7 +72,8 @@ TEST_F(SexCheckRun, InfersTheSexAndFlagsAGivenSexTheSignalContradicts) {
     EXPECT_EQ(rows[2][10], "M");
     EXPECT_EQ(rows[2][11], "0.0000");  // PAR1's heterozygous markers left out
     EXPECT_LT(std::stod(rows[2][12]), -0.3);
-    EXPECT_NE(inferred.err.find("Sex check: 280 chromosome X markers"), std::string::npos) << inferred.err;
+    EXPECT_NE(inferred.err.find("Sex check: 280 chromosome X markers"), std::string::npos)
+        << inferred.err;
 
     WriteFile(dir.file("sexes.txt"), "F1 F\n\nM1\tF\n");
     const CommandResult given = Run(" --qc given.tsv --sex sexes.txt");
@@ -114,7 +118,8 @@ TEST_F(SexCheckRun, ABadSexFileStopsTheRunBeforeAnythingIsWritten) {
         const char* message;
     } cases[] = {
         {"F1 F\nM1 male\n",
-         "Sex file sexes.txt line 2: sex 'male' of sample M1 is not M, F, 1 (male), 2 (female) or 0 "
+         "Sex file sexes.txt line 2: sex 'male' of sample M1 is not M, F, 1 (male), 2 (female) or "
+         "0 "
          "(unknown)"},
         {"F1 3\n", "Sex file sexes.txt line 1: sex '3' of sample F1 is not M, F, 1 (male)"},
         {"F1 0\nF1 F\n", "Sex file sexes.txt line 2: sample F1 is listed twice"},

@@ -33,7 +33,8 @@ protected:
         std::filesystem::remove(dir.file("out.txt"));
         CommandResult r = RunCommand(before + Caller() +
                                          " --callcnv --filelist list.txt --outfile out.txt"
-                                         " --no-cache --threads " + threads,
+                                         " --no-cache --threads " +
+                                         threads,
                                      dir.path());
         r.err = MaskTimes(r.err);
         r.out += ReadFile(dir.file("out.txt"));  // compared together with the quality lines
@@ -58,7 +59,8 @@ TEST_F(ThreadLimitsTest, ThreadsTheSystemRefusesLeaveTheRunToThoseStarted) {
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #endif
     std::string list;
-    for (int i = 0; i < 16; ++i) list += (i % 2 ? "s2.txt S" : "s1.txt S") + std::to_string(i) + "\n";
+    for (int i = 0; i < 16; ++i)
+        list += (i % 2 ? "s2.txt S" : "s1.txt S") + std::to_string(i) + "\n";
     WriteFile(dir.file("list.txt"), list);
     const CommandResult one = Run("1");
     ASSERT_EQ(one.status, 0) << one.err;

@@ -46,8 +46,8 @@ protected:
                                 const std::string& flags = "--cores 2 --keep-going --quiet") const {
         return "snakemake -s " ARRAYCNV_SOURCE_DIR "/workflow/Snakefile " + flags +
                " --config samples=" + dir_.file("list.txt") + " workdir=" + dir_.path() +
-               " outdir=" + dir_.file("out") + " shard_size=3 arraycnv=" + Caller() + " 'options=" +
-               options + "'" + more;
+               " outdir=" + dir_.file("out") + " shard_size=3 arraycnv=" + Caller() +
+               " 'options=" + options + "'" + more;
     }
     CommandResult RunWorkflow(const std::string& options = "") const {
         return RunCommand(WorkflowCommand(options), dir_.path());
@@ -56,8 +56,9 @@ protected:
     // One run of the caller over the whole list, into a fresh results file.
     CommandResult RunSingle(const std::string& options = "") const {
         std::filesystem::remove(dir_.file("single.txt"));
-        return RunCommand(Caller() + " --callcnv --filelist list.txt --outfile single.txt " + options,
-                          dir_.path());
+        return RunCommand(
+            Caller() + " --callcnv --filelist list.txt --outfile single.txt " + options,
+            dir_.path());
     }
 
     // The merged files are the bytes of one run of the caller over the current list; with --qc
@@ -75,7 +76,8 @@ protected:
     }
 
     std::filesystem::file_time_type ShardTime(int k) const {
-        return std::filesystem::last_write_time(dir_.file("out/shards/quality." + std::to_string(k) + ".txt"));
+        return std::filesystem::last_write_time(
+            dir_.file("out/shards/quality." + std::to_string(k) + ".txt"));
     }
 
     static std::string Caller() { return std::string(ARRAYCNV_BIN_DIR) + "/arraycnv"; }
@@ -156,51 +158,58 @@ protected:
         std::string map = "Name\tChr\tPosition\tPFB\n";
         for (int chr = 1; chr <= 22; ++chr)
             for (int i = 0; i < 100; ++i)
-                map += "rs" + std::to_string(chr) + "_" + std::to_string(i) + "\t" + std::to_string(chr) + "\t" +
-                       std::to_string(100000 + 20000 * i) + "\t0.5\n";
+                map += "rs" + std::to_string(chr) + "_" + std::to_string(i) + "\t" +
+                       std::to_string(chr) + "\t" + std::to_string(100000 + 20000 * i) + "\t0.5\n";
         for (int i = 0; i < 300; ++i)
-            map += "rsX" + std::to_string(i) + "\tX\t" + std::to_string(3000000 + 100000 * i) + "\t0.4\n";
+            map += "rsX" + std::to_string(i) + "\tX\t" + std::to_string(3000000 + 100000 * i) +
+                   "\t0.4\n";
         WriteFile(dir_.file("map.pfb"), map);
         BuildReference();
-        const CommandResult simulated =
-            RunCommand(Tool("simulate/arraycnv-simulate") + " --reference ref --out sim --samples 7 --null-samples 1"
-                                                            " --cnvs 3 --max-length 30 --min-gap 20",
-                       dir_.path());
+        const CommandResult simulated = RunCommand(
+            Tool("simulate/arraycnv-simulate") +
+                " --reference ref --out sim --samples 7 --null-samples 1"
+                " --cnvs 3 --max-length 30 --min-gap 20",
+            dir_.path());
         ASSERT_EQ(simulated.status, 0) << simulated.err;
         std::filesystem::copy_file(dir_.file("sim/samples.list"), dir_.file("list.txt"));
     }
 
     // Builds ref/ from map.pfb, the same files each time (a fresh folder swapped in).
     void BuildReference() const {
-        const CommandResult built =
-            RunCommand(Tool("reference/arraycnv-reference") + " --null-samples 4 -q --map map.pfb --out ref",
-                       dir_.path());
+        const CommandResult built = RunCommand(
+            Tool("reference/arraycnv-reference") + " --null-samples 4 -q --map map.pfb --out ref",
+            dir_.path());
         ASSERT_EQ(built.status, 0) << built.err;
     }
 
-    static std::string Tool(const std::string& path) { return std::string(ARRAYCNV_BIN_DIR) + "/" + path; }
+    static std::string Tool(const std::string& path) {
+        return std::string(ARRAYCNV_BIN_DIR) + "/" + path;
+    }
 
     // Runs during while a workflow over the list, whose shards wait for the file go, has
     // started its first shard; then lets it finish. The result is that workflow's.
     CommandResult WhileAWorkflowWaits(const std::string& during) const {
         const std::string waiting = dir_.file("waiting-arraycnv");
-        WriteFile(waiting, "#!/bin/sh\ntouch '" + dir_.file("started") + "'\nwhile [ ! -e '" + dir_.file("go") +
-                               "' ]; do sleep 0.05; done\nexec '" + Caller() + "' \"$@\"\n");
+        WriteFile(waiting, "#!/bin/sh\ntouch '" + dir_.file("started") + "'\nwhile [ ! -e '" +
+                               dir_.file("go") + "' ]; do sleep 0.05; done\nexec '" + Caller() +
+                               "' \"$@\"\n");
         std::filesystem::permissions(waiting, std::filesystem::perms::owner_all);
-        return RunCommand(WorkflowCommand("", " arraycnv=" + waiting) + " & flow=$!; "
-                              "while [ ! -e started ] && kill -0 $flow 2>/dev/null; do sleep 0.05; done; " +
-                              during + "; touch go; wait $flow",
-                          dir_.path());
+        return RunCommand(
+            WorkflowCommand("", " arraycnv=" + waiting) +
+                " & flow=$!; "
+                "while [ ! -e started ] && kill -0 $flow 2>/dev/null; do sleep 0.05; done; " +
+                during + "; touch go; wait $flow",
+            dir_.path());
     }
 
     // A command for WhileAWorkflowWaits whose outcome Outcome(name) reads afterwards.
     std::string Captured(const std::string& name, const std::string& command) const {
-        return "( " + command + " ) >'" + dir_.file(name + ".out") + "' 2>'" + dir_.file(name + ".err") +
-               "'; echo $? >'" + dir_.file(name + ".status") + "'";
+        return "( " + command + " ) >'" + dir_.file(name + ".out") + "' 2>'" +
+               dir_.file(name + ".err") + "'; echo $? >'" + dir_.file(name + ".status") + "'";
     }
     CommandResult Outcome(const std::string& name) const {
-        return {std::stoi(ReadFile(dir_.file(name + ".status"))), ReadFile(dir_.file(name + ".out")),
-                ReadFile(dir_.file(name + ".err"))};
+        return {std::stoi(ReadFile(dir_.file(name + ".status"))),
+                ReadFile(dir_.file(name + ".out")), ReadFile(dir_.file(name + ".err"))};
     }
 };
 
@@ -252,7 +261,8 @@ TEST_F(WorkflowFaults, CohortSexFileGivesEachShardTheRowsOfItsSamples) {
     const CommandResult stranger = RunWorkflow(options);
     EXPECT_NE(stranger.status, 0);
     EXPECT_NE(stranger.err.find("Sex file " + dir_.file("sexes.txt") +
-                                " line 8: sample nobody is not in the sample list " + dir_.file("list.txt")),
+                                " line 8: sample nobody is not in the sample list " +
+                                dir_.file("list.txt")),
               std::string::npos)
         << stranger.err;
 }
@@ -262,13 +272,14 @@ TEST_F(WorkflowFaults, CohortSexFileGivesEachShardTheRowsOfItsSamples) {
 TEST_F(WorkflowFaults, SecondWorkflowOnTheSameOutdirIsRefused) {
     WriteFile(dir_.file("list.txt"), ListOf({0, 1, 2, 3, 4, 5, 6}));
     std::filesystem::create_directory(dir_.file("elsewhere"));
-    const CommandResult first =
-        WhileAWorkflowWaits(Captured("second", "cd elsewhere && " + WorkflowCommand("")));
+    const CommandResult first = WhileAWorkflowWaits(
+        Captured("second", "cd elsewhere && " + WorkflowCommand("")));
     ASSERT_EQ(first.status, 0) << first.err;
     const CommandResult second = Outcome("second");
     EXPECT_NE(second.status, 0);
-    EXPECT_NE(second.err.find("outdir " + dir_.file("out") + " is in use by the workflow of process"),
-              std::string::npos)
+    EXPECT_NE(
+        second.err.find("outdir " + dir_.file("out") + " is in use by the workflow of process"),
+        std::string::npos)
         << second.err;
     ExpectMergedAsOneRun();
 }
@@ -293,7 +304,8 @@ TEST_F(WorkflowFaults, RefusedOrDryRunInvocationLeavesTheShardListsAlone) {
 TEST_F(WorkflowFaults, DryRunShowsTheConfiguredThreads) {
     WriteFile(dir_.file("list.txt"), ListOf({0, 1, 2, 3}));
     const CommandResult dry = RunCommand(
-        WorkflowCommand("", " threads=3", "--profile " ARRAYCNV_SOURCE_DIR "/workflow/profiles/slurm -n"),
+        WorkflowCommand("", " threads=3",
+                        "--profile " ARRAYCNV_SOURCE_DIR "/workflow/profiles/slurm -n"),
         dir_.path());
     ASSERT_EQ(dry.status, 0) << dry.err;
     const std::string printed = dry.out + dry.err;
@@ -309,33 +321,40 @@ protected:
         WorkflowFaults::SetUp();
         if (IsSkipped()) return;
         BuildCohort();
-        const CommandResult simulated =
-            RunCommand(Tool("simulate/arraycnv-simulate") + " --reference ref --out simvcf --samples 7 --null-samples 1"
-                                                            " --cnvs 3 --max-length 30 --min-gap 20 --vcf simvcf/cohort.bcf",
-                       dir_.path());
+        const CommandResult simulated = RunCommand(
+            Tool("simulate/arraycnv-simulate") +
+                " --reference ref --out simvcf --samples 7 --null-samples 1"
+                " --cnvs 3 --max-length 30 --min-gap 20 --vcf simvcf/cohort.bcf",
+            dir_.path());
         ASSERT_EQ(simulated.status, 0) << simulated.err;
     }
 
     // The workflow's call entry in shards of 3 with two caller threads, its cohort VCF
     // calls.bcf; more adds --config settings.
     CommandResult RunCallEntry(const std::string& more, const std::string& options = "") const {
-        return RunCommand(WorkflowCommand(options, " entry=call reference=ref threads=2 vcf_out=calls.bcf convert=" +
-                                                       Tool("convert/arraycnv-convert") + more),
-                          dir_.path());
+        return RunCommand(
+            WorkflowCommand(options,
+                            " entry=call reference=ref threads=2 vcf_out=calls.bcf convert=" +
+                                Tool("convert/arraycnv-convert") + more),
+            dir_.path());
     }
 
     // Every merged output is the bytes one `arraycnv call` run over input writes.
     void ExpectMergedAsOneCallRun(const std::string& input) const {
         const CommandResult single = RunCommand(
-            Caller() + " call --reference ref " + input + " -o single --vcf-out single.bcf --force --quiet", dir_.path());
+            Caller() + " call --reference ref " + input +
+                " -o single --vcf-out single.bcf --force --quiet",
+            dir_.path());
         ASSERT_EQ(single.status, 0) << single.err;
         for (const std::string name : {"calls.tsv", "qc.tsv", "pass.txt", "results.txt"})
-            EXPECT_EQ(ReadFile(dir_.file("out/" + name)), ReadFile(dir_.file("single." + name))) << name;
+            EXPECT_EQ(ReadFile(dir_.file("out/" + name)), ReadFile(dir_.file("single." + name)))
+                << name;
         EXPECT_EQ(ReadFile(dir_.file("out/calls.bcf")), ReadFile(dir_.file("single.bcf")));
     }
 
     std::filesystem::file_time_type CallShardTime(int k) const {
-        return std::filesystem::last_write_time(dir_.file("out/shards/call." + std::to_string(k) + ".qc.tsv"));
+        return std::filesystem::last_write_time(
+            dir_.file("out/shards/call." + std::to_string(k) + ".qc.tsv"));
     }
 };
 
@@ -382,8 +401,9 @@ TEST_F(WorkflowCallEntry, ShardOutOfSampleOrderFailsTheMerge) {
 
     const CommandResult merge = RunCallEntry("");
     EXPECT_NE(merge.status, 0);
-    EXPECT_NE(merge.err.find(shard1 + " line 3: sample 'sim02' is not among the samples of shard 1"),
-              std::string::npos)
+    EXPECT_NE(
+        merge.err.find(shard1 + " line 3: sample 'sim02' is not among the samples of shard 1"),
+        std::string::npos)
         << merge.err;
     EXPECT_FALSE(std::filesystem::exists(dir_.file("out/calls.tsv")));
 }
@@ -394,15 +414,18 @@ TEST_F(WorkflowTest, CallEntryRefusesSettingsItCannotRun) {
     const struct {
         std::string options, more, message;
     } cases[] = {
-        {"--vcf-out x.bcf", " entry=call reference=ref", "options must not hold --vcf-out: the workflow sets it (see vcf_out)"},
+        {"--vcf-out x.bcf", " entry=call reference=ref",
+         "options must not hold --vcf-out: the workflow sets it (see vcf_out)"},
         {"--threads 4", " entry=call reference=ref", "options must not hold --threads"},
         {"-o here", " entry=call reference=ref", "options must not hold -o"},
         {"", " entry=call", "entry=call needs reference=DIR"},
-        {"", " entry=call reference=ref vcf_out=sub/calls.bcf", "vcf_out must be a file name in outdir"},
+        {"", " entry=call reference=ref vcf_out=sub/calls.bcf",
+         "vcf_out must be a file name in outdir"},
         {"", " entry=calls", "entry must be classic or call, not 'calls'"},
     };
     for (const auto& c : cases) {
-        const CommandResult dry = RunCommand(WorkflowCommand(c.options, c.more, "-n --quiet"), dir_.path());
+        const CommandResult dry = RunCommand(WorkflowCommand(c.options, c.more, "-n --quiet"),
+                                             dir_.path());
         const std::string printed = dry.out + dry.err;
         EXPECT_NE(dry.status, 0) << c.more;
         EXPECT_NE(printed.find(c.message), std::string::npos) << c.more << "\n" << printed;

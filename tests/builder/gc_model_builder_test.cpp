@@ -81,8 +81,10 @@ TEST(GcModelBuilder, RefusesAGenomeThatDoesNotFitTheMap) {
         const char* message;
     };
     const Case cases[] = {
-        {false, 500, "has no sequence for chromosome 2 of the marker map (looked for '2' and 'chr2')"},
-        {true, 1001, "Marker rs2 at chromosome 1:1001 lies past the end of sequence chr1 (1000 bp)"},
+        {false, 500,
+         "has no sequence for chromosome 2 of the marker map (looked for '2' and 'chr2')"},
+        {true, 1001,
+         "Marker rs2 at chromosome 1:1001 lies past the end of sequence chr1 (1000 bp)"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -26,10 +26,12 @@ void WriteMapOf25Autosomes(const std::string& path) {
     std::string text = "Name\tChr\tPosition\tPFB\n";
     for (int c = 1; c <= 25; ++c)
         for (int i = 0; i < 150; ++i)
-            text += "BICF" + std::to_string(c) + "_" + std::to_string(i) + "\tchr" + std::to_string(c) +
-                    "\t" + std::to_string(20000 * (i + 1)) + "\t" + (i % 3 == 0 ? "0.3" : "0.5") + "\n";
+            text += "BICF" + std::to_string(c) + "_" + std::to_string(i) + "\tchr" +
+                    std::to_string(c) + "\t" + std::to_string(20000 * (i + 1)) + "\t" +
+                    (i % 3 == 0 ? "0.3" : "0.5") + "\n";
     for (int i = 0; i < 60; ++i)
-        text += "BICFX_" + std::to_string(i) + "\tchrX\t" + std::to_string(100000 * (i + 1)) + "\t0.4\n";
+        text += "BICFX_" + std::to_string(i) + "\tchrX\t" + std::to_string(100000 * (i + 1)) +
+                "\t0.4\n";
     text += "unplaced1\tchrUn_JH373\t5000\t0.5\nmito1\tchrM\t300\t0.5\n";
     WriteFile(path, text);
 }
@@ -49,11 +51,14 @@ std::set<std::string> LabelsOf(const std::string& results) {
 TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
     TempDir work;
     WriteMapOf25Autosomes(work.file("map.pfb"));
-    const auto built = RunCommand(kBin + "/reference/arraycnv-reference --null-samples 6 -q --map map.pfb "
-                                         "--par 100000-300000 --out ref",
-                                  work.path());
+    const auto built = RunCommand(
+        kBin +
+            "/reference/arraycnv-reference --null-samples 6 -q --map map.pfb "
+            "--par 100000-300000 --out ref",
+        work.path());
     ASSERT_EQ(built.status, 0) << built.err;
-    EXPECT_NE(built.err.find("3750 markers read from map.pfb (62 off chromosomes 1-25"), std::string::npos)
+    EXPECT_NE(built.err.find("3750 markers read from map.pfb (62 off chromosomes 1-25"),
+              std::string::npos)
         << built.err;
     const ReferenceManifest manifest = *ReadReferenceManifest(work.file("ref"));
     ASSERT_EQ(manifest.chromosomes.size(), 25u);
@@ -61,18 +66,22 @@ TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
     EXPECT_EQ(manifest.chromosomes[24], "chr25");
     EXPECT_EQ(manifest.sexChromosomes, "X");
 
-    const auto simulated = RunCommand(kBin + "/simulate/arraycnv-simulate --reference ref --out sim "
-                                             "--samples 3 --null-samples 0 --cnvs 12 --min-gap 20 "
-                                             "--max-length 60 --sex-chromosome-cnvs 0",
+    const auto simulated = RunCommand(kBin +
+                                          "/simulate/arraycnv-simulate --reference ref --out sim "
+                                          "--samples 3 --null-samples 0 --cnvs 12 --min-gap 20 "
+                                          "--max-length 60 --sex-chromosome-cnvs 0",
                                       work.path());
     ASSERT_EQ(simulated.status, 0) << simulated.err;
-    EXPECT_NE(simulated.err.find("arraycnv-simulate: 3750 markers from"), std::string::npos) << simulated.err;
+    EXPECT_NE(simulated.err.find("arraycnv-simulate: 3750 markers from"), std::string::npos)
+        << simulated.err;
     const std::string truth = ReadFile(work.file("sim/truth.tsv"));
-    EXPECT_TRUE(truth.find("\t23\t") != std::string::npos || truth.find("\t24\t") != std::string::npos ||
+    EXPECT_TRUE(truth.find("\t23\t") != std::string::npos ||
+                truth.find("\t24\t") != std::string::npos ||
                 truth.find("\t25\t") != std::string::npos)
         << truth;
 
-    const std::string call = kBin + "/arraycnv --callcnv --reference ref --filelist sim/samples.list ";
+    const std::string call = kBin +
+                             "/arraycnv --callcnv --reference ref --filelist sim/samples.list ";
     const auto plain = RunCommand(call + "--outfile plain.txt --no-cache", work.path());
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_NE(plain.err.find("Chromosome 25\t150 SNPs"), std::string::npos) << plain.err;
@@ -97,7 +106,8 @@ TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
     const auto one = RunCommand(call + "--outfile chr24.txt --no-cache -chrid 24", work.path());
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_NE(one.err.find("Calling CNV on chromosomes chr24."), std::string::npos) << one.err;
-    for (const std::string& label : LabelsOf(ReadFile(work.file("chr24.txt")))) EXPECT_EQ(label, "chr24");
+    for (const std::string& label : LabelsOf(ReadFile(work.file("chr24.txt"))))
+        EXPECT_EQ(label, "chr24");
 
     const auto hmm = RunCommand(call + "--outfile hmm.txt --no-cache --hmm", work.path());
     ASSERT_EQ(hmm.status, 0) << hmm.err;
@@ -108,8 +118,8 @@ TEST(ManyAutosomes, BuildSimulateCallAndConvertAMapOf25) {
     const auto bed = RunCommand(convert + "bed -o calls.bed plain.txt", work.path());
     ASSERT_EQ(bed.status, 0) << bed.err;
     EXPECT_EQ(LabelsOf(ReadFile(work.file("calls.bed"))).count("chr26"), 0u);
-    const auto vcf =
-        RunCommand(convert + "vcf-out -m ref/Illumina.550k.pfb -o calls.vcf plain.txt", work.path());
+    const auto vcf = RunCommand(convert + "vcf-out -m ref/Illumina.550k.pfb -o calls.vcf plain.txt",
+                                work.path());
     ASSERT_EQ(vcf.status, 0) << vcf.err;
     const std::string header = ReadFile(work.file("calls.vcf"));
     EXPECT_TRUE(std::regex_search(header, std::regex("##contig=<ID=chr23,length=[0-9]+>\n"
@@ -138,10 +148,12 @@ TEST(ManyAutosomes, ManifestOfUnknownChromosomesIsRefused) {
         std::string chromosomes;
         const char* message;
     } cases[] = {
-        {"chr25,chrUn_xyz", "chromosome 'chrUn_xyz' is not an autosome this arraycnv calls "
-                            "(labelled N or chrN, N from 1 to 99)"},
-        {"chr25,MT", "chromosome 'MT' is not an autosome this arraycnv calls (labelled N or chrN, "
-                     "N from 1 to 99)"},
+        {"chr25,chrUn_xyz",
+         "chromosome 'chrUn_xyz' is not an autosome this arraycnv calls "
+         "(labelled N or chrN, N from 1 to 99)"},
+        {"chr25,MT",
+         "chromosome 'MT' is not an autosome this arraycnv calls (labelled N or chrN, "
+         "N from 1 to 99)"},
         {hundred, "it lists 100 autosomes, more than the 99 this arraycnv calls"},
     };
     for (const auto& c : cases) {
@@ -150,11 +162,13 @@ TEST(ManyAutosomes, ManifestOfUnknownChromosomesIsRefused) {
         const std::size_t line = changed.find("chromosomes\t");
         changed.replace(line, changed.find('\n', line) - line, "chromosomes\t" + c.chromosomes);
         WriteFile(work.file("ref/manifest.tsv"), changed);
-        const auto refused = RunCommand(kBin + "/arraycnv --callcnv --reference ref --filelist list "
-                                               "--outfile calls.txt",
+        const auto refused = RunCommand(kBin +
+                                            "/arraycnv --callcnv --reference ref --filelist list "
+                                            "--outfile calls.txt",
                                         work.path());
         EXPECT_EQ(refused.status, 1);
-        EXPECT_EQ(refused.err, "Reference manifest ref/manifest.tsv: " + std::string(c.message) + "\n");
+        EXPECT_EQ(refused.err,
+                  "Reference manifest ref/manifest.tsv: " + std::string(c.message) + "\n");
         EXPECT_FALSE(std::filesystem::exists(work.file("calls.txt")));
     }
 }

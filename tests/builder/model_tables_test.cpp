@@ -153,8 +153,8 @@ TEST_F(ModelTables, LdEntriesAreTheCorrelationOfNeighbouringZScores) {
         {"perfect", {0.5, 0.0, 0.0, 0.5}, 0.03},
     };
     for (const Case& c : cases) {
-        const float entry = (*ld_)[CallerLdIndex(static_cast<float>(c.h[0]), static_cast<float>(c.h[1]),
-                                                 static_cast<float>(c.h[2]))];
+        const float entry = (*ld_)[CallerLdIndex(
+            static_cast<float>(c.h[0]), static_cast<float>(c.h[1]), static_cast<float>(c.h[2]))];
         EXPECT_NEAR(entry, SimulatedZCorrelation(*zScores_, c.h), c.tolerance) << c.name;
     }
     EXPECT_NEAR((*ld_)[CallerLdIndex(0.165f, 0.385f, 0.135f)], 0.0f, 1e-5);
@@ -215,8 +215,8 @@ TEST_F(ModelTables, TablesMatchAPlainTranscriptionOfTheModel) {
         EXPECT_NEAR(ncp[c], n3, 1e-6) << c;
     }
     // LD entries of percent triples (a, b, c): bin centres, h3 the rest, rescaled to sum 1.
-    const int triples[][3] = {{25, 25, 25}, {50, 0, 0}, {16, 38, 13}, {90, 4, 3},
-                              {2, 3, 95}, {33, 33, 34}, {0, 0, 1}, {7, 60, 1}};
+    const int triples[][3] = {{25, 25, 25}, {50, 0, 0},   {16, 38, 13}, {90, 4, 3},
+                              {2, 3, 95},   {33, 33, 34}, {0, 0, 1},    {7, 60, 1}};
     for (const auto& t : triples) {
         double h[4] = {(t[0] + 0.5) / 100, (t[1] + 0.5) / 100, (t[2] + 0.5) / 100, 0.0};
         h[3] = std::max(0.0, 1.0 - h[0] - h[1] - h[2]);
@@ -230,11 +230,13 @@ TEST_F(ModelTables, TablesMatchAPlainTranscriptionOfTheModel) {
         for (int x = 0; x < 4; ++x) {
             for (int y = 0; y < 4; ++y) {
                 // Haplotype x: allele x / 2 at the first marker, x % 2 at the second.
-                const std::vector<double> r1 = PlainRows(2, x / 2 + y / 2), r2 = PlainRows(2, x % 2 + y % 2);
+                const std::vector<double> r1 = PlainRows(2, x / 2 + y / 2),
+                                          r2 = PlainRows(2, x % 2 + y % 2);
                 double m1 = 0, m2 = 0, s1 = 0, s2 = 0;
                 for (int i = 0; i < kBafRows; ++i) {
                     const double z1 = (*zScores_)[i][c1], z2 = (*zScores_)[i][c2];
-                    m1 += r1[i] * z1, s1 += r1[i] * z1 * z1, m2 += r2[i] * z2, s2 += r2[i] * z2 * z2;
+                    m1 += r1[i] * z1, s1 += r1[i] * z1 * z1, m2 += r2[i] * z2,
+                        s2 += r2[i] * z2 * z2;
                 }
                 const double w = h[x] * h[y];
                 e1 += w * m1, q1 += w * s1, e2 += w * m2, q2 += w * s2, e12 += w * m1 * m2;
@@ -287,9 +289,9 @@ TEST(SegmentTailTable, EveryRowHoldsTheNormalTail) {
     const Matrix<float> table = SegmentTailTable();
     ASSERT_EQ(table.num_rows(), kSegmentTableRows);
     ASSERT_EQ(table.num_cols(), kScoreSteps);
-    EXPECT_NEAR(table[0][0], 3.167124e-5f, 1e-10f);      // upper tail at 4
-    EXPECT_NEAR(table[999][100], 2.866516e-7f, 1e-12f);  // at 5
-    EXPECT_NEAR(table[500][200], 9.865876e-10f, 1e-15f); // at 6
+    EXPECT_NEAR(table[0][0], 3.167124e-5f, 1e-10f);       // upper tail at 4
+    EXPECT_NEAR(table[999][100], 2.866516e-7f, 1e-12f);   // at 5
+    EXPECT_NEAR(table[500][200], 9.865876e-10f, 1e-15f);  // at 6
     for (int r = 1; r < kSegmentTableRows; ++r)
         for (int i = 0; i < kScoreSteps; ++i) ASSERT_EQ(table[r][i], table[0][i]);
 }

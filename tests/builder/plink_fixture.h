@@ -23,7 +23,8 @@ inline void WritePlinkSet(const std::string& prefix, const std::vector<std::stri
     for (const auto& variant : calls) {
         std::string bytes(static_cast<std::size_t>((samples + 3) / 4), '\0');
         for (int s = 0; s < samples; ++s)
-            bytes[s / 4] = static_cast<char>(bytes[s / 4] | (static_cast<int>(variant[s]) << (2 * (s % 4))));
+            bytes[s / 4] = static_cast<char>(bytes[s / 4] |
+                                             (static_cast<int>(variant[s]) << (2 * (s % 4))));
         bed += bytes;
     }
     WriteFile(prefix + ".fam", fam);

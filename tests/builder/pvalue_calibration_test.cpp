@@ -98,7 +98,8 @@ TEST(PValueTable, FollowsAnExponentialTailBelowTheFloorOfTheCounts) {
 int MaxReportedByCaller(const SampleOutcome& outcome, bool duplication) {
     int best = -1;
     for (int c = 1; c <= 22; ++c) {
-        const Matrix<int>& table = duplication ? outcome.calls[c].duplication : outcome.calls[c].oneCopy;
+        const Matrix<int>& table = duplication ? outcome.calls[c].duplication
+                                               : outcome.calls[c].oneCopy;
         for (int r = 0; r < table.num_rows(); ++r) {
             const int v = table[r][duplication ? 3 : 2];
             if (ReachesReportLimit(v)) best = std::max(best, v);
@@ -124,17 +125,19 @@ TEST(CallAtEveryMinLength, CountsWhatTheCallerReports) {
     store.InitialIntensity();
     store.readMAPFile(dir.file("configfile/Illumina.550k.pfb"));
     store.Seg_CNV_Initial(dir.file("configfile"));
-    const ChromosomeGenotypes genotypes =
-        store.readTrainingGenotypeFile(dir.file("configfile/Illumina.550K.training.genotype"));
+    const ChromosomeGenotypes genotypes = store.readTrainingGenotypeFile(
+        dir.file("configfile/Illumina.550K.training.genotype"));
     std::cerr.rdbuf(saved);
-    const Vector<float> populationBAF = ComputePopulationBAlleleFrequency(genotypes, store.chrStart);
+    const Vector<float> populationBAF = ComputePopulationBAlleleFrequency(genotypes,
+                                                                          store.chrStart);
     const SampleReference reference{store, genotypes, populationBAF};
 
     const MarkerMap map = ReadMarkerMapFile(dir.file("configfile/Illumina.550k.pfb"));
     Rng rng(3);
     const HaplotypeMosaic mosaic(map, MosaicSettings{}, rng);
     std::vector<float> lrr, baf;
-    SimulateSampleSignals(map, mosaic, {{1, 50, 54, 1}, {2, 100, 130, 3}, {3, 40, 47, 1}, {5, 20, 26, 3}},
+    SimulateSampleSignals(map, mosaic,
+                          {{1, 50, 54, 1}, {2, 100, 130, 3}, {3, 40, 47, 1}, {5, 20, 26, 3}},
                           SampleSettings{}, rng, lrr, baf);
     auto signals = [&](Vector<float>& l, Vector<float>& b) {
         l.resize(map.size());
@@ -144,17 +147,19 @@ TEST(CallAtEveryMinLength, CountsWhatTheCallerReports) {
     };
     Vector<float> l, b;
     signals(l, b);
-    const std::vector<ReportedMaxima> maxima =
-        CallAtEveryMinLength(reference, l, b, {&CallChromosome, &CallChromosomeRefined});
+    const std::vector<ReportedMaxima> maxima = CallAtEveryMinLength(
+        reference, l, b, {&CallChromosome, &CallChromosomeRefined});
     ASSERT_EQ(maxima.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         EXPECT_GT(maxima[k].deletion[0], 4000000) << "mode " << k;
         EXPECT_GT(maxima[k].duplication[0], 4000000) << "mode " << k;
         for (int j = 0; j < kMinLengths; ++j) {
             signals(l, b);
-            const SampleOutcome outcome = CallSample(reference, l, b, j + kFirstMinLength, 0, k == 1);
+            const SampleOutcome outcome = CallSample(reference, l, b, j + kFirstMinLength, 0,
+                                                     k == 1);
             EXPECT_EQ(maxima[k].deletion[j], MaxReportedByCaller(outcome, false)) << k << " " << j;
-            EXPECT_EQ(maxima[k].duplication[j], MaxReportedByCaller(outcome, true)) << k << " " << j;
+            EXPECT_EQ(maxima[k].duplication[j], MaxReportedByCaller(outcome, true))
+                << k << " " << j;
         }
     }
 }

@@ -8,11 +8,32 @@ namespace arraycnv {
 namespace {
 
 TEST(ParseReferenceArguments, ReadsEveryOption) {
-    const ReferenceCommand c = ParseReferenceArguments(
-        {"-o", "ref", "--platform=2", "--markers", "1000", "--founders", "12", "--switch-scale",
-         "2e4", "--flip", "0", "--lrr-mean", "-3,-0.5,0,0.3,0.6", "--lrr-sd", "1,0.2,0.1,0.2,0.2",
-         "--baf-sd", "0.02,0.04,0.05,0.05", "--outliers", "0.02", "--null-samples", "7", "--seed",
-         "18446744073709551615", "--threads", "3", "-q"});
+    const ReferenceCommand c = ParseReferenceArguments({"-o",
+                                                        "ref",
+                                                        "--platform=2",
+                                                        "--markers",
+                                                        "1000",
+                                                        "--founders",
+                                                        "12",
+                                                        "--switch-scale",
+                                                        "2e4",
+                                                        "--flip",
+                                                        "0",
+                                                        "--lrr-mean",
+                                                        "-3,-0.5,0,0.3,0.6",
+                                                        "--lrr-sd",
+                                                        "1,0.2,0.1,0.2,0.2",
+                                                        "--baf-sd",
+                                                        "0.02,0.04,0.05,0.05",
+                                                        "--outliers",
+                                                        "0.02",
+                                                        "--null-samples",
+                                                        "7",
+                                                        "--seed",
+                                                        "18446744073709551615",
+                                                        "--threads",
+                                                        "3",
+                                                        "-q"});
     const ReferenceSettings& s = c.settings;
     EXPECT_FALSE(c.help);
     EXPECT_EQ(s.outDir, "ref");
@@ -37,7 +58,8 @@ TEST(ParseReferenceArguments, ReadsEveryOption) {
 
 TEST(ParseReferenceArguments, ReadsTheGcModelOptions) {
     const ReferenceSettings genome =
-        ParseReferenceArguments({"--genome", "hg19.fa.gz", "--gc-windows", "500000,5000,100"}).settings;
+        ParseReferenceArguments({"--genome", "hg19.fa.gz", "--gc-windows", "500000,5000,100"})
+            .settings;
     EXPECT_EQ(genome.genomeFasta, "hg19.fa.gz");
     EXPECT_EQ(genome.gcWindows, (std::vector<int>{500000, 5000, 100}));
     EXPECT_EQ(ParseReferenceArguments({"--gc-model=gc.txt"}).settings.gcTable, "gc.txt");
@@ -56,7 +78,8 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         {{"--null-sample", "7"}, "unknown option '--null-sample'; did you mean --null-samples?"},
         {{"--map", "m.pfb", "--markers", "100"}, "--map and --markers exclude each other"},
         {{"--from-vcf", "c.bcf", "--map", "m.pfb"}, "--from-vcf and --map exclude each other"},
-        {{"--markers", "100", "--from-vcf", "c.bcf"}, "--from-vcf and --markers exclude each other"},
+        {{"--markers", "100", "--from-vcf", "c.bcf"},
+         "--from-vcf and --markers exclude each other"},
         {{"--from-vcf="}, "option --from-vcf: needs a file name"},
         {{"--lrr-mean", "1,2,3"}, "option --lrr-mean: expected 5 comma-separated numbers"},
         {{"--lrr-sd", "1,0.2,0,0.2,0.2"}, "option --lrr-sd: must be positive"},
@@ -67,13 +90,17 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
         {{"--quiet=yes"}, "option --quiet takes no value"},
         {{"--out", ""}, "option --out: needs a folder name"},
         {{"--names", "rs"}, "option --names: must be all or classic, got 'rs'"},
-        {{"--par", "60001-2699520,9-3"}, "option --par: expected X ranges FIRST-LAST in base pairs"},
+        {{"--par", "60001-2699520,9-3"},
+         "option --par: expected X ranges FIRST-LAST in base pairs"},
         {{"--par", "60001"}, "option --par: expected X ranges FIRST-LAST in base pairs"},
-        {{"--genome", "g.fa", "--gc-model", "gc.txt"}, "--genome and --gc-model exclude each other"},
-        {{"--gc-windows", "1000000,50"}, "option --gc-windows: must be widths from 100 to 100000000 bp, got 50"},
+        {{"--genome", "g.fa", "--gc-model", "gc.txt"},
+         "--genome and --gc-model exclude each other"},
+        {{"--gc-windows", "1000000,50"},
+         "option --gc-windows: must be widths from 100 to 100000000 bp, got 50"},
         {{"--gc-windows", "1000000,"}, "option --gc-windows: expected a number, got ''"},
         {{"--gc-windows", "1,2,3,4,5,6,7,8,9"}, "option --gc-windows: must be widths from 100"},
-        {{"--gc-windows", "100,200,300,400,500,600,700,800,900"}, "option --gc-windows: takes at most 8 widths"},
+        {{"--gc-windows", "100,200,300,400,500,600,700,800,900"},
+         "option --gc-windows: takes at most 8 widths"},
     };
     for (const Case& c : cases) {
         try {
@@ -87,7 +114,8 @@ TEST(ParseReferenceArguments, RejectsBadCommandsWithOneMessage) {
 
 TEST(ReferenceHelpText, ShowsTheDefaults) {
     const std::string help = ReferenceHelpText();
-    EXPECT_NE(help.find("--markers N             markers of a synthesised map [560000]"), std::string::npos);
+    EXPECT_NE(help.find("--markers N             markers of a synthesised map [560000]"),
+              std::string::npos);
     EXPECT_NE(help.find("[-3.53,-0.66,0,0.4,0.68]"), std::string::npos);
     EXPECT_NE(help.find("[200]"), std::string::npos);
 }
@@ -95,15 +123,42 @@ TEST(ReferenceHelpText, ShowsTheDefaults) {
 // The manifest records the options as a command line that must build the same files again:
 // read back, it gives the same settings (values that need quoting aside).
 TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
-    const ReferenceSettings s =
-        ParseReferenceArguments({"--platform", "1", "--map", "my.pfb", "--plink", "cohort",
-                                 "--founders", "12", "--switch-scale", "2.5e4", "--flip", "0.1",
-                                 "--lrr-mean", "-3,-0.5,0,0.3,0.6", "--baf-sd", "0.02,0.04,0.05,0.05",
-                                 "--outliers", "0.02", "--null-samples", "7", "--seed", "9",
-                                 "--names", "all", "--par", "1-100,200-300",
-                                 "--genome", "hg19.fa.gz", "--gc-windows", "500000,5000",
-                                 "--threads", "4", "-q", "--out", "elsewhere"})
-            .settings;
+    const ReferenceSettings s = ParseReferenceArguments({"--platform",
+                                                         "1",
+                                                         "--map",
+                                                         "my.pfb",
+                                                         "--plink",
+                                                         "cohort",
+                                                         "--founders",
+                                                         "12",
+                                                         "--switch-scale",
+                                                         "2.5e4",
+                                                         "--flip",
+                                                         "0.1",
+                                                         "--lrr-mean",
+                                                         "-3,-0.5,0,0.3,0.6",
+                                                         "--baf-sd",
+                                                         "0.02,0.04,0.05,0.05",
+                                                         "--outliers",
+                                                         "0.02",
+                                                         "--null-samples",
+                                                         "7",
+                                                         "--seed",
+                                                         "9",
+                                                         "--names",
+                                                         "all",
+                                                         "--par",
+                                                         "1-100,200-300",
+                                                         "--genome",
+                                                         "hg19.fa.gz",
+                                                         "--gc-windows",
+                                                         "500000,5000",
+                                                         "--threads",
+                                                         "4",
+                                                         "-q",
+                                                         "--out",
+                                                         "elsewhere"})
+                                    .settings;
     const std::string text = ReferenceOptionsText(s);
     std::vector<std::string> words;
     for (std::size_t at = 0; at < text.size();) {
@@ -135,7 +190,8 @@ TEST(ReferenceOptionsText, ReadsBackToTheSameSettings) {
     // What changes no file is not recorded.
     EXPECT_EQ(text.find("threads"), std::string::npos) << text;
     EXPECT_EQ(text.find("elsewhere"), std::string::npos) << text;
-    EXPECT_EQ(ReferenceOptionsText(ParseReferenceArguments({"--map", "a b's.pfb"}).settings).find("--map 'a b'\\''s.pfb'"),
+    EXPECT_EQ(ReferenceOptionsText(ParseReferenceArguments({"--map", "a b's.pfb"}).settings)
+                  .find("--map 'a b'\\''s.pfb'"),
               std::string("--platform 0 ").size());
     // A map from a cohort VCF is recorded as such, in the place of --map.
     EXPECT_EQ(ReferenceOptionsText(ParseReferenceArguments({"--from-vcf", "c.bcf"}).settings)

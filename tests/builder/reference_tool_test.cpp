@@ -43,10 +43,17 @@ std::vector<std::string> FolderFiles(const std::string& dir) {
 
 std::vector<std::string> PlatformFolder(int platform) {
     const PlatformFiles f = PlatformFileNames(platform);
-    std::vector<std::string> names = {f.markerMap, f.genotypes, DeletionTableName(f, ""),
-                                      DuplicationTableName(f, ""), DeletionTableName(f, ".refine"),
-                                      DuplicationTableName(f, ".refine"), kCorLdFile, kNcpFile,
-                                      kZScoreFile, kSegmentFile, kManifestFile,
+    std::vector<std::string> names = {f.markerMap,
+                                      f.genotypes,
+                                      DeletionTableName(f, ""),
+                                      DuplicationTableName(f, ""),
+                                      DeletionTableName(f, ".refine"),
+                                      DuplicationTableName(f, ".refine"),
+                                      kCorLdFile,
+                                      kNcpFile,
+                                      kZScoreFile,
+                                      kSegmentFile,
+                                      kManifestFile,
                                       HmmCalibrationFileName(f.pValuePrefix),
                                       GcModelPath(f.markerMap)};
     for (const std::string infix : {"", ".refine"}) {
@@ -70,7 +77,8 @@ std::vector<std::vector<std::string>> ResultRows(const std::string& text, const 
 }
 
 // Writes an intensity file (header, then Name, BAF, LRR) of a sample simulated on map.
-void WriteSample(const std::string& path, const MarkerMap& map, const std::vector<PlantedCnv>& cnvs) {
+void WriteSample(const std::string& path, const MarkerMap& map,
+                 const std::vector<PlantedCnv>& cnvs) {
     Rng rng(31);
     const HaplotypeMosaic mosaic(map, MosaicSettings{}, rng);
     std::vector<float> lrr, baf;
@@ -101,8 +109,9 @@ std::vector<std::vector<double>> ReadNumbers(const std::string& path) {
 // every entry in (0, 1], each column non-increasing down the rows.
 void ExpectPValueTables(const std::string& folder) {
     const PlatformFiles f = PlatformFileNames(0);
-    for (const std::string& name : {DeletionTableName(f, ""), DuplicationTableName(f, ""),
-                                    DeletionTableName(f, ".refine"), DuplicationTableName(f, ".refine")}) {
+    for (const std::string& name :
+         {DeletionTableName(f, ""), DuplicationTableName(f, ""), DeletionTableName(f, ".refine"),
+          DuplicationTableName(f, ".refine")}) {
         const auto table = ReadNumbers(folder + "/" + name);
         ASSERT_EQ(table.size(), 201u) << name;
         for (std::size_t i = 0; i < table.size(); ++i) {
@@ -123,8 +132,8 @@ void ExpectCallerFindsPlantedDeletion(const TempDir& work, const MarkerMap& map,
     const std::vector<int> starts = ChromosomeStarts(map);
     WriteSample(work.file("sample.txt"), map, {deletion});
     WriteFile(work.file("list.txt"), "sample.txt\tS1\n");
-    const auto called =
-        RunCommand(kCaller + " --callcnv --filelist list.txt --outfile calls.txt", work.path());
+    const auto called = RunCommand(kCaller + " --callcnv --filelist list.txt --outfile calls.txt",
+                                   work.path());
     ASSERT_EQ(called.status, 0) << called.err;
     EXPECT_NE(called.out.find("S1\t"), std::string::npos) << "quality line";
 
@@ -152,8 +161,9 @@ MarkerMap CurrentArrayNames(const MarkerMap& map) {
         if (IsCopyNumberProbe(map.name[g])) continue;
         const std::string c = std::to_string(map.chr[g]), pos = std::to_string(map.pos[g]);
         const std::string n = std::to_string(1000 + g);
-        const std::string names[] = {"kgp" + n, "exm" + n, "GSA-rs" + n, c + ":" + pos + "-A-G",
-                                     "AX-" + n, "JHU_" + c + "." + pos};
+        const std::string names[] = {"kgp" + n,    "exm" + n,
+                                     "GSA-rs" + n, c + ":" + pos + "-A-G",
+                                     "AX-" + n,    "JHU_" + c + "." + pos};
         renamed.name[g] = names[g % 6];
     }
     return renamed;
@@ -206,8 +216,9 @@ TEST(ReferenceTool, CurrentArrayNamesCallAsTheRsNamedMapInReferenceMode) {
     EXPECT_EQ(manifest.markers, 6000);
     ASSERT_EQ(manifest.chromosomes.size(), 22u);
     EXPECT_EQ(manifest.chromosomes[2], "chr3");
-    EXPECT_EQ(ReadMarkerMapFile(work.file("cur/Illumina.550k.pfb"), nullptr, MarkerNamingRule::All).name,
-              current.name);
+    EXPECT_EQ(
+        ReadMarkerMapFile(work.file("cur/Illumina.550k.pfb"), nullptr, MarkerNamingRule::All).name,
+        current.name);
 
     const PlantedCnv deletion{2, 100, 139, 1};
     WriteSample(work.file("rs.txt"), rs, {deletion});
@@ -222,8 +233,8 @@ TEST(ReferenceTool, CurrentArrayNamesCallAsTheRsNamedMapInReferenceMode) {
                                       name + ".calls --reference " + folder,
                                   work.path());
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("Markers read from " + folder + ": 6000 (marker names: " +
-                             (k == 0 ? "classic" : "all") + ")"),
+        EXPECT_NE(r.err.find("Markers read from " + folder +
+                             ": 6000 (marker names: " + (k == 0 ? "classic" : "all") + ")"),
                   std::string::npos)
             << r.err;
         calls[k] = ReadFile(work.file(name + ".calls"));
@@ -249,9 +260,10 @@ TEST(ReferenceTool, CurrentArrayNamesCallAsTheRsNamedMapInReferenceMode) {
     }
     const auto x = RunCommand(run + "x.calls -chrid X", work.path());
     EXPECT_EQ(x.status, 1);
-    EXPECT_EQ(x.err, "-chrid X names no chromosome of the reference cur (its chromosomes: chr1, "
-                     "chr2, chr3, chr4, chr5, chr6, chr7, chr8, chr9, chr10, chr11, chr12, chr13, "
-                     "chr14, chr15, chr16, chr17, chr18, chr19, chr20, chr21, chr22)\n");
+    EXPECT_EQ(x.err,
+              "-chrid X names no chromosome of the reference cur (its chromosomes: chr1, "
+              "chr2, chr3, chr4, chr5, chr6, chr7, chr8, chr9, chr10, chr11, chr12, chr13, "
+              "chr14, chr15, chr16, chr17, chr18, chr19, chr20, chr21, chr22)\n");
     EXPECT_FALSE(fs::exists(work.file("x.calls")));
 }
 
@@ -261,7 +273,8 @@ TEST(ReferenceTool, CurrentArrayNamesCallAsTheRsNamedMapInReferenceMode) {
 TEST(ReferenceTool, ReferenceImagesOfTheTwoNamingRulesAreKeptApart) {
     TempDir work;
     ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --out rs", work.path()).status, 0);
-    const MarkerMap current = CurrentArrayNames(ReadMarkerMapFile(work.file("rs/Illumina.550k.pfb")));
+    const MarkerMap current = CurrentArrayNames(
+        ReadMarkerMapFile(work.file("rs/Illumina.550k.pfb")));
     int classicNames = 0;
     std::string text = "Name\tChr\tPosition\tPFB\n";
     for (int g = 0; g < current.size(); ++g) {
@@ -270,13 +283,14 @@ TEST(ReferenceTool, ReferenceImagesOfTheTwoNamingRulesAreKeptApart) {
                 std::to_string(current.pos[g]) + "\t" + std::to_string(current.pfb[g]) + "\n";
     }
     WriteFile(work.file("current.pfb"), text);
-    ASSERT_EQ(RunCommand(kTool + " --null-samples 2 -q --map current.pfb --out configfile",
-                         work.path())
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunCommand(kTool + " --null-samples 2 -q --map current.pfb --out configfile", work.path())
+            .status,
+        0);
     WriteSample(work.file("s.txt"), current, {});
     WriteFile(work.file("list.txt"), "s.txt\tS1\n");
-    const std::string run = kCaller + " --callcnv --filelist list.txt --outfile out.txt --cache img";
+    const std::string run = kCaller +
+                            " --callcnv --filelist list.txt --outfile out.txt --cache img";
     const std::string all = "Total Number of Markers: 6000...";
     const std::string classic = "Total Number of Markers: " + std::to_string(classicNames) + "...";
     const std::string manifest = work.file("configfile/manifest.tsv");
@@ -311,25 +325,29 @@ TEST(ReferenceTool, ReferenceModeRefusesAFolderWithoutAManifestItUnderstands) {
     };
     const Case cases[] = {
         {"format\t2\n" + manifest.substr(manifest.find('\n') + 1),
-         "Reference manifest ref/manifest.tsv line 1: format 2 is not one this arraycnv reads (1)\n"},
+         "Reference manifest ref/manifest.tsv line 1: format 2 is not one this arraycnv reads "
+         "(1)\n"},
         {std::string(manifest).replace(manifest.find("names\tclassic"), 13, "names\tsome"),
          "Reference manifest ref/manifest.tsv: marker naming rule 'some' is not one this arraycnv "
          "reads (all, classic)\n"},
-        {"", "Reference folder ref has no manifest ref/manifest.tsv: --reference takes a folder that "
-             "arraycnv-reference wrote (arraycnv-reference --out ref builds one)\n"},
+        {"",
+         "Reference folder ref has no manifest ref/manifest.tsv: --reference takes a folder that "
+         "arraycnv-reference wrote (arraycnv-reference --out ref builds one)\n"},
     };
     for (const Case& c : cases) {
         fs::remove(work.file("ref/manifest.tsv"));
         if (!c.manifest.empty()) WriteFile(work.file("ref/manifest.tsv"), c.manifest);
         const auto r = RunCommand(
-            kCaller + " --callcnv --filelist list.txt --outfile out.txt --reference ref", work.path());
+            kCaller + " --callcnv --filelist list.txt --outfile out.txt --reference ref",
+            work.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.message);
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(fs::exists(work.file("out.txt")));
     }
     const auto absent = RunCommand(
-        kCaller + " --callcnv --filelist list.txt --outfile out.txt --reference nothere", work.path());
+        kCaller + " --callcnv --filelist list.txt --outfile out.txt --reference nothere",
+        work.path());
     EXPECT_EQ(absent.status, 1);
     EXPECT_NE(absent.err.find("Reference folder nothere is not a folder"), std::string::npos);
 }
@@ -368,8 +386,8 @@ TEST(ReferenceTool, CallerRunsEndToEndOnABuiltReference) {
 
     // A rebuild from a given map without a GC source leaves no GC model of the old map behind.
     std::filesystem::copy_file(work.file("configfile/Illumina.550k.pfb"), work.file("map.pfb"));
-    const auto rebuilt =
-        RunCommand(kTool + " --map map.pfb --null-samples 6 -q --threads 2", work.path());
+    const auto rebuilt = RunCommand(kTool + " --map map.pfb --null-samples 6 -q --threads 2",
+                                    work.path());
     ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
     EXPECT_FALSE(std::filesystem::exists(work.file("configfile/Illumina.550k.gcmodel")));
     EXPECT_TRUE(std::filesystem::exists(work.file("configfile/Illumina.550k.pfb")));
@@ -382,8 +400,8 @@ TEST(ReferenceTool, CalibratesTheLikelihoodCallerTheCallerReads) {
     TempDir work;
     const auto built = RunCommand(kTool + kSmallBuild + " --threads 2", work.path());
     ASSERT_EQ(built.status, 0) << built.err;
-    const std::string calibration =
-        work.file("configfile/" + HmmCalibrationFileName(PlatformFileNames(0).pValuePrefix));
+    const std::string calibration = work.file(
+        "configfile/" + HmmCalibrationFileName(PlatformFileNames(0).pValuePrefix));
     const HmmCalibration fit = ReadHmmCalibration(calibration);
     EXPECT_GT(fit.deletion.rate, 0.0);
     EXPECT_GT(fit.duplication.slope, 0.0);
@@ -453,19 +471,21 @@ TEST(ReferenceTool, MosaicCalibrationIsAnOptInFileOfItsOwn) {
                     ReadFile(calibrated.file("configfile/" + file)))
             << file;
     }
-    const std::optional<ReferenceManifest> manifest =
-        ReadReferenceManifest(calibrated.file("configfile"));
+    const std::optional<ReferenceManifest> manifest = ReadReferenceManifest(
+        calibrated.file("configfile"));
     ASSERT_TRUE(manifest);
     EXPECT_NE(manifest->find(name), nullptr);
     EXPECT_NE(manifest->options.find(" --mosaic-calibration"), std::string::npos);
-    const std::optional<ReferenceManifest> without = ReadReferenceManifest(plain.file("configfile"));
+    const std::optional<ReferenceManifest> without = ReadReferenceManifest(
+        plain.file("configfile"));
     ASSERT_TRUE(without);
     EXPECT_EQ(without->find(name), nullptr);
 
     const MarkerMap map = ReadMarkerMapFile(calibrated.file("configfile/Illumina.550k.pfb"));
     WriteSample(calibrated.file("sample.txt"), map, {});
     WriteFile(calibrated.file("list.txt"), "sample.txt\tS1\n");
-    const std::string call = kCaller + " --callcnv --filelist list.txt --outfile calls.txt --mosaic m.tsv";
+    const std::string call = kCaller +
+                             " --callcnv --filelist list.txt --outfile calls.txt --mosaic m.tsv";
     const auto called = RunCommand(call, calibrated.path());
     ASSERT_EQ(called.status, 0) << called.err;
     std::string text = ReadFile(calibrated.file("configfile/" + name));
@@ -491,7 +511,8 @@ TEST(ReferenceTool, TailPValuesRankCallsByTheirOwnScores) {
     const PlatformFiles f = PlatformFileNames(0);
     const std::string manifest = ReadFile(work.file("configfile/" + std::string(kManifestFile)));
     for (const std::string infix : {"", ".refine"})
-        for (const std::string& table : {DeletionTableName(f, infix), DuplicationTableName(f, infix)}) {
+        for (const std::string& table :
+             {DeletionTableName(f, infix), DuplicationTableName(f, infix)}) {
             const std::string tail = table + kScoreTailSuffix;
             EXPECT_EQ(ReadScoreTailFile(work.file("configfile/" + tail), 3).size(), 8u) << tail;
             EXPECT_NE(manifest.find(tail + "\t"), std::string::npos) << tail;
@@ -509,7 +530,8 @@ TEST(ReferenceTool, TailPValuesRankCallsByTheirOwnScores) {
     const MarkerMap map = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
     WriteSample(work.file("sample.txt"), map, {{2, 100, 139, 1}, {4, 50, 59, 1}});
     WriteFile(work.file("list.txt"), "sample.txt\tS1\n");
-    const std::string run = kCaller + " --callcnv --filelist list.txt -pdel del.table -pdup dup.table";
+    const std::string run = kCaller +
+                            " --callcnv --filelist list.txt -pdel del.table -pdup dup.table";
     ASSERT_EQ(RunCommand(run + " --outfile classic.txt", work.path()).status, 0);
     const auto tailed = RunCommand(run + " --outfile tail.txt --tail-pvalues", work.path());
     ASSERT_EQ(tailed.status, 0) << tailed.err;
@@ -551,21 +573,31 @@ TEST(ReferenceTool, TailPValuesRankCallsByTheirOwnScores) {
 
     // The built folder's own tails, plain and refine mode.
     for (const std::string mode : {"", " --refine"})
-        EXPECT_EQ(RunCommand(kCaller + " --callcnv --filelist list.txt --outfile own.txt "
-                                       "--tail-pvalues" + mode, work.path()).status, 0) << mode;
+        EXPECT_EQ(RunCommand(kCaller +
+                                 " --callcnv --filelist list.txt --outfile own.txt "
+                                 "--tail-pvalues" +
+                                 mode,
+                             work.path())
+                      .status,
+                  0)
+            << mode;
 
     fs::remove(work.file("dup.table.tail"));
     const auto missing = RunCommand(run + " --outfile missing.txt --tail-pvalues", work.path());
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("Score tail file dup.table.tail could not be opened"),
-              std::string::npos) << missing.err;
+              std::string::npos)
+        << missing.err;
     EXPECT_FALSE(fs::exists(work.file("missing.txt")));
     EXPECT_EQ(RunCommand(run + " --outfile missing.txt", work.path()).status, 0);
 
-    const std::string folderTail = work.file("configfile/" + DeletionTableName(f, "") + kScoreTailSuffix);
+    const std::string folderTail = work.file("configfile/" + DeletionTableName(f, "") +
+                                             kScoreTailSuffix);
     WriteScoreTailFile(folderTail, std::vector<ScoreTail>(8, tail), 3);
-    const auto changed = RunCommand(kCaller + " --callcnv --filelist list.txt --outfile changed.txt "
-                                              "--tail-pvalues", work.path());
+    const auto changed = RunCommand(kCaller +
+                                        " --callcnv --filelist list.txt --outfile changed.txt "
+                                        "--tail-pvalues",
+                                    work.path());
     EXPECT_EQ(changed.status, 1);
     EXPECT_NE(changed.err.find(DeletionTableName(f, "") + kScoreTailSuffix), std::string::npos)
         << changed.err;
@@ -599,7 +631,8 @@ TEST(ReferenceTool, BuildsFromAGivenMapAndAPlinkCohort) {
     const MarkerMap map = SynthesizeMarkerMap(6000, 11);
     std::vector<int> byName(map.size());
     std::iota(byName.begin(), byName.end(), 0);
-    std::sort(byName.begin(), byName.end(), [&](int a, int b) { return map.name[a] < map.name[b]; });
+    std::sort(byName.begin(), byName.end(),
+              [&](int a, int b) { return map.name[a] < map.name[b]; });
     std::string mapText = "Name\tChr\tPosition\tPFB\n";
     char pfb[32];
     for (int g : byName) {
@@ -625,16 +658,15 @@ TEST(ReferenceTool, BuildsFromAGivenMapAndAPlinkCohort) {
             const int b = (rng.uniform() < map.pfb[g]) + (rng.uniform() < map.pfb[g]);
             bAlleles[g].push_back(b);
             const int second = g % 2 ? 2 - b : b;
-            calls.back()[s] = second == 0 ? PlinkCall::kHomozygousFirst
+            calls.back()[s] = second == 0   ? PlinkCall::kHomozygousFirst
                               : second == 1 ? PlinkCall::kHeterozygous
                                             : PlinkCall::kHomozygousSecond;
         }
     }
     WritePlinkSet(work.file("cohort"), names, calls);
 
-    const auto built =
-        RunCommand(kTool + " --map map.pfb --names classic --plink cohort --null-samples 6 -q",
-                   work.path());
+    const auto built = RunCommand(
+        kTool + " --map map.pfb --names classic --plink cohort --null-samples 6 -q", work.path());
     ASSERT_EQ(built.status, 0) << built.err;
     const MarkerMap written = ReadMarkerMapFile(work.file("configfile/Illumina.550k.pfb"));
     EXPECT_EQ(written.name, map.name);
@@ -672,7 +704,9 @@ TEST(ReferenceTool, SameOptionsGiveIdenticalFilesWhateverTheThreads) {
     ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --threads 1 --seed 5", first.path()).status, 0);
     // Missing parent folders of --out are made; a trailing slash names the same folder.
     ASSERT_EQ(RunCommand(kTool + kSmallBuild + " --threads 3 --seed 5 --out new/ref/configfile/",
-                         second.path()).status, 0);
+                         second.path())
+                  .status,
+              0);
     EXPECT_EQ(FolderFiles(second.file("new/ref")), std::vector<std::string>{"configfile"});
     for (const std::string& name : PlatformFolder(0))
         EXPECT_TRUE(ReadFile(first.file("configfile/" + name)) ==
@@ -692,10 +726,13 @@ TEST(ReferenceTool, FailuresExitOneAndLeaveNoFolder) {
         const char* message;
     };
     const Case cases[] = {
-        {" --map absent.pfb", "arraycnv-reference: error: Marker map file absent.pfb could not be opened"},
-        {" --map absent.pfb --out new/ref/configfile", "Marker map file absent.pfb could not be opened"},
+        {" --map absent.pfb",
+         "arraycnv-reference: error: Marker map file absent.pfb could not be opened"},
+        {" --map absent.pfb --out new/ref/configfile",
+         "Marker map file absent.pfb could not be opened"},
         {" --plink absent", "arraycnv-reference: error: PLINK file absent.fam could not be opened"},
-        {" --threads two", "option --threads: expected a number, got 'two'\nTry 'arraycnv-reference --help'."},
+        {" --threads two",
+         "option --threads: expected a number, got 'two'\nTry 'arraycnv-reference --help'."},
     };
     for (const Case& c : cases) {
         TempDir work;
@@ -737,11 +774,14 @@ TEST(ReferenceTool, CallerRefusesAFolderThatDiffersFromItsManifest) {
         std::string file;
         std::optional<std::string> text;  // none: the file is removed
     } cases[] = {
-        {"a training panel cut to 2 lines", f.genotypes, panel.substr(0, panel.find('\n', panel.find('\n') + 1) + 1)},
+        {"a training panel cut to 2 lines", f.genotypes,
+         panel.substr(0, panel.find('\n', panel.find('\n') + 1) + 1)},
         {"a marker map cut in half", f.markerMap, mapText.substr(0, mapText.size() / 2)},
         {"a p-value table changed in place", DeletionTableName(f, ""), table},
-        {"the training panel of another build", f.genotypes, ReadFile(other.file("configfile/" + f.genotypes))},
-        {"a table the run does not read, removed", DuplicationTableName(f, ".refine"), std::nullopt},
+        {"the training panel of another build", f.genotypes,
+         ReadFile(other.file("configfile/" + f.genotypes))},
+        {"a table the run does not read, removed", DuplicationTableName(f, ".refine"),
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -753,8 +793,10 @@ TEST(ReferenceTool, CallerRefusesAFolderThatDiffersFromItsManifest) {
             fs::remove(path);
         const auto r = RunCommand(call, work.path());
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("\nReference file ./configfile/" + c.file + " "), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("manifest ./configfile/manifest.tsv describes"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\nReference file ./configfile/" + c.file + " "), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("manifest ./configfile/manifest.tsv describes"), std::string::npos)
+            << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(fs::exists(work.file("calls.txt")));
         WriteFile(path, kept);
@@ -779,7 +821,8 @@ TEST(ReferenceTool, WorkerThreadsThatCannotStartEndTheBuildWithAMessage) {
                                   " --markers 6000 --null-samples 64 --threads 64 -q",
                               work.path());
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("arraycnv-reference: error: could not start worker thread "), std::string::npos)
+    EXPECT_NE(r.err.find("arraycnv-reference: error: could not start worker thread "),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
     EXPECT_TRUE(FolderFiles(work.path()).empty());

@@ -29,17 +29,17 @@ void WriteMapWithSexChromosomes(const std::string& path, const std::string& xLab
     const MarkerMap map = SynthesizeMarkerMap(6000, 5);
     std::string text = "Name\tChr\tPosition\tPFB\n";
     for (int g = 0; g < map.size(); ++g)
-        text += map.name[g] + "\t" + std::to_string(map.chr[g]) + "\t" + std::to_string(map.pos[g]) +
-                "\t0.5\n";
+        text += map.name[g] + "\t" + std::to_string(map.chr[g]) + "\t" +
+                std::to_string(map.pos[g]) + "\t0.5\n";
     for (int i = 0; i < xMarkers; ++i) {
-        const int pos = i < 10 ? 100000 + 1000 * i
+        const int pos = i < 10               ? 100000 + 1000 * i
                         : i >= xMarkers - 10 ? 155000000 + 1000 * (i - xMarkers + 10)
                                              : 3000000 + 10000 * i;
         text += "rsX" + std::to_string(i) + "\t" + xLabel + "\t" + std::to_string(pos) + "\t0.25\n";
     }
     for (int i = 0; i < yMarkers; ++i)
-        text += "rsY" + std::to_string(i) + "\t" + yLabel + "\t" + std::to_string(30000000 - 1000 * i) +
-                "\t0.5\n";
+        text += "rsY" + std::to_string(i) + "\t" + yLabel + "\t" +
+                std::to_string(30000000 - 1000 * i) + "\t0.5\n";
     WriteFile(path, text);
 }
 
@@ -59,8 +59,9 @@ TEST(SexChromosomeBuild, KeepsXAndYMarkersApartAndDescribesThemInTheManifest) {
         WriteMapWithSexChromosomes(work.file("map.pfb"), c.x, c.y, 200, c.yMarkers);
         const auto built = RunCommand(kBuild + " --out ref", work.path());
         ASSERT_EQ(built.status, 0) << built.err;
-        EXPECT_NE(built.err.find(std::to_string(200 + c.yMarkers) + " of chromosomes X and Y kept apart"),
-                  std::string::npos)
+        EXPECT_NE(
+            built.err.find(std::to_string(200 + c.yMarkers) + " of chromosomes X and Y kept apart"),
+            std::string::npos)
             << built.err;
         const std::string file = SexChromosomeMapPath(PlatformFileNames(0).markerMap);
         EXPECT_EQ(file, "Illumina.550k.sexchr.pfb");
@@ -90,7 +91,8 @@ TEST(SexChromosomeBuild, KeepsXAndYMarkersApartAndDescribesThemInTheManifest) {
 TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
     TempDir work;
     WriteMapWithSexChromosomes(work.file("map.pfb"), "X", "Y", 200, 0);
-    const auto built = RunCommand(kBuild + " --par 100000-120000,155000000-155100000 --out ref", work.path());
+    const auto built = RunCommand(kBuild + " --par 100000-120000,155000000-155100000 --out ref",
+                                  work.path());
     ASSERT_EQ(built.status, 0) << built.err;
     const std::vector<PositionRange> given = {{100000, 120000}, {155000000, 155100000}};
     EXPECT_EQ(ReadReferenceManifest(work.file("ref"))->pseudoautosomal, given);
@@ -98,12 +100,16 @@ TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
     const auto none = RunCommand(kBuild + " --par none --out refnone", work.path());
     ASSERT_EQ(none.status, 0) << none.err;
     EXPECT_TRUE(ReadReferenceManifest(work.file("refnone"))->pseudoautosomal.empty());
-    EXPECT_NE(ReadFile(work.file("refnone/manifest.tsv")).find("pseudoautosomal\tnone\n"), std::string::npos);
+    EXPECT_NE(ReadFile(work.file("refnone/manifest.tsv")).find("pseudoautosomal\tnone\n"),
+              std::string::npos);
 
-    const auto refused = RunCommand(kBuild + " --par 100000-120000,2000000-2100000 --out bad", work.path());
+    const auto refused = RunCommand(kBuild + " --par 100000-120000,2000000-2100000 --out bad",
+                                    work.path());
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("map.pfb: --par range 2000000-2100000 holds no position of a chromosome X marker"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.err.find(
+            "map.pfb: --par range 2000000-2100000 holds no position of a chromosome X marker"),
+        std::string::npos)
         << refused.err;
     EXPECT_FALSE(std::filesystem::exists(work.file("bad")));
 
@@ -125,11 +131,13 @@ TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
     WriteFile(work.file("map.pfb"), withoutPar2 + "rsXlast\tX\t155800000\t0.5\n");
     const auto grch38 = RunCommand(kBuild + " --out grch38", work.path());
     ASSERT_EQ(grch38.status, 0) << grch38.err;
-    EXPECT_NE(grch38.err.find("chromosome X reaches 155800000, past GRCh37's end (155270560): "
-                              "pseudo-autosomal ranges of GRCh38, 10001-2781479,155701383-156030895"),
-              std::string::npos)
+    EXPECT_NE(
+        grch38.err.find("chromosome X reaches 155800000, past GRCh37's end (155270560): "
+                        "pseudo-autosomal ranges of GRCh38, 10001-2781479,155701383-156030895"),
+        std::string::npos)
         << grch38.err;
-    EXPECT_EQ(ReadReferenceManifest(work.file("grch38"))->pseudoautosomal, kGrch38PseudoautosomalRanges);
+    EXPECT_EQ(ReadReferenceManifest(work.file("grch38"))->pseudoautosomal,
+              kGrch38PseudoautosomalRanges);
     // An X between GRCh38's ranges (its pseudo-autosomal markers labelled apart) fills neither,
     // and builds.
     std::string betweenRanges;
@@ -140,7 +148,8 @@ TEST(SexChromosomeBuild, GivenPseudoautosomalRangesMustHoldXMarkers) {
     WriteFile(work.file("map.pfb"), betweenRanges + "rsXlast\tX\t155699751\t0.5\n");
     const auto between = RunCommand(kBuild + " --out between", work.path());
     ASSERT_EQ(between.status, 0) << between.err;
-    EXPECT_EQ(ReadReferenceManifest(work.file("between"))->pseudoautosomal, kGrch38PseudoautosomalRanges);
+    EXPECT_EQ(ReadReferenceManifest(work.file("between"))->pseudoautosomal,
+              kGrch38PseudoautosomalRanges);
 
     WriteMapWithSexChromosomes(work.file("map.pfb"), "X", "Y", 0, 0);
     const auto noX = RunCommand(kBuild + " --par 100000-120000 --out bad", work.path());
@@ -156,34 +165,41 @@ TEST(SexChromosomeBuild, SimulatedSexesAreInferredFromABuiltReference) {
     WriteMapWithSexChromosomes(work.file("map.pfb"), "chrX", "chrY", 400, 30);
     ASSERT_EQ(RunCommand(kBuild + " --out ref", work.path()).status, 0);
     const std::string bin = std::string(ARRAYCNV_BIN_DIR);
-    const auto simulated = RunCommand(bin + "/simulate/arraycnv-simulate --reference ref --out sim "
-                                            "--samples 4 --null-samples 4",
+    const auto simulated = RunCommand(bin +
+                                          "/simulate/arraycnv-simulate --reference ref --out sim "
+                                          "--samples 4 --null-samples 4",
                                       work.path());
     ASSERT_EQ(simulated.status, 0) << simulated.err;
     EXPECT_EQ(ReadFile(work.file("sim/sexes.tsv")), "sim01\tF\nsim02\tM\nsim03\tF\nsim04\tM\n");
-    const auto called = RunCommand(bin + "/arraycnv --callcnv --reference ref --filelist sim/samples.list "
-                                         "--outfile calls.txt --qc qc.tsv --sex sim/sexes.tsv",
-                                   work.path());
+    const auto called = RunCommand(
+        bin +
+            "/arraycnv --callcnv --reference ref --filelist sim/samples.list "
+            "--outfile calls.txt --qc qc.tsv --sex sim/sexes.tsv",
+        work.path());
     ASSERT_EQ(called.status, 0) << called.err;
-    EXPECT_NE(called.err.find("Sex check: 380 chromosome X markers"), std::string::npos) << called.err;
+    EXPECT_NE(called.err.find("Sex check: 380 chromosome X markers"), std::string::npos)
+        << called.err;
     const std::string qc = ReadFile(work.file("qc.tsv"));
     std::size_t agrees = 0;
-    for (std::size_t at = qc.find("\tagrees\t"); at != std::string::npos; at = qc.find("\tagrees\t", at + 1))
+    for (std::size_t at = qc.find("\tagrees\t"); at != std::string::npos;
+         at = qc.find("\tagrees\t", at + 1))
         ++agrees;
     EXPECT_EQ(agrees, 4u) << qc;
 
     // The X/Y file is checked against the manifest like the other files.
-    WriteFile(work.file("ref/Illumina.550k.sexchr.pfb"),
-              [&] {
-                  std::string text = ReadFile(work.file("ref/Illumina.550k.sexchr.pfb"));
-                  text[text.size() - 2] = text[text.size() - 2] == '5' ? '6' : '5';
-                  return text;
-              }());
-    const auto changed = RunCommand(bin + "/arraycnv --callcnv --reference ref --filelist sim/samples.list "
-                                          "--outfile calls2.txt --qc qc2.tsv",
-                                    work.path());
+    WriteFile(work.file("ref/Illumina.550k.sexchr.pfb"), [&] {
+        std::string text = ReadFile(work.file("ref/Illumina.550k.sexchr.pfb"));
+        text[text.size() - 2] = text[text.size() - 2] == '5' ? '6' : '5';
+        return text;
+    }());
+    const auto changed = RunCommand(
+        bin +
+            "/arraycnv --callcnv --reference ref --filelist sim/samples.list "
+            "--outfile calls2.txt --qc qc2.tsv",
+        work.path());
     EXPECT_EQ(changed.status, 1);
-    EXPECT_NE(changed.err.find("Illumina.550k.sexchr.pfb has other content than recorded"), std::string::npos)
+    EXPECT_NE(changed.err.find("Illumina.550k.sexchr.pfb has other content than recorded"),
+              std::string::npos)
         << changed.err;
 }
 
@@ -210,7 +226,8 @@ TEST(SexChromosomeBuild, XAndYAreCalledAgainstEachSamplesOwnCopyNumber) {
         male.replace(at, end - at, name + (i % 2 ? "0.3" : "0.8") + "\t-3.5");
     }
     WriteFile(work.file("sim/sim02.txt"), male);
-    const std::string call = bin + "/arraycnv --callcnv --reference ref --filelist sim/samples.list ";
+    const std::string call = bin +
+                             "/arraycnv --callcnv --reference ref --filelist sim/samples.list ";
     const auto called = RunCommand(call + "--outfile calls.txt", work.path());
     ASSERT_EQ(called.status, 0) << called.err;
     const std::string calls = ReadFile(work.file("calls.txt"));
@@ -218,7 +235,8 @@ TEST(SexChromosomeBuild, XAndYAreCalledAgainstEachSamplesOwnCopyNumber) {
     EXPECT_EQ(calls.find("\tY\t"), std::string::npos) << calls;
     const std::size_t x = calls.find("sim02\tX\t");
     ASSERT_NE(x, std::string::npos) << calls;
-    const std::vector<std::string> row = testing::TabFields(calls.substr(x, calls.find('\n', x) - x));
+    const std::vector<std::string> row = testing::TabFields(
+        calls.substr(x, calls.find('\n', x) - x));
     EXPECT_EQ(row[2], "101");  // 1-based among X's markers
     EXPECT_EQ(row[3], "120");
     EXPECT_EQ(row[8], "rsX100");
@@ -234,9 +252,10 @@ TEST(SexChromosomeBuild, XAndYAreCalledAgainstEachSamplesOwnCopyNumber) {
     EXPECT_EQ(ReadFile(work.file("y.txt")), "");
     const auto unknown = RunCommand(call + "--outfile w.txt -chrid W", work.path());
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_NE(unknown.err.find("-chrid W names no chromosome of the reference ref (its chromosomes: "
-                               "1, 2, 3"),
-              std::string::npos)
+    EXPECT_NE(
+        unknown.err.find("-chrid W names no chromosome of the reference ref (its chromosomes: "
+                         "1, 2, 3"),
+        std::string::npos)
         << unknown.err;
     EXPECT_NE(unknown.err.find(", X, Y)"), std::string::npos) << unknown.err;
 }

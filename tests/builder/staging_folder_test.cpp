@@ -26,7 +26,8 @@ constexpr int kFiles = 12;
 // A build of folder target whose every file holds its build number.
 void Build(const std::string& target, int build) {
     StagingFolder folder(target);
-    for (int f = 0; f < kFiles; ++f) WriteFile(folder.file("f" + std::to_string(f)), std::to_string(build));
+    for (int f = 0; f < kFiles; ++f)
+        WriteFile(folder.file("f" + std::to_string(f)), std::to_string(build));
     folder.carryOver({});
     folder.commit();
 }
@@ -126,12 +127,12 @@ TEST(StagingFolder, RemovesTheLeftoversOfKilledBuilds) {
         std::string name;
         bool removed;
     } cases[] = {
-        {stem + gone, true},                         // a build that did not record its host
+        {stem + gone, true},  // a build that did not record its host
         {stem + host + "-" + gone, true},
-        {stem + host + "-" + gone + ".old", true},   // the old folder, once the new one is in
-        {stem + host + "-1", false},                 // a build still running
-        {stem + "elsewhere-" + gone, false},         // another host's, on a shared disk
-        {dir.file("ref2.partial-") + gone, false},   // another target's
+        {stem + host + "-" + gone + ".old", true},  // the old folder, once the new one is in
+        {stem + host + "-1", false},                // a build still running
+        {stem + "elsewhere-" + gone, false},        // another host's, on a shared disk
+        {dir.file("ref2.partial-") + gone, false},  // another target's
         {stem + "notes", false},
     };
     fs::create_directory(dir.file("ref"));

@@ -58,12 +58,13 @@ TEST(WriteCohortPanel, CodesCountTheAlleleThatAgreesWithTheMap) {
 
     // rs1: the map says B is rare, so B is A; rs2: B is G; rs3: map has no frequency, so the
     // second allele G; rs4: not in the cohort; cn5: copy-number probe.
-    const MarkerMap map = SmallMap({"rs1", "rs2", "rs3", "rs4", "cn5"}, {0.2, 0.8, kUnknownPfb, 0.5, 2.0});
+    const MarkerMap map = SmallMap({"rs1", "rs2", "rs3", "rs4", "cn5"},
+                                   {0.2, 0.8, kUnknownPfb, 0.5, 2.0});
     PlinkSet cohort(dir.file("cohort"));
     ProgressBar quiet("", 1, false);
     std::unique_ptr<NullGenotypes> nulls;
-    const CohortPanel summary =
-        WriteCohortPanel(dir.file("panel"), map, cohort, 1, 10, quiet, &nulls);
+    const CohortPanel summary = WriteCohortPanel(dir.file("panel"), map, cohort, 1, 10, quiet,
+                                                 &nulls);
     EXPECT_EQ(summary.cohortSamples, 200);
     EXPECT_EQ(summary.panelSamples, 200);
     EXPECT_EQ(summary.mapSnps, 4);
@@ -125,7 +126,8 @@ TEST(PlinkSet, RejectsSetsItCannotRead) {
     const Case cases[] = {
         {std::string{0x6c, 0x1b, 0x00, 0x00}, "individual-major"},
         {std::string{'P', 'K', 0x01, 0x00}, "is not a PLINK .bed file"},
-        {std::string{0x6c, 0x1b, 0x01, 0x00, 0x00}, "holds 5 bytes; 1 variants of 2 samples need 4"},
+        {std::string{0x6c, 0x1b, 0x01, 0x00, 0x00},
+         "holds 5 bytes; 1 variants of 2 samples need 4"},
     };
     for (const Case& c : cases) {
         WriteFile(prefix + ".bed", c.bed);
@@ -149,8 +151,9 @@ TEST(WriteCohortPanel, RefusesACohortSharingNoSnpWithTheMap) {
         WriteCohortPanel(dir.file("panel"), map, cohort, 1, 1, quiet, nullptr);
         ADD_FAILURE() << "no error";
     } catch (const InputError& e) {
-        EXPECT_NE(std::string(e.what()).find("None of the marker map's 2 SNPs is in the PLINK cohort"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("None of the marker map's 2 SNPs is in the PLINK cohort"),
+            std::string::npos)
             << e.what();
     }
 }

@@ -145,8 +145,7 @@ TEST(MatrixTest, GetColIsAnIndependentCopy) {
 
 TEST(QuadraticFunctionTest, SumsInFloatWithRowsOuterAndVectorsMultipliedFirst) {
     const Matrix<float> noColumns(2, 0, 1.0f);
-    EXPECT_EQ(quadratic_function(Vector<float>(2, 1.0f), noColumns, Vector<float>(2, 1.0f)),
-              0.0f);
+    EXPECT_EQ(quadratic_function(Vector<float>(2, 1.0f), noColumns, Vector<float>(2, 1.0f)), 0.0f);
 
     // (0.1 * 3) * 1.3 rounds differently from 0.1 * (3 * 1.3) and from the exact product.
     Matrix<float> single(1, 1, 1.3f);

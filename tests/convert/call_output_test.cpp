@@ -39,11 +39,11 @@ TEST(CallOutputTest, BedHasOneZeroBasedLinePerCallInTheOrderOfTheVcfContigs) {
     // A later sample's call that starts before the others on chromosome 3 (bedtools merge
     // refuses a file whose starts go back within a chromosome), and chromosomes 10 and 2,
     // which byte order would put 10 before 2 and the VCF's contigs put 2 before 10.
-    const std::vector<ResultRow> rows =
-        Rows(dir, std::string(kResults) +
-                      "S3\t3\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n"
-                      "S3\t2\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n"
-                      "S3\t10\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n");
+    const std::vector<ResultRow> rows = Rows(
+        dir, std::string(kResults) +
+                 "S3\t3\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n"
+                 "S3\t2\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n"
+                 "S3\t10\t4\t6\t3\t300\t600\t301\trs4\trs6\t1\t5\t5\t0.0005\n");
     const std::string bed = BedText(rows, "chr");
     EXPECT_EQ(bed,
               "#chrom\tstart\tend\tname\tscore\tstrand\tsvtype\tcn\tmarkers\tfirst_marker\t"
@@ -59,12 +59,13 @@ TEST(CallOutputTest, BedHasOneZeroBasedLinePerCallInTheOrderOfTheVcfContigs) {
     if (!Installed("bedtools")) GTEST_SKIP() << "bedtools not installed";
     // bedtools sort by the genome file leaves the order; of lines with the same chromosome and
     // start it keeps no particular one on large files, so only those two columns are compared.
-    const auto resorted =
-        RunCommand("bedtools sort -header -g calls.genome -i calls.bed | cut -f1,2", dir.path());
+    const auto resorted = RunCommand(
+        "bedtools sort -header -g calls.genome -i calls.bed | cut -f1,2", dir.path());
     ASSERT_EQ(resorted.status, 0) << resorted.err;
     EXPECT_EQ(resorted.out, RunCommand("cut -f1,2 calls.bed", dir.path()).out);
     const auto selfSorted = RunCommand(
-        "bedtools intersect -sorted -g calls.genome -u -a calls.bed -b calls.bed | wc -l", dir.path());
+        "bedtools intersect -sorted -g calls.genome -u -a calls.bed -b calls.bed | wc -l",
+        dir.path());
     ASSERT_EQ(selfSorted.status, 0) << selfSorted.err;  // -sorted refuses an unsorted file
     EXPECT_EQ(selfSorted.out, "6\n");
     const auto merged = RunCommand("bedtools merge -i calls.bed", dir.path());
@@ -156,7 +157,8 @@ TEST(CallOutputTest, VcfMergesSharedCallsSortsRecordsAndIndexesCompressedOutput)
             EXPECT_NE(text.find("##fileformat=VCFv4.2\n"), std::string::npos);
             EXPECT_NE(text.find("##contig=<ID=20>\n"), std::string::npos);
             // QUAL is -10 log10 of the carriers' smallest p-value, 0.0012.
-            EXPECT_NE(text.find("\n3\t999\t.\tN\t<DEL>\t29.2082\tPASS\tSVTYPE=DEL;END=5000;SVLEN=-4001;IMPRECISE;NMARKERS=5;"
+            EXPECT_NE(text.find("\n3\t999\t.\tN\t<DEL>\t29.2082\tPASS\tSVTYPE=DEL;END=5000;SVLEN=-"
+                                "4001;IMPRECISE;NMARKERS=5;"
                                 "FIRST_MARKER=rs10;LAST_MARKER=rs14\tGT:CN:LRRS:SCORE:PV\t"
                                 "1/1:0:12.25:12.25:0.01\t0/1:1:4.13:4.13:0.0012\n"),
                       std::string::npos)
@@ -192,8 +194,9 @@ TEST(CallOutputTest, EveryOutputRefusesACallThatEndsBeforeItStarts) {
             write();
             ADD_FAILURE() << "no error";
         } catch (const InputError& error) {
-            EXPECT_NE(std::string(error.what()).find("sample S1 on chromosome 3 (rs20 to rs24) "
-                                                     "ends at 7000, before its start 9000"),
+            EXPECT_NE(std::string(error.what())
+                          .find("sample S1 on chromosome 3 (rs20 to rs24) "
+                                "ends at 7000, before its start 9000"),
                       std::string::npos)
                 << error.what();
         }

@@ -163,17 +163,22 @@ TEST(CohortVcf, BedtoolsIntersectOfTheToolsBedAndVcfFindsEveryCall) {
     WriteFile(dir.file("results.txt"), kCohortResults);
     WriteFile(dir.file("qc.tsv"), kQcTable);
     std::string map = "Name\tChr\tPosition\tPFB\n";
-    for (int i = 1; i <= 30; ++i) map += "rs" + std::to_string(i) + "\t1\t" + std::to_string(i * 3000) + "\t0.5\n";
-    for (int i = 1; i <= 30; ++i) map += "rs" + std::to_string(100 + i) + "\t3\t" + std::to_string(i * 300) + "\t0.5\n";
+    for (int i = 1; i <= 30; ++i)
+        map += "rs" + std::to_string(i) + "\t1\t" + std::to_string(i * 3000) + "\t0.5\n";
+    for (int i = 1; i <= 30; ++i)
+        map += "rs" + std::to_string(100 + i) + "\t3\t" + std::to_string(i * 300) + "\t0.5\n";
     WriteFile(dir.file("map.pfb"), map);
-    const auto made = RunCommand(tool + " bed results.txt -o calls.bed && " + tool +
-                                     " vcf-out -m map.pfb --samples qc.tsv results.txt -o calls.vcf",
-                                 dir.path());
+    const auto made = RunCommand(
+        tool + " bed results.txt -o calls.bed && " + tool +
+            " vcf-out -m map.pfb --samples qc.tsv results.txt -o calls.vcf",
+        dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
-    const auto fromBed = RunCommand("bedtools intersect -u -a calls.bed -b calls.vcf | wc -l", dir.path());
+    const auto fromBed = RunCommand("bedtools intersect -u -a calls.bed -b calls.vcf | wc -l",
+                                    dir.path());
     ASSERT_EQ(fromBed.status, 0) << fromBed.err;
     EXPECT_EQ(fromBed.out, "4\n");
-    const auto fromVcf = RunCommand("bedtools intersect -u -a calls.vcf -b calls.bed | wc -l", dir.path());
+    const auto fromVcf = RunCommand("bedtools intersect -u -a calls.vcf -b calls.bed | wc -l",
+                                    dir.path());
     ASSERT_EQ(fromVcf.status, 0) << fromVcf.err;
     EXPECT_EQ(fromVcf.out, "3\n");
 }

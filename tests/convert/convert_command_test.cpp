@@ -117,8 +117,7 @@ TEST(ConvertCommandTest, ExecutableExitCodes) {
     const std::string tool = std::string(ARRAYCNV_BIN_DIR) + "/convert/arraycnv-convert";
     ASSERT_TRUE(std::filesystem::exists(tool)) << "build the arraycnv-convert target";
     TempDir dir;
-    WriteFile(dir.file("results.txt"),
-              "S\t2\t1\t3\t3\t100\t300\t201\trs1\trs3\t1\t5\t5\t0.002\n");
+    WriteFile(dir.file("results.txt"), "S\t2\t1\t3\t3\t100\t300\t201\trs1\trs3\t1\t5\t5\t0.002\n");
     const auto ok = RunCommand(tool + " rawcnv results.txt", dir.path());
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.out,
@@ -141,12 +140,14 @@ TEST(ConvertCommandTest, CallsOfAChrLabelledReferenceKeepTheirLabels) {
     const std::string tool = std::string(ARRAYCNV_BIN_DIR) + "/convert/arraycnv-convert";
     TempDir dir;
     std::filesystem::create_directory(dir.file("ref"));
-    WriteFile(dir.file("ref/map.pfb"), "Name\tChr\tPosition\tPFB\nkgp1\t2\t100\t0.5\n"
-                                       "1:200-A-G\t2\t200\t0.5\nAX-3\t2\t300\t0.5\n");
+    WriteFile(dir.file("ref/map.pfb"),
+              "Name\tChr\tPosition\tPFB\nkgp1\t2\t100\t0.5\n"
+              "1:200-A-G\t2\t200\t0.5\nAX-3\t2\t300\t0.5\n");
     WriteFile(dir.file("ref/manifest.tsv"), "format\t1\nnames\tall\nchromosomes\tchr2\n");
     WriteFile(dir.file("results.txt"),
               "S\tchr2\t1\t3\t3\t100\t300\t201\tkgp1\tAX-3\t1\t5\t5\t0.002\n");
-    const auto vcf = RunCommand(tool + " vcf-out -m ref/map.pfb results.txt -o calls.vcf", dir.path());
+    const auto vcf = RunCommand(tool + " vcf-out -m ref/map.pfb results.txt -o calls.vcf",
+                                dir.path());
     ASSERT_EQ(vcf.status, 0) << vcf.err;
     const std::string text = testing::ReadFile(dir.file("calls.vcf"));
     EXPECT_NE(text.find("##contig=<ID=chr2,length=300>"), std::string::npos) << text;
@@ -165,36 +166,42 @@ TEST(VcfOutputFaults, ContigsCarryLengthsAndTheAssembly) {
         const char* contigs;
     } cases[] = {
         {true, "##contig=<ID=chr1,length=249250621>\n##contig=<ID=chr3,length=198022430>\n"},
-        {false, "##arraycnvContigLength=Contig lengths are the last positions of the marker map and "
-                "the calls, not the chromosomes' lengths\n"
-                "##contig=<ID=chr1,length=900>\n##contig=<ID=chr3,length=5000>\n"},
+        {false,
+         "##arraycnvContigLength=Contig lengths are the last positions of the marker map and "
+         "the calls, not the chromosomes' lengths\n"
+         "##contig=<ID=chr1,length=900>\n##contig=<ID=chr3,length=5000>\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
         std::filesystem::create_directories(dir.file("ref"));
         std::filesystem::create_directories(dir.file("genome dir"));
-        WriteFile(dir.file("ref/map.pfb"), "Name\tChr\tPosition\tPFB\nrs1\t1\t900\t0.5\n"
-                                           "rs2\t3\t1000\t0.5\nrs3\t3\t3000\t0.5\n");
+        WriteFile(dir.file("ref/map.pfb"),
+                  "Name\tChr\tPosition\tPFB\nrs1\t1\t900\t0.5\n"
+                  "rs2\t3\t1000\t0.5\nrs3\t3\t3000\t0.5\n");
         // The builder's options quote the FASTA's path, which holds a space.
-        WriteFile(dir.file("ref/manifest.tsv"),
-                  "format\t1\nnames\tclassic\nchromosomes\t1,3\noptions\t--platform 1 --map map.pfb "
-                  "--genome '" + dir.file("genome dir/g.fa") + "' --seed 1\n");
+        WriteFile(
+            dir.file("ref/manifest.tsv"),
+            "format\t1\nnames\tclassic\nchromosomes\t1,3\noptions\t--platform 1 --map map.pfb "
+            "--genome '" +
+                dir.file("genome dir/g.fa") + "' --seed 1\n");
         if (c.fastaIndex)
             WriteFile(dir.file("genome dir/g.fa.fai"),
                       "1\t249250621\t3\t60\t61\nchr3\t198022430\t253404906\t60\t61\n");
         // The call ends past the map's last marker of chromosome 3.
         WriteFile(dir.file("results.txt"),
                   "S\t3\t1\t2\t2\t1000\t5000\t4001\trs2\trs3\t1\t5\t5\t0.002\n");
-        const auto vcf = RunCommand(tool + " vcf-out -m ref/map.pfb --assembly GRCh37 results.txt -o calls.vcf.gz",
-                                    dir.path());
+        const auto vcf = RunCommand(
+            tool + " vcf-out -m ref/map.pfb --assembly GRCh37 results.txt -o calls.vcf.gz",
+            dir.path());
         ASSERT_EQ(vcf.status, 0) << vcf.err;
         if (!Installed("bcftools")) GTEST_SKIP() << "bcftools not installed";
         const auto header = RunCommand("bcftools view -h calls.vcf.gz", dir.path());
         ASSERT_EQ(header.status, 0) << header.err;
         EXPECT_NE(header.out.find("\n##reference=GRCh37\n"), std::string::npos) << header.out;
         EXPECT_NE(header.out.find(c.contigs), std::string::npos) << header.out;
-        const auto records = RunCommand("bcftools query -r chr3:4000-4500 -f '%CHROM %POS %INFO/END\\n' calls.vcf.gz",
-                                        dir.path());
+        const auto records = RunCommand(
+            "bcftools query -r chr3:4000-4500 -f '%CHROM %POS %INFO/END\\n' calls.vcf.gz",
+            dir.path());
         ASSERT_EQ(records.status, 0) << records.err;
         EXPECT_EQ(records.out, "chr3 999 5000\n");
     }

@@ -45,11 +45,14 @@ TEST(FinalReportTest, InterleavedAndBlockReportsGiveTheSameFiles) {
         SCOPED_TRACE(c.layout);
         TempDir dir;
         WriteFile(dir.file("report.txt"), kHeader + columns + c.data);
-        const SplitSummary summary = SplitFinalReport(dir.file("report.txt"), OutputsIn(dir), false);
+        const SplitSummary summary = SplitFinalReport(dir.file("report.txt"), OutputsIn(dir),
+                                                      false);
         EXPECT_EQ(summary.samples, 2);
         EXPECT_EQ(summary.records, 4);
-        EXPECT_EQ(ReadFile(dir.file("out/S1.txt")), "Name\tBAF\tLRR\nrs1\t0.01\t-0.1\nrs2\tNaN\tNaN\n");
-        EXPECT_EQ(ReadFile(dir.file("out/S2.txt")), "Name\tBAF\tLRR\nrs1\t0.5\t0.2\nrs2\t0.0\t-0.05\n");
+        EXPECT_EQ(ReadFile(dir.file("out/S1.txt")),
+                  "Name\tBAF\tLRR\nrs1\t0.01\t-0.1\nrs2\tNaN\tNaN\n");
+        EXPECT_EQ(ReadFile(dir.file("out/S2.txt")),
+                  "Name\tBAF\tLRR\nrs1\t0.5\t0.2\nrs2\t0.0\t-0.05\n");
         EXPECT_EQ(ReadFile(dir.file("out/list.txt")),
                   dir.file("out") + "/S1.txt\tS1\n" + dir.file("out") + "/S2.txt\tS2\n");
     }
@@ -84,7 +87,8 @@ TEST(FinalReportTest, BadReportsNameTheFileAndLine) {
         {"missing column", std::string(kHeader) + "SNP Name\tSample ID\tB Allele Freq\nrs1\tS\t0\n",
          "report.txt:6: the column header lacks \"Log R Ratio\""},
         {"short row",
-         std::string(kHeader) + "SNP Name\tSample ID\tB Allele Freq\tLog R Ratio\nrs1\tS\t0\t0\nrs2\tS\n",
+         std::string(kHeader) +
+             "SNP Name\tSample ID\tB Allele Freq\tLog R Ratio\nrs1\tS\t0\t0\nrs2\tS\n",
          "report.txt:8: expected at least 4 fields, found 2"},
         {"no data section", "[Header]\nGSGT Version\t2\n", "has no [Data] section"},
         {"ID with a space",
@@ -147,7 +151,8 @@ TEST(ConvertFaults, GzippedFinalReportIsRead) {
         SCOPED_TRACE(c.form);
         TempDir dir;
         c.write(dir.file("report.txt.gz"));
-        const SplitSummary summary = SplitFinalReport(dir.file("report.txt.gz"), OutputsIn(dir), false);
+        const SplitSummary summary = SplitFinalReport(dir.file("report.txt.gz"), OutputsIn(dir),
+                                                      false);
         EXPECT_EQ(summary.records, 4);
         ExpectTwoSampleSplit(dir);
     }
@@ -164,9 +169,9 @@ TEST(FinalReportTest, CutGzippedReportIsRefusedAndLeavesNoFiles) {
         SplitFinalReport(dir.file("cut.gz"), OutputsIn(dir), false);
         ADD_FAILURE() << "no error";
     } catch (const InputError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Final Report " + dir.file("cut.gz") + " could not be read: its compressed data "
-                  "are cut or damaged");
+        EXPECT_EQ(std::string(error.what()), "Final Report " + dir.file("cut.gz") +
+                                                 " could not be read: its compressed data "
+                                                 "are cut or damaged");
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/S1.txt")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/list.txt")));
@@ -179,9 +184,9 @@ TEST(ConvertFaults, FinalReportIsReadFromStandardInput) {
         SCOPED_TRACE(pipe);
         TempDir dir;
         WriteFile(dir.file("report.txt"), kTwoSampleReport);
-        const auto split = RunCommand(std::string(pipe) + " | " + tool +
-                                          " report -q -d " + dir.file("out") + " -l " +
-                                          dir.file("out/list.txt") + " -",
+        const auto split = RunCommand(std::string(pipe) + " | " + tool + " report -q -d " +
+                                          dir.file("out") + " -l " + dir.file("out/list.txt") +
+                                          " -",
                                       dir.path());
         ASSERT_EQ(split.status, 0) << split.err;
         EXPECT_NE(split.err.find("Wrote 2 intensity files (4 marker lines)"), std::string::npos)

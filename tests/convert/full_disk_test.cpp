@@ -44,10 +44,12 @@ protected:
             const std::string n = std::to_string(i), bp = std::to_string(1000 * i);
             results += "S" + std::to_string(i % 20) + "\t3\t" + n + "\t" + std::to_string(i + 4) +
                        "\t5\t" + bp + "\t" + std::to_string(1000 * i + 4000) + "\t4001\trs" + n +
-                       "\trs" + std::to_string(i + 4) + "\t1\t4." + n + "\t4." + n + "\t0.00" + n + "\n";
+                       "\trs" + std::to_string(i + 4) + "\t1\t4." + n + "\t4." + n + "\t0.00" + n +
+                       "\n";
             for (const char* sample : {"P1", "P2"})
                 report += "rs" + n + "\t" + sample + "\t0.5\t-0.0" + n + "\n";
-            vcf += "3\t" + bp + "\trs" + n + "\tA\tG\t.\t.\t.\tBAF:LRR\t0.5:0.0" + n + "\t0.25:-0.0" + n + "\n";
+            vcf += "3\t" + bp + "\trs" + n + "\tA\tG\t.\t.\t.\tBAF:LRR\t0.5:0.0" + n +
+                   "\t0.25:-0.0" + n + "\n";
         }
         WriteFile(dir.file("calls.txt"), results);
         WriteFile(dir.file("map.pfb"), "Name\tChr\tPosition\tPFB\nrs1\t3\t1000\t0.5\n");
@@ -64,7 +66,8 @@ TEST_F(ConvertFullDiskTest, OutputsThatCannotBeWrittenWholeAreNotLeftCut) {
         const char* output;  // an earlier run's file, which must stay whole
         const char* message;
     } cases[] = {
-        {"bed calls.txt -o out/calls.bed", "out/calls.bed", "error: Cannot write out/calls.bed: File too large\n"},
+        {"bed calls.txt -o out/calls.bed", "out/calls.bed",
+         "error: Cannot write out/calls.bed: File too large\n"},
         {"rawcnv calls.txt -o out/calls.rawcnv", "out/calls.rawcnv",
          "error: Cannot write out/calls.rawcnv: File too large\n"},
         {"vcf-out -m map.pfb calls.txt -o out/calls.vcf", "out/calls.vcf",
@@ -73,7 +76,8 @@ TEST_F(ConvertFullDiskTest, OutputsThatCannotBeWrittenWholeAreNotLeftCut) {
          "error: Cannot write VCF out/calls.vcf.gz: File too large\n"},
         {"vcf-out -m map.pfb calls.txt -o out/calls.bcf", "out/calls.bcf",
          "error: Cannot write VCF out/calls.bcf: File too large\n"},
-        {"report -q -d out report.txt", "out/P1.txt", "error: Cannot write out/P1.txt: File too large\n"},
+        {"report -q -d out report.txt", "out/P1.txt",
+         "error: Cannot write out/P1.txt: File too large\n"},
         {"vcf -q -d out cohort.vcf", "out/marker_map.pfb",
          "error: Cannot write marker map out/marker_map.pfb: File too large\n"},
     };

@@ -33,10 +33,12 @@ void WriteMapAndCalls(const TempDir& dir) {
 }
 
 TEST(ConvertFaults, BedSortsAsTheVcfForBedtoolsSorted) {
-    if (RunCommand("command -v bedtools", ".").status != 0) GTEST_SKIP() << "bedtools not installed";
+    if (RunCommand("command -v bedtools", ".").status != 0)
+        GTEST_SKIP() << "bedtools not installed";
     TempDir dir;
     WriteMapAndCalls(dir);
-    const auto vcf = RunCommand(kTool + " vcf-out -m ref/map.pfb results.txt -o calls.vcf", dir.path());
+    const auto vcf = RunCommand(kTool + " vcf-out -m ref/map.pfb results.txt -o calls.vcf",
+                                dir.path());
     ASSERT_EQ(vcf.status, 0) << vcf.err;
     struct Case {
         const char* bed;    // the bed command's options
@@ -50,12 +52,13 @@ TEST(ConvertFaults, BedSortsAsTheVcfForBedtoolsSorted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.bed) + " against " + c.other);
-        const auto bed = RunCommand(kTool + " bed " + c.bed + " results.txt -o calls.bed", dir.path());
+        const auto bed = RunCommand(kTool + " bed " + c.bed + " results.txt -o calls.bed",
+                                    dir.path());
         ASSERT_EQ(bed.status, 0) << bed.err;
         EXPECT_EQ(ReadFile(dir.file("calls.genome")), c.genome);
         const auto joined = RunCommand(
-            std::string("bedtools intersect -sorted -u -g calls.genome -a calls.bed -b ") + c.other +
-                " | cut -f1,2,4",
+            std::string("bedtools intersect -sorted -u -g calls.genome -a calls.bed -b ") +
+                c.other + " | cut -f1,2,4",
             dir.path());
         ASSERT_EQ(joined.status, 0) << joined.err;
         EXPECT_EQ(joined.out, "chr1\t99\tS2\nchr2\t99\tS1\nchr2\t299\tS2\nchr10\t99\tS1\n");

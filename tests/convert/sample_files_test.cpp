@@ -98,15 +98,16 @@ TEST(ConvertFaults, SampleNamedAsTheSampleListKeepsTheList) {
         SCOPED_TRACE(c.command);
         TempDir dir;
         const std::string sample = c.sample;
-        WriteFile(dir.file("input.txt"),
-                  std::string(c.command).starts_with("report")
-                      ? "SNP Name\tSample ID\tB Allele Freq\tLog R Ratio\nrs1\tS1\t0.5\t0.1\nrs1\t" +
-                            sample + "\t0.5\t0.2\n"
-                      : "##fileformat=VCFv4.2\n##contig=<ID=1>\n"
-                        "##FORMAT=<ID=BAF,Number=1,Type=Float,Description=\"BAF\">\n"
-                        "##FORMAT=<ID=LRR,Number=1,Type=Float,Description=\"LRR\">\n"
-                        "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS1\t" +
-                            sample + "\n1\t100\trs1\tA\tG\t.\t.\t.\tBAF:LRR\t0.5:0.1\t0.5:0.2\n");
+        WriteFile(
+            dir.file("input.txt"),
+            std::string(c.command).starts_with("report")
+                ? "SNP Name\tSample ID\tB Allele Freq\tLog R Ratio\nrs1\tS1\t0.5\t0.1\nrs1\t" +
+                      sample + "\t0.5\t0.2\n"
+                : "##fileformat=VCFv4.2\n##contig=<ID=1>\n"
+                  "##FORMAT=<ID=BAF,Number=1,Type=Float,Description=\"BAF\">\n"
+                  "##FORMAT=<ID=LRR,Number=1,Type=Float,Description=\"LRR\">\n"
+                  "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tS1\t" +
+                      sample + "\n1\t100\trs1\tA\tG\t.\t.\t.\tBAF:LRR\t0.5:0.1\t0.5:0.2\n");
         std::filesystem::create_directory(dir.file("out"));
         WriteFile(dir.file(c.kept), "earlier\n");
         const auto split = RunCommand(tool + " " + c.command, dir.path());

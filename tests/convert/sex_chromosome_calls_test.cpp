@@ -51,10 +51,13 @@ TEST_F(SexChromosomeCalls, BedAndRawcnvCarryTheAbsoluteCopyNumber) {
               "chrY\t2999\t9000\tM1\t450\t.\tDUP\t2\t7\trsY3\trsY9\t4.5\t4.5\t0.002\n");
     EXPECT_EQ(BedText(rows, "").substr(BedText(rows, "").find("\nX\t"), 8), "\nX\t999\t5");
     const std::string rawcnv = RawcnvText(rows);
-    EXPECT_NE(rawcnv.find("chrX:3000000-3900000 numsnp=10 length=900001 state3,cn=2 M1 "), std::string::npos)
+    EXPECT_NE(rawcnv.find("chrX:3000000-3900000 numsnp=10 length=900001 state3,cn=2 M1 "),
+              std::string::npos)
         << rawcnv;
-    EXPECT_NE(rawcnv.find("chrX:5000000-5400000 numsnp=5 length=400001 state1,cn=0 M1 "), std::string::npos);
-    EXPECT_NE(rawcnv.find("chrY:3000-9000 numsnp=7 length=6001 state3,cn=2 M1 "), std::string::npos);
+    EXPECT_NE(rawcnv.find("chrX:5000000-5400000 numsnp=5 length=400001 state1,cn=0 M1 "),
+              std::string::npos);
+    EXPECT_NE(rawcnv.find("chrY:3000-9000 numsnp=7 length=6001 state3,cn=2 M1 "),
+              std::string::npos);
 }
 
 // Contigs X and Y after the autosomes; a call against a male's one copy has a haploid GT, and
@@ -66,7 +69,8 @@ TEST_F(SexChromosomeCalls, VcfNamesXAndYAndGivesHaploidCallsOneAllele) {
     WriteCallsVcf(rows, {1, kChromosomeX, kChromosomeY}, "chr", dir.file("calls.vcf"),
                   CohortVcfSettings{&cohort});
     const std::string text = ReadFile(dir.file("calls.vcf"));
-    EXPECT_NE(text.find("##contig=<ID=chr1>\n##contig=<ID=chrX>\n##contig=<ID=chrY>\n"), std::string::npos)
+    EXPECT_NE(text.find("##contig=<ID=chr1>\n##contig=<ID=chrX>\n##contig=<ID=chrY>\n"),
+              std::string::npos)
         << text;
     const std::string records = text.substr(text.find("\nchr1\t") + 1);
     const char* const expected[] = {
@@ -79,15 +83,18 @@ TEST_F(SexChromosomeCalls, VcfNamesXAndYAndGivesHaploidCallsOneAllele) {
         "chrX\t2999999\t.\tN\t<DUP>\t40\tPASS\tSVTYPE=DUP;END=3900000;SVLEN=900001;IMPRECISE;"
         "NMARKERS=10;FIRST_MARKER=rsX30;LAST_MARKER=rsX39;AC=1;AN=1;AF=1\tGT:CN:LRRS:SCORE:PV\t"
         "./.:.:.:.:.\t1:2:5:5:0.0001\n",
-        "chrY\t2999\t.\tN\t<DUP>\t26.9897\tPASS\tSVTYPE=DUP;END=9000;SVLEN=6001;IMPRECISE;NMARKERS=7;"
+        "chrY\t2999\t.\tN\t<DUP>\t26.9897\tPASS\tSVTYPE=DUP;END=9000;SVLEN=6001;IMPRECISE;NMARKERS="
+        "7;"
         "FIRST_MARKER=rsY3;LAST_MARKER=rsY9;AC=1;AN=1;AF=1\tGT:CN:LRRS:SCORE:PV\t./.:.:.:.:.\t"
         "1:2:4.5:4.5:0.002\n",
     };
-    for (const char* record : expected) EXPECT_NE(records.find(record), std::string::npos) << record << "\n" << records;
+    for (const char* record : expected)
+        EXPECT_NE(records.find(record), std::string::npos) << record << "\n" << records;
     // A male's X deletion, not known to be haploid from the row alone, stays diploid.
-    EXPECT_NE(records.find("FIRST_MARKER=rsX50;LAST_MARKER=rsX54;AC=2;AN=2;AF=1\tGT:CN:LRRS:SCORE:PV\t"
-                           "./.:.:.:.:.\t1/1:0:8:8:0.01\n"),
-              std::string::npos)
+    EXPECT_NE(
+        records.find("FIRST_MARKER=rsX50;LAST_MARKER=rsX54;AC=2;AN=2;AF=1\tGT:CN:LRRS:SCORE:PV\t"
+                     "./.:.:.:.:.\t1/1:0:8:8:0.01\n"),
+        std::string::npos)
         << records;
     // Records in contig order: X's after chromosome 1's, Y's last.
     EXPECT_LT(records.find("chr1\t"), records.find("chrX\t"));
@@ -95,9 +102,10 @@ TEST_F(SexChromosomeCalls, VcfNamesXAndYAndGivesHaploidCallsOneAllele) {
 
     TempDir bcfDir;
     WriteCallsVcf(rows, {1, kChromosomeX, kChromosomeY}, "chr", bcfDir.file("calls.bcf"));
-    const auto query = RunCommand("command -v bcftools >/dev/null || exit 77; bcftools query -r chrY "
-                                  "-f '%CHROM %POS %INFO/SVTYPE[ %SAMPLE=%GT:%CN]\\n' calls.bcf",
-                                  bcfDir.path());
+    const auto query = RunCommand(
+        "command -v bcftools >/dev/null || exit 77; bcftools query -r chrY "
+        "-f '%CHROM %POS %INFO/SVTYPE[ %SAMPLE=%GT:%CN]\\n' calls.bcf",
+        bcfDir.path());
     if (query.status == 77) GTEST_SKIP() << "bcftools not installed";
     ASSERT_EQ(query.status, 0) << query.err;
     EXPECT_EQ(query.out, "chrY 2999 DUP F1=./.:. M1=1:2\n");
@@ -121,12 +129,15 @@ TEST_F(SexChromosomeCalls, CohortVcfGivesNonCarriersTheNormalCopiesOfTheirSex) {
         // in PAR1: the male's two copies
         "LAST_MARKER=rsX4;AC=1;AN=4;AF=0.25\tGT:CN:LRRS:SCORE:PV\t0/1:3:5:5:0.001\t0/0:2:.:.:.\n",
         // the female's loss below PAR1: the male's one copy
-        "LAST_MARKER=rsX14;AC=1;AN=3;AF=0.333333\tGT:CN:LRRS:SCORE:PV\t0/1:1:4.1:4.1:0.001\t0:1:.:.:.\n",
-        "LAST_MARKER=rsX39;AC=1;AN=3;AF=0.333333\tGT:CN:LRRS:SCORE:PV\t0/0:2:.:.:.\t1:2:5:5:0.0001\n",
+        "LAST_MARKER=rsX14;AC=1;AN=3;AF=0.333333\tGT:CN:LRRS:SCORE:PV\t0/"
+        "1:1:4.1:4.1:0.001\t0:1:.:.:.\n",
+        "LAST_MARKER=rsX39;AC=1;AN=3;AF=0.333333\tGT:CN:LRRS:SCORE:PV\t0/"
+        "0:2:.:.:.\t1:2:5:5:0.0001\n",
         "LAST_MARKER=rsX54;AC=1;AN=3;AF=0.333333\tGT:CN:LRRS:SCORE:PV\t0/0:2:.:.:.\t1:0:8:8:0.01\n",
         "LAST_MARKER=rsY9;AC=1;AN=1;AF=1\tGT:CN:LRRS:SCORE:PV\t./.:.:.:.:.\t1:2:4.5:4.5:0.002\n",
     };
-    for (const char* record : expected) EXPECT_NE(text.find(record), std::string::npos) << record << "\n" << text;
+    for (const char* record : expected)
+        EXPECT_NE(text.find(record), std::string::npos) << record << "\n" << text;
 }
 
 TEST_F(SexChromosomeCalls, VcfRefusesAnXCallWhenTheMapHasNoX) {
@@ -134,8 +145,9 @@ TEST_F(SexChromosomeCalls, VcfRefusesAnXCallWhenTheMapHasNoX) {
         WriteCallsVcf(rows, {1}, "chr", dir.file("calls.vcf"));
         ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Results row of sample F1 lies on chromosome X, which the marker "
-                                             "map does not hold (X and Y markers are read from the .sexchr.pfb"),
+        EXPECT_NE(std::string(e.what()).find(
+                      "Results row of sample F1 lies on chromosome X, which the marker "
+                      "map does not hold (X and Y markers are read from the .sexchr.pfb"),
                   std::string::npos)
             << e.what();
     }

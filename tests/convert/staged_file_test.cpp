@@ -71,14 +71,16 @@ TEST(StagedFileTest, TemporariesOfKilledRunsAreRemoved) {
                                             "out.bed.tmp." + gone};  // as earlier builds named them
     const std::vector<std::string> kept = {
         "out.bed.tmp." + host + "-" + std::to_string(::getppid()),  // its writer still runs
-        "out.bed.tmp.another-host-" + gone,                          // cannot be checked from here
-        "other.bed.tmp." + host + "-" + gone};                       // another output's
+        "out.bed.tmp.another-host-" + gone,                         // cannot be checked from here
+        "other.bed.tmp." + host + "-" + gone};                      // another output's
     for (const std::string& name : stale) WriteFile(dir.file(name), "cut");
     for (const std::string& name : kept) WriteFile(dir.file(name), "x");
     StagedFile file(dir.file("out.bed"));
     EXPECT_EQ(file.writePath(), dir.file("out.bed.tmp." + ProcessMark()));
-    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
-    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
 }
 
 // A link is followed, so that it still leads to the new file; what is not a regular file is

@@ -112,7 +112,9 @@ TEST_F(TrioSplitTest, VcfSplitsIntoTheSameSignalsAndMapsEveryMarker) {
         "##FORMAT=<ID=BAF,Number=1,Type=Float,Description=\"B Allele Frequency\">\n"
         "##FORMAT=<ID=LRR,Number=1,Type=Float,Description=\"Log R Ratio\">\n"
         "#CHROM\tPOS\tID\tREF\tALT\tQUAL\tFILTER\tINFO\tFORMAT\tfather\tmother\toffspring\n";
-    const auto value = [](const std::string& text) { return text == "NaN" ? std::string(".") : text; };
+    const auto value = [](const std::string& text) {
+        return text == "NaN" ? std::string(".") : text;
+    };
     for (std::size_t m = 0; m < exports_[0].size(); ++m) {
         const ExportLine& line = exports_[0][m];
         vcf += line.chr + '\t' + line.position + '\t' + line.name + "\tA\tG\t.\t.\t.\tBAF:LRR";

@@ -42,7 +42,8 @@ TEST(VcfFamily, EachSamplesClassGoesIntoFormatFamily) {
     EXPECT_NE(vcf.find("##FORMAT=<ID=FAMILY,Number=1,Type=String"), std::string::npos);
     EXPECT_NE(vcf.find("\tGT:CN:LRRS:SCORE:PV:FAMILY\t0/1:3:3.1:6.02:2e-05:inherited-father\t"
                        "./.:.:.:.:.:.\n"),
-              std::string::npos) << vcf;
+              std::string::npos)
+        << vcf;
     // The father's own call has no class: he is nobody's child here.
     EXPECT_NE(vcf.find(":de-novo\t0/1:1:6:6:0.0001:.\n"), std::string::npos) << vcf;
 
@@ -90,7 +91,8 @@ TEST(VcfFamily, BadFamilyTablesNameFileAndLine) {
             ReadFamilyClasses(table.write(text));
             ADD_FAILURE() << message;
         } catch (const InputError& e) {
-            EXPECT_NE(std::string(e.what()).find(table.path() + message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(table.path() + message), std::string::npos)
+                << e.what();
         }
     }
 }

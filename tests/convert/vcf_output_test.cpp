@@ -32,7 +32,8 @@ TEST(VcfOutputFaults, MarkerNameWithSemicolonStaysParsable) {
     ASSERT_EQ(rows[1].lastName, std::string("nul\0cut", 7));
     WriteCallsVcf(rows, {1, 3}, "chr", dir.file("calls.vcf"));
     const auto query = RunCommand(
-        "bcftools query -f '%CHROM %INFO/NMARKERS %INFO/FIRST_MARKER %INFO/LAST_MARKER\\n' calls.vcf",
+        "bcftools query -f '%CHROM %INFO/NMARKERS %INFO/FIRST_MARKER %INFO/LAST_MARKER\\n' "
+        "calls.vcf",
         dir.path());
     ASSERT_EQ(query.status, 0) << query.err;
     EXPECT_EQ(query.err, "");

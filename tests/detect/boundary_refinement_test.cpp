@@ -63,73 +63,112 @@ std::vector<DeletionCase> DeletionCases() {
     {
         // Only the last 23 markers of a 40-marker deletion were called.
         const Vector<float> x = Runs({{20, 0}, {40, 1}, {40, 0}});
-        cases.push_back({"late start recovered", true, x, {5, 90}, {DeletionRow(x, 37, 59)},
+        cases.push_back({"late start recovered",
+                         true,
+                         x,
+                         {5, 90},
+                         {DeletionRow(x, 37, 59)},
                          {DeletionRow(x, 20, 59)}});
     }
     {
         const Vector<float> x = Runs({{20, 0}, {40, 1}, {40, 0}});
-        cases.push_back({"two pieces joined", true, x, {5, 90},
+        cases.push_back({"two pieces joined",
+                         true,
+                         x,
+                         {5, 90},
                          {DeletionRow(x, 20, 39), DeletionRow(x, 40, 59)},
                          {DeletionRow(x, 20, 59)}});
     }
     {
         // Flanks of 0.9 would raise the score but average below half the row's mean (1.0).
         const Vector<float> x = Runs({{20, 0}, {30, 0.9f}, {5, 2}, {30, 0.9f}, {15, 0}});
-        cases.push_back({"short row not grown over weaker flanks", true, x, {5, 95},
-                         {DeletionRow(x, 50, 54)}, {DeletionRow(x, 50, 54)}});
+        cases.push_back({"short row not grown over weaker flanks",
+                         true,
+                         x,
+                         {5, 95},
+                         {DeletionRow(x, 50, 54)},
+                         {DeletionRow(x, 50, 54)}});
     }
     {
         // Flanks averaging exactly half the row's mean are taken in.
         const Vector<float> x = Runs({{20, 0}, {30, 1}, {5, 2}, {30, 1}, {15, 0}});
-        cases.push_back({"flanks at half the mean taken in", true, x, {5, 95},
-                         {DeletionRow(x, 50, 54)}, {DeletionRow(x, 20, 84)}});
+        cases.push_back({"flanks at half the mean taken in",
+                         true,
+                         x,
+                         {5, 95},
+                         {DeletionRow(x, 50, 54)},
+                         {DeletionRow(x, 20, 84)}});
     }
     {
         const Vector<float> x = Runs({{20, 0}, {40, 1}, {40, 0}});
-        cases.push_back({"split across one heterozygous marker joined", true, x, {5, 40, 90},
+        cases.push_back({"split across one heterozygous marker joined",
+                         true,
+                         x,
+                         {5, 40, 90},
                          {DeletionRow(x, 20, 39), DeletionRow(x, 41, 59)},
                          {DeletionRow(x, 20, 59)}});
-        cases.push_back({"two heterozygous markers are not crossed", true, x, {5, 40, 41, 90},
+        cases.push_back({"two heterozygous markers are not crossed",
+                         true,
+                         x,
+                         {5, 40, 41, 90},
                          {DeletionRow(x, 20, 39), DeletionRow(x, 42, 59)},
                          {DeletionRow(x, 20, 39), DeletionRow(x, 42, 59)}});
     }
     {
         // [20, 23] scores 8 / 2 and the row 12 / 3: both 4.0f; the tie keeps the row.
-        const Vector<float> x =
-            Runs({{20, 0}, {4, 2}, {4, 0.75f}, {1, 1}, {20, 0}});
-        cases.push_back({"a tie keeps the row", true, x, {5, 45}, {DeletionRow(x, 20, 28)},
+        const Vector<float> x = Runs({{20, 0}, {4, 2}, {4, 0.75f}, {1, 1}, {20, 0}});
+        cases.push_back({"a tie keeps the row",
+                         true,
+                         x,
+                         {5, 45},
+                         {DeletionRow(x, 20, 28)},
                          {DeletionRow(x, 20, 28)}});
     }
     {
         // From start 20, [20, 23] (16 / 2) and [20, 28] (24 / 3) both score 8.0f, above every
         // other window; the shorter one wins.
-        const Vector<float> x =
-            Runs({{20, 0}, {4, 4}, {4, 1.5f}, {1, 2}, {20, 0}});
-        cases.push_back({"equal scores from one start: the shortest window", true, x, {5, 45},
-                         {DeletionRow(x, 20, 21)}, {DeletionRow(x, 20, 23)}});
+        const Vector<float> x = Runs({{20, 0}, {4, 4}, {4, 1.5f}, {1, 2}, {20, 0}});
+        cases.push_back({"equal scores from one start: the shortest window",
+                         true,
+                         x,
+                         {5, 45},
+                         {DeletionRow(x, 20, 21)},
+                         {DeletionRow(x, 20, 23)}});
     }
     {
         // The weak tail lowers the row's score; a window inside the row tests no added block.
         const Vector<float> x = Runs({{20, 0}, {10, 2}, {3, 0.1f}, {20, 0}});
-        cases.push_back({"a row shrinks to its strong part", true, x, {5, 50},
-                         {DeletionRow(x, 20, 32)}, {DeletionRow(x, 20, 29)}});
+        cases.push_back({"a row shrinks to its strong part",
+                         true,
+                         x,
+                         {5, 50},
+                         {DeletionRow(x, 20, 32)},
+                         {DeletionRow(x, 20, 29)}});
     }
     {
         const Vector<float> x = Runs({{20, 0}, {400, 1}, {20, 0}});
-        cases.push_back({"ends move at most 100 markers out", true, x, {5, 435},
-                         {DeletionRow(x, 200, 219)}, {DeletionRow(x, 100, 319)}});
+        cases.push_back({"ends move at most 100 markers out",
+                         true,
+                         x,
+                         {5, 435},
+                         {DeletionRow(x, 200, 219)},
+                         {DeletionRow(x, 100, 319)}});
     }
     {
         // Taking in k markers of 7 keeps the mean above 10 only for k <= 6; the seven windows
         // with k = 6 score alike and the one starting first wins.
         const Vector<float> x = Runs({{40, 0}, {20, 7}, {10, 12}, {20, 7}, {40, 0}});
-        cases.push_back({"homozygous mean bound, then the smallest start", false, x, {},
-                         {DeletionRow(x, 60, 69)}, {DeletionRow(x, 54, 69)}});
+        cases.push_back({"homozygous mean bound, then the smallest start",
+                         false,
+                         x,
+                         {},
+                         {DeletionRow(x, 60, 69)},
+                         {DeletionRow(x, 54, 69)}});
     }
     {
         const Vector<float> x = Runs({{20, 0}, {40, 1}, {40, 0}});
-        cases.push_back({"unreported rows are left out", true, x, {5, 90},
-                         {{30, 40, 3999999, 0}}, {}});
+        cases.push_back(
+            {"unreported rows are left out", true, x, {5, 90}, {{30, 40, 3999999, 0}}, {}});
     }
     return cases;
 }
@@ -187,20 +226,30 @@ TEST(RefineDuplications, MovesOnlyWhereTheCombinedScoreHolds) {
         Rows4 rows, expected;
     };
     const std::vector<Case> cases = {
-        {"combined score would drop: left in place", 0.5f, {{20, 39, piece, 9000000}},
+        {"combined score would drop: left in place",
+         0.5f,
+         {{20, 39, piece, 9000000}},
          {{20, 39, piece, 9000000}}},
-        {"combined score holds: moved with it", 0.5f, {{20, 39, piece, 5000000}},
+        {"combined score holds: moved with it",
+         0.5f,
+         {{20, 39, piece, 5000000}},
          {{20, 59, whole, combined}}},
-        {"no BAF evidence: moved, the higher score kept", -1.0f, {{20, 39, piece, 9000000}},
+        {"no BAF evidence: moved, the higher score kept",
+         -1.0f,
+         {{20, 39, piece, 9000000}},
          {{20, 59, whole, 9000000}}},
-        {"no BAF evidence: moved with its LRR score", -1.0f, {{20, 39, piece, 5000000}},
+        {"no BAF evidence: moved with its LRR score",
+         -1.0f,
+         {{20, 39, piece, 5000000}},
          {{20, 59, whole, whole}}},
-        {"overlaps resolved by duplication score", 0.5f,
+        {"overlaps resolved by duplication score",
+         0.5f,
          {{20, 39, piece, 9000000}, {30, 49, StoredWindowScore(lrr, 30, 49), 5000000}},
          {{20, 39, piece, 9000000}}},
         // Neither row moves (the combined score would drop); of equal scores the row with the
         // smaller first marker is kept, whatever the table order.
-        {"equal scores: the earlier first marker kept", 0.5f,
+        {"equal scores: the earlier first marker kept",
+         0.5f,
          {{30, 49, StoredWindowScore(lrr, 30, 49), 9000000}, {20, 39, piece, 9000000}},
          {{20, 39, piece, 9000000}}},
         {"unreported rows are left out", 0.5f, {{20, 39, 9000000, 3999999}}, {}},
@@ -209,8 +258,7 @@ TEST(RefineDuplications, MovesOnlyWhereTheCombinedScoreHolds) {
         SCOPED_TRACE(c.name);
         const FlatDuplicationChromosome chromosome(lrr, c.frequency, 0.0f);
         LocalDuplicationSearch search(chromosome.baf, chromosome.lrr, chromosome.tables());
-        EXPECT_EQ(Rows<4>(RefineDuplications(Table<4>(c.rows), lrr, kMinLen, search)),
-                  c.expected);
+        EXPECT_EQ(Rows<4>(RefineDuplications(Table<4>(c.rows), lrr, kMinLen, search)), c.expected);
     }
 }
 

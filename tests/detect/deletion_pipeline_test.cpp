@@ -118,8 +118,8 @@ Rows3 MergeOld(const std::vector<float>& x, int minLen, int maxLen, int gapLimit
     for (const Row3& c : cand) {
         const double s = Score(c[2]);
         const int L = c[1] - c[0] + 1;
-        if (!(s > std::sqrt(static_cast<double>(static_cast<float>(L))) *
-                      static_cast<double>(1.8f)))
+        if (!(s >
+              std::sqrt(static_cast<double>(static_cast<float>(L))) * static_cast<double>(1.8f)))
             continue;
         if (regions.empty()) {
             regions.push_back({c[0], c[1], 1});
@@ -182,8 +182,7 @@ Rows3 Homozygous(const std::vector<float>& lrr, int minLen) {
     for (const Row3& d : MergeOld(signal, minLen, 20, 15)) {
         const double s = Score(d[2]);
         const int L = d[1] - d[0] + 1;
-        if (s > std::sqrt(static_cast<double>(static_cast<float>(L))) *
-                    static_cast<double>(10.0f))
+        if (s > std::sqrt(static_cast<double>(static_cast<float>(L))) * static_cast<double>(10.0f))
             out.push_back(d);
     }
     return out;
@@ -213,7 +212,8 @@ std::string Lines(const Rows3& homozygous, const Rows4& oneCopy, const std::stri
         if (!(s >= 4.0f)) continue;
         locate(r[0], r[1]);
         out << 1 << '\t' << s << '\t' << s << '\t' << pDel[static_cast<std::size_t>(PIndex(r[2]))]
-            << '\n' << std::flush;
+            << '\n'
+            << std::flush;
     }
     return out.str();
 }
@@ -254,7 +254,8 @@ void ExpectSameAsPlain(const std::vector<float>& lrr, const std::vector<float>& 
     const MarkerNameList nameList = MarkerNameList::Of(vNames);
     // p-values spread over many magnitudes, so that the exponent form is printed too.
     std::vector<float> pDel;
-    for (int k = 0; k <= 200; ++k) pDel.push_back(static_cast<float>(std::pow(10.0, -k / 25.0)) * 0.73f);
+    for (int k = 0; k <= 200; ++k)
+        pDel.push_back(static_cast<float>(std::pow(10.0, -k / 25.0)) * 0.73f);
     const Vector<float> vPDel = AsVector(pDel);
     std::string text;
     AppendResultLines(text, calls, "NA12878", "11", ChromosomeMarkers{nameList.names(), vPositions},
@@ -277,8 +278,8 @@ void RandomChromosome(std::mt19937& random, int n, std::vector<float>& lrr,
     for (int i = 0; i < n; ++i) {
         lrr[static_cast<std::size_t>(i)] = spread * noise(random);
         const float u = unit(random);
-        baf[static_cast<std::size_t>(i)] =
-            u < hetRate ? 0.5f + 0.08f * noise(random) : (unit(random) < 0.5f ? 0.01f : 0.99f);
+        baf[static_cast<std::size_t>(i)] = u < hetRate ? 0.5f + 0.08f * noise(random)
+                                                       : (unit(random) < 0.5f ? 0.01f : 0.99f);
     }
     const int planted = n == 0 ? 0 : static_cast<int>(random() % 12);
     for (int d = 0; d < planted; ++d) {
@@ -286,8 +287,8 @@ void RandomChromosome(std::mt19937& random, int n, std::vector<float>& lrr,
         int first = static_cast<int>(random() % static_cast<unsigned>(n));
         if (random() % 6 == 0) first = std::max(0, n - length);  // reaching the last marker
         if (random() % 8 == 0) first = 0;
-        const float depth = std::array<float, 7>{-0.8f, -1.5f, -2.0f, -3.0f, -9.5f, -12.0f, -25.0f}
-            [random() % 7];
+        const float depth = std::array<float, 7>{
+            -0.8f, -1.5f, -2.0f, -3.0f, -9.5f, -12.0f, -25.0f}[random() % 7];
         for (int i = first; i < std::min(n, first + length); ++i) {
             lrr[static_cast<std::size_t>(i)] = depth + spread * 0.5f * noise(random);
             baf[static_cast<std::size_t>(i)] = unit(random) < 0.5f ? 0.0f : 1.0f;
@@ -343,9 +344,9 @@ TEST(DeletionPipeline, AgreesWithThePlainStepsOnTheRealTrio) {
     store.readMAPFile(ARRAYCNV_SHARED_DATA "/trio/example.pfb");
     ::testing::internal::GetCapturedStderr();
     for (const char* sample : {"father", "mother", "offspring"}) {
-        ASSERT_EQ(store.readINTFileAllChr(std::string(ARRAYCNV_SHARED_DATA "/trio/") + sample +
-                                          ".txt"),
-                  0);
+        ASSERT_EQ(
+            store.readINTFileAllChr(std::string(ARRAYCNV_SHARED_DATA "/trio/") + sample + ".txt"),
+            0);
         Vector<float> lrr = store.LRR;
         Vector<float> baf = store.BAF;
         NormalizeSample(lrr, baf, 6);

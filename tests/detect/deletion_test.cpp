@@ -50,7 +50,8 @@ struct Chromosome {
 // BAF written as letters: 'h' heterozygous (0.5), 'o' homozygous (0).
 Vector<float> Baf(const std::string& pattern) {
     Vector<float> baf(static_cast<int>(pattern.size()), 0.0f);
-    for (int i = 0; i < baf.dim(); ++i) baf[i] = pattern[static_cast<std::size_t>(i)] == 'h' ? 0.5f : 0.0f;
+    for (int i = 0; i < baf.dim(); ++i)
+        baf[i] = pattern[static_cast<std::size_t>(i)] == 'h' ? 0.5f : 0.0f;
     return baf;
 }
 
@@ -141,8 +142,7 @@ TEST(DetectDeletion, DeepDeletionIsLeftToTheHomozygousDetector) {
     Chromosome chr(75);
     chr.Deleted(30, 39, -12.0f);
     EXPECT_EQ(DetectDeletionSingleSubject(chr.lrr, chr.baf, kMinLen, kMaxLen).num_rows(), 0);
-    EXPECT_EQ(Rows<3>(DetectHomozygousDeletionSingleSubject(chr.lrr, kMinLen, kMaxLen,
-                                                            kThreshold)),
+    EXPECT_EQ(Rows<3>(DetectHomozygousDeletionSingleSubject(chr.lrr, kMinLen, kMaxLen, kThreshold)),
               (Homozygous{{30, 39, StoredWindowScore(chr.Negated(), 30, 39)}}));
 }
 
@@ -156,8 +156,7 @@ TEST(DetectHomozygousDeletion, ScoreBeyondTheIntRangeIsStoredAsIntMaxAndKept) {
     // Nineteen markers 1000 down: 1000 * sqrt(19) times 10^6 does not fit an int.
     Chromosome chr(75);
     chr.Deleted(30, 48, -1000.0f);
-    EXPECT_EQ(Rows<3>(DetectHomozygousDeletionSingleSubject(chr.lrr, kMinLen, kMaxLen,
-                                                            kThreshold)),
+    EXPECT_EQ(Rows<3>(DetectHomozygousDeletionSingleSubject(chr.lrr, kMinLen, kMaxLen, kThreshold)),
               (Homozygous{{30, 48, std::numeric_limits<int>::max()}}));
     EXPECT_EQ(DetectDeletionSingleSubject(chr.lrr, chr.baf, kMinLen, kMaxLen).num_rows(), 0);
 }
@@ -187,9 +186,9 @@ TEST(DetectHomozygousDeletion, MeanAboveTheThreshold) {
         Homozygous expected;
         for (const auto& [a, b] : c.found)
             expected.push_back({a, b, StoredWindowScore(chr.Negated(), a, b)});
-        EXPECT_EQ(Rows<3>(DetectHomozygousDeletionSingleSubject(chr.lrr, kMinLen, kMaxLen,
-                                                                kThreshold)),
-                  expected)
+        EXPECT_EQ(
+            Rows<3>(DetectHomozygousDeletionSingleSubject(chr.lrr, kMinLen, kMaxLen, kThreshold)),
+            expected)
             << c.first << ".." << c.last << " at " << c.value;
     }
 }

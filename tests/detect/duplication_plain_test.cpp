@@ -153,8 +153,8 @@ TEST(PlainDuplication, LocalSearchMatchesOnSampleLikeAndAwkwardChromosomes) {
             const int minLen = 1 + static_cast<int>(rng() % 6);
             const int maxLen = rng() % 5 == 0 ? minLen + static_cast<int>(rng() % 10) : 20;
             const LocalSearchResult got = searcher.search(first, last, minLen, maxLen, 1.5);
-            const std::array<int, 4> want =
-                testing::plain::LocalSearch(PlainInputs(k.c), first, last, minLen, maxLen, 1.5);
+            const std::array<int, 4> want = testing::plain::LocalSearch(PlainInputs(k.c), first,
+                                                                        last, minLen, maxLen, 1.5);
             EXPECT_EQ((std::array<int, 4>{got.first, got.last, got.lrrScore, got.score}), want)
                 << k.what << " " << first << ".." << last << " lengths " << minLen << ".."
                 << maxLen;
@@ -178,8 +178,8 @@ TEST(PlainDuplication, DetectorMatchesOnManyChromosomes) {
             const Matrix<int> got = DetectDuplicationSingleSubjectWithoutHaplotype(
                 c.lrr, c.baf, minLen, 20, c.genotypes, c.popBAF, c.zScoreTable, c.ncpBAFMean,
                 c.corLDStd, 1.5f, 5.8f);
-            const testing::plain::Table want =
-                testing::plain::Detect(PlainInputs(c), minLen, 20, 1.5f, 5.8f);
+            const testing::plain::Table want = testing::plain::Detect(PlainInputs(c), minLen, 20,
+                                                                      1.5f, 5.8f);
             const std::string where = "seed " + std::to_string(seed) + " minLen " +
                                       std::to_string(minLen);
             ASSERT_EQ(got.num_rows(), static_cast<int>(want.size())) << where;

@@ -103,9 +103,8 @@ TEST(DuplicationWindow, ReusedPairsEqualFreshEstimates) {
     struct Load {
         int ws, we, reach;
     };
-    const Load loads[] = {{0, 30, 30},   {10, 45, 19},  {12, 40, 25},  {20, 60, 4},
-                          {25, 62, 19},  {80, 120, 40}, {60, 100, 19}, {60, 149, 89},
-                          {149, 149, 0}};
+    const Load loads[] = {{0, 30, 30},   {10, 45, 19},  {12, 40, 25},  {20, 60, 4},  {25, 62, 19},
+                          {80, 120, 40}, {60, 100, 19}, {60, 149, 89}, {149, 149, 0}};
     for (const auto& [ws, we, reach] : loads) {
         reused.load(ws, we, reach);
         DuplicationWindow fresh(c.tables(), c.baf);

@@ -31,8 +31,8 @@ GenotypeMatrix PanelWithCounts(const int counts[3][3]) {
 }
 
 TEST(CountGenotypePairs, CountsOnlySamplesCalledAtBothMarkers) {
-    const GenotypeMatrix panel =
-        PairPanel({{0, 2}, {1, 1}, {1, 1}, {2, 0}, {kMissingGenotype, 1}, {1, kMissingGenotype}});
+    const GenotypeMatrix panel = PairPanel(
+        {{0, 2}, {1, 1}, {1, 1}, {2, 0}, {kMissingGenotype, 1}, {1, kMissingGenotype}});
     const GenotypePairCounts counts = CountGenotypePairs(panel, 0, 1);
     const int expected[3][3] = {{0, 0, 1}, {0, 2, 0}, {1, 0, 0}};
     for (int a = 0; a < 3; ++a)
@@ -85,8 +85,8 @@ TEST(EstimateHaplotypeFreq, TablesEstimatedTogetherMatchOneByOne) {
         for (auto& row : tables[t].n)
             for (int& v : row) v = static_cast<int>(rng() % most);
     }
-    tables[3] = GenotypePairCounts{};                 // no sample
-    tables[11].n[1][0] = tables[11].n[2][0] = 0;      // second marker: only code 0 ...
+    tables[3] = GenotypePairCounts{};             // no sample
+    tables[11].n[1][0] = tables[11].n[2][0] = 0;  // second marker: only code 0 ...
     for (int a = 0; a < 3; ++a) tables[11].n[a][1] = tables[11].n[a][2] = 0;
     tables[20] = GenotypePairCounts{};
     tables[20].n[1][1] = kPanelSize;  // all double heterozygotes

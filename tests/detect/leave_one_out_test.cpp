@@ -45,10 +45,18 @@ TEST(DropExtremeMarkerDeletions, TableOfSmallRows) {
     const std::vector<Case> cases = {
         {"uniform 3-marker deletion kept", 4, 4, 4, {10, 12, 6928203, 0}, true},
         {"made by one outlier: dropped", 0.5f, 0.5f, 9, {10, 12, 5773502, 0}, false},
-        {"exactly 4 without the highest: kept", 2.82842731f, 9, 2.82842731f,
-         {10, 12, 8460000, 0}, true},
-        {"just below 4 without the highest: dropped", 2.82842708f, 9, 2.82842708f,
-         {10, 12, 8460000, 0}, false},
+        {"exactly 4 without the highest: kept",
+         2.82842731f,
+         9,
+         2.82842731f,
+         {10, 12, 8460000, 0},
+         true},
+        {"just below 4 without the highest: dropped",
+         2.82842708f,
+         9,
+         2.82842708f,
+         {10, 12, 8460000, 0},
+         false},
         {"1-marker row untested", 0, 20, 0, {11, 11, 20000000, 0}, true},
         {"unreported row untested", 0.5f, 0.5f, 9, {10, 12, 3999999, 0}, true},
     };
@@ -75,17 +83,22 @@ TEST(DropExtremeMarkerDuplications, BafEvidenceCanCarryARowWhoseLrrFalls) {
     };
     // The row is always markers 10..12 with duplication score 8.
     const std::vector<Case> cases = {
-        {"one outlier, no BAF evidence: dropped", -1, 0, {{10, 0}, {2, 0.3f}, {1, 8}, {7, 0}},
+        {"one outlier, no BAF evidence: dropped",
+         -1,
+         0,
+         {{10, 0}, {2, 0.3f}, {1, 8}, {7, 0}},
          false},
         {"uniform, no BAF evidence: kept", -1, 0, {{10, 0}, {2, 4}, {1, 9}, {7, 0}}, true},
         {"one outlier, BAF evidence: kept", 0.5f, 4, {{10, 0}, {2, 1}, {1, 8}, {7, 0}}, true},
         // (3 z + zR 1.5 sqrt 2) / sqrt(3 + 2.25 x 2) is about 4.16: the BAF terms of all three
         // markers over the LRR weight of two. Three LRR markers would give 3.87, and the BAF
         // terms of two markers 3.37.
-        {"BAF of all markers, LRR of L - 1: kept", 0.5f, 2.8f, {{10, 0}, {2, 1}, {1, 8}, {7, 0}},
+        {"BAF of all markers, LRR of L - 1: kept",
+         0.5f,
+         2.8f,
+         {{10, 0}, {2, 1}, {1, 8}, {7, 0}},
          true},
-        {"one outlier, BAF against: dropped", 0.5f, 0, {{10, 0}, {2, 1}, {1, 8}, {7, 0}},
-         false},
+        {"one outlier, BAF against: dropped", 0.5f, 0, {{10, 0}, {2, 1}, {1, 8}, {7, 0}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -84,10 +84,10 @@ LocalSearchResult PlainSearch(const DuplicationChromosome& c, int first, int las
             for (int k = r; k < j; ++k) s += c.lrr[ws + k];
             const float zL = s * static_cast<float>(1.0 / std::sqrt(static_cast<double>(L)));
             const BafTerms t = PlainTerms(w, r, L);
-            const float num =
-                static_cast<float>(static_cast<double>(t.e * t.f) +
-                                   static_cast<double>(zL) * lrrShift *
-                                       std::sqrt(static_cast<double>(static_cast<float>(L))));
+            const float num = static_cast<float>(
+                static_cast<double>(t.e * t.f) +
+                static_cast<double>(zL) * lrrShift *
+                    std::sqrt(static_cast<double>(static_cast<float>(L))));
             const double den = std::sqrt(static_cast<double>(t.f * t.f) + lrrShift * lrrShift * L);
             const float F = static_cast<float>(num / den);
             if (F > best) {
@@ -134,9 +134,9 @@ TEST(LocalDuplicationSearch, MatchesPlainSearchBitForBit) {
         }
         EXPECT_GT(selected, 20);
         // The plain entry point, on a fresh search each time.
-        const Vector<int> once =
-            SearchLocallyForDuplication(c.baf, c.lrr, 100, 110, c.genotypes, 3, 20, c.popBAF,
-                                        c.zScoreTable, c.ncpBAFMean, 1.5, c.corLDStd);
+        const Vector<int> once = SearchLocallyForDuplication(c.baf, c.lrr, 100, 110, c.genotypes, 3,
+                                                             20, c.popBAF, c.zScoreTable,
+                                                             c.ncpBAFMean, 1.5, c.corLDStd);
         const LocalSearchResult want = PlainSearch(c, 100, 110, 3, 20, 1.5);
         ExpectSame({once[0], once[1], once[2], once[3]}, want, "SearchLocallyForDuplication");
     }
@@ -197,9 +197,9 @@ TEST(LocalDuplicationSearch, WindowEndsAndEmptyResults) {
     EXPECT_EQ(end.first, 30);
     EXPECT_EQ(end.last, 38);
     // A window at the chromosome's start begins at 0; one with no candidate gives (ws, ws, 0, 0).
-    const Vector<int> tiny =
-        SearchLocallyForDuplication(c.baf, c.lrr, 0, 1, c.genotypes, 12, 20, c.popBAF,
-                                    c.zScoreTable, c.ncpBAFMean, 1.5, c.corLDStd);
+    const Vector<int> tiny = SearchLocallyForDuplication(c.baf, c.lrr, 0, 1, c.genotypes, 12, 20,
+                                                         c.popBAF, c.zScoreTable, c.ncpBAFMean, 1.5,
+                                                         c.corLDStd);
     EXPECT_EQ(std::vector<int>(tiny.begin(), tiny.end()), (std::vector<int>{0, 0, 0, 0}));
     // Without an informative marker f is 0 and no candidate scores, whatever the LRR.
     for (int i = 0; i < 40; ++i) c.popBAF[i] = -1.0f;

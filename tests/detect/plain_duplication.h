@@ -146,8 +146,8 @@ struct Inputs {
 };
 
 // The local search of first..last: (first, last, stored LRR statistic, stored combined score).
-inline std::array<int, 4> LocalSearch(const Inputs& in, int first, int last, int minLen,
-                                      int maxLen, double lrrShift) {
+inline std::array<int, 4> LocalSearch(const Inputs& in, int first, int last, int minLen, int maxLen,
+                                      double lrrShift) {
     const int n = in.lrr.dim();
     const int ws = std::max(first - 10, 0);
     const int we = std::min(last + 10, n - 1);
@@ -207,10 +207,10 @@ inline std::array<int, 4> LocalSearch(const Inputs& in, int first, int last, int
             const float ef = e * f;
             const float ff = f * f;
             const double rootL = std::sqrt(static_cast<double>(static_cast<float>(L)));
-            const float numerator = static_cast<float>(
-                static_cast<double>(ef) + static_cast<double>(zL) * lrrShift * rootL);
-            const double denominator =
-                std::sqrt(static_cast<double>(ff) + lrrShift * lrrShift * static_cast<double>(L));
+            const float numerator = static_cast<float>(static_cast<double>(ef) +
+                                                       static_cast<double>(zL) * lrrShift * rootL);
+            const double denominator = std::sqrt(static_cast<double>(ff) +
+                                                 lrrShift * lrrShift * static_cast<double>(L));
             const float F = static_cast<float>(static_cast<double>(numerator) / denominator);
             if (F > best) {
                 best = F;
@@ -233,8 +233,8 @@ inline Table Detect(const Inputs& in, int minLen, int maxLen, float lrrShift,
     const double B = (static_cast<double>(searchThreshold) + 0.2) * 1e6;
     for (const auto& row : F) {
         if (B > static_cast<double>(row[2])) {
-            const std::array<int, 4> found =
-                LocalSearch(in, row[0], row[1], minLen, maxLen, static_cast<double>(lrrShift));
+            const std::array<int, 4> found = LocalSearch(in, row[0], row[1], minLen, maxLen,
+                                                         static_cast<double>(lrrShift));
             if (found[3] > 4000000) candidates.push_back(found);
         } else {
             candidates.push_back({row[0], row[1], row[2], row[2]});
@@ -265,8 +265,8 @@ inline Table Detect(const Inputs& in, int minLen, int maxLen, float lrrShift,
         std::vector<float> copy(in.lrr.data() + region[0], in.lrr.data() + region[1] + 1);
         for (const auto& h : Scan(copy.data(), R, minLen, R)) {
             const int len = h[1] - h[0] + 1;
-            const double limit =
-                std::sqrt(static_cast<double>(static_cast<float>(len))) * static_cast<double>(1.5f);
+            const double limit = std::sqrt(static_cast<double>(static_cast<float>(len))) *
+                                 static_cast<double>(1.5f);
             if (static_cast<double>(Unstored(h[2])) > limit)
                 result.push_back({h[0] + region[0], h[1] + region[0], h[2], h[2]});
         }

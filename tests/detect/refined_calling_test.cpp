@@ -25,9 +25,9 @@ using testing::StoredWindowScore;
 TEST(CallChromosomeRefined, EndsWithTheSingleMarkerTest) {
     struct Case {
         std::string name;
-        float a, b, c;     // LRR at markers 50, 51, 52
-        float frequency;   // -1: no informative marker
-        float z;           // BAF z-score of every informative marker
+        float a, b, c;    // LRR at markers 50, 51, 52
+        float frequency;  // -1: no informative marker
+        float z;          // BAF z-score of every informative marker
         bool kept;
     };
     // 7, 2.7, 2.7 scores 12.4 / sqrt 3 (7.16) but 5.4 / sqrt 2 (3.82) without the 7.
@@ -38,8 +38,7 @@ TEST(CallChromosomeRefined, EndsWithTheSingleMarkerTest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Vector<float> lrr =
-            Runs({{50, 0}, {1, c.a}, {1, c.b}, {1, c.c}, {47, 0}});
+        const Vector<float> lrr = Runs({{50, 0}, {1, c.a}, {1, c.b}, {1, c.c}, {47, 0}});
         // BAF 0.5 everywhere: no homozygous run, so no one-copy deletion either.
         const FlatDuplicationChromosome chromosome(lrr, c.frequency, c.z);
         const ChromosomeReference ref{chromosome.genotypes, chromosome.popBAF,

@@ -36,9 +36,9 @@ std::string StreamText(float value) {
 }
 
 TEST(ResultsFloat, MatchesTheDefaultStreamFormat) {
-    std::vector<float> values = {4.5f,    2e-05f,   4.13f,  0.01f,   0.0f,    -0.0f,  1.0f,
-                                 6.0f,    12.5f,    1e6f,   999999.f, 999999.5f, 123456.7f,
-                                 0.0001f, 0.00001f, 1e-45f, 3.4e38f, -4.25f,  0.1f};
+    std::vector<float> values = {4.5f,     2e-05f, 4.13f,   0.01f,    0.0f,      -0.0f,     1.0f,
+                                 6.0f,     12.5f,  1e6f,    999999.f, 999999.5f, 123456.7f, 0.0001f,
+                                 0.00001f, 1e-45f, 3.4e38f, -4.25f,   0.1f};
     values.push_back(std::numeric_limits<float>::infinity());
     values.push_back(-std::numeric_limits<float>::infinity());
     values.push_back(std::numeric_limits<float>::quiet_NaN());
@@ -102,7 +102,8 @@ TEST(AppendResultLines, WritesReportedRowsByKindWithLimitIndexAndFormat) {
         {{0, 2, 4129999, 0}, {3, 5, 6000000, 0}, {6, 9, 3999999, 0}, {1, 1, 4000000, 0}});
     calls.duplication = Table<4>(
         {{3, 5, 3500000, 4000000}, {6, 8, 5000000, 3999999}, {0, 9, 4500000, 7000000}});
-    const Vector<float> pDel = PColumn(0.5f, {{0, 0.75f}, {12, 0.25f}, {13, 0.125f}, {200, 2e-05f}});
+    const Vector<float> pDel = PColumn(0.5f,
+                                       {{0, 0.75f}, {12, 0.25f}, {13, 0.125f}, {200, 2e-05f}});
     const Vector<float> pDup = PColumn(0.5f, {{0, 0.0625f}, {200, 1e-06f}});
 
     std::string out = "earlier\n";
@@ -127,8 +128,8 @@ TEST(AppendResultLines, RowsAboveAFittedTailTakeThePValueOfTheirOwnScore) {
     const Markers markers;
     ChromosomeCalls calls;
     calls.homozygous = Table<3>({{2, 4, 9000000}});
-    calls.oneCopy = Table<4>({{0, 2, 4500000, 0}, {3, 5, 6000000, 0}, {6, 9, 7500000, 0},
-                              {1, 1, 4250000, 0}});
+    calls.oneCopy = Table<4>(
+        {{0, 2, 4500000, 0}, {3, 5, 6000000, 0}, {6, 9, 7500000, 0}, {1, 1, 4250000, 0}});
     calls.duplication = Table<4>({{0, 9, 4500000, 7000000}});
     const Vector<float> pDel = PColumn(0.5f, {{200, 2e-05f}});
     const Vector<float> pDup = PColumn(0.5f, {{200, 1e-06f}});
@@ -144,20 +145,22 @@ TEST(AppendResultLines, RowsAboveAFittedTailTakeThePValueOfTheirOwnScore) {
                       pDel, pDup, PValueTails{&deletion, &duplication});
     std::vector<std::string> pValues;
     std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) pValues.push_back(line.substr(line.rfind('\t') + 1));
+    for (std::string line; std::getline(lines, line);)
+        pValues.push_back(line.substr(line.rfind('\t') + 1));
     auto tailText = [&](double score) {
         return ResultsFloatText(static_cast<float>(TailP(deletion, score)));
     };
-    const std::vector<std::string> expected = {"0.01", tailText(4.5), tailText(6.0), tailText(7.5),
-                                               "0.5", "1e-06"};
+    const std::vector<std::string> expected = {"0.01",        tailText(4.5), tailText(6.0),
+                                               tailText(7.5), "0.5",         "1e-06"};
     EXPECT_EQ(pValues, expected) << out;
     EXPECT_EQ(tailText(4.5), ResultsFloatText(0.25f * std::exp(-0.5f)));
     EXPECT_NE(pValues[2], pValues[3]);
 
     // No tails: the classic lines.
     std::string classic, plain;
-    AppendResultLines(classic, calls, "S1", "7", ChromosomeMarkers{markers.names, markers.positions},
-                      pDel, pDup, PValueTails{});
+    AppendResultLines(classic, calls, "S1", "7",
+                      ChromosomeMarkers{markers.names, markers.positions}, pDel, pDup,
+                      PValueTails{});
     AppendResultLines(plain, calls, "S1", "7", ChromosomeMarkers{markers.names, markers.positions},
                       pDel, pDup);
     EXPECT_EQ(classic, plain);

@@ -46,8 +46,7 @@ TEST(SegmentMerge, TwoBlocksCloseTogether) {
 TEST(SegmentMerge, LoneCandidate) {
     const Vector<float> signal = Runs({{5, 0.0f}, {10, 2.0f}, {40, 0.0f}});
     // The candidate is its own region; re-scanned with windows of up to 9 markers: 18 / 3.
-    EXPECT_EQ(Rows<3>(DetectSegment_Merge(signal, kMinLen, kMaxLen)),
-              (Segments{{5, 13, 6000000}}));
+    EXPECT_EQ(Rows<3>(DetectSegment_Merge(signal, kMinLen, kMaxLen)), (Segments{{5, 13, 6000000}}));
     // Returned unchanged, unpadded, and not scanned again.
     EXPECT_EQ(Rows<3>(DetectSegment_Merge_old(signal, kMinLen, kMaxLen, kGapLimit)),
               (Segments{{5, 14, kTenTwos}}));
@@ -81,8 +80,8 @@ TEST(SegmentMerge, ShortClosedRegionCarriesItsOwnSegmentScore) {
 }
 
 TEST(SegmentMerge, NoCandidateKeptRescansTheSignalStart) {
-    const Vector<float> signal =
-        Runs({{10, 1.5f}, {20, 0.0f}, {10, 1.5f}, {20, 0.0f}, {10, 1.5f}, {20, 0.0f}});
+    const Vector<float> signal = Runs(
+        {{10, 1.5f}, {20, 0.0f}, {10, 1.5f}, {20, 0.0f}, {10, 1.5f}, {20, 0.0f}});
     const Matrix<int> candidates = DetectSegment(signal, kMinLen, kMaxLen);
     ASSERT_EQ(candidates.num_rows(), 3);
     EXPECT_EQ(Rows<3>(MergeShortSegments_old(candidates, kGapLimit, signal.dim())),
@@ -109,10 +108,8 @@ TEST(MergeShortSegmentsOld, GapsPaddingAndWeakCandidates) {
     // A score of 4 over 5 markers is a mean of 4 / sqrt(5) = 1.79, not above 1.8: (22, 26) is
     // not kept, so it neither joins nor bridges.
     // A gap of exactly the limit starts a new region; one less joins.
-    const Matrix<int> candidates = Table<3>({{5, 14, kTenTwos},
-                                             {22, 26, 4000000},
-                                             {29, 38, kTenTwos},
-                                             {52, 61, kTenTwos}});
+    const Matrix<int> candidates = Table<3>(
+        {{5, 14, kTenTwos}, {22, 26, 4000000}, {29, 38, kTenTwos}, {52, 61, kTenTwos}});
     EXPECT_EQ(Rows<3>(MergeShortSegments_old(candidates, kGapLimit, 70)),
               (Segments{{5, 19, 1}, {29, 69, 1}}));
     EXPECT_EQ(Rows<3>(MergeShortSegments_old(candidates, kGapLimit, 200)),

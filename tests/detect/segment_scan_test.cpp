@@ -25,11 +25,11 @@ TEST(DetectSegment, NothingToScanGivesAnEmptyThreeColumnTable) {
         int maxLen;
     };
     const Case cases[] = {
-        {Vector<float>(), 20},             // empty signal
-        {Runs({{10, 5.0f}}), 1},           // no window length allowed
-        {Runs({{10, 5.0f}}), 0},           //
-        {Runs({{10, 0.0f}}), 20},          // all zero
-        {Runs({{10, -5.0f}}), 20},         // all negative
+        {Vector<float>(), 20},      // empty signal
+        {Runs({{10, 5.0f}}), 1},    // no window length allowed
+        {Runs({{10, 5.0f}}), 0},    //
+        {Runs({{10, 0.0f}}), 20},   // all zero
+        {Runs({{10, -5.0f}}), 20},  // all negative
     };
     for (const Case& c : cases) {
         const Matrix<int> table = DetectSegment(c.signal, 3, c.maxLen);
@@ -171,18 +171,14 @@ TEST(StoreScore, TruncatesTheFloatProductAndClampsToInt) {
         int stored;
     };
     const Case cases[] = {
-        {4.5f, 4500000},
-        {4.13f, static_cast<int>(1e6f * 4.13f)},
-        {0.0000015f, 1},        // 1.5 truncated
-        {-0.0000015f, -1},      // toward zero
-        {2000.0f, 2000000000},
-        {2147.4834f, 2147483392},  // 1e6f times it still fits
-        {2147.4836f, INT_MAX},     // 1e6f times it rounds to 2^31
-        {1e9f, INT_MAX},
-        {inf, INT_MAX},
+        {4.5f, 4500000},        {4.13f, static_cast<int>(1e6f * 4.13f)},
+        {0.0000015f, 1},                                   // 1.5 truncated
+        {-0.0000015f, -1},                                 // toward zero
+        {2000.0f, 2000000000},  {2147.4834f, 2147483392},  // 1e6f times it still fits
+        {2147.4836f, INT_MAX},                             // 1e6f times it rounds to 2^31
+        {1e9f, INT_MAX},        {inf, INT_MAX},
         {-2147.4836f, INT_MIN},  // -2^31 itself
-        {-1e9f, INT_MIN},
-        {nan, 0},
+        {-1e9f, INT_MIN},       {nan, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(StoreScore(c.score), c.stored) << c.score;
 }

@@ -40,12 +40,12 @@ TEST(ReciprocalOverlap, NeedsHalfOfEachRange) {
         bool match;
     };
     const Case cases[] = {
-        {1, 40, 21, 40, true},     // exactly half of the longer one
-        {1, 40, 22, 40, false},    // one marker short of half
-        {1, 10, 1, 21, false},     // covers all of a but under half of b
-        {1, 5, 3, 7, true},        // 3 of 5 each way
-        {1, 4, 3, 6, true},        // 2 of 4 each way
-        {1, 10, 11, 20, false},    // adjacent, nothing shared
+        {1, 40, 21, 40, true},   // exactly half of the longer one
+        {1, 40, 22, 40, false},  // one marker short of half
+        {1, 10, 1, 21, false},   // covers all of a but under half of b
+        {1, 5, 3, 7, true},      // 3 of 5 each way
+        {1, 4, 3, 6, true},      // 2 of 4 each way
+        {1, 10, 11, 20, false},  // adjacent, nothing shared
         {7, 7, 7, 7, true},
     };
     for (const Case& c : cases) {
@@ -56,7 +56,8 @@ TEST(ReciprocalOverlap, NeedsHalfOfEachRange) {
 }
 
 TEST(LengthBin, EdgesOfEachBin) {
-    const int edges[][2] = {{1, 0}, {9, 0}, {10, 1}, {29, 1}, {30, 2}, {99, 2}, {100, 3}, {5000, 3}};
+    const int edges[][2] = {{1, 0},  {9, 0},  {10, 1},  {29, 1},
+                            {30, 2}, {99, 2}, {100, 3}, {5000, 3}};
     for (const auto& [markers, bin] : edges) EXPECT_EQ(LengthBin(markers), bin) << markers;
 }
 
@@ -71,15 +72,11 @@ protected:
         Truth("B", 7, 50, 59, 1),    // called on another chromosome
     };
     std::vector<ResultRow> calls = {
-        Call("A", 1, 105, 125, kDeletionType),
-        Call("A", 2, 10, 15, kDeletionType),
-        Call("A", 3, 200, 248, kDuplicationType),
-        Call("A", 4, 21, 40, kDuplicationType),
+        Call("A", 1, 105, 125, kDeletionType),       Call("A", 2, 10, 15, kDeletionType),
+        Call("A", 3, 200, 248, kDuplicationType),    Call("A", 4, 21, 40, kDuplicationType),
         Call("A", 5, 1, 10, kDuplicationType),  // no CNV there
-        Call("B", 8, 50, 59, kDeletionType),
-        Call("N", 1, 5, 9, kDeletionType),
-        Call("N", 2, 1, 3, kHomozygousDeletionType),
-        Call("Z", 1, 101, 120, kDeletionType),
+        Call("B", 8, 50, 59, kDeletionType),         Call("N", 1, 5, 9, kDeletionType),
+        Call("N", 2, 1, 3, kHomozygousDeletionType), Call("Z", 1, 101, 120, kDeletionType),
     };
     std::set<std::string> listed = {"A", "B", "N", "M"};
 };
@@ -169,7 +166,7 @@ protected:
         Truth("M", kChromosomeX, 1, 30, 2),
         Truth("M", kChromosomeX, 200, 230, 2),  // called as CN3: wrong class
         Truth("M", kChromosomeY, 5, 10, 0),
-        Truth("M", 2, 1, 5, 0),                 // not called
+        Truth("M", 2, 1, 5, 0),  // not called
     };
     std::vector<ResultRow> calls = {
         Call("F", 1, 1, 20, kDeletionType),
@@ -190,7 +187,8 @@ TEST_F(SexChromosomeEvaluation, CountsEachSexChromosomeGroupAndCopyNumber) {
     auto at = [&](char sex, ChromosomeGroup group, CnvClass c) -> const BinCounts& {
         for (const SexGroupCounts& row : table)
             if (row.sex == sex && row.group == group && row.cnvClass == c) return row.counts;
-        ADD_FAILURE() << "no row " << sex << " " << static_cast<int>(group) << " " << static_cast<int>(c);
+        ADD_FAILURE() << "no row " << sex << " " << static_cast<int>(group) << " "
+                      << static_cast<int>(c);
         return table[0].counts;
     };
     using C = CnvClass;
@@ -210,12 +208,14 @@ TEST_F(SexChromosomeEvaluation, CountsEachSexChromosomeGroupAndCopyNumber) {
 
     std::ostringstream text;
     WriteSexTable(text, table);
-    EXPECT_NE(text.str().find("\nM   X          CN2        2      1  0.500       1       1  1.000\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.str().find("\nM   X          CN2        2      1  0.500       1       1  1.000\n"),
+        std::string::npos)
         << text.str();
     // The group's sums over its classes.
-    EXPECT_NE(text.str().find("\nM   X          all        2      1  0.500       2       1  0.500\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.str().find("\nM   X          all        2      1  0.500       2       1  0.500\n"),
+        std::string::npos)
         << text.str();
 }
 

@@ -22,14 +22,14 @@ TEST(Inheritance, CopiesFromSignalBands) {
         std::optional<int> copies;
     };
     const Case cases[] = {
-        {-7.0, -31.0f, 20, 0},           // beyond the normaliser's outlier limit
+        {-7.0, -31.0f, 20, 0},  // beyond the normaliser's outlier limit
         {-2.0, -8.9f, 20, 1},
-        {-0.8, -3.0f, 20, 1},            // both limits inclusive
+        {-0.8, -3.0f, 20, 1},              // both limits inclusive
         {-0.79, -3.0f, 20, std::nullopt},  // too weak for a carrier, too strong to dismiss
         {1.5, 6.7f, 20, 3},
         {0.1, 0.4f, 20, 2},
-        {0.59, 2.6f, 20, 2},             // a small mean over many markers is no CNV
-        {1.2, 1.99f, 20, 2},             // nor a high mean over too few
+        {0.59, 2.6f, 20, 2},  // a small mean over many markers is no CNV
+        {1.2, 1.99f, 20, 2},  // nor a high mean over too few
         {0.7, 2.5f, 20, std::nullopt},
         {-2.0, -8.9f, 2, std::nullopt},  // too few markers with signal
     };
@@ -53,11 +53,12 @@ TEST(Inheritance, CopiesFromCallsNeedHalfTheChildsMarkers) {
     };
     // 5 markers of each piece are the child's: less than half of the piece and of the child.
     const ResultRow pieceA = call(3, 1, 15, 1), pieceB = call(3, 26, 45, 0);
-    const ResultRow inside = call(3, 12, 20, 1), gain = call(3, 1, 100, 3), other = call(4, 1, 100, 1);
+    const ResultRow inside = call(3, 12, 20, 1), gain = call(3, 1, 100, 3),
+                    other = call(4, 1, 100, 1);
     const ResultRow edge = call(3, 29, 34, 3);  // 2 of its 6 markers in the child's call
     EXPECT_EQ(CopiesFromCalls({&pieceA}, child), 2);
     EXPECT_EQ(CopiesFromCalls({&pieceA, &pieceB}, child), 0);  // together half; one homozygous
-    EXPECT_EQ(CopiesFromCalls({&inside, &other}, child), 1);  // lies in the child's call
+    EXPECT_EQ(CopiesFromCalls({&inside, &other}, child), 1);   // lies in the child's call
     EXPECT_EQ(CopiesFromCalls({&other, &edge}, child), 2);
     EXPECT_EQ(CopiesFromCalls({&gain}, child), 3);
     EXPECT_EQ(CopiesFromCalls({&pieceA, &inside}, child), 1);
@@ -111,7 +112,8 @@ TEST(Inheritance, ClassesOfChildCalls) {
         {0, clean, homozygous, CallClass::kInconsistent, "only the mother carries a deletion"},
         {0, calledLoss, weakLoss, CallClass::kUntestable, "mother's signal is unclear"},
         {0, clean, clean, CallClass::kDeNovo, "both parents are clean"},
-        {1, homozygous, homozygous, CallClass::kInconsistent, "both parents are homozygous for the deletion"},
+        {1, homozygous, homozygous, CallClass::kInconsistent,
+         "both parents are homozygous for the deletion"},
         {1, unknown, calledLoss, CallClass::kInheritedMother, "the mother carries it"},
         {1, unknown, clean, CallClass::kUntestable, "father unknown"},
         {3, clean, failed, CallClass::kUntestable, "mother failed the quality gate"},

@@ -17,7 +17,8 @@ TEST(Pedigree, RefusesEachBadLineAndKeepsTheRest) {
         {"F2 ghost 0 0 1 -9", "individual ghost is not in the sample list"},
         {"F2 x 0 0 3 -9", "sex code '3' is not 0 (unknown), 1 (male) or 2 (female)"},
         {"F2 x 0 0 male -9", "sex code 'male' is not"},
-        {"F2 x 0 0 1", "expected 6 columns (family, individual, father, mother, sex, phenotype), found 5"},
+        {"F2 x 0 0 1",
+         "expected 6 columns (family, individual, father, mother, sex, phenotype), found 5"},
         {"F1 kid dad mum 2 1", "individual kid is already listed on line 3"},
         {"F2 x x 0 1 -9", "individual x is named as its own parent"},
         {"F2 x y y 1 -9", "father and mother are both y"},
@@ -42,13 +43,16 @@ TEST(Pedigree, RefusesEachBadLineAndKeepsTheRest) {
 TEST(Pedigree, CycleRefusesItsMembersAndTheirChildren) {
     const testing::TempFile ped("cycle.ped");
     // a and b are each other's father; c is a's child; comments, blank lines and CRLF are read.
-    const Pedigree p = ReadPedigree(ped.write("# family, individual, father, mother, sex, phenotype\r\n"
-                                              "F a b 0 1 -9\r\n\r\nF b a 0 1 -9\r\nF c a 0 2 -9\r\n"
-                                              "F x 0 0 1 -9\r\n"),
-                                    kSamples);
+    const Pedigree p = ReadPedigree(
+        ped.write("# family, individual, father, mother, sex, phenotype\r\n"
+                  "F a b 0 1 -9\r\n\r\nF b a 0 1 -9\r\nF c a 0 2 -9\r\n"
+                  "F x 0 0 1 -9\r\n"),
+        kSamples);
     ASSERT_EQ(p.problems.size(), 3u);
-    EXPECT_NE(p.problems[0].find(":2: individual a is its own ancestor"), std::string::npos) << p.problems[0];
-    EXPECT_NE(p.problems[1].find(":4: individual b is its own ancestor"), std::string::npos) << p.problems[1];
+    EXPECT_NE(p.problems[0].find(":2: individual a is its own ancestor"), std::string::npos)
+        << p.problems[0];
+    EXPECT_NE(p.problems[1].find(":4: individual b is its own ancestor"), std::string::npos)
+        << p.problems[1];
     EXPECT_NE(p.problems[2].find(":5: father a has no usable line (line 2)"), std::string::npos)
         << p.problems[2];
     ASSERT_EQ(p.members.size(), 1u);

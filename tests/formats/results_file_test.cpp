@@ -44,9 +44,10 @@ TEST(ResultsFileTest, ReadsEveryFieldOfWellFormedLines) {
     EXPECT_EQ(rows[0].chr, 3);
 
     // Any species' autosomes, and X and Y, whose type is the copy number (2: a male's gain).
-    rows = ReadResultsFile(file.write("S1\tchr38" + std::string(kHomozygous).substr(4) + "\n" +
-                                      "S1\tchrX\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t2\t7.25\t1.45\t0.001\n" +
-                                      "S1\tY\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t1.45\t0.001\n"));
+    rows = ReadResultsFile(
+        file.write("S1\tchr38" + std::string(kHomozygous).substr(4) + "\n" +
+                   "S1\tchrX\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t2\t7.25\t1.45\t0.001\n" +
+                   "S1\tY\t10\t14\t5\t1000\t5000\t4001\trs1\trs5\t0\t7.25\t1.45\t0.001\n"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].chr, 38);
     EXPECT_EQ(rows[1].chr, kChromosomeX);

@@ -17,7 +17,8 @@ using testing::TempFile;
 TEST(SampleListTest, ManyLinesOfOtherThanTwoTokensAreNamedUpToTenThenCounted) {
     const TempFile list("samples.list");
     std::string text;
-    for (int i = 1; i <= 13; ++i) text += "s" + std::to_string(i) + ".txt sample " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 13; ++i)
+        text += "s" + std::to_string(i) + ".txt sample " + std::to_string(i) + "\n";
     text += "last.txt L\n";
     const auto read = ReadSampleList(list.write(text));
     ASSERT_TRUE(read.has_value());
@@ -29,8 +30,10 @@ TEST(SampleListTest, ManyLinesOfOtherThanTwoTokensAreNamedUpToTenThenCounted) {
     // Ten lines named and a count, then the IDs the shift gave two pairs ("sample" of line 1
     // and of line 3, ...).
     ASSERT_EQ(read->warnings.size(), 17u);
-    EXPECT_EQ(read->warnings[0].rfind("Sample list " + list.path() + ": line 1 holds 3 tokens,", 0), 0u);
-    EXPECT_EQ(read->warnings[9].rfind("Sample list " + list.path() + ": line 10 holds 3 tokens,", 0), 0u);
+    EXPECT_EQ(read->warnings[0].rfind("Sample list " + list.path() + ": line 1 holds 3 tokens,", 0),
+              0u);
+    EXPECT_EQ(
+        read->warnings[9].rfind("Sample list " + list.path() + ": line 10 holds 3 tokens,", 0), 0u);
     EXPECT_EQ(read->warnings[10],
               "Sample list " + list.path() + ": 3 more lines of other than two tokens");
     EXPECT_EQ(read->warnings[11], "Sample list " + list.path() +

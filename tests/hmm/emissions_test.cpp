@@ -48,8 +48,8 @@ TEST(SampleEmissions, AMarkersEmissionsDoNotDependOnWhatWasWrittenBefore) {
     const SharedFrequencies genome;
     const HmmMarkers& markers = genome.markers;
     const FrequencyClasses classes(markers);
-    const SampleNoise noise =
-        MeasureSampleNoise(markers, genome.sample.lrr.data(), genome.sample.baf.data(), 0);
+    const SampleNoise noise = MeasureSampleNoise(markers, genome.sample.lrr.data(),
+                                                 genome.sample.baf.data(), 0);
     ASSERT_TRUE(noise.callable);
     const int n = markers.chrStart[2];
     const float* lrr = genome.sample.lrr.data();

@@ -42,7 +42,8 @@ TEST(DifferenceDensity, GridValuesAreThePlainConvolutionSums) {
             double sum = 0.0;
             for (std::size_t i = static_cast<std::size_t>(j); i < f.size(); ++i)
                 sum += f[i] * f[i - static_cast<std::size_t>(j)];
-            EXPECT_EQ(DifferenceDensity(shape, z), sum * kGrid) << "shape " << shape << " lag " << j;
+            EXPECT_EQ(DifferenceDensity(shape, z), sum * kGrid)
+                << "shape " << shape << " lag " << j;
         }
     }
 }

@@ -59,7 +59,8 @@ struct XYSample {
         if (alleles > 0) {
             int bs = 0;
             for (int k = 0; k < alleles; ++k) bs += unit(rng) < 0.5f;
-            b = std::clamp(static_cast<float>(bs) / alleles + 0.03f * noise(rng) / 0.15f, 0.0f, 1.0f);
+            b = std::clamp(static_cast<float>(bs) / alleles + 0.03f * noise(rng) / 0.15f, 0.0f,
+                           1.0f);
         }
         xy.lrr[static_cast<std::size_t>(i)] = level + noise(rng);
         xy.baf[static_cast<std::size_t>(i)] = b;
@@ -78,13 +79,13 @@ TEST(SexChromosomeCaller, CallsEachSexAgainstItsOwnCopyNumber) {
     const SampleNoise noise = AutosomeNoise();
 
     XYSample male(true);
-    male.plant(1000, 1019, 0, -3.53f);         // his one X lost
-    male.plant(2000, 2029, 2, 0.0f, true);     // his X duplicated: one allele twice
+    male.plant(1000, 1019, 0, -3.53f);          // his one X lost
+    male.plant(2000, 2029, 2, 0.0f, true);      // his X duplicated: one allele twice
     male.plant(kX + 100, kX + 119, 0, -3.53f);  // Y lost
     const struct {
         int chr, first, last, copies;
-    } expected[] = {{kChromosomeX, 1000, 1019, 0}, {kChromosomeX, 2000, 2029, 2},
-                    {kChromosomeY, 100, 119, 0}};
+    } expected[] = {
+        {kChromosomeX, 1000, 1019, 0}, {kChromosomeX, 2000, 2029, 2}, {kChromosomeY, 100, 119, 0}};
     const auto calls = caller.call(male.xy, noise, 'M', 0, 3, kTestCalibration);
     ASSERT_EQ(calls.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
@@ -118,7 +119,8 @@ TEST(SexChromosomeCaller, TakesEachStretchsOwnLevelForItsNormal) {
     // Real arrays put a male's X well above the one-copy level and a female's above the
     // autosomes: neither is a gain.
     EXPECT_TRUE(caller.call(XYSample(true, -0.25f).xy, noise, 'M', 0, 3, kTestCalibration).empty());
-    EXPECT_TRUE(caller.call(XYSample(false, 0.0f, 0.25f).xy, noise, 'F', 0, 3, kTestCalibration).empty());
+    EXPECT_TRUE(
+        caller.call(XYSample(false, 0.0f, 0.25f).xy, noise, 'F', 0, 3, kTestCalibration).empty());
     XYSample male(true, -0.25f);
     male.plant(1000, 1019, 0, -3.53f);
     const auto calls = caller.call(male.xy, noise, 'M', 0, 3, kTestCalibration);
@@ -137,7 +139,8 @@ TEST(SexChromosomeCaller, CallsTheLastOfManyStretches) {
     const SexChromosomeCaller caller(XYMarkers(), ranges);
     XYSample male(true);
     male.plant(2900, 2919, 0, -3.53f);
-    const auto calls = caller.call(male.xy, AutosomeNoise(), 'M', kChromosomeX, 3, kTestCalibration);
+    const auto calls = caller.call(male.xy, AutosomeNoise(), 'M', kChromosomeX, 3,
+                                   kTestCalibration);
     const auto found = std::find_if(calls.begin(), calls.end(), [](const SexChromosomeCall& c) {
         return c.copies == 0 && std::abs(c.first - 2900) <= 1 && std::abs(c.last - 2919) <= 1;
     });
@@ -149,7 +152,8 @@ TEST(SexChromosomeCaller, FindsALongGainOnASparseY) {
     const SexChromosomeCaller caller(XYMarkers(200000), kDefaultPseudoautosomalRanges);
     XYSample male(true);
     male.plant(kX + 200, kX + 259, 2, 0.0f, true);
-    const auto calls = caller.call(male.xy, AutosomeNoise(), 'M', kChromosomeY, 3, kTestCalibration);
+    const auto calls = caller.call(male.xy, AutosomeNoise(), 'M', kChromosomeY, 3,
+                                   kTestCalibration);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].copies, 2);
     EXPECT_NEAR(calls[0].first, 200, 1);

@@ -104,12 +104,13 @@ TEST(ReadMarkerMapFile, NumbersAbove22AreAutosomesUnlessTheMapUsesTheHumanCodes)
         std::istringstream labels(c.labels);
         std::string label;
         for (int i = 1; labels >> label; ++i)
-            text += "rs" + std::to_string(i) + "\t" + label + "\t" + std::to_string(100 * i) + "\t0.5\n";
+            text += "rs" + std::to_string(i) + "\t" + label + "\t" + std::to_string(100 * i) +
+                    "\t0.5\n";
         WriteFile(dir.file("map.pfb"), text);
         MarkerMapDrops drops;
         SexChromosomeMarkers sex;
-        const MarkerMap map =
-            ReadMarkerMapFile(dir.file("map.pfb"), &drops, MarkerNamingRule::Classic, &sex, c.known);
+        const MarkerMap map = ReadMarkerMapFile(dir.file("map.pfb"), &drops,
+                                                MarkerNamingRule::Classic, &sex, c.known);
         EXPECT_EQ(map.chr, c.chr);
         EXPECT_EQ(map.autosomes(), c.autosomes);
         EXPECT_EQ(std::string(sex.chr.begin(), sex.chr.end()), c.sexChromosomes);
@@ -126,8 +127,10 @@ TEST(ReadMarkerMapFile, FaultsNameFileAndLine) {
         const char* message;
     };
     const Case cases[] = {
-        {"rs1 1 100 0.5\nrs2 1 1e5 0.5\n", "map.pfb:2: column 'Position': expected an integer, got '1e5'"},
-        {"rs1 1 1.5e6 0.5\nrs2 1 200 0.5\n", "map.pfb:1: column 'Position': expected an integer, got '1.5e6'"},
+        {"rs1 1 100 0.5\nrs2 1 1e5 0.5\n",
+         "map.pfb:2: column 'Position': expected an integer, got '1e5'"},
+        {"rs1 1 1.5e6 0.5\nrs2 1 200 0.5\n",
+         "map.pfb:1: column 'Position': expected an integer, got '1.5e6'"},
         {"rs1 1 100 0.5\nrs2 1 200\n", "map.pfb:2: expected 4 fields"},
         {"rs1 1 100 0.5x\n", "map.pfb:1: column 'PFB': expected a number, got '0.5x'"},
         // "inf" would be written back as a frequency the caller's reader skips.
@@ -164,7 +167,8 @@ TEST(MarkerMapFile, WrittenMapsKeepEveryByteOfTheNamesTheyRead) {
     TempDir dir;
     WriteFile(dir.file("in.pfb"), "rs1\0a\t1\t5\t0.5\nrs2\0b\tX\t7\t0.25\n"s);
     SexChromosomeMarkers sex;
-    const MarkerMap map = ReadMarkerMapFile(dir.file("in.pfb"), nullptr, MarkerNamingRule::Classic, &sex);
+    const MarkerMap map = ReadMarkerMapFile(dir.file("in.pfb"), nullptr, MarkerNamingRule::Classic,
+                                            &sex);
     ASSERT_EQ(map.name, std::vector<std::string>{"rs1\0a"s});
     ASSERT_EQ(sex.name, std::vector<std::string>{"rs2\0b"s});
     WriteMarkerMapFile(dir.file("map.pfb"), map);

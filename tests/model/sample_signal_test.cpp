@@ -46,8 +46,8 @@ TEST(SimulateSampleSignals, PlantedCopyNumbersShapeLrrAndBaf) {
     Rng rng(8);
     const HaplotypeMosaic mosaic(map, MosaicSettings{}, rng);
     // Normal stretch, one-copy loss, duplication, homozygous loss.
-    const std::vector<PlantedCnv> cnvs = {{1, 10000, 19999, 1}, {1, 20000, 29999, 3},
-                                          {1, 30000, 39999, 0}};
+    const std::vector<PlantedCnv> cnvs = {
+        {1, 10000, 19999, 1}, {1, 20000, 29999, 3}, {1, 30000, 39999, 0}};
     std::vector<float> lrr, baf;
     SimulateSampleSignals(map, mosaic, cnvs, SampleSettings{}, rng, lrr, baf);
     ASSERT_EQ(static_cast<int>(lrr.size()), kMarkers);

@@ -29,7 +29,8 @@ TEST(SignalModel, LrrFollowsTheCopyNumbersMeanAndSd) {
         }
         const double mean = sum / kDraws;
         EXPECT_NEAR(mean, model.lrrMean[cn], 0.01 * model.lrrSd[cn]) << "cn " << cn;
-        EXPECT_NEAR(std::sqrt(squares / kDraws - mean * mean), model.lrrSd[cn], 0.01 * model.lrrSd[cn])
+        EXPECT_NEAR(std::sqrt(squares / kDraws - mean * mean), model.lrrSd[cn],
+                    0.01 * model.lrrSd[cn])
             << "cn " << cn;
     }
 }

@@ -17,8 +17,10 @@ GcCovariates TwoColumns(int n) {
     gc.names = {"GC", "GC50000"};
     gc.percent.assign(2, std::vector<float>(static_cast<std::size_t>(n)));
     for (int g = 0; g < n; ++g) {
-        gc.percent[0][static_cast<std::size_t>(g)] = static_cast<float>(40.0 + 5.0 * std::sin(g / 300.0));
-        gc.percent[1][static_cast<std::size_t>(g)] = static_cast<float>(42.0 + 6.0 * std::cos(g / 37.0));
+        gc.percent[0][static_cast<std::size_t>(g)] = static_cast<float>(40.0 +
+                                                                        5.0 * std::sin(g / 300.0));
+        gc.percent[1][static_cast<std::size_t>(g)] = static_cast<float>(42.0 +
+                                                                        6.0 * std::cos(g / 37.0));
     }
     return gc;
 }

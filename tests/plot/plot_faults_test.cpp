@@ -80,7 +80,11 @@ protected:
                     map += name + "\t" + std::to_string(chr) + "\t" + std::to_string(positions[k]) +
                            "\t0.5\n";
                     const bool cn0 = k > 0, cn1 = chr == 2 && i >= 10 && i < 20;
-                    deleted += name + "\t" + (cn0 ? "0.5\t-4" : cn1 ? "1\t-0.7" : "0.5\t0.01") + "\n";
+                    deleted += name + "\t" +
+                               (cn0   ? "0.5\t-4"
+                                : cn1 ? "1\t-0.7"
+                                      : "0.5\t0.01") +
+                               "\n";
                     plain += name + "\t0.5\t0.01\n";
                 }
             }
@@ -90,13 +94,16 @@ protected:
         WriteFile(dir_.file("list"), dir_.file("deleted.txt") + "\tqc\n" + dir_.file("plain.txt") +
                                          "\tindex\n" + dir_.file("plain.txt") + "\tdad\n" +
                                          dir_.file("plain.txt") + "\tmum\n");
-        WriteFile(dir_.file("results"),
-                  "qc\t1\t18\t27\t10\t50000000\t50009000\t9001\trs1_16_1\trs1_16_10\t0\t20\t20\t0.01\n"
-                  "qc\t2\t11\t20\t10\t31000000\t58000000\t27000001\trs2_10_0\trs2_19_0\t1\t7.5\t7.5\t0.001\n"
-                  "index\t3\t1\t5\t5\t1000000\t13000000\t12000001\trs3_0_0\trs3_4_0\t3\t5\t5\t0.02\n");
-        WriteFile(dir_.file("qc.tsv"), "sample\tLRR_SD\tBAF_drift\tWF\tcalls\tQC\tfailed\n"
-                                       "qc\t0.31\t0.001\t0.01\t2\tfail\tLRR_SD\n"
-                                       "index\t0.12\t0.001\t0.01\t1\tpass\tnone\n");
+        WriteFile(
+            dir_.file("results"),
+            "qc\t1\t18\t27\t10\t50000000\t50009000\t9001\trs1_16_1\trs1_16_10\t0\t20\t20\t0.01\n"
+            "qc\t2\t11\t20\t10\t31000000\t58000000\t27000001\trs2_10_0\trs2_19_0\t1\t7.5\t7.5\t0."
+            "001\n"
+            "index\t3\t1\t5\t5\t1000000\t13000000\t12000001\trs3_0_0\trs3_4_0\t3\t5\t5\t0.02\n");
+        WriteFile(dir_.file("qc.tsv"),
+                  "sample\tLRR_SD\tBAF_drift\tWF\tcalls\tQC\tfailed\n"
+                  "qc\t0.31\t0.001\t0.01\t2\tfail\tLRR_SD\n"
+                  "index\t0.12\t0.001\t0.01\t1\tpass\tnone\n");
         options_ = PlotOptionsIn(dir_);
     }
 
@@ -115,9 +122,11 @@ TEST_F(PlotFaults, SampleNamedQcKeepsItsPage) {
     EXPECT_NE(ReadFile(out("samples/index.html")).find("<h1>Sample index</h1>"), std::string::npos);
     const std::string index = ReadFile(out("index.html"));
     EXPECT_NE(index.find("<h1>Samples</h1>"), std::string::npos);
-    for (const char* link : {"href=\"qc.html\"", "href=\"samples/qc.html\"", "href=\"samples/index.html\""})
+    for (const char* link :
+         {"href=\"qc.html\"", "href=\"samples/qc.html\"", "href=\"samples/index.html\""})
         EXPECT_NE(index.find(link), std::string::npos) << link;
-    EXPECT_NE(ReadFile(out("qc.html")).find("<a href=\"samples/qc.html\">qc</a>"), std::string::npos);
+    EXPECT_NE(ReadFile(out("qc.html")).find("<a href=\"samples/qc.html\">qc</a>"),
+              std::string::npos);
 }
 
 // The index links the trios' pages, whichever of the sample run and the trio run comes first,
@@ -133,13 +142,16 @@ TEST_F(PlotFaults, IndexLinksTheTrioFigures) {
         if (!samplesFirst) RunPlot(options_);
         const std::string index = ReadFile(out("index.html"));
         EXPECT_NE(index.find("<a href=\"samples/qc.html\">qc</a>"), std::string::npos) << index;
-        EXPECT_NE(index.find("<li><a href=\"trio_qc.html\">qc</a></li>"), std::string::npos) << index;
+        EXPECT_NE(index.find("<li><a href=\"trio_qc.html\">qc</a></li>"), std::string::npos)
+            << index;
         const std::string page = ReadFile(out("trio_qc.html"));
         EXPECT_NE(page.find("<h1>Trio: child qc, father dad, mother mum</h1>"), std::string::npos);
-        for (const char* picture :
-             {"trio_qc/call1_chr1_50000000_50009000.png", "trio_qc/call2_chr2_31000000_58000000.png"}) {
-            EXPECT_NE(page.find(std::string("src=\"") + picture + "\" width=\"960\" height=\"1800\""),
-                      std::string::npos) << picture;
+        for (const char* picture : {"trio_qc/call1_chr1_50000000_50009000.png",
+                                    "trio_qc/call2_chr2_31000000_58000000.png"}) {
+            EXPECT_NE(
+                page.find(std::string("src=\"") + picture + "\" width=\"960\" height=\"1800\""),
+                std::string::npos)
+                << picture;
             EXPECT_TRUE(std::filesystem::exists(out(picture))) << picture;
         }
     }
@@ -151,16 +163,19 @@ TEST_F(PlotFaults, IndexLinksTheTrioFigures) {
     EXPECT_NE(index.find("<a href=\"samples/qc.html\">qc</a>"), std::string::npos) << index;
     EXPECT_NE(index.find("<h2>Trios</h2>\n<ul>\n<li><a href=\"trio_index.html\">index</a></li>\n"
                          "<li><a href=\"trio_qc.html\">qc</a></li>\n</ul>\n</body>"),
-              std::string::npos) << index;
+              std::string::npos)
+        << index;
 }
 
 // The overview, 1400 pixels wide, is scaled to the page rather than running past the window.
 TEST_F(PlotFaults, GenomeOverviewFitsTheWindow) {
     RunPlot(options_);
     for (const char* page : {"samples/qc/genome.html", "samples/qc.html"})
-        EXPECT_NE(ReadFile(out(page)).find("img { max-width: 100%; height: auto; }"), std::string::npos)
+        EXPECT_NE(ReadFile(out(page)).find("img { max-width: 100%; height: auto; }"),
+                  std::string::npos)
             << page;
-    EXPECT_NE(ReadFile(out("samples/qc/genome.svg")).find("viewBox=\"0 0 1400 520\""), std::string::npos);
+    EXPECT_NE(ReadFile(out("samples/qc/genome.svg")).find("viewBox=\"0 0 1400 520\""),
+              std::string::npos);
 }
 
 // A 9 kb call spans a thirtieth of a pixel of the genome: it is still a band, and a legend names
@@ -181,12 +196,14 @@ TEST_F(PlotFaults, OverviewCallsAreBandsWithALegend) {
 // The overview's title and page name the chromosomes the map has, not the 22 of the classic chips.
 TEST_F(PlotFaults, OverviewTitleNamesTheMapsChromosomes) {
     RunPlot(options_);
-    EXPECT_NE(ReadFile(out("samples/qc/genome.html")).find("along chromosomes 1-3\""), std::string::npos);
+    EXPECT_NE(ReadFile(out("samples/qc/genome.html")).find("along chromosomes 1-3\""),
+              std::string::npos);
 
     const struct {
         std::vector<int> chromosomes;
         std::string text;
-    } cases[] = {{{1, 2, 3}, "1-3"}, {{2}, "2"}, {{1, 2, 3, 5, 7, 8}, "1-3, 5, 7-8"}, {{4, 22}, "4, 22"}};
+    } cases[] = {
+        {{1, 2, 3}, "1-3"}, {{2}, "2"}, {{1, 2, 3, 5, 7, 8}, "1-3, 5, 7-8"}, {{4, 22}, "4, 22"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::string map;
@@ -197,7 +214,8 @@ TEST_F(PlotFaults, OverviewTitleNamesTheMapsChromosomes) {
         store.InitialIntensity();
         store.readMAPFile(dir_.file("few.pfb"));
         EXPECT_EQ(OverviewChromosomes(store, {}), c.text);
-        EXPECT_EQ(OverviewChromosomes(store, {SexChromosomePoints{kChromosomeX, {}}}), c.text + ", X");
+        EXPECT_EQ(OverviewChromosomes(store, {SexChromosomePoints{kChromosomeX, {}}}),
+                  c.text + ", X");
     }
 }
 
@@ -217,12 +235,15 @@ TEST_F(PlotFaults, QcVerdictStaysInView) {
     options_.qcPath = dir_.file("qc.tsv");
     RunPlot(options_);
     const std::string qc = ReadFile(out("qc.html"));
-    EXPECT_NE(qc.find("<th onclick=\"sortBy(this)\">sample</th><th onclick=\"sortBy(this)\">QC</th>"
-                      "<th onclick=\"sortBy(this)\">failed</th><th onclick=\"sortBy(this)\">LRR_SD</th>"),
-              std::string::npos) << qc;
+    EXPECT_NE(
+        qc.find("<th onclick=\"sortBy(this)\">sample</th><th onclick=\"sortBy(this)\">QC</th>"
+                "<th onclick=\"sortBy(this)\">failed</th><th onclick=\"sortBy(this)\">LRR_SD</th>"),
+        std::string::npos)
+        << qc;
     EXPECT_NE(qc.find("<tr class=\"fail\"><td><a href=\"samples/qc.html\">qc</a></td><td>fail</td>"
                       "<td>LRR_SD</td><td>0.31</td><td>0.001</td><td>0.01</td><td>2</td></tr>"),
-              std::string::npos) << qc;
+              std::string::npos)
+        << qc;
     EXPECT_NE(qc.find("td:first-child { position: sticky; left: 0;"), std::string::npos);
 }
 
@@ -231,9 +252,9 @@ TEST_F(PlotFaults, PictureNumbersArePadded) {
     std::string results;
     for (int k = 0; k < 12; ++k) {
         const std::string start = std::to_string(1000000 + 3000000 * k);
-        results += "dad\t3\t" + std::to_string(k + 1) + "\t" + std::to_string(k + 1) + "\t1\t" + start +
-                   "\t" + start + "\t1\trs3_" + std::to_string(k) + "_0\trs3_" + std::to_string(k) +
-                   "_0\t1\t3\t3\t0.01\n";
+        results += "dad\t3\t" + std::to_string(k + 1) + "\t" + std::to_string(k + 1) + "\t1\t" +
+                   start + "\t" + start + "\t1\trs3_" + std::to_string(k) + "_0\trs3_" +
+                   std::to_string(k) + "_0\t1\t3\t3\t0.01\n";
     }
     WriteFile(dir_.file("results"), results);
     EXPECT_EQ(RunPlot(options_), 12);

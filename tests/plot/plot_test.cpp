@@ -33,7 +33,8 @@ TEST(PlotInputsTest, ParsesRegionsAndRefusesMalformedOnes) {
     EXPECT_EQ(ParseRegion("22:5-5").chr, 22);
     EXPECT_EQ(ParseRegion("chrX:1-2").chr, kChromosomeX);
     EXPECT_EQ(ParseRegion("Y:1-2").chr, kChromosomeY);
-    for (const char* bad : {"3", "3:100", "W:1-2", "23:1-2", "3:200-100", "3:a-b", "chr3:1-2x", "03:1-2"}) {
+    for (const char* bad :
+         {"3", "3:100", "W:1-2", "23:1-2", "3:200-100", "3:a-b", "chr3:1-2x", "03:1-2"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ParseRegion(bad), InputError);
     }
@@ -126,7 +127,8 @@ protected:
         WriteFile(dir_.file("map.pfb"), map);
         WriteFile(dir_.file("a.txt"), a);
         WriteFile(dir_.file("b.txt"), b);
-        WriteFile(dir_.file("list"), dir_.file("a.txt") + "\tA&B\n" + dir_.file("b.txt") + "\tplain\n");
+        WriteFile(dir_.file("list"),
+                  dir_.file("a.txt") + "\tA&B\n" + dir_.file("b.txt") + "\tplain\n");
         WriteFile(dir_.file("results"),
                   "A&B\t2\t21\t30\t10\t30000\t39000\t9001\trs20\trs29\t1\t7.5\t7.5\t0.001\n"
                   "A&B\t2\t41\t45\t5\t50000\t54000\t4001\trs40\trs44\t3\t2\t5\t0.02\n");
@@ -143,13 +145,13 @@ TEST_F(PlotRunTest, WritesWellFormedPicturesAndPagesThatLinkThem) {
     EXPECT_NE(page.find("<h1>Sample A&amp;B</h1>"), std::string::npos);
     const std::regex link("(?:src|href)=\"([^\"]+)\"");
     std::set<std::string> files;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), link);
+         it != std::sregex_iterator(); ++it)
         if ((*it)[1].str()[0] != '#') files.insert((*it)[1].str());
     EXPECT_EQ(files, (std::set<std::string>{"A_B/call1_chr2_30000_39000.png",
                                             "A_B/call1_chr2_30000_39000.svg",
                                             "A_B/call2_chr2_50000_54000.png",
-                                            "A_B/call2_chr2_50000_54000.svg",
-                                            "A_B/genome.html"}));
+                                            "A_B/call2_chr2_50000_54000.svg", "A_B/genome.html"}));
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         if (file.ends_with(".html")) continue;
@@ -160,13 +162,16 @@ TEST_F(PlotRunTest, WritesWellFormedPicturesAndPagesThatLinkThem) {
             EXPECT_NE(bytes.find("<svg"), std::string::npos);
         }
     }
-    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"samples/A_B.html\""), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"samples/A_B.html\""),
+              std::string::npos);
 
     const std::string svg = "plots/samples/A_B/call1_chr2_30000_39000.svg";
     if (RunCommand("command -v python3", dir_.path()).status == 0) {
         const auto parsed = RunCommand(
             "python3 -c 'import sys, xml.etree.ElementTree as E; "
-            "print(E.parse(sys.argv[1]).getroot().tag)' " + svg, dir_.path());
+            "print(E.parse(sys.argv[1]).getroot().tag)' " +
+                svg,
+            dir_.path());
         EXPECT_EQ(parsed.status, 0) << parsed.err;
         EXPECT_EQ(parsed.out, "{http://www.w3.org/2000/svg}svg\n");
     }
@@ -178,13 +183,15 @@ TEST_F(PlotRunTest, WritesWellFormedPicturesAndPagesThatLinkThem) {
 }
 
 TEST_F(PlotRunTest, CallsOnXAndYAreSkippedWithOneLine) {
-    WriteFile(dir_.file("results"), ReadFile(dir_.file("results")) +
-                                        "A&B\tX\t3\t9\t7\t3000\t9000\t6001\trsX3\trsX9\t2\t9\t9\t0.001\n");
+    WriteFile(dir_.file("results"),
+              ReadFile(dir_.file("results")) +
+                  "A&B\tX\t3\t9\t7\t3000\t9000\t6001\trsX3\trsX9\t2\t9\t9\t0.001\n");
     ::testing::internal::CaptureStderr();
     const int pictures = RunPlot(options_);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(pictures, 2);
-    EXPECT_NE(err.find("arraycnv-plot: 1 call on chromosome X or Y skipped"), std::string::npos) << err;
+    EXPECT_NE(err.find("arraycnv-plot: 1 call on chromosome X or Y skipped"), std::string::npos)
+        << err;
 }
 
 // With the map's X and Y markers beside it, calls on X are drawn from the sample files' X
@@ -193,12 +200,14 @@ TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
     std::string xy = "Name\tChr\tPosition\tPFB\n", records;
     for (int i = 0; i < 20; ++i) {
         xy += "rsX" + std::to_string(i) + "\tX\t" + std::to_string(2000 + 1000 * i) + "\t0.5\n";
-        records += "rsX" + std::to_string(i) + (i == 5 ? "\tNaN\tNaN\n" : "\t1\t" + std::to_string(i) + "\n");
+        records += "rsX" + std::to_string(i) +
+                   (i == 5 ? "\tNaN\tNaN\n" : "\t1\t" + std::to_string(i) + "\n");
     }
     WriteFile(dir_.file("map.sexchr.pfb"), xy);
     WriteFile(dir_.file("a.txt"), ReadFile(dir_.file("a.txt")) + records);
-    WriteFile(dir_.file("results"), ReadFile(dir_.file("results")) +
-                                        "A&B\tX\t4\t10\t7\t5000\t11000\t6001\trsX3\trsX9\t2\t9\t9\t0.001\n");
+    WriteFile(dir_.file("results"),
+              ReadFile(dir_.file("results")) +
+                  "A&B\tX\t4\t10\t7\t5000\t11000\t6001\trsX3\trsX9\t2\t9\t9\t0.001\n");
 
     Intensity store;
     store.InitialIntensity();
@@ -217,8 +226,9 @@ TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
     EXPECT_EQ(pictures, 3);
     EXPECT_EQ(err.find("skipped"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::exists(dir_.file("plots/samples/A_B/call3_chrX_5000_11000.svg")));
-    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B.html")).find("<td>chrX:5,000-11,000</td><td>2</td>"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(dir_.file("plots/samples/A_B.html")).find("<td>chrX:5,000-11,000</td><td>2</td>"),
+        std::string::npos);
     // The overview draws X after the map's one autosome.
     EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B/genome.html")).find("along chromosomes 2, X\""),
               std::string::npos);
@@ -230,16 +240,19 @@ TEST_F(PlotRunTest, CallsOnXAreDrawnFromTheMarkersBesideTheMap) {
         RunPlot(options_);
         ADD_FAILURE() << "drew X without X markers";
     } catch (const InputError& e) {
-        EXPECT_NE(std::string(e.what()).find("Region chrX:1-30000: the map has no X and Y markers beside it"),
-                  std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(
+                      "Region chrX:1-30000: the map has no X and Y markers beside it"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
 TEST_F(PlotRunTest, RegionModeDrawsEveryListedSample) {
     options_.region = "chr2:20000-60000";
     EXPECT_EQ(RunPlot(options_), 2);
-    EXPECT_NE(ReadFile(dir_.file("plots/samples/plain.html")).find("plain/region_chr2_20000_60000.png"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(dir_.file("plots/samples/plain.html")).find("plain/region_chr2_20000_60000.png"),
+        std::string::npos);
     // Both of A&B's calls lie in the region and are shaded; 41 of its 41 markers carry signal.
     EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B.html")).find("<td>2</td><td>41</td>"),
               std::string::npos);
@@ -250,14 +263,16 @@ TEST_F(PlotRunTest, RegionModeDrawsEveryListedSample) {
 // IDs that spell the same file name, and one that spells the index page, keep pages and
 // pictures of their own, in the samples' folder.
 TEST_F(PlotRunTest, SamplesWhoseFileNamesCollideKeepTheirOwnPages) {
-    WriteFile(dir_.file("list"), dir_.file("a.txt") + "\tA&B\n" + dir_.file("a.txt") +
-                                     "\tA_B\n" + dir_.file("b.txt") + "\tindex\n");
-    const std::string call = "\t2\t21\t30\t10\t30000\t39000\t9001\trs20\trs29\t1\t7.5\t7.5\t0.001\n";
+    WriteFile(dir_.file("list"), dir_.file("a.txt") + "\tA&B\n" + dir_.file("a.txt") + "\tA_B\n" +
+                                     dir_.file("b.txt") + "\tindex\n");
+    const std::string call =
+        "\t2\t21\t30\t10\t30000\t39000\t9001\trs20\trs29\t1\t7.5\t7.5\t0.001\n";
     WriteFile(dir_.file("results"), "A&B" + call + "A_B" + call + "index" + call);
     EXPECT_EQ(RunPlot(options_), 3);
     EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B.html")).find("<h1>Sample A&amp;B</h1>"),
               std::string::npos);
-    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B-2.html")).find("<h1>Sample A_B</h1>"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B-2.html")).find("<h1>Sample A_B</h1>"),
+              std::string::npos);
     EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B-2.html"))
                   .find("src=\"A_B-2/call1_chr2_30000_39000.png\""),
               std::string::npos);
@@ -281,16 +296,19 @@ TEST_F(PlotRunTest, GenomeOverviewAndQcPagesAreLinked) {
     options_.qcPath = dir_.file("qc.tsv");
     RunPlot(options_);
     const std::string overview = ReadFile(dir_.file("plots/samples/A_B/genome.html"));
-    EXPECT_NE(overview.find("<img src=\"genome.png\" width=\"1400\" height=\"520\""), std::string::npos);
+    EXPECT_NE(overview.find("<img src=\"genome.png\" width=\"1400\" height=\"520\""),
+              std::string::npos);
     EXPECT_NE(overview.find("href=\"../A_B.html\""), std::string::npos);
-    EXPECT_EQ(PngSize(ReadFile(dir_.file("plots/samples/A_B/genome.png"))), std::make_pair(1400u, 520u));
+    EXPECT_EQ(PngSize(ReadFile(dir_.file("plots/samples/A_B/genome.png"))),
+              std::make_pair(1400u, 520u));
     EXPECT_NE(ReadFile(dir_.file("plots/samples/A_B/genome.svg")).find("<svg"), std::string::npos);
 
     EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"qc.html\""), std::string::npos);
     const std::string qc = ReadFile(dir_.file("plots/qc.html"));
-    EXPECT_NE(qc.find("<tr class=\"fail\"><td><a href=\"samples/A_B.html\">A&amp;B</a></td><td>fail</td>"
-                      "<td>LRR_SD</td><td>0.31</td>"),
-              std::string::npos);
+    EXPECT_NE(
+        qc.find("<tr class=\"fail\"><td><a href=\"samples/A_B.html\">A&amp;B</a></td><td>fail</td>"
+                "<td>LRR_SD</td><td>0.31</td>"),
+        std::string::npos);
     EXPECT_NE(qc.find("<tr><td>other</td>"), std::string::npos);  // no page: no link
     EXPECT_NE(qc.find("onclick=\"sortBy(this)\""), std::string::npos);
 
@@ -318,7 +336,8 @@ TEST_F(PlotRunTest, TrioModeStacksTheThreeSamplesInOnePicturePerCallOfTheChild) 
         const std::string svg = ReadFile(base + ".svg");
         EXPECT_NE(svg.find("<svg"), std::string::npos);
     }
-    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"trio_A_B.html\""), std::string::npos);
+    EXPECT_NE(ReadFile(dir_.file("plots/index.html")).find("href=\"trio_A_B.html\""),
+              std::string::npos);
 
     options_.trio = {"A&B", "plain", "nobody"};
     EXPECT_THROW(RunPlot(options_), InputError);

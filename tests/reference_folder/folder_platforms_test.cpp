@@ -19,22 +19,25 @@ using testing::WriteFile;
 TEST(FolderPlatforms, SecondPlatformWithOtherSettingsIsRefused) {
     TempDir work;
     WriteFile(work.file("map.pfb"), testing::SmallHumanMapWithX(false));
-    const std::string build = std::string(ARRAYCNV_BIN_DIR) + "/reference/arraycnv-reference --map map.pfb "
+    const std::string build = std::string(ARRAYCNV_BIN_DIR) +
+                              "/reference/arraycnv-reference --map map.pfb "
                               "--null-samples 6 -q";
     ASSERT_EQ(RunCommand(build + " --platform 1", work.path()).status, 0);
     const std::string manifest = ReadFile(work.file("configfile/manifest.tsv"));
     const auto r = RunCommand(build + " --platform 0 --par none", work.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("arraycnv-reference: error: Folder configfile holds the reference of platform 1, "
-                         "whose map differs from this build's (pseudoautosomal "
-                         "60001-2699520,154931044-155260560 there, none here), and the platforms of "
-                         "one folder share its manifest manifest.tsv: build platform 0 into another "
-                         "folder, or with the same map and settings"),
+    EXPECT_NE(r.err.find(
+                  "arraycnv-reference: error: Folder configfile holds the reference of platform 1, "
+                  "whose map differs from this build's (pseudoautosomal "
+                  "60001-2699520,154931044-155260560 there, none here), and the platforms of "
+                  "one folder share its manifest manifest.tsv: build platform 0 into another "
+                  "folder, or with the same map and settings"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(ReadFile(work.file("configfile/manifest.tsv")), manifest);
     EXPECT_FALSE(std::filesystem::exists(work.file("configfile/Illumina.550k.pfb")));
-    for (const auto& entry : std::filesystem::directory_iterator(work.path()))  // no staging folder left
+    for (const auto& entry :
+         std::filesystem::directory_iterator(work.path()))  // no staging folder left
         EXPECT_TRUE(entry.path().filename() == "configfile" || entry.path().filename() == "map.pfb")
             << entry.path();
     // The same map and settings build beside it.
@@ -70,9 +73,19 @@ TEST(FolderPlatforms, OnlyTheMapKeysOfAnotherPlatformKeptMustAgree) {
              m.sexChromosomes = "X";
              m.pseudoautosomal = {};
          },
-         kept, "(sex_chromosomes (not recorded) there, X here; pseudoautosomal (not recorded) there, none here)"},
-        {"a rebuild of the earlier platform", [](ReferenceManifest& m) { m.platform = 1; m.names = "all"; }, kept, nullptr},
-        {"the other platform's map not kept", [](ReferenceManifest& m) { m.names = "all"; }, {}, nullptr},
+         kept,
+         "(sex_chromosomes (not recorded) there, X here; pseudoautosomal (not recorded) there, "
+         "none here)"},
+        {"a rebuild of the earlier platform",
+         [](ReferenceManifest& m) {
+             m.platform = 1;
+             m.names = "all";
+         },
+         kept, nullptr},
+        {"the other platform's map not kept",
+         [](ReferenceManifest& m) { m.names = "all"; },
+         {},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -53,12 +53,14 @@ TEST(GcTable, BadTablesNameFileLineAndColumn) {
         const char* message;
     };
     const Case cases[] = {
-        {"Name Chr Position GC\na 1 10 4x\n", "gc.txt:2: column 'GC': expected a GC percent from 0 to 100 or NA, got '4x'"},
+        {"Name Chr Position GC\na 1 10 4x\n",
+         "gc.txt:2: column 'GC': expected a GC percent from 0 to 100 or NA, got '4x'"},
         {"Name Chr Position GC\na 1 10 140\n", "gc.txt:2: column 'GC': expected a GC percent"},
         {"Name Chr Position GC\na 1 10\n", "gc.txt:2: 3 fields where the first line has 4"},
         {"Name Chr Position GC\na 1 1e3 40\n", "gc.txt:2: column 'Position': expected an integer"},
         {"Name Chr Position\n", "gc.txt:1: expected Name, Chr, Position and GC columns"},
-        {"Name Chr Position GC\nx 1 10 40\ny 1 20 40\n", "shares no marker name with the marker map (2 rows read)"},
+        {"Name Chr Position GC\nx 1 10 40\ny 1 20 40\n",
+         "shares no marker name with the marker map (2 rows read)"},
         {"", "is empty"},
     };
     TempFile file("gc.txt");

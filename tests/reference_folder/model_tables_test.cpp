@@ -35,7 +35,8 @@ std::string WriteModelTables(const TempDir& dir) {
     std::filesystem::create_directory(dir.file("configfile"));
     WriteFile(dir.file("configfile/corLD.std.0.05.txt"), Numbers(kCorLDSize, 1));
     WriteFile(dir.file("configfile/NCP.BAF.mean.adjusted.txt"), Numbers(99 + 5, 1000));
-    WriteFile(dir.file("configfile/z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt"), Numbers(1001 * 99, 7));
+    WriteFile(dir.file("configfile/z.score.all.BAF.all.maf.adjusted.mean.0.var.1.txt"),
+              Numbers(1001 * 99, 7));
     WriteFile(dir.file("configfile/p.segment.txt"), Numbers(1000 * 201, 201 * 1000));
     return dir.file("configfile");
 }
@@ -143,12 +144,27 @@ TEST(ReadPValueTable, TakesItsShapeFromTheFile) {
     const Case cases[] = {
         {PValueLines(0, 201), 8, {}, "plain 201 x 8"},
         {"P1 P2 P3\n\n" + PValueLines(0, 201), 8, {}, "header and blank line skipped"},
-        {PValueLines(0, 200) + "200.0\t200.1 200.2 200.3 200.4", 5, {}, "last line decides: rows cut"},
-        {PValueLines(0, 200) + "200.0 200.1 200.2 200.3 200.4 200.5 200.6 200.7 9 9\r\n", 10,
-         {{200, 8, 9.0f}, {200, 9, 9.0f}}, "last line decides: rows padded"},
-        {PValueLines(0, 1) + "1.0 1.1 x 1.3\n2.0 2.1 2.2abc 2.3\n" + PValueLines(3, 198), 8,
-         {{1, 2, 0}, {1, 3, 0}, {1, 4, 0}, {1, 5, 0}, {1, 6, 0}, {1, 7, 0},
-          {2, 3, 0}, {2, 4, 0}, {2, 5, 0}, {2, 6, 0}, {2, 7, 0}},
+        {PValueLines(0, 200) + "200.0\t200.1 200.2 200.3 200.4",
+         5,
+         {},
+         "last line decides: rows cut"},
+        {PValueLines(0, 200) + "200.0 200.1 200.2 200.3 200.4 200.5 200.6 200.7 9 9\r\n",
+         10,
+         {{200, 8, 9.0f}, {200, 9, 9.0f}},
+         "last line decides: rows padded"},
+        {PValueLines(0, 1) + "1.0 1.1 x 1.3\n2.0 2.1 2.2abc 2.3\n" + PValueLines(3, 198),
+         8,
+         {{1, 2, 0},
+          {1, 3, 0},
+          {1, 4, 0},
+          {1, 5, 0},
+          {1, 6, 0},
+          {1, 7, 0},
+          {2, 3, 0},
+          {2, 4, 0},
+          {2, 5, 0},
+          {2, 6, 0},
+          {2, 7, 0}},
          "a token that is no number ends its line"},
     };
     for (const Case& c : cases) {
@@ -165,7 +181,8 @@ TEST(ReadPValueTable, TakesItsShapeFromTheFile) {
         for (const Entry& e : c.changed) expected[e.row][e.column] = e.value;
         for (int r = 0; r < 201; ++r)
             for (int col = 0; col < c.columns; ++col)
-                ASSERT_EQ(table[r][col], expected[r][col]) << c.note << ", row " << r << " col " << col;
+                ASSERT_EQ(table[r][col], expected[r][col])
+                    << c.note << ", row " << r << " col " << col;
     }
 }
 
@@ -179,7 +196,8 @@ TEST(ReadPValueTable, MissingEmptyOrShortTableIsAnErrorNamingTheFile) {
     } catch (const InputError& error) {
         EXPECT_EQ(std::string(error.what()), "File " + absent + " could not be opened");
     }
-    for (const std::string& text : {std::string("P1 P2\nx y\n"), std::string(), PValueLines(0, 200)}) {
+    for (const std::string& text :
+         {std::string("P1 P2\nx y\n"), std::string(), PValueLines(0, 200)}) {
         const std::string path = dir.file("p.Dup");
         WriteFile(path, text);
         try {

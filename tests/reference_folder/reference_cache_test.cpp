@@ -47,7 +47,9 @@ struct Reference {
         auto names = std::make_shared<MarkerNameList>();
         s.markerPosition[2] = Vector<int>(rows, 0);
         for (int i = 0; i < rows; ++i) {
-            names->add(i == 0 ? "rs9" : i == 1 ? "cnvi-a-name-longer-than-sixteen" : "rs1" + std::to_string(i));
+            names->add(i == 0   ? "rs9"
+                       : i == 1 ? "cnvi-a-name-longer-than-sixteen"
+                                : "rs1" + std::to_string(i));
             s.markerPosition[2][i] = 77 * i;
             s.markerPlace[std::string(names->names()[i])] = {2, i};
         }
@@ -74,7 +76,8 @@ TEST(ReferenceCache, ImageIsUsedInPlaceAndRefusedWhenStaleForeignOrDamaged) {
     TempDir dir;
     const Reference ref(dir);
     const std::string path = dir.file("ref.cache");
-    ASSERT_TRUE(WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store, ref.loaded.tables));
+    ASSERT_TRUE(
+        WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store, ref.loaded.tables));
 
     Loaded back;
     ASSERT_TRUE(LoadReferenceCache(path, ref.key, back.store, back.tables));
@@ -113,7 +116,9 @@ TEST(ReferenceCache, ImageIsUsedInPlaceAndRefusedWhenStaleForeignOrDamaged) {
         std::string damaged = bytes;
         damaged[at] ^= 0x40;
         WriteFile(dir.file("damaged"), damaged);
-        EXPECT_FALSE(LoadReferenceCache(dir.file("damaged"), ref.key, refused.store, refused.tables)) << at;
+        EXPECT_FALSE(
+            LoadReferenceCache(dir.file("damaged"), ref.key, refused.store, refused.tables))
+            << at;
     }
     WriteFile(dir.file("short"), bytes.substr(0, bytes.size() - 3));
     EXPECT_FALSE(LoadReferenceCache(dir.file("short"), ref.key, refused.store, refused.tables));
@@ -153,8 +158,8 @@ TEST(ReferenceCache, UnwritableLocationOnlyCostsTheSpeedUp) {
                                      ref.loaded.store, ref.loaded.tables));
     // Sources changed since they were read: no image of them is written.
     WriteFile(ref.sources[5], "another panel\n");
-    EXPECT_FALSE(WriteReferenceCache(dir.file("x.cache"), ref.key, ref.sources, {}, ref.loaded.store,
-                                     ref.loaded.tables));
+    EXPECT_FALSE(WriteReferenceCache(dir.file("x.cache"), ref.key, ref.sources, {},
+                                     ref.loaded.store, ref.loaded.tables));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.cache")));
 }
 
@@ -168,8 +173,8 @@ void WriteUnderMemoryLimit(const std::string& path, const Reference& ref, rlim_t
     const rlim_t limit = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + headroom;
     const struct rlimit cap = {limit, limit};
     if (::setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(4);
-    const bool written =
-        WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store, ref.loaded.tables);
+    const bool written = WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store,
+                                             ref.loaded.tables);
     std::_Exit(written ? 0 : 2);
 }
 
@@ -192,7 +197,8 @@ TEST(ReferenceCache, ImageCutShortWhileMappedEndsTheRunWithAMessage) {
     const TempDir dir;
     const Reference ref(dir, 100);
     const std::string path = dir.file("ref.cache");
-    ASSERT_TRUE(WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store, ref.loaded.tables));
+    ASSERT_TRUE(
+        WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store, ref.loaded.tables));
     EXPECT_EXIT(
         {
             Loaded back;
@@ -218,14 +224,16 @@ TEST(ReferenceCache, TemporariesOfRunsThatAreGoneAreRemoved) {
         image + ".tmp." + gone};  // as builds wrote that did not record their host
     const std::vector<std::string> kept = {
         image + ".tmp." + host + "-" + std::to_string(::getpid()),  // still being written
-        image + ".tmp.another-host-" + gone,  // its process cannot be checked from here
+        image + ".tmp.another-host-" + gone,     // its process cannot be checked from here
         "other.cache.tmp." + host + "-" + gone,  // not an image of ours
         image};
     for (const std::string& name : stale) WriteFile(dir.file(name), "partial");
     for (const std::string& name : kept) WriteFile(dir.file(name), "x");
     RemoveStaleImageTemporaries(dir.path());
-    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
-    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
 }
 
 }  // namespace

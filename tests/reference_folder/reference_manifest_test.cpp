@@ -15,7 +15,9 @@ namespace {
 using testing::TempDir;
 using testing::WriteFile;
 
-const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+const unsigned char* Bytes(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
 
 std::string Letters(std::size_t n) {
     std::string s;
@@ -30,8 +32,9 @@ TEST(Checksum, KeepsTheValuesBuiltFoldersRecord) {
     const struct {
         std::size_t n;
         std::uint64_t sum;
-    } cases[] = {{0, 0xbc778535547db023ull},  {1, 0x3f85497056c14a11ull},  {7, 0x77df5f8dd6dd61d4ull},
-                 {8, 0x8e21e39d2ee84550ull},  {31, 0x5ac3c38c3fe8bfb5ull}, {32, 0x2706b1fc439657a8ull},
+    } cases[] = {{0, 0xbc778535547db023ull},  {1, 0x3f85497056c14a11ull},
+                 {7, 0x77df5f8dd6dd61d4ull},  {8, 0x8e21e39d2ee84550ull},
+                 {31, 0x5ac3c38c3fe8bfb5ull}, {32, 0x2706b1fc439657a8ull},
                  {33, 0x1426f67f8c717d5eull}, {100, 0x4fbfd007caae7283ull}};
     for (const auto& c : cases) EXPECT_EQ(Checksum(Bytes(text), c.n), c.sum) << c.n;
     EXPECT_EQ(Checksum(Bytes(text), 100, 5), 0x7c39162d08619447ull);
@@ -42,7 +45,8 @@ TEST(ChecksumStream, GivesTheWholeTextsChecksumHoweverItIsCut) {
     for (std::size_t n : {0u, 5u, 32u, 64u, 97u, 200u}) {
         for (std::size_t piece = 1; piece <= 70; piece += 3) {
             ChecksumStream stream(n);
-            for (std::size_t at = 0; at < n; at += piece) stream.add(Bytes(text) + at, std::min(piece, n - at));
+            for (std::size_t at = 0; at < n; at += piece)
+                stream.add(Bytes(text) + at, std::min(piece, n - at));
             EXPECT_EQ(stream.finish(), Checksum(Bytes(text), n)) << n << " in pieces of " << piece;
         }
     }
@@ -105,7 +109,8 @@ TEST(ReferenceManifest, ReadsBackWhatItWrote) {
     sexed.sexChromosomes = "X,Y";
     sexed.pseudoautosomal = {{60001, 2699520}, {154931044, 155260560}};
     const std::string sexedText = ManifestText(sexed);
-    EXPECT_NE(sexedText.find("\nsex_chromosomes\tX,Y\npseudoautosomal\t60001-2699520,154931044-155260560\n"),
+    EXPECT_NE(sexedText.find(
+                  "\nsex_chromosomes\tX,Y\npseudoautosomal\t60001-2699520,154931044-155260560\n"),
               std::string::npos)
         << sexedText;
     const ReferenceManifest sexedBack = ParseManifest(sexedText, "m.tsv");
@@ -142,7 +147,8 @@ TEST(ReferenceManifest, RefusesMalformedManifestsNamingTheLine) {
         {head + "options\t--map a\\qb\n", "m.tsv line 2: the value of 'options' is malformed"},
         {head + "chromosomes\t1,,3\n", "m.tsv line 2: an empty chromosome label"},
         {head + "sex_chromosomes\tZ\n", "m.tsv line 2: sex_chromosomes must be X, Y or X,Y"},
-        {head + "pseudoautosomal\t60001-2699520,5-4\n", "m.tsv line 2: pseudoautosomal must be ranges"},
+        {head + "pseudoautosomal\t60001-2699520,5-4\n",
+         "m.tsv line 2: pseudoautosomal must be ranges"},
     };
     for (const auto& c : cases) {
         try {
@@ -225,24 +231,35 @@ TEST(ReferenceManifest, FolderFilesAreComparedBySizeAndByDigest) {
         }
         return std::string("no error");
     };
-    EXPECT_EQ(message([&] { CheckManifestDigest(dir.path(), *read, "unlisted.txt", ContentDigest{1, 2}); }),
-              "Reference file " + dir.file("unlisted.txt") + " is read by the run but not listed in "
-              "the manifest: the folder is not the reference its manifest " + dir.file("manifest.tsv") +
-              " describes; rebuild it with arraycnv-reference, or remove the manifest to use the "
-              "files as they are");
+    EXPECT_EQ(
+        message([&] {
+            CheckManifestDigest(dir.path(), *read, "unlisted.txt", ContentDigest{1, 2});
+        }),
+        "Reference file " + dir.file("unlisted.txt") +
+            " is read by the run but not listed in "
+            "the manifest: the folder is not the reference its manifest " +
+            dir.file("manifest.tsv") +
+            " describes; rebuild it with arraycnv-reference, or remove the manifest to use the "
+            "files as they are");
     const std::string b = dir.file("b.txt");
     WriteFile(b, "TWO\n");  // same size, other content
     EXPECT_EQ(message([&] { CheckManifestSizes(dir.path(), *read); }), "no error");
-    EXPECT_EQ(message([&] { CheckManifestDigest(dir.path(), *read, "b.txt", DigestFile(b)); }).rfind(
-                  "Reference file " + b + " has other content than recorded (checksum ", 0),
+    EXPECT_EQ(message([&] {
+                  CheckManifestDigest(dir.path(), *read, "b.txt", DigestFile(b));
+              }).rfind("Reference file " + b + " has other content than recorded (checksum ", 0),
               0u);
     WriteFile(b, "tw");
     EXPECT_EQ(message([&] { CheckManifestSizes(dir.path(), *read); }),
-              "Reference file " + b + " has 2 bytes, not the 4 recorded: the folder is not the "
-              "reference its manifest " + dir.file("manifest.tsv") + " describes; rebuild it "
-              "with arraycnv-reference, or remove the manifest to use the files as they are");
+              "Reference file " + b +
+                  " has 2 bytes, not the 4 recorded: the folder is not the "
+                  "reference its manifest " +
+                  dir.file("manifest.tsv") +
+                  " describes; rebuild it "
+                  "with arraycnv-reference, or remove the manifest to use the files as they are");
     std::filesystem::remove(b);
-    EXPECT_EQ(message([&] { CheckManifestSizes(dir.path(), *read); }).rfind("Reference file " + b + " is missing:", 0),
+    EXPECT_EQ(message([&] {
+                  CheckManifestSizes(dir.path(), *read);
+              }).rfind("Reference file " + b + " is missing:", 0),
               0u);
 }
 

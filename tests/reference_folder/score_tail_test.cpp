@@ -53,11 +53,14 @@ TEST(ScoreTailFile, RefusesMalformedLinesNamingFileAndLine) {
         std::string message;
     } cases[] = {
         {header + "3\t1\t4.5\t0.1\n", "line 2: expected 5 tab-separated fields"},
-        {header + "3\t1\t4.5\t0.1\t0.2\n5\t1\t4.5\t0.1\t0.2\n", "line 3: the minimum length should be 4"},
+        {header + "3\t1\t4.5\t0.1\t0.2\n5\t1\t4.5\t0.1\t0.2\n",
+         "line 3: the minimum length should be 4"},
         {header + "4\t1\t4.5\t0.1\t0.2\n", "line 2: the minimum length should be 3"},
         {header + "3\t2\t4.5\t0.1\t0.2\n", "line 2: fitted must be 0 or 1"},
-        {header + "3\t1\t4.5x\t0.1\t0.2\n", "line 2: threshold, threshold p and scale must be finite"},
-        {header + "3\t1\tnan\t0.1\t0.2\n", "line 2: threshold, threshold p and scale must be finite"},
+        {header + "3\t1\t4.5x\t0.1\t0.2\n",
+         "line 2: threshold, threshold p and scale must be finite"},
+        {header + "3\t1\tnan\t0.1\t0.2\n",
+         "line 2: threshold, threshold p and scale must be finite"},
         {header + "3\t1\t4.5\t0.1\t0\n", "line 2: a fitted tail needs a scale above 0"},
         {header + "3\t1\t4.5\t1.5\t0.2\n", "line 2: a fitted tail needs a scale above 0"},
         {header, "holds no tail"},

@@ -21,7 +21,8 @@ TEST(CheckCallerReadsMapAlike, PassesOnlyWhenTheCallerIndexesTheSameMarkers) {
         {"rs1\t1\t100\t0.5\nrs2\t1\t200\t0.4\nrs1\t1\t300\t0.5\n",
          "the caller reads chromosome 1 as 3 markers, the simulator as 2; marker index 3 is "
          "'rs1' for the caller, none here"},
-        {"rs1\t1\t100\t0.5\nrs2\tchr2\t200\t0.4\n", "chromosome 2 as 0 markers, the simulator as 1"},
+        {"rs1\t1\t100\t0.5\nrs2\tchr2\t200\t0.4\n",
+         "chromosome 2 as 0 markers, the simulator as 1"},
         {"rs1\t1\t100\tNA\nrs2\t1\t200\t0.4\n",
          "marker index 1 is 'rs2' for the caller, 'rs1' here"},
     };

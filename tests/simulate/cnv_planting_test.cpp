@@ -56,7 +56,8 @@ TEST(PlantCnvs, CopyNumberFourOnlyWhenAsked) {
     settings.copyNumber4 = true;
     Rng rng(3);
     const std::vector<PlantedCnv> cnvs = PlantCnvs(EvenStarts(20000), settings, rng);
-    EXPECT_TRUE(std::any_of(cnvs.begin(), cnvs.end(), [](const PlantedCnv& c) { return c.cn == 4; }));
+    EXPECT_TRUE(
+        std::any_of(cnvs.begin(), cnvs.end(), [](const PlantedCnv& c) { return c.cn == 4; }));
 }
 
 TEST(PlantCnvs, CrowdedGenomeIsAnInputError) {

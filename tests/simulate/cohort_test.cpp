@@ -36,8 +36,14 @@ IntensityValues ReadIntensity(const std::string& path) {
         EXPECT_EQ(f.size(), 3u) << line;
         float baf = 0.0f;
         float lrr = 0.0f;
-        if (f[1] == "NaN") baf = NAN; else EXPECT_TRUE(ParseFloat(f[1], baf)) << line;
-        if (f[2] == "NaN") lrr = NAN; else EXPECT_TRUE(ParseFloat(f[2], lrr)) << line;
+        if (f[1] == "NaN")
+            baf = NAN;
+        else
+            EXPECT_TRUE(ParseFloat(f[1], baf)) << line;
+        if (f[2] == "NaN")
+            lrr = NAN;
+        else
+            EXPECT_TRUE(ParseFloat(f[2], lrr)) << line;
         v.name.emplace_back(f[0]);
         v.baf.push_back(baf);
         v.lrr.push_back(lrr);
@@ -123,7 +129,8 @@ TEST_F(CohortTest, SameSeedSameFilesAndEachSampleIndependentOfTheCount) {
     const CohortFiles b = simulate("b");
     EXPECT_EQ(testing::ReadFile(a.truth), testing::ReadFile(b.truth));
     for (int k = 0; k < settings_.samples; ++k)
-        EXPECT_EQ(testing::ReadFile(a.intensityFiles[k]), testing::ReadFile(b.intensityFiles[k])) << k;
+        EXPECT_EQ(testing::ReadFile(a.intensityFiles[k]), testing::ReadFile(b.intensityFiles[k]))
+            << k;
 
     settings_.samples = 1;
     settings_.nullSamples = 0;
@@ -159,7 +166,8 @@ TEST_F(CohortTest, GcWaveAddsItsShapeAndLeavesTheRestOfTheSample) {
     gc.names = {"GC"};
     gc.percent.assign(1, std::vector<float>(static_cast<std::size_t>(map_.size())));
     for (int g = 0; g < map_.size(); ++g)
-        gc.percent[0][static_cast<std::size_t>(g)] = static_cast<float>(40.0 + 5.0 * std::sin(g / 500.0));
+        gc.percent[0][static_cast<std::size_t>(g)] = static_cast<float>(40.0 +
+                                                                        5.0 * std::sin(g / 500.0));
     settings_.gcWave = 0.1;
     settings_.gcWaveShape = GcWaveShape(gc);
     const CohortFiles wavy = simulate("wavy");
@@ -168,12 +176,15 @@ TEST_F(CohortTest, GcWaveAddsItsShapeAndLeavesTheRestOfTheSample) {
         const double a = SampleGcWaveAmplitude(settings_, k);
         EXPECT_GE(a, 0.075);
         EXPECT_LT(a, 0.125);
-        const IntensityValues before = ReadIntensity(plain.intensityFiles[static_cast<std::size_t>(k)]);
-        const IntensityValues after = ReadIntensity(wavy.intensityFiles[static_cast<std::size_t>(k)]);
+        const IntensityValues before = ReadIntensity(
+            plain.intensityFiles[static_cast<std::size_t>(k)]);
+        const IntensityValues after = ReadIntensity(
+            wavy.intensityFiles[static_cast<std::size_t>(k)]);
         EXPECT_EQ(after.baf, before.baf);
         for (int g = 0; g < map_.size(); ++g)
-            ASSERT_NEAR(after.lrr[static_cast<std::size_t>(g)] - before.lrr[static_cast<std::size_t>(g)],
-                        a * settings_.gcWaveShape[static_cast<std::size_t>(g)], 2e-4)
+            ASSERT_NEAR(
+                after.lrr[static_cast<std::size_t>(g)] - before.lrr[static_cast<std::size_t>(g)],
+                a * settings_.gcWaveShape[static_cast<std::size_t>(g)], 2e-4)
                 << "sample " << k << " marker " << g;
     }
     EXPECT_NE(SampleGcWaveAmplitude(settings_, 0), SampleGcWaveAmplitude(settings_, 1));
@@ -331,13 +342,15 @@ TEST_F(CohortTest, PlantsCnvsOnXAndYAndLeavesTheAutosomesAsTheyWere) {
             afterSexChromosome = true;
             ++planted;
             EXPECT_TRUE(male || t.chr == kChromosomeX) << id << " is female";
-            const std::size_t first =
-                without.name.size() + static_cast<std::size_t>(t.firstIndex - 1 + (t.chr == kChromosomeY ? 1000 : 0));
+            const std::size_t first = without.name.size() +
+                                      static_cast<std::size_t>(t.firstIndex - 1 +
+                                                               (t.chr == kChromosomeY ? 1000 : 0));
             const std::size_t last = first + static_cast<std::size_t>(t.markers() - 1);
             ASSERT_EQ(with.name[first], t.firstName);
             ASSERT_EQ(with.name[last], t.lastName);
             for (std::size_t g = first; g <= last; ++g)
-                ASSERT_NEAR(with.lrr[g], model.lrrMean[t.copyNumber], 6 * 0.1 * model.lrrSd[t.copyNumber])
+                ASSERT_NEAR(with.lrr[g], model.lrrMean[t.copyNumber],
+                            6 * 0.1 * model.lrrSd[t.copyNumber])
                     << id << " " << with.name[g] << " copy number " << t.copyNumber;
         }
         EXPECT_EQ(planted, k == settings_.samples - 1 ? 0 : 4) << id;

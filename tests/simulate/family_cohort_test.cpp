@@ -27,9 +27,10 @@ TEST(FamilyCohort, ChildrenInheritHalfTheParentalCnvsAndCarryTheirDeNovoOnes) {
     const testing::TempDir root;
     const FamilyFiles files = SimulateFamilies(map, cohort, family, root.file("out"), nullptr);
     ASSERT_EQ(files.cohort.intensityFiles.size(), 18u);
-    EXPECT_TRUE(testing::ReadFile(files.pedigree)
-                    .starts_with("sim01\tsim01_father\t0\t0\t1\t-9\nsim01\tsim01_mother\t0\t0\t2\t-9\n"
-                                 "sim01\tsim01_child\tsim01_father\tsim01_mother\t"));
+    EXPECT_TRUE(
+        testing::ReadFile(files.pedigree)
+            .starts_with("sim01\tsim01_father\t0\t0\t1\t-9\nsim01\tsim01_mother\t0\t0\t2\t-9\n"
+                         "sim01\tsim01_child\tsim01_father\tsim01_mother\t"));
 
     const std::vector<TruthCnv> truth = ReadTruthFile(files.cohort.truth);
     std::istringstream origins(testing::ReadFile(files.origins));
@@ -52,7 +53,8 @@ TEST(FamilyCohort, ChildrenInheritHalfTheParentalCnvsAndCarryTheirDeNovoOnes) {
         // a de novo one touches no parental CNV.
         bool inFather = false, inMother = false, touchesParent = false;
         for (const TruthCnv& t : truth) {
-            if (!t.sample.starts_with(trio) || t.sample.ends_with("_child") || t.chr != chr) continue;
+            if (!t.sample.starts_with(trio) || t.sample.ends_with("_child") || t.chr != chr)
+                continue;
             if (t.firstIndex <= last && first <= t.lastIndex) touchesParent = true;
             if (t.firstIndex <= first && last <= t.lastIndex && (cn < 2) == (t.copyNumber < 2))
                 (t.sample.ends_with("_father") ? inFather : inMother) = true;

@@ -19,7 +19,7 @@ SexChromosomeReference SmallXAndY() {
         const bool y = i >= 1000;
         m.name.push_back((y ? "rsY" : "rsX") + std::to_string(i));
         m.chr.push_back(y ? 'Y' : 'X');
-        m.pos.push_back(y ? 3000000 + 1000 * i
+        m.pos.push_back(y         ? 3000000 + 1000 * i
                         : i < 100 ? 100000 + 1000 * i
                         : i < 900 ? 3000000 + 100000 * i
                                   : 154931044 + 1000 * (i - 900));
@@ -47,8 +47,8 @@ TEST(PlantSexChromosomeCnvs, CopyNumbersFollowTheSexAndTheNormalCopies) {
             std::set<char> chromosomes;
             for (std::uint64_t sample = 0; sample < 300; ++sample) {
                 Rng rng = Rng::ForStream(7, sample);
-                const std::vector<SexChromosomeCnv> cnvs =
-                    PlantSexChromosomeCnvs(reference, male, settings, 4, rng);
+                const std::vector<SexChromosomeCnv> cnvs = PlantSexChromosomeCnvs(reference, male,
+                                                                                  settings, 4, rng);
                 ASSERT_EQ(cnvs.size(), 4u);
                 for (std::size_t k = 0; k < cnvs.size(); ++k) {
                     const SexChromosomeCnv& c = cnvs[k];
@@ -61,9 +61,11 @@ TEST(PlantSexChromosomeCnvs, CopyNumbersFollowTheSexAndTheNormalCopies) {
                             << "crosses a pseudo-autosomal boundary at marker " << i;
                     }
                     ASSERT_GT(copies, 0) << "planted where the sample has no copy";
-                    const std::set<int> allowed =
-                        copies == 1 ? std::set<int>{0, 2} : cn4 ? std::set<int>{0, 1, 3, 4} : std::set<int>{0, 1, 3};
-                    ASSERT_TRUE(allowed.count(c.cn)) << "copy number " << c.cn << " against " << copies;
+                    const std::set<int> allowed = copies == 1 ? std::set<int>{0, 2}
+                                                  : cn4       ? std::set<int>{0, 1, 3, 4}
+                                                              : std::set<int>{0, 1, 3};
+                    ASSERT_TRUE(allowed.count(c.cn))
+                        << "copy number " << c.cn << " against " << copies;
                     if (copies == 1) {
                         ASSERT_EQ(c.copied, 0);
                     }
@@ -95,14 +97,15 @@ TEST(PlantSexChromosomeCnvs, CrowdedChromosomesAreAnInputError) {
         PlantSexChromosomeCnvs(reference, false, settings, 10, rng);
         ADD_FAILURE() << "placed ten";
     } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("--sex-chromosome-cnvs"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("--sex-chromosome-cnvs"), std::string::npos)
+            << e.what();
     }
 }
 
 TEST(TruthOfSexChromosomeCnvs, NumbersXAndYMarkersFromOneWithinEach) {
     const SexChromosomeReference reference = SmallXAndY();
-    const std::vector<TruthCnv> truth =
-        TruthOfSexChromosomeCnvs("s1", reference.markers, {{5, 9, 1, 0}, {1003, 1010, 2, 0}});
+    const std::vector<TruthCnv> truth = TruthOfSexChromosomeCnvs(
+        "s1", reference.markers, {{5, 9, 1, 0}, {1003, 1010, 2, 0}});
     ASSERT_EQ(truth.size(), 2u);
     EXPECT_EQ(truth[0].chr, kChromosomeX);
     EXPECT_EQ(truth[0].firstIndex, 6);
@@ -160,7 +163,8 @@ TEST(SimulateSexChromosomeSignals, CopyNumbersShowAndAMaleGainRepeatsHisAllele) 
             }
         }
         // Outside the CNVs: a male's X beyond the PARs and Y homozygous at one copy.
-        for (int i = 900; i < 1000; ++i) ASSERT_NEAR(lrr[i], 0.0, 6 * 0.1 * settings.model.lrrSd[2]);
+        for (int i = 900; i < 1000; ++i)
+            ASSERT_NEAR(lrr[i], 0.0, 6 * 0.1 * settings.model.lrrSd[2]);
         if (c.male) {
             for (int i = 400; i < 500; ++i) ASSERT_TRUE(baf[i] < 0.2f || baf[i] > 0.8f) << i;
         }

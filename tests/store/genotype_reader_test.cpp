@@ -63,8 +63,7 @@ TEST_F(ReadTrainingGenotypeFile, StoresCodesPerChromosomeAndMarksOtherValuesMiss
         "\n"
         "rs1\t1\t2\n",
         &messages);
-    EXPECT_EQ(messages,
-              "\nReading Training Genotype File... Total Number of Markers: 3...Done.");
+    EXPECT_EQ(messages, "\nReading Training Genotype File... Total Number of Markers: 3...Done.");
     EXPECT_EQ(panel[0].num_rows(), 0);
     ASSERT_EQ(panel[1].num_rows(), 2);
     ASSERT_EQ(panel[2].num_rows(), 1);
@@ -89,8 +88,10 @@ TEST_F(ReadTrainingGenotypeFile, LineEndsAtTheFirstPlaceWithoutAnInteger) {
         {"1 - 2", {1, 0, 0}},
         {"2 1 2", {2, 1, 2}},  // last value without a line end
         // Long runs of one-digit codes, where a longer or broken token sits among them.
-        {"0 1 2 0 1 2 0 1 2 0 1 2 0 1 2 12 0 1", {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 0, 1}},
-        {"0 1 2 0 1 2 0 1 2 0 1 2 0 1 2 1x 0 1", {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 1, 0, 0}},
+        {"0 1 2 0 1 2 0 1 2 0 1 2 0 1 2 12 0 1",
+         {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 0, 1}},
+        {"0 1 2 0 1 2 0 1 2 0 1 2 0 1 2 1x 0 1",
+         {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 1, 0, 0}},
         {"0 1 2 0 1 2 0 1x 2 0 1 2 0 1 2 1 0 1", {0, 1, 2, 0, 1, 2, 0, 1, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -102,7 +103,8 @@ TEST_F(ReadTrainingGenotypeFile, LineEndsAtTheFirstPlaceWithoutAnInteger) {
 TEST_F(ReadTrainingGenotypeFile, LongLinesAreCutAndRepeatedMarkersOverwriteTheirPrefix) {
     for (const char* separator : {" ", "\t"}) {
         std::string text = "rs1";
-        for (int s = 0; s < kPanelSize + 20; ++s) text += std::string(separator) + (s % 2 == 0 ? "1" : "2");
+        for (int s = 0; s < kPanelSize + 20; ++s)
+            text += std::string(separator) + (s % 2 == 0 ? "1" : "2");
         text += "\nrs1 0 0\n";
         const ChromosomeGenotypes panel = read(text);
         EXPECT_EQ(Row(panel, 1, 0, 4), (std::vector<int>{0, 0, 1, 2})) << int{separator[0]};
@@ -170,7 +172,8 @@ TEST(ReadTrainingGenotypeFileLines, EveryLineReadsAsTheRulesSay) {
     LoadMap(store, dir, map);
     const ChromosomeGenotypes read = ReadPanel(store, dir, panel);
     for (int i = 0; i < kMarkers; ++i)
-        ASSERT_EQ(Row(read, 1, i, kPanelSize), ExpectedRow(lines[i], std::vector<int>(kPanelSize, 1)))
+        ASSERT_EQ(Row(read, 1, i, kPanelSize),
+                  ExpectedRow(lines[i], std::vector<int>(kPanelSize, 1)))
             << "line rs" << i << lines[i];
 }
 

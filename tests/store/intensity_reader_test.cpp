@@ -22,7 +22,8 @@ class ReadINTFileAllChr : public ::testing::Test {
 protected:
     void SetUp() override {
         store_.InitialIntensity();
-        WriteFile(dir_.file("map.pfb"), "rs1 1 10 0.5\nrs2 1 20 0.5\nrs3 3 5 0.5\ncn4 3 6 2\nrs5 3 7 0.5\n");
+        WriteFile(dir_.file("map.pfb"),
+                  "rs1 1 10 0.5\nrs2 1 20 0.5\nrs3 3 5 0.5\ncn4 3 6 2\nrs5 3 7 0.5\n");
         ::testing::internal::CaptureStderr();
         store_.readMAPFile(dir_.file("map.pfb"));
         ::testing::internal::GetCapturedStderr();
@@ -50,7 +51,7 @@ TEST_F(ReadINTFileAllChr, PlacesPlainRecordsByNameAfterTheHeader) {
                    "rs5 0.52 -0.13\r\n"
                    "rsUnknown 0.1 0.1\r\n"
                    "cn4\t0.01\n\n 0.5abc\n"  // grouped by tokens, not lines
-                   "rs3 0.25 1e-3"),          // last record without a line end
+                   "rs3 0.25 1e-3"),         // last record without a line end
               0);
     ASSERT_EQ(store_.LRR.dim(), 5);
     EXPECT_EQ(store_.BAF[at("rs5")], static_cast<float>(0.52));
@@ -64,7 +65,8 @@ TEST_F(ReadINTFileAllChr, PlacesPlainRecordsByNameAfterTheHeader) {
 }
 
 TEST_F(ReadINTFileAllChr, ValuesWithoutAFiniteNumberMarkTheRecordMissing) {
-    const char* notNumbers[] = {"NaN", "nan", "NAN", "-nan", "inf", "-Infinity", "NA", ".", "-", "1e999"};
+    const char* notNumbers[] = {"NaN",       "nan", "NAN", "-nan", "inf",
+                                "-Infinity", "NA",  ".",   "-",    "1e999"};
     for (const char* bad : notNumbers) {
         for (int field = 0; field < 2; ++field) {
             const std::string baf = field == 0 ? bad : "0.5";
@@ -137,15 +139,16 @@ TEST_F(ReadINTFileAllChr, ExtraMarkersTakeTheRecordsTheirTableNames) {
         "Name\tChr\tS1.Log R Ratio\tS1.B Allele Freq\n"
         "rs2\t1\t0.25\t0.5\nrsX2\tX\t-0.4\t0.02\nrsX3\tX\tNaN\t0.5\nrs5\t3\t-0.5\t0.99\n"
         "rsZ\tX\t1\t1\nrsX1\tX\t0.1\t0.49\n",
-        "Name\tB Allele Freq\tLog R Ratio\nrs2 0.5 0.25\nrsX2 0.02 -0.4\nrsX3 0.5 NA\nrs5 0.99 -0.5\n"
+        "Name\tB Allele Freq\tLog R Ratio\nrs2 0.5 0.25\nrsX2 0.02 -0.4\nrsX3 0.5 NA\nrs5 0.99 "
+        "-0.5\n"
         "rsZ 1 1\nrsX1 0.49 0.1\n",
     };
     for (const char* text : texts) {
         WriteFile(dir_.file("sample.txt"), text);
         Vector<float> lrr, baf;
         ExtraSignals extra;
-        const IntensityFileRead read =
-            ReadIntensityFileWithExtraMarkers(store_, dir_.file("sample.txt"), lrr, baf, table, extra);
+        const IntensityFileRead read = ReadIntensityFileWithExtraMarkers(
+            store_, dir_.file("sample.txt"), lrr, baf, table, extra);
         EXPECT_EQ(read.markersFound, 2);
         EXPECT_EQ(lrr[at("rs2")], 0.25f);
         EXPECT_EQ(baf[at("rs5")], static_cast<float>(0.99));
@@ -164,8 +167,10 @@ TEST_F(ReadINTFileAllChr, PlainColumnsUnderANamedHeaderAreReadAsTokens) {
     // records are still groups of three tokens, whatever the line ends and separators.
     for (const char* header :
          {"Name\tS1.B Allele Freq\tS1.Log R Ratio\n", "SNP Name\tB Allele Freq\tLog R Ratio\t\r\n",
-          "\xef\xbb\xbfName\tB Allele Freq\tLog R Ratio\n", "ID\tS1.B Allele Freq\tS1.Log R Ratio\n"}) {
-        ASSERT_EQ(read(std::string(header) + "rs1 0.5\n0.25\nrs2\t0.125 -0.5 rs5\t1\n2\n"), 0) << header;
+          "\xef\xbb\xbfName\tB Allele Freq\tLog R Ratio\n",
+          "ID\tS1.B Allele Freq\tS1.Log R Ratio\n"}) {
+        ASSERT_EQ(read(std::string(header) + "rs1 0.5\n0.25\nrs2\t0.125 -0.5 rs5\t1\n2\n"), 0)
+            << header;
         EXPECT_EQ(store_.BAF[at("rs1")], 0.5f) << header;
         EXPECT_EQ(store_.LRR[at("rs1")], 0.25f) << header;
         EXPECT_EQ(store_.BAF[at("rs2")], 0.125f) << header;
@@ -198,7 +203,8 @@ TEST(ReadINTFileAllChrOrder, EveryRecordOrderPlacesTheSameValues) {
     std::shuffle(shuffled.begin(), shuffled.end(), random);
     std::string map;
     for (int i : shuffled)
-        map += "rs" + std::to_string(i) + " " + std::to_string(1 + i % 3) + " " + std::to_string(i) + " 0.5\n";
+        map += "rs" + std::to_string(i) + " " + std::to_string(1 + i % 3) + " " +
+               std::to_string(i) + " 0.5\n";
     TempDir dir;
     Intensity store;
     store.InitialIntensity();
@@ -208,7 +214,8 @@ TEST(ReadINTFileAllChrOrder, EveryRecordOrderPlacesTheSameValues) {
     ::testing::internal::GetCapturedStderr();
 
     auto record = [](int i) {
-        return "rs" + std::to_string(i) + "\t" + std::to_string(i / 4000.0) + "\t" + std::to_string(i / 1000.0) + "\n";
+        return "rs" + std::to_string(i) + "\t" + std::to_string(i / 4000.0) + "\t" +
+               std::to_string(i / 1000.0) + "\n";
     };
     std::vector<int> positionOrder;
     for (int c = 1; c <= 3; ++c)
@@ -216,7 +223,8 @@ TEST(ReadINTFileAllChrOrder, EveryRecordOrderPlacesTheSameValues) {
     std::vector<int> reversed(positionOrder.rbegin(), positionOrder.rend());
     std::vector<int> runs;  // position order, broken every few markers
     for (std::size_t i = 0; i < positionOrder.size(); i += 7)
-        for (std::size_t j = std::min(positionOrder.size(), i + 7); j > i; --j) runs.push_back(positionOrder[j - 1]);
+        for (std::size_t j = std::min(positionOrder.size(), i + 7); j > i; --j)
+            runs.push_back(positionOrder[j - 1]);
     for (const std::vector<int>* order : {&positionOrder, &shuffled, &reversed, &runs}) {
         std::string sample = "Name\tBAF\tLRR\n";
         for (int i : *order) sample += record(i);
@@ -225,8 +233,10 @@ TEST(ReadINTFileAllChrOrder, EveryRecordOrderPlacesTheSameValues) {
         for (int i = 0; i < kMarkers; ++i) {
             const std::string name = "rs" + std::to_string(i);
             const int g = store.chrStart[store.chrOfMarker(name)] + store.indexOfMarker(name);
-            ASSERT_EQ(store.LRR[g], static_cast<float>(std::stod(std::to_string(i / 1000.0)))) << name;
-            ASSERT_EQ(store.BAF[g], static_cast<float>(std::stod(std::to_string(i / 4000.0)))) << name;
+            ASSERT_EQ(store.LRR[g], static_cast<float>(std::stod(std::to_string(i / 1000.0))))
+                << name;
+            ASSERT_EQ(store.BAF[g], static_cast<float>(std::stod(std::to_string(i / 4000.0))))
+                << name;
         }
     }
 }
@@ -235,7 +245,8 @@ TEST(ReadINTFileAllChrOrder, NameListedTwiceInTheMapTakesTheValueAtItsLastPlace)
     TempDir dir;
     Intensity store;
     store.InitialIntensity();
-    WriteFile(dir.file("map.pfb"), "rs1 1 10 0.5\nrsDup 1 20 0.5\nrs2 1 30 0.5\nrsDup 2 5 0.5\nrs3 2 6 0.5\n");
+    WriteFile(dir.file("map.pfb"),
+              "rs1 1 10 0.5\nrsDup 1 20 0.5\nrs2 1 30 0.5\nrsDup 2 5 0.5\nrs3 2 6 0.5\n");
     ::testing::internal::CaptureStderr();
     store.readMAPFile(dir.file("map.pfb"));
     ::testing::internal::GetCapturedStderr();

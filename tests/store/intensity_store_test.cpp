@@ -14,7 +14,8 @@ TEST(InitialIntensity, LabelsMapOnlyTheDecimalAutosomeNumbers) {
     };
     EXPECT_EQ(number("7"), 7);
     EXPECT_EQ(number("22"), 22);
-    for (const char* other : {"X", "chr1", "01", "", "23", "0"}) EXPECT_EQ(number(other), 0) << other;
+    for (const char* other : {"X", "chr1", "01", "", "23", "0"})
+        EXPECT_EQ(number(other), 0) << other;
     EXPECT_EQ(store.chrLabel[0], "");
     EXPECT_EQ(store.chrLabel[12], "12");
 }

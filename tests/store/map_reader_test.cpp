@@ -96,8 +96,10 @@ TEST(ReadMAPFile, WritesOneLineOfCountsPerChromosomeWithMarkers) {
     TempDir dir;
     Intensity store;
     std::string text;
-    for (int i = 0; i < 300; ++i) text += "rs" + std::to_string(i) + " 1 " + std::to_string(i) + " 0.5\n";
-    for (int i = 0; i < 200; ++i) text += "cn" + std::to_string(i) + " 3 " + std::to_string(i) + " 2\n";
+    for (int i = 0; i < 300; ++i)
+        text += "rs" + std::to_string(i) + " 1 " + std::to_string(i) + " 0.5\n";
+    for (int i = 0; i < 200; ++i)
+        text += "cn" + std::to_string(i) + " 3 " + std::to_string(i) + " 2\n";
     const std::string messages = LoadMap(store, dir, text);
     EXPECT_EQ(messages, "\nChromosome 1\t300 SNPs\t \nChromosome 3\t200 SNPs\t ");
     EXPECT_EQ(store.markerCount[2], 0);
@@ -208,8 +210,9 @@ TEST(ReadMAPFile, ReadsTheTrioMapInPositionOrder) {
 // current array keeps every name and its autosome count; a map on its own, the classic rule.
 TEST(ReadMapByManifest, ReadsAMapByTheManifestBesideIt) {
     TempDir dir;
-    const std::string map = "Name\tChr\tPosition\tPFB\nkgp1\t30\t100\t0.5\nrs2\t2\t200\t0.5\n"
-                            "AX-3\t2\t300\t0.5\n";
+    const std::string map =
+        "Name\tChr\tPosition\tPFB\nkgp1\t30\t100\t0.5\nrs2\t2\t200\t0.5\n"
+        "AX-3\t2\t300\t0.5\n";
     WriteFile(dir.file("alone.pfb"), map);
     std::filesystem::create_directory(dir.file("ref"));
     WriteFile(dir.file("ref/markers.pfb"), map);

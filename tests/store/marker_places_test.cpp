@@ -19,7 +19,8 @@ TEST(MarkerPlaces, FindsWhatAnOrderedMapHoldsThroughEveryGrowth) {
     for (int i = 0; i < 50000; ++i) {
         // Some longer than an entry holds in place.
         const std::string name = std::string(random() % 7 == 0 ? "GSA-exm-ilmnseq_" : "") +
-                                 (random() % 2 == 0 ? "rs" : "cnvi") + std::to_string(random() % 60000);
+                                 (random() % 2 == 0 ? "rs" : "cnvi") +
+                                 std::to_string(random() % 60000);
         const MarkerPlace place{1 + i % 22, i};
         if (i % 3 == 0) {
             const auto [entry, added] = places.insert_or_assign(name, place);

@@ -34,9 +34,7 @@ struct PlainMap {
     std::string messages;
 };
 
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // A frequency is a number when strtod reads one from it that is written in decimal digits.
 bool IsFrequency(const std::string& text) {
@@ -61,9 +59,11 @@ PlainMap ReadMapPlainly(const std::string& text) {
         int chr = 0;
         for (int c = 1; c <= 22; ++c)
             if (label == std::to_string(c)) chr = c;
-        if (chr == 0 || !(StartsWith(name, "cn") || StartsWith(name, "rs")) || !IsFrequency(frequency))
+        if (chr == 0 || !(StartsWith(name, "cn") || StartsWith(name, "rs")) ||
+            !IsFrequency(frequency))
             continue;
-        records.push_back({name, std::atoi(position.c_str()), chr, static_cast<int>(records.size())});
+        records.push_back(
+            {name, std::atoi(position.c_str()), chr, static_cast<int>(records.size())});
     }
     PlainMap map;
     std::vector<int> indexOf(records.size());
@@ -71,15 +71,16 @@ PlainMap ReadMapPlainly(const std::string& text) {
         std::vector<const Record*> kept;
         for (const Record& r : records)
             if (r.chr == c) kept.push_back(&r);
-        std::stable_sort(kept.begin(), kept.end(),
-                         [](const Record* a, const Record* b) { return a->position < b->position; });
+        std::stable_sort(kept.begin(), kept.end(), [](const Record* a, const Record* b) {
+            return a->position < b->position;
+        });
         for (std::size_t i = 0; i < kept.size(); ++i) {
             map.markers[c].emplace_back(kept[i]->name, kept[i]->position);
             indexOf[kept[i]->order] = static_cast<int>(i);
         }
         if (!kept.empty())
-            map.messages +=
-                "\nChromosome " + std::to_string(c) + "\t" + std::to_string(kept.size()) + " SNPs\t ";
+            map.messages += "\nChromosome " + std::to_string(c) + "\t" +
+                            std::to_string(kept.size()) + " SNPs\t ";
     }
     for (const Record& r : records) map.place[r.name] = {r.chr, indexOf[r.order]};
     return map;
@@ -102,20 +103,35 @@ std::string Gap(std::mt19937& random, bool lineEnd) {
 std::string RandomMap(std::mt19937& random, const std::vector<std::string>& names, int count) {
     static const char* const labels[] = {"1", "2",  "3",    "22", "7",  "X",   "Y", "23",
                                          "0", "MT", "chr1", "01", "-1", "1.0", "+1"};
-    static const char* const positions[] = {"100", "100", "2000", "55", "-7", "+30", "007", "1.5e6",
-                                            "12abc", "abc", "0", "2147483647", "-2147483648", "4294967297",
-                                            "99999999999999999999", "-99999999999999999999"};
-    static const char* const frequencies[] = {"0.5", "0.25", "2", ".5",  "+0.1", "-1", "1e-3", "0.5abc",
-                                              "NA",  "-",    ".", "nan", "inf",  "x",  "PFB",  "+-1"};
+    static const char* const positions[] = {"100",
+                                            "100",
+                                            "2000",
+                                            "55",
+                                            "-7",
+                                            "+30",
+                                            "007",
+                                            "1.5e6",
+                                            "12abc",
+                                            "abc",
+                                            "0",
+                                            "2147483647",
+                                            "-2147483648",
+                                            "4294967297",
+                                            "99999999999999999999",
+                                            "-99999999999999999999"};
+    static const char* const frequencies[] = {"0.5",  "0.25",   "2",   ".5", "+0.1", "-1",
+                                              "1e-3", "0.5abc", "NA",  "-",  ".",    "nan",
+                                              "inf",  "x",      "PFB", "+-1"};
     std::string text = random() % 4 == 0 ? "Name\tChr\tPosition\tPFB\n" : "";
     for (int r = 0; r < count; ++r) {
-        const std::string position =
-            random() % 3 == 0 ? Pick(random, positions) : std::to_string(random() % 5000);
-        std::string fields[4] = {names[random() % names.size()],
-                                 random() % 3 == 0 ? Pick(random, labels) : std::to_string(1 + random() % 4),
-                                 position, random() % 4 == 0 ? Pick(random, frequencies) : "0.5"};
-        const int tokens =
-            random() % 60 == 0 ? 3 + static_cast<int>(random() % 3) : 4;  // shifts the grouping
+        const std::string position = random() % 3 == 0 ? Pick(random, positions)
+                                                       : std::to_string(random() % 5000);
+        std::string fields[4] = {
+            names[random() % names.size()],
+            random() % 3 == 0 ? Pick(random, labels) : std::to_string(1 + random() % 4), position,
+            random() % 4 == 0 ? Pick(random, frequencies) : "0.5"};
+        const int tokens = random() % 60 == 0 ? 3 + static_cast<int>(random() % 3)
+                                              : 4;  // shifts the grouping
         for (int t = 0; t < tokens; ++t) text += fields[t % 4] + Gap(random, t == tokens - 1);
     }
     if (random() % 2 == 0) text.erase(text.find_last_not_of(" \t\r\n\v\f") + 1);
@@ -126,7 +142,8 @@ std::vector<std::string> MarkerNamingRule(std::mt19937& random, int distinct) {
     static const char* const odd[] = {"SNP_A-1", "CN_1", "r",        "c",          "Rs1",
                                       "rs",      "cn",   "cnvi0001", "rs1\xc3\xa9"};
     std::vector<std::string> names;
-    for (int i = 0; i < distinct; ++i) names.push_back((random() % 5 == 0 ? "cn" : "rs") + std::to_string(i));
+    for (int i = 0; i < distinct; ++i)
+        names.push_back((random() % 5 == 0 ? "cn" : "rs") + std::to_string(i));
     for (const char* name : odd) names.push_back(name);
     return names;
 }
@@ -134,7 +151,8 @@ std::vector<std::string> MarkerNamingRule(std::mt19937& random, int distinct) {
 TEST(PlainReaders, MarkerMapMatchesAPlainStreamReader) {
     std::mt19937 random(31);
     for (int trial = 0; trial < 300; ++trial) {
-        const std::vector<std::string> names = MarkerNamingRule(random, 5 + static_cast<int>(random() % 200));
+        const std::vector<std::string> names = MarkerNamingRule(
+            random, 5 + static_cast<int>(random() % 200));
         const std::string text = RandomMap(random, names, 1 + static_cast<int>(random() % 300));
         const PlainMap expected = ReadMapPlainly(text);
         TempDir dir;
@@ -158,15 +176,18 @@ TEST(PlainReaders, MarkerMapMatchesAPlainStreamReader) {
             ASSERT_EQ(store.chrStart[c], total) << c;
             total += count;
             for (int i = 0; i < count; ++i) {
-                ASSERT_EQ(store.markerName[c][i], expected.markers[c][i].first) << c << " " << i << "\n"
-                                                                                << text;
-                ASSERT_EQ(store.markerPosition[c][i], expected.markers[c][i].second) << c << " " << i;
+                ASSERT_EQ(store.markerName[c][i], expected.markers[c][i].first)
+                    << c << " " << i << "\n"
+                    << text;
+                ASSERT_EQ(store.markerPosition[c][i], expected.markers[c][i].second)
+                    << c << " " << i;
             }
         }
         ASSERT_EQ(store.chrStart[23], total);
         for (const std::string& name : names) {
             const auto it = expected.place.find(name);
-            const std::pair<int, int> place = it == expected.place.end() ? std::pair{0, 0} : it->second;
+            const std::pair<int, int> place = it == expected.place.end() ? std::pair{0, 0}
+                                                                         : it->second;
             ASSERT_EQ(store.chrOfMarker(name), place.first) << name << "\n" << text;
             ASSERT_EQ(store.indexOfMarker(name), place.second) << name << "\n" << text;
         }
@@ -212,15 +233,18 @@ std::string RandomSignal(std::mt19937& random) {
 }
 
 // The signals a reader placed against the plain reading's, bit for bit.
-void ExpectSignals(const Vector<float>& lrr, const Vector<float>& baf, const std::vector<float>& plainLRR,
-                   const std::vector<float>& plainBAF, const std::string& text) {
+void ExpectSignals(const Vector<float>& lrr, const Vector<float>& baf,
+                   const std::vector<float>& plainLRR, const std::vector<float>& plainBAF,
+                   const std::string& text) {
     ASSERT_EQ(lrr.dim(), static_cast<int>(plainLRR.size()));
     ASSERT_EQ(baf.dim(), static_cast<int>(plainBAF.size()));
     for (int g = 0; g < lrr.dim(); ++g) {
         ASSERT_EQ(std::memcmp(&lrr[g], &plainLRR[g], sizeof(float)), 0)
-            << g << ": " << lrr[g] << " " << plainLRR[g] << "\n" << text;
+            << g << ": " << lrr[g] << " " << plainLRR[g] << "\n"
+            << text;
         ASSERT_EQ(std::memcmp(&baf[g], &plainBAF[g], sizeof(float)), 0)
-            << g << ": " << baf[g] << " " << plainBAF[g] << "\n" << text;
+            << g << ": " << baf[g] << " " << plainBAF[g] << "\n"
+            << text;
     }
 }
 
@@ -247,7 +271,8 @@ void LoadMap(Intensity& store, const TempDir& dir, const std::string& mapText) {
 TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
     std::mt19937 random(47);
     for (int trial = 0; trial < 200; ++trial) {
-        const std::vector<std::string> names = MarkerNamingRule(random, 5 + static_cast<int>(random() % 150));
+        const std::vector<std::string> names = MarkerNamingRule(
+            random, 5 + static_cast<int>(random() % 150));
         const std::string mapText = SampleTrialMap(random, names, trial);
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
@@ -269,7 +294,8 @@ TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
                 if (random() % 4 == 0) continue;
                 const int tokens = random() % 80 == 0 ? 2 + static_cast<int>(random() % 3) : 3;
                 const std::string fields[3] = {name, RandomSignal(random), RandomSignal(random)};
-                for (int t = 0; t < tokens; ++t) text += fields[t % 3] + Gap(random, t == tokens - 1);
+                for (int t = 0; t < tokens; ++t)
+                    text += fields[t % 3] + Gap(random, t == tokens - 1);
             }
             if (random() % 2 == 0) text.erase(text.find_last_not_of(" \t\r\n\v\f") + 1);
 
@@ -295,11 +321,12 @@ TEST(PlainReaders, SampleFileMatchesAPlainStreamReader) {
             // Small read blocks put block edges inside records and tokens.
             Vector<float> blockLRR, blockBAF;
             const std::size_t block = 1 + random() % 48;
-            const IntensityFileRead read =
-                ReadIntensityFileInBlocks(store, dir.file("sample.txt"), blockLRR, blockBAF, block);
+            const IntensityFileRead read = ReadIntensityFileInBlocks(store, dir.file("sample.txt"),
+                                                                     blockLRR, blockBAF, block);
             ASSERT_TRUE(read.opened);
             EXPECT_EQ(read.markersFound, std::count(named.begin(), named.end(), true)) << text;
-            ExpectSignals(blockLRR, blockBAF, lrr, baf, "block size " + std::to_string(block) + ":\n" + text);
+            ExpectSignals(blockLRR, blockBAF, lrr, baf,
+                          "block size " + std::to_string(block) + ":\n" + text);
         }
     }
 }
@@ -315,7 +342,8 @@ PlainExportColumns ExportColumnsPlainly(const std::string& header) {
     for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
         const std::string& f = fields[i];
         auto endsWith = [&](const std::string& tail) {
-            return f.size() >= tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0;
+            return f.size() >= tail.size() &&
+                   f.compare(f.size() - tail.size(), tail.size(), tail) == 0;
         };
         if (columns.name < 0 && (f == "Name" || f == "SNP Name")) columns.name = i;
         if (columns.baf < 0 && endsWith("B Allele Freq")) columns.baf = i;
@@ -334,7 +362,8 @@ std::string TrimPlainly(const std::string& text) {
 TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
     std::mt19937 random(53);
     for (int trial = 0; trial < 120; ++trial) {
-        const std::vector<std::string> names = MarkerNamingRule(random, 5 + static_cast<int>(random() % 150));
+        const std::vector<std::string> names = MarkerNamingRule(
+            random, 5 + static_cast<int>(random() % 150));
         const std::string mapText = SampleTrialMap(random, names, trial);
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
@@ -345,13 +374,16 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
         std::vector<std::string> order;
         for (int c = 1; c <= 22; ++c)
             for (const auto& marker : map.markers[c]) order.push_back(marker.first);
-        for (int i = 0; i < 20; ++i) order.insert(order.begin() + random() % (order.size() + 1), names[random() % names.size()]);
+        for (int i = 0; i < 20; ++i)
+            order.insert(order.begin() + random() % (order.size() + 1),
+                         names[random() % names.size()]);
         if (trial % 2 == 0) std::shuffle(order.begin(), order.end(), random);
 
         // A header of the export layout: the three columns among others, in some order.
         std::vector<std::string> header = {"Name", "S1.B Allele Freq", "S1.Log R Ratio"};
         if (random() % 3 == 0) header[0] = "SNP Name";
-        static const char* const others[] = {"Chr", "Position", "S1.GType", "Log R Ratio", "B Allele Freq", ""};
+        static const char* const others[] = {"Chr",         "Position",      "S1.GType",
+                                             "Log R Ratio", "B Allele Freq", ""};
         for (int extra = static_cast<int>(random() % 4); extra > 0; --extra)
             header.push_back(Pick(random, others));
         std::shuffle(header.begin(), header.end(), random);
@@ -380,7 +412,8 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
         const int total = store.chrStart[23];
         std::vector<float> lrr(total, -1000.0f), baf(total, 0.0f);
         std::vector<bool> listed(total, false);
-        const std::size_t needed = static_cast<std::size_t>(std::max({columns.name, columns.baf, columns.lrr})) + 1;
+        const std::size_t needed =
+            static_cast<std::size_t>(std::max({columns.name, columns.baf, columns.lrr})) + 1;
         std::istringstream in(text);
         std::string line;
         std::getline(in, line);
@@ -392,7 +425,8 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
             const int g = store.chrStart[it->second.first] + it->second.second;
             listed[g] = true;
             float b, l;
-            const bool present = PlainSignal(fields[columns.baf], b) && PlainSignal(fields[columns.lrr], l);
+            const bool present = PlainSignal(fields[columns.baf], b) &&
+                                 PlainSignal(fields[columns.lrr], l);
             baf[g] = present ? b : 0.0f;
             lrr[g] = present ? l : -1000.0f;
         }
@@ -401,18 +435,20 @@ TEST(PlainReaders, ExportFileMatchesAPlainLineReader) {
         ExpectSignals(store.LRR, store.BAF, lrr, baf, text);
         Vector<float> blockLRR, blockBAF;
         const std::size_t block = 1 + random() % 48;
-        const IntensityFileRead read =
-            ReadIntensityFileInBlocks(store, dir.file("sample.txt"), blockLRR, blockBAF, block);
+        const IntensityFileRead read = ReadIntensityFileInBlocks(store, dir.file("sample.txt"),
+                                                                 blockLRR, blockBAF, block);
         ASSERT_TRUE(read.opened);
         EXPECT_EQ(read.markersFound, std::count(listed.begin(), listed.end(), true)) << text;
-        ExpectSignals(blockLRR, blockBAF, lrr, baf, "block size " + std::to_string(block) + ":\n" + text);
+        ExpectSignals(blockLRR, blockBAF, lrr, baf,
+                      "block size " + std::to_string(block) + ":\n" + text);
     }
 }
 
 TEST(PlainReaders, TrainingGenotypesAndFrequenciesMatchAPlainLineReader) {
     std::mt19937 random(53);
     for (int trial = 0; trial < 60; ++trial) {
-        const std::vector<std::string> names = MarkerNamingRule(random, 5 + static_cast<int>(random() % 100));
+        const std::vector<std::string> names = MarkerNamingRule(
+            random, 5 + static_cast<int>(random() % 100));
         const std::string mapText = RandomMap(random, names, 1 + static_cast<int>(random() % 150));
         const PlainMap map = ReadMapPlainly(mapText);
         if (map.place.empty()) continue;
@@ -449,9 +485,9 @@ TEST(PlainReaders, TrainingGenotypesAndFrequenciesMatchAPlainLineReader) {
             tokens >> name;
             const auto it = map.place.find(name);
             if (it == map.place.end()) continue;
-            int* row =
-                &expected[static_cast<std::size_t>(store.chrStart[it->second.first] + it->second.second) *
-                          kPanelSize];
+            int* row = &expected[static_cast<std::size_t>(store.chrStart[it->second.first] +
+                                                          it->second.second) *
+                                 kPanelSize];
             for (int k = 0; k < kPanelSize && tokens >> token; ++k) {
                 char* end = nullptr;
                 const long value = std::strtol(token.c_str(), &end, 10);
@@ -464,8 +500,8 @@ TEST(PlainReaders, TrainingGenotypesAndFrequenciesMatchAPlainLineReader) {
         ::testing::internal::CaptureStderr();
         const ChromosomeGenotypes panel = store.readTrainingGenotypeFile(dir.file("panel.txt"));
         ASSERT_EQ(::testing::internal::GetCapturedStderr(),
-                  "\nReading Training Genotype File... Total Number of Markers: " + std::to_string(total) +
-                      "...Done.");
+                  "\nReading Training Genotype File... Total Number of Markers: " +
+                      std::to_string(total) + "...Done.");
         const Vector<float> frequency = ComputePopulationBAlleleFrequency(panel, store.chrStart);
         ASSERT_EQ(frequency.dim(), total);
         for (int c = 1; c <= 22; ++c)
@@ -474,17 +510,18 @@ TEST(PlainReaders, TrainingGenotypesAndFrequenciesMatchAPlainLineReader) {
                 int called = 0, alleles = 0;
                 for (int s = 0; s < kPanelSize; ++s) {
                     const int code = expected[static_cast<std::size_t>(g) * kPanelSize + s];
-                    ASSERT_EQ(IsCalled(panel[c][i][s]), code >= 0 && code <= 2) << g << " " << s << "\n"
-                                                                                << text;
+                    ASSERT_EQ(IsCalled(panel[c][i][s]), code >= 0 && code <= 2)
+                        << g << " " << s << "\n"
+                        << text;
                     if (code >= 0 && code <= 2) {
                         ASSERT_EQ(panel[c][i][s], code) << g << " " << s << "\n" << text;
                         ++called;
                         alleles += code;
                     }
                 }
-                const float plain = called > 0.5 * kPanelSize
-                                        ? static_cast<float>(alleles) / static_cast<float>(2 * called)
-                                        : -1.0f;
+                const float plain = called > 0.5 * kPanelSize ? static_cast<float>(alleles) /
+                                                                    static_cast<float>(2 * called)
+                                                              : -1.0f;
                 ASSERT_EQ(frequency[g], plain) << g;
             }
     }

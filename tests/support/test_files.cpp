@@ -12,7 +12,8 @@
 namespace arraycnv::testing {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "arraycnv-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "arraycnv-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
@@ -47,7 +48,8 @@ std::string MissingTrioDataReason(const std::string& folder) {
 std::vector<std::string> TabFields(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::vector<std::string> fields;
-    for (std::size_t at; (at = line.find('\t')) != std::string_view::npos; line.remove_prefix(at + 1))
+    for (std::size_t at; (at = line.find('\t')) != std::string_view::npos;
+         line.remove_prefix(at + 1))
         fields.emplace_back(line.substr(0, at));
     fields.emplace_back(line);
     return fields;
@@ -56,8 +58,8 @@ std::vector<std::string> TabFields(std::string_view line) {
 CommandResult RunCommand(const std::string& command, const std::string& dir) {
     TempDir capture;
     const std::string out = capture.file("out"), err = capture.file("err");
-    const std::string full =
-        "cd '" + dir + "' && ( " + command + " ) >'" + out + "' 2>'" + err + "'";
+    const std::string full = "cd '" + dir + "' && ( " + command + " ) >'" + out + "' 2>'" + err +
+                             "'";
     const int raw = std::system(full.c_str());
     CommandResult result;
     if (raw != -1 && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);

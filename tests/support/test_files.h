@@ -71,10 +71,10 @@ inline constexpr const char* kTrioDataFolder = ARRAYCNV_SHARED_DATA "/trio";
 std::string MissingTrioDataReason(const std::string& folder = kTrioDataFolder);
 
 // A checkout without the trio data skips the tests that read it instead of failing them.
-#define ARRAYCNV_SKIP_WITHOUT_TRIO_DATA()                                                   \
-    do {                                                                                    \
-        const std::string missingTrioData = ::arraycnv::testing::MissingTrioDataReason();   \
-        if (!missingTrioData.empty()) GTEST_SKIP() << missingTrioData;                      \
+#define ARRAYCNV_SKIP_WITHOUT_TRIO_DATA()                                                 \
+    do {                                                                                  \
+        const std::string missingTrioData = ::arraycnv::testing::MissingTrioDataReason(); \
+        if (!missingTrioData.empty()) GTEST_SKIP() << missingTrioData;                    \
     } while (false)
 
 }  // namespace arraycnv::testing

@@ -21,10 +21,10 @@ TEST(ParseLeadingDouble, ReadsTheLeadingNumberLikeStrtod) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"0.5abc", true, 0.5}, {"+1.5", true, 1.5},  {"-2e3", true, -2000.0}, {".5", true, 0.5},
-        {"5.", true, 5.0},     {"1e", true, 1.0},    {" \t0.25", true, 0.25}, {"1e400", true, inf},
-        {"-INF", true, -inf},  {"NA", false, 0.0},   {".", false, 0.0},       {"-", false, 0.0},
-        {"+-1", false, 0.0},   {"", false, 0.0},     {"x1", false, 0.0},
+        {"0.5abc", true, 0.5}, {"+1.5", true, 1.5}, {"-2e3", true, -2000.0}, {".5", true, 0.5},
+        {"5.", true, 5.0},     {"1e", true, 1.0},   {" \t0.25", true, 0.25}, {"1e400", true, inf},
+        {"-INF", true, -inf},  {"NA", false, 0.0},  {".", false, 0.0},       {"-", false, 0.0},
+        {"+-1", false, 0.0},   {"", false, 0.0},    {"x1", false, 0.0},
     };
     for (const Case& c : cases) {
         double value = 12345.0;
@@ -64,7 +64,8 @@ TEST(ParseLeadingDouble, GivesStrtodsDoubleForEveryShortAndLongDecimal) {
 
 TEST(ParseShortDecimalByWords, TakesTheCommonSignalsAndAgreesWithTheDigitByDigitReading) {
     double value = 0.0;
-    for (const char* common : {"0.1234567", "-0.1234567", "+0.0000001", "-.12345678", "123.4567890123"}) {
+    for (const char* common :
+         {"0.1234567", "-0.1234567", "+0.0000001", "-.12345678", "123.4567890123"}) {
         ASSERT_TRUE(ParseShortDecimalByWords(common, value)) << common;
         EXPECT_EQ(value, std::strtod(common, nullptr)) << common;
     }
@@ -80,7 +81,8 @@ TEST(ParseShortDecimalByWords, TakesTheCommonSignalsAndAgreesWithTheDigitByDigit
         const int fraction = static_cast<int>(random() % 18);
         for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
         if (random() % 10 == 0) text += static_cast<char>("e:/ x9"[random() % 6]);
-        if (!text.empty() && random() % 20 == 0) text[random() % text.size()] = static_cast<char>("+-.e/:"[random() % 6]);
+        if (!text.empty() && random() % 20 == 0)
+            text[random() % text.size()] = static_cast<char>("+-.e/:"[random() % 6]);
         double byWords = 0.0, byDigits = 0.0;
         if (!ParseShortDecimalByWords(text, byWords)) continue;
         ++taken;
@@ -98,9 +100,9 @@ TEST(ParseDecimalFloat, ReadsPlainDecimalsOnlyAndTellsHowFarItRead) {
         float value;
     };
     const Case cases[] = {
-        {"0.1", 3, 0.1f},  {"+3", 2, 3.0f},      {"-2.5e-1", 7, -0.25f}, {"12x", 2, 12.0f},
-        {".5", 2, 0.5f},   {"1e-50", 5, 0.0f},   {"1e50", 0, 0.0f},      {"nan", 0, 0.0f},
-        {"inf", 0, 0.0f},  {"NA", 0, 0.0f},      {".", 0, 0.0f},         {"-", 0, 0.0f},
+        {"0.1", 3, 0.1f}, {"+3", 2, 3.0f},    {"-2.5e-1", 7, -0.25f}, {"12x", 2, 12.0f},
+        {".5", 2, 0.5f},  {"1e-50", 5, 0.0f}, {"1e50", 0, 0.0f},      {"nan", 0, 0.0f},
+        {"inf", 0, 0.0f}, {"NA", 0, 0.0f},    {".", 0, 0.0f},         {"-", 0, 0.0f},
     };
     for (const Case& c : cases) {
         float value = 7.0f;
@@ -130,27 +132,31 @@ std::string HardDecimal(std::mt19937_64& random) {
             text += digits(1 + static_cast<int>(random() % 60));
             break;
         case 1:
-            text += digits(static_cast<int>(random() % 4)) + "." + digits(static_cast<int>(random() % 50));
+            text += digits(static_cast<int>(random() % 4)) + "." +
+                    digits(static_cast<int>(random() % 50));
             break;
         case 2:
             text += digits(1) + "." + digits(static_cast<int>(random() % 12)) + "e" +
                     std::to_string(static_cast<int>(random() % 100) - 55);
             break;
         case 3:
-            text += "0." + std::string(random() % 48, '0') + digits(1 + static_cast<int>(random() % 25));
+            text += "0." + std::string(random() % 48, '0') +
+                    digits(1 + static_cast<int>(random() % 25));
             break;
         case 4: {  // just off the midpoint between two floats
-            const float f =
-                std::ldexp(static_cast<float>(random() % (1 << 24)), static_cast<int>(random() % 250) - 170);
+            const float f = std::ldexp(static_cast<float>(random() % (1 << 24)),
+                                       static_cast<int>(random() % 250) - 170);
             const double middle = (static_cast<double>(f) + std::nextafter(f, INFINITY)) / 2;
             char written[64];
-            std::snprintf(written, sizeof written, "%.*g", 9 + static_cast<int>(random() % 20), middle);
+            std::snprintf(written, sizeof written, "%.*g", 9 + static_cast<int>(random() % 20),
+                          middle);
             text += written;
             break;
         }
         default: {
-            const char* odd[] = {"1.e5",  "1e",    "1e+", "1.5e-", ".e5", "1..2", "3.4028236e38", "1e39",
-                                 "1e-46", "4e-45", "nan", "inf",   ".",   "1,5",  "5-",           "1e5.3"};
+            const char* odd[] = {"1.e5", "1e",    "1e+",   "1.5e-", ".e5", "1..2", "3.4028236e38",
+                                 "1e39", "1e-46", "4e-45", "nan",   "inf", ".",    "1,5",
+                                 "5-",   "1e5.3"};
             text += odd[random() % std::size(odd)];
         }
     }
@@ -197,13 +203,22 @@ TEST(LeadingDigitsInt, ConvertsLikeAtoi) {
         int value;
     };
     const Case cases[] = {
-        {"12345", 12345}, {"1.5e6", 1},         {"abc", 0},        {"-42x", -42},
-        {"+7", 7},        {" \t9", 9},          {"", 0},           {"- 5", 0},
-        {"4294967297", 1}, {"99999999999999999999", -1}, {"-99999999999999999999", 0},
+        {"12345", 12345},
+        {"1.5e6", 1},
+        {"abc", 0},
+        {"-42x", -42},
+        {"+7", 7},
+        {" \t9", 9},
+        {"", 0},
+        {"- 5", 0},
+        {"4294967297", 1},
+        {"99999999999999999999", -1},
+        {"-99999999999999999999", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(LeadingDigitsInt(c.text), c.value) << c.text;
     std::mt19937_64 random(9);
-    const char* pieces[] = {"-", "+", " ", "0", "7", "99999", "2147483647", "4294967296", "x", ".", "e3"};
+    const char* pieces[] = {"-",          "+",          " ", "0", "7", "99999",
+                            "2147483647", "4294967296", "x", ".", "e3"};
     for (int i = 0; i < 100000; ++i) {
         std::string text;
         for (int n = static_cast<int>(random() % 6); n > 0; --n)

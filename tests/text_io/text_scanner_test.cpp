@@ -35,8 +35,8 @@ std::vector<std::string> AllLines(const std::string& path, std::size_t blockSize
 TEST(LineScanner, LinesAreTheSameForEveryBlockSize) {
     TempDir dir;
     const std::string longLine(1000, 'x');
-    const std::string path =
-        Written(dir, "lines.txt", "first\r\n\nthird line\n" + longLine + "\r\n\r\nlast\r");
+    const std::string path = Written(dir, "lines.txt",
+                                     "first\r\n\nthird line\n" + longLine + "\r\n\r\nlast\r");
     const std::vector<std::string> expected = {"first", "", "third line", longLine, "", "last"};
     for (std::size_t blockSize : {1, 2, 3, 7, 64, 999, 1000, 1001, 4096})
         EXPECT_EQ(AllLines(path, blockSize), expected) << "block size " << blockSize;
@@ -82,7 +82,8 @@ TEST(LineScanner, LineThatReachesTheLimitIsRefusedWithItsNumber) {
     TempDir dir;
     const std::size_t limit = 100;
     const std::string fits(limit - 1, 'x');
-    const std::string path = Written(dir, "lines.txt", "a\n" + fits + "\n" + std::string(limit, 'y') + "\nz\n");
+    const std::string path = Written(dir, "lines.txt",
+                                     "a\n" + fits + "\n" + std::string(limit, 'y') + "\nz\n");
     for (std::size_t blockSize : {1, 7, 64, 100, 4096}) {
         SCOPED_TRACE(blockSize);
         LineScanner scanner(blockSize, limit);
@@ -97,7 +98,8 @@ TEST(LineScanner, LineThatReachesTheLimitIsRefusedWithItsNumber) {
         } catch (const LineTooLongError& error) {
             EXPECT_EQ(error.line(), 3);
             EXPECT_EQ(error.limit(), limit);
-            EXPECT_EQ(std::string(error.what()), "File " + path + ": line 3 is 100 bytes or longer");
+            EXPECT_EQ(std::string(error.what()),
+                      "File " + path + ": line 3 is 100 bytes or longer");
         }
         // Chunks of lines are not counted: the line has no number then.
         ASSERT_TRUE(scanner.open(path));

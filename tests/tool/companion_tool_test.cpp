@@ -39,8 +39,8 @@ TEST(RunCompanionTool, ReportsWhatTheBodyThrowsOnOneLineAndExitsOne) {
          "tool: error: File x could not be opened\n"},
         {"any other exception",
          []() -> int {
-             throw std::filesystem::filesystem_error("status", std::make_error_code(
-                                                                   std::errc::filename_too_long));
+             throw std::filesystem::filesystem_error(
+                 "status", std::make_error_code(std::errc::filename_too_long));
          },
          1, "tool: error: filesystem error: status: File name too long\n"},
     };

@@ -61,7 +61,10 @@ TEST(ProgressBar, LogGetsOneLinePerTenthFromAnyThread) {
         }
     }
     EXPECT_EQ(lines[10].rfind("null samples [########################################] 100.0% "
-                              "1000/1000 ", 0), 0u) << lines[10];
+                              "1000/1000 ",
+                              0),
+              0u)
+        << lines[10];
     EXPECT_EQ(lines[10].substr(lines[10].size() - 2), " s");
 }
 
