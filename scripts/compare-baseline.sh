@@ -247,7 +247,9 @@ cohort="$inputs/sim-cohort/samples.list"
 # cohort, with mosaic events where the base simulator plants them, is also one BCF.
 front_door=false
 front_mosaic=()
-if "$caller" call --help >"$inputs/call-help.txt" 2>/dev/null; then
+# (An older caller answers `call --help` with its classic usage, so the help's first line tells.)
+if "$caller" call --help >"$inputs/call-help.txt" 2>/dev/null &&
+    grep -q '^Usage: arraycnv call' "$inputs/call-help.txt"; then
     front_door=true
     grep -q -- '--mosaic ' "$inputs/call-help.txt" && front_mosaic=(--mosaic)
     mosaic_events=()
