@@ -18,6 +18,12 @@ struct OptionSpec {
     ValueKind kind;
 };
 
+// Index in kOptions of the classic table's last option (-pdup); the options after it are the
+// additions beyond that table.
+constexpr int kLastClassicOption = 11;
+// Index of --qc, the first of the additions that add per-sample stages.
+constexpr int kFirstStageOption = 21;
+
 // Tried in this order; the first whose prefix matches wins.
 constexpr OptionSpec kOptions[] = {
     {"--platform", 8, ValueKind::Integer},
@@ -73,8 +79,8 @@ bool ReadInteger(const char* text, int& value) {
     return true;
 }
 
-void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
-    RunSettings& s = parsed.settings;
+// The options of the classic table (indices 0 to kLastClassicOption of kOptions).
+void ApplyClassicOption(RunSettings& s, int option, const char* value, int integer) {
     switch (option) {
         case 0:
             s.PLATFORM = true;
@@ -122,6 +128,14 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
             s.PDUP_FILE = true;
             s.pDupPath = value;
             break;
+    }
+}
+
+// The options beyond the classic table that set the run up: modes, threads, the reference
+// image, help and version, the reference folder.
+void ApplyAddedOption(ParsedCommand& parsed, int option, const char* value, int integer) {
+    RunSettings& s = parsed.settings;
+    switch (option) {
         case 12:
             s.REFINE = true;
             break;
@@ -148,6 +162,13 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
             s.REFERENCE = true;
             s.referenceDir = value;
             break;
+    }
+}
+
+// The options beyond the classic table that add per-sample stages: QC and its limits, GC
+// adjustment, tail p-values, sexes, mosaic events.
+void ApplyStageOption(RunSettings& s, int option, const char* value) {
+    switch (option) {
         case 21:
             s.QC = true;
             s.qcPath = value;
@@ -179,6 +200,15 @@ void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
             s.mosaicBuild = value;
             break;
     }
+}
+
+void Apply(ParsedCommand& parsed, int option, const char* value, int integer) {
+    if (option <= kLastClassicOption)
+        ApplyClassicOption(parsed.settings, option, value, integer);
+    else if (option < kFirstStageOption)
+        ApplyAddedOption(parsed, option, value, integer);
+    else
+        ApplyStageOption(parsed.settings, option, value);
 }
 
 }  // namespace

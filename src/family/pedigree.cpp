@@ -104,6 +104,25 @@ void CheckParent(Candidate& child, const std::string& parent, const char* role, 
     }
 }
 
+// Rejects c for an ID that cannot be a sample of this pedigree (0, listed before, not in the
+// sample list) or for parents that cannot be its own (itself, one person as both).
+void CheckIdentity(Candidate& c, const std::vector<Candidate>& candidates,
+                   const std::map<std::string, std::size_t>& at,
+                   const std::set<std::string>& sampleIds) {
+    const std::string& id = c.member.id;
+    if (id == "0")
+        Reject(c, "individual ID 0 stands for an unknown parent");
+    else if (at.count(id) != 0)
+        Reject(c, "individual " + id + " is already listed on line " +
+                      std::to_string(candidates[at.at(id)].member.line));
+    else if (sampleIds.count(id) == 0)
+        Reject(c, "individual " + id + " is not in the sample list");
+    if (c.member.father == id || c.member.mother == id)
+        Reject(c, "individual " + id + " is named as its own parent");
+    if (!c.member.father.empty() && c.member.father == c.member.mother)
+        Reject(c, "father and mother are both " + c.member.father);
+}
+
 }  // namespace
 
 Pedigree ReadPedigree(const std::string& path, const std::set<std::string>& sampleIds) {
@@ -135,18 +154,8 @@ Pedigree ReadPedigree(const std::string& path, const std::set<std::string>& samp
         else
             Reject(c,
                    "sex code " + QuoteToken(sex) + " is not 0 (unknown), 1 (male) or 2 (female)");
+        CheckIdentity(c, candidates, at, sampleIds);
         const std::string& id = c.member.id;
-        if (id == "0")
-            Reject(c, "individual ID 0 stands for an unknown parent");
-        else if (at.count(id) != 0)
-            Reject(c, "individual " + id + " is already listed on line " +
-                          std::to_string(candidates[at[id]].member.line));
-        else if (sampleIds.count(id) == 0)
-            Reject(c, "individual " + id + " is not in the sample list");
-        if (c.member.father == id || c.member.mother == id)
-            Reject(c, "individual " + id + " is named as its own parent");
-        if (!c.member.father.empty() && c.member.father == c.member.mother)
-            Reject(c, "father and mother are both " + c.member.father);
         if (id != "0" && at.count(id) == 0) at.emplace(id, candidates.size());
         candidates.push_back(c);
     }
