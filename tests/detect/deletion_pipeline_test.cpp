@@ -40,7 +40,9 @@ float Weight(int L) { return static_cast<float>(1.0 / std::sqrt(static_cast<doub
 
 int Store(float score) {
     const float scaled = 1e6f * score;
+    if (std::isnan(scaled)) return 0;
     if (scaled >= 2147483648.0f) return INT_MAX;
+    if (scaled < -2147483648.0f) return INT_MIN;
     return static_cast<int>(scaled);
 }
 
