@@ -11,18 +11,6 @@
 namespace arraycnv {
 namespace {
 
-std::string_view InfoValue(std::string_view info, std::string_view key) {
-    for (std::size_t at = 0; at <= info.size();) {
-        std::size_t end = info.find(';', at);
-        if (end == std::string_view::npos) end = info.size();
-        const std::string_view item = info.substr(at, end - at);
-        if (item.size() > key.size() && item.starts_with(key) && item[key.size()] == '=')
-            return item.substr(key.size() + 1);
-        at = end + 1;
-    }
-    return {};
-}
-
 Call RecordCall(const std::vector<std::string_view>& f, const std::string& where) {
     Call c;
     c.chrLabel = f[0];

@@ -8,18 +8,6 @@
 namespace arraycnv {
 namespace {
 
-std::string InfoValue(std::string_view info, std::string_view key) {
-    for (std::size_t at = 0; at <= info.size();) {
-        std::size_t end = info.find(';', at);
-        if (end == std::string_view::npos) end = info.size();
-        const std::string_view item = info.substr(at, end - at);
-        if (item.size() > key.size() && item.starts_with(key) && item[key.size()] == '=')
-            return std::string(item.substr(key.size() + 1));
-        at = end + 1;
-    }
-    return "";
-}
-
 // Alternate alleles of a sample field's GT (its first FORMAT field), -1 when missing.
 std::int8_t AltAllelesOf(std::string_view field) {
     const std::string_view gt = field.substr(0, field.find(':'));
@@ -41,11 +29,11 @@ VcfCnvRecord ParseRecord(const std::vector<std::string_view>& f, const std::stri
     r.start = static_cast<long long>(pos) + 1;
     r.id = f[2];
     std::uint64_t end = pos;
-    const std::string endText = InfoValue(f[7], "END");
+    const std::string endText(InfoValue(f[7], "END"));
     if (!endText.empty() && !ParseUint64(endText, end))
         throw InputError(where + "INFO END is not a position");
     r.end = static_cast<long long>(end);
-    r.type = InfoValue(f[7], "SVTYPE");
+    r.type = std::string(InfoValue(f[7], "SVTYPE"));
     if (!f[8].starts_with("GT")) throw InputError(where + "FORMAT does not start with GT");
     for (std::size_t s = 9; s < f.size(); ++s) r.alt.push_back(AltAllelesOf(f[s]));
     return r;

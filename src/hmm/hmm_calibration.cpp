@@ -1,6 +1,5 @@
 #include "hmm/hmm_calibration.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 
@@ -18,15 +17,6 @@ DirectionCalibration Fit(long markers, long segments, double excess) {
     }
     return DirectionCalibration{static_cast<double>(segments) / static_cast<double>(markers),
                                 static_cast<double>(segments) / excess};
-}
-
-void AppendDouble(std::string& out, double value) {
-    char buffer[32];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-bool PositiveNumber(std::string_view text, double& value) {
-    return ParseDouble(text, value) && std::isfinite(value) && value > 0.0;
 }
 
 }  // namespace
@@ -64,9 +54,9 @@ void WriteHmmCalibration(const std::string& path, const HmmCalibration& calibrat
     for (const auto& [name, direction] : lines) {
         text += name;
         text += '\t';
-        AppendDouble(text, direction->rate);
+        AppendShortestDouble(text, direction->rate);
         text += '\t';
-        AppendDouble(text, direction->slope);
+        AppendShortestDouble(text, direction->slope);
         text += '\n';
     }
     std::ofstream out(path, std::ios::binary);
@@ -99,8 +89,8 @@ HmmCalibration ReadHmmCalibration(const std::string& path, ContentDigest* digest
         if (seen[which]) throw InputError(where + ": " + std::string(fields[0]) + " given twice");
         DirectionCalibration& direction = which == 0 ? calibration.deletion
                                                      : calibration.duplication;
-        if (!PositiveNumber(fields[1], direction.rate) ||
-            !PositiveNumber(fields[2], direction.slope))
+        if (!ParsePositiveDouble(fields[1], direction.rate) ||
+            !ParsePositiveDouble(fields[2], direction.slope))
             throw InputError(where + ": the rate and the slope must be positive numbers");
         seen[which] = true;
     }

@@ -1,6 +1,5 @@
 #include "mosaic/mosaic_calibration.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 
@@ -9,19 +8,6 @@
 #include "text_io/text_scanner.h"
 
 namespace arraycnv {
-namespace {
-
-void AppendDouble(std::string& out, double value) {
-    char buffer[32];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-bool PositiveNumber(std::string_view text, double& value) {
-    return ParseDouble(text, value) && std::isfinite(value) && value > 0.0;
-}
-
-}  // namespace
-
 MosaicNullGenome NullMosaicEvents(const MosaicMarkers& markers, const float* lrr, const float* baf,
                                   MosaicCallSettings settings) {
     settings.minLod = kMosaicCalibrationFloor;
@@ -64,9 +50,9 @@ void WriteMosaicCalibration(const std::string& path, const MosaicCalibration& ca
     std::string text =
         "# mosaic events per null genome at LOD >= x: rate x markers x exp(-slope (x - 3))\n"
         "events\t";
-    AppendDouble(text, calibration.rate);
+    AppendShortestDouble(text, calibration.rate);
     text += '\t';
-    AppendDouble(text, calibration.slope);
+    AppendShortestDouble(text, calibration.slope);
     text += '\n';
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -91,8 +77,8 @@ MosaicCalibration ReadMosaicCalibration(const std::string& path, ContentDigest* 
         if (fields[0] != "events" || fields.size() != 3)
             throw InputError(where + ": expected \"events\", a rate and a slope");
         if (seen) throw InputError(where + ": events given twice");
-        if (!PositiveNumber(fields[1], calibration.rate) ||
-            !PositiveNumber(fields[2], calibration.slope))
+        if (!ParsePositiveDouble(fields[1], calibration.rate) ||
+            !ParsePositiveDouble(fields[2], calibration.slope))
             throw InputError(where + ": the rate and the slope must be positive numbers");
         seen = true;
     }

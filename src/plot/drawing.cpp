@@ -52,25 +52,38 @@ void AddClipMark(cairo_t* cr, const Panel& panel, double x, double value) {
     cairo_close_path(cr);
 }
 
+namespace {
+
+constexpr double kSwatch = 10, kSwatchGap = 4;
+
+}  // namespace
+
+double LegendEntryWidth(cairo_t* cr, const char* name) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, name, &extents);
+    return kSwatch + kSwatchGap + extents.x_advance + kLegendEntryGap;
+}
+
+double DrawLegendEntry(cairo_t* cr, double left, double y, int rgb, const char* name) {
+    Colour(cr, rgb);
+    cairo_rectangle(cr, left, std::round(y) - kSwatch, kSwatch, kSwatch);
+    cairo_fill(cr);
+    Colour(cr, 0x333333);
+    Text(cr, left + kSwatch + kSwatchGap, y, name, kLegendTextSize, 0.0);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, name, &extents);
+    return std::round(left + kSwatch + kSwatchGap + extents.x_advance + kLegendEntryGap);
+}
+
 void DrawCallLegend(cairo_t* cr, double x, double y) {
-    constexpr double kSwatch = 10, kSwatchGap = 4, kEntryGap = 14, kSize = 11;
     static const struct {
         int copyNumber;
         const char* name;
     } kTypes[] = {{0, "homozygous deletion"}, {1, "deletion"}, {3, "duplication"}};
-    cairo_set_font_size(cr, kSize);
-    // Whole pixels, so that the swatches' inside is their colour exactly.
+    cairo_set_font_size(cr, kLegendTextSize);
     double left = std::round(x);
-    for (const auto& type : kTypes) {
-        Colour(cr, CallColour(type.copyNumber));
-        cairo_rectangle(cr, left, std::round(y) - kSwatch, kSwatch, kSwatch);
-        cairo_fill(cr);
-        Colour(cr, 0x333333);
-        Text(cr, left + kSwatch + kSwatchGap, y, type.name, kSize, 0.0);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, type.name, &extents);
-        left = std::round(left + kSwatch + kSwatchGap + extents.x_advance + kEntryGap);
-    }
+    for (const auto& type : kTypes)
+        left = DrawLegendEntry(cr, left, y, CallColour(type.copyNumber), type.name);
 }
 
 void DrawPanelFrame(cairo_t* cr, const Panel& panel, double left, double width, const char* label,

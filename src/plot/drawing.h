@@ -44,6 +44,19 @@ inline constexpr int kClipMarkColour = 0x000000;
 // kClipMarkColour after the points, so the marks lie above them.
 void AddClipMark(cairo_t* cr, const Panel& panel, double x, double value);
 
+// Font size of a colour key's names.
+inline constexpr double kLegendTextSize = 11;
+// Space after each entry of a colour key.
+inline constexpr double kLegendEntryGap = 14;
+
+// One entry of a colour key: a solid swatch of rgb (whole pixels, so that its inside is the
+// colour exactly) at left, then name, with the text's baseline at y, in kLegendTextSize (the
+// font size must be set). Returns where the next entry starts.
+double DrawLegendEntry(cairo_t* cr, double left, double y, int rgb, const char* name);
+
+// Width DrawLegendEntry takes for name, the gap after it included.
+double LegendEntryWidth(cairo_t* cr, const char* name);
+
 // The key of the call colours, a solid swatch and the name of each type, left to right from
 // x with the text's baseline at y.
 void DrawCallLegend(cairo_t* cr, double x, double y);

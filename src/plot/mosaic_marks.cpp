@@ -41,7 +41,6 @@ void DrawMosaicMark(cairo_t* cr, const MosaicMark& mark, double x0, double x1, c
 }
 
 void DrawMosaicLegend(cairo_t* cr, double right, double y) {
-    constexpr double kSwatch = 10, kSwatchGap = 4, kEntryGap = 14, kSize = 11;
     static const struct {
         MosaicType type;
         const char* name;
@@ -49,24 +48,13 @@ void DrawMosaicLegend(cairo_t* cr, double right, double y) {
                   {MosaicType::Gain, "gain"},
                   {MosaicType::CnLoh, "CN-LOH"},
                   {MosaicType::Undetermined, "undetermined"}};
-    cairo_set_font_size(cr, kSize);
+    cairo_set_font_size(cr, kLegendTextSize);
     double width = 0.0;
-    for (const auto& entry : kTypes) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, entry.name, &extents);
-        width += kSwatch + kSwatchGap + extents.x_advance + kEntryGap;
-    }
-    double left = std::round(right - width + kEntryGap);
-    for (const auto& entry : kTypes) {
-        Colour(cr, MosaicColour(entry.type));
-        cairo_rectangle(cr, left, std::round(y) - kSwatch, kSwatch, kSwatch);
-        cairo_fill(cr);
-        Colour(cr, 0x333333);
-        Text(cr, left + kSwatch + kSwatchGap, y, entry.name, kSize, 0.0);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, entry.name, &extents);
-        left = std::round(left + kSwatch + kSwatchGap + extents.x_advance + kEntryGap);
-    }
+    for (const auto& entry : kTypes) width += LegendEntryWidth(cr, entry.name);
+    // The key ends at right; the last entry's gap lies beyond it.
+    double left = std::round(right - width + kLegendEntryGap);
+    for (const auto& entry : kTypes)
+        left = DrawLegendEntry(cr, left, y, MosaicColour(entry.type), entry.name);
 }
 
 }  // namespace arraycnv

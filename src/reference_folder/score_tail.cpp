@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kHeader = "# minimum_length\tfitted\tthreshold\tthreshold_p\tscale\n";
 
-void AppendNumber(std::string& out, double value) {
-    char buffer[32];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
 void AppendInteger(std::string& out, int value) {
     char buffer[16];
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
@@ -39,11 +34,11 @@ std::string ScoreTailText(const std::vector<ScoreTail>& tails, int firstMinLengt
         const ScoreTail& tail = tails[k];
         AppendInteger(text, firstMinLength + static_cast<int>(k));
         text += tail.fitted ? "\t1\t" : "\t0\t";
-        AppendNumber(text, tail.threshold);
+        AppendShortestDouble(text, tail.threshold);
         text += '\t';
-        AppendNumber(text, tail.thresholdP);
+        AppendShortestDouble(text, tail.thresholdP);
         text += '\t';
-        AppendNumber(text, tail.scale);
+        AppendShortestDouble(text, tail.scale);
         text += '\n';
     }
     return text;

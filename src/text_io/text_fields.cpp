@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 
 namespace arraycnv {
 namespace {
@@ -65,6 +66,15 @@ void SplitTabs(std::string_view line, std::vector<std::string_view>& fields) {
     for (; i < line.size(); ++i)
         if (line[i] == '\t') cut(i);
     fields.push_back(line.substr(begin));
+}
+
+bool ParsePositiveDouble(std::string_view token, double& value) {
+    return ParseDouble(token, value) && std::isfinite(value) && value > 0.0;
+}
+
+void AppendShortestDouble(std::string& out, double value) {
+    char buffer[32];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 }  // namespace arraycnv
