@@ -12,6 +12,13 @@
 # of signals) and once with --batch-samples 100; the largest then runs once more with
 # CALL_THREADS threads (default: common.sh's, at most 4), whose wall time is shown beside its
 # CPU time over the threads.
+#
+# Environment: CALL_BATCHES, the --batch-samples values of the single-threaded runs (default
+# "0 100"); CALL_THREADS=1 leaves out the multi-threaded run; CALL_SEX_CHROMOSOMES=0 builds the
+# reference on the synthesised autosomal map alone, without its default X (one marker in 40)
+# and Y (one in 400) markers, which the GC model covers too, so that every default stage of the
+# caller runs: GC adjustment, QC, sex inference, the likelihood caller on autosomes, X and Y.
+# ARRAYCNV_BUILD (common.sh) chooses the build, so that two builds can run on one WORK_DIR.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 require_tools arraycnv reference/arraycnv-reference simulate/arraycnv-simulate
@@ -24,10 +31,38 @@ shift $(( $# < 3 ? $# : 3 ))
 copies=("$@")
 [[ ${#copies[@]} -gt 0 ]] || copies=(1 10)
 
-if [[ ! -f "$work/ref/manifest.tsv" ]]; then
-    "$bin/reference/arraycnv-reference" --markers "$markers" --null-samples 20 -q --out "$work/ref" \
-        --threads "$threads" 2> "$work/reference.log"
-fi
+# The autosomal reference, then with CALL_SEX_CHROMOSOMES other than 0 its map with X and Y
+# markers appended (positions over GRCh37's X and Y, frequencies and GC percents taken from the
+# autosomes') and the reference built on that map and GC table.
+build_reference() {
+    local auto="$work/ref"
+    [[ "${CALL_SEX_CHROMOSOMES:-1}" == 0 ]] || auto="$work/auto"
+    if [[ ! -f "$auto/manifest.tsv" ]]; then
+        "$bin/reference/arraycnv-reference" --markers "$markers" --null-samples 20 -q \
+            --out "$auto" --threads "$threads" 2> "$work/reference.log"
+    fi
+    [[ "$auto" != "$work/ref" && ! -f "$work/ref/manifest.tsv" ]] || return 0
+    awk -v nx="$(( markers / 40 ))" -v ny="$(( markers / 400 ))" 'BEGIN { OFS = "\t"; n = 0; m = 0 }
+         FNR == 1 { file++ }
+         file == 1 { print > out_map; if (FNR > 1) pfb[n++] = $4; next }
+         { print > out_gc; if (FNR > 1) { gc[m] = $4; gc50[m++] = $5 } }
+         END {
+             for (i = 0; i < nx; ++i) {
+                 pos = 60001 + int(i * (155000000 / nx)) + (i * 7919) % 20000
+                 print "rsX" i, "X", pos, pfb[(17 * i) % n] > out_map
+                 print "rsX" i, "X", pos, gc[(17 * i) % m], gc50[(17 * i) % m] > out_gc
+             }
+             for (i = 0; i < ny; ++i) {
+                 pos = 2700000 + int(i * (26000000 / ny))
+                 print "rsY" i, "Y", pos, pfb[(31 * i + 5) % n] > out_map
+                 print "rsY" i, "Y", pos, gc[(31 * i + 5) % m], gc50[(31 * i + 5) % m] > out_gc
+             }
+         }' out_map="$work/map-xy.pfb" out_gc="$work/map-xy.gc" "$auto/Illumina.550k.pfb" \
+        "$auto/Illumina.550k.gcmodel"
+    "$bin/reference/arraycnv-reference" --map "$work/map-xy.pfb" --gc-model "$work/map-xy.gc" \
+        --null-samples 20 -q --out "$work/ref" --threads "$threads" 2>> "$work/reference.log"
+}
+build_reference
 if [[ ! -f "$work/sim/cohort.bcf" ]]; then
     "$bin/simulate/arraycnv-simulate" --reference "$work/ref" --out "$work/sim" --samples "$samples" \
         --null-samples 0 --cnvs 10 --vcf "$work/sim/cohort.bcf" 2> "$work/simulate.log"
@@ -74,12 +109,13 @@ row() {
 for k in "${copies[@]}"; do
     vcf="$(cohort_of "$k")"
     n=$(( samples * k ))
-    for batch in 0 100; do
+    for batch in ${CALL_BATCHES:-0 100}; do
         run_call "$vcf" --batch-samples "$batch"
         row "$n" "$batch" 1
     done
 done
 many="${CALL_THREADS:-$threads}"
+[[ "$many" -gt 1 ]] || exit 0
 run_call "$vcf" --batch-samples 100 --threads "$many"
 row "$n" 100 "$many"
 awk -v u="$user" -v s="$sys" -v w="$wall" -v t="$many" \
