@@ -14,22 +14,92 @@ namespace arraycnv {
 
 namespace detail {
 
-// The hole-moving partition of a[low..high] about a[low]; tags follow every move.
+// Values scanned per block by the partition below.
+inline constexpr int kPartitionBlock = 32;
+
+// Positions from..from + kPartitionBlock - 1 whose values are above the pivot, ascending,
+// written to out without a branch per value; returns their count.
+template <typename T>
+int positionsAbove(const T* a, int from, T pivot, int* out) {
+    int count = 0;
+    for (int k = 0; k < kPartitionBlock; ++k) {
+        out[count] = from + k;
+        count += a[from + k] > pivot;
+    }
+    return count;
+}
+
+// Positions from down to from - kPartitionBlock + 1 whose values are below the pivot,
+// descending; returns their count.
+template <typename T>
+int positionsBelow(const T* a, int from, T pivot, int* out) {
+    int count = 0;
+    for (int k = 0; k < kPartitionBlock; ++k) {
+        out[count] = from - k;
+        count += a[from - k] < pivot;
+    }
+    return count;
+}
+
+// The hole-moving partition of a[low..high] about a[low]; tags follow every move. The hole
+// starts at low; a scan from the right finds the next value below the pivot and moves it into
+// the hole, then a scan from the left the next value above it, into the hole that move left,
+// until the scans meet, where the pivot goes. Values equal to the pivot never move. While the
+// unscanned middle holds two blocks, the scans look at a block from each end at a time and
+// note the positions they stop at, so that the outcome of comparisons steers no branch; the
+// moves are the same, in the same order, and the end is scanned value by value.
 template <typename T>
 int holePartition(T* a, int* tags, int low, int high) {
     const T pivot = a[low];
     const int pivotTag = tags[low];
-    while (low < high) {
-        while (low < high && a[high] >= pivot) --high;
-        a[low] = a[high];
-        tags[low] = tags[high];
-        while (low < high && a[low] <= pivot) ++low;
-        a[high] = a[low];
-        tags[high] = tags[low];
+    int hole = low;
+    int left = low + 1;  // the unscanned middle is [left, right]
+    int right = high;
+    int above[kPartitionBlock], below[kPartitionBlock];
+    int aboveCount = 0, aboveAt = 0, belowCount = 0, belowAt = 0;
+    while (right - left + 1 >= 2 * kPartitionBlock) {
+        if (aboveAt == aboveCount) {
+            aboveCount = positionsAbove(a, left, pivot, above);
+            aboveAt = 0;
+            left += kPartitionBlock;
+        }
+        if (belowAt == belowCount) {
+            belowCount = positionsBelow(a, right, pivot, below);
+            belowAt = 0;
+            right -= kPartitionBlock;
+        }
+        const int moves = std::min(aboveCount - aboveAt, belowCount - belowAt);
+        for (int k = 0; k < moves; ++k) {
+            const int from = below[belowAt + k];
+            const int to = above[aboveAt + k];
+            a[hole] = a[from];
+            tags[hole] = tags[from];
+            a[from] = a[to];
+            tags[from] = tags[to];
+            hole = to;
+        }
+        aboveAt += moves;
+        belowAt += moves;
     }
-    a[low] = pivot;
-    tags[low] = pivotTag;
-    return low;
+    // The scans go on from the first position noted and not yet moved, else from the middle;
+    // a scan that starts beyond the hole has met the other one.
+    int down = belowAt < belowCount ? below[belowAt] : right;
+    int up = aboveAt < aboveCount ? above[aboveAt] : left;
+    for (;;) {
+        while (down > hole && !(a[down] < pivot)) --down;
+        if (down <= hole) break;
+        a[hole] = a[down];
+        tags[hole] = tags[down];
+        hole = down;
+        while (up < hole && !(a[up] > pivot)) ++up;
+        if (up >= hole) break;
+        a[hole] = a[up];
+        tags[hole] = tags[up];
+        hole = up;
+    }
+    a[hole] = pivot;
+    tags[hole] = pivotTag;
+    return hole;
 }
 
 // First position from low on whose partition would move anything. A position is passed over

@@ -87,8 +87,16 @@ std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, 
                                           const float* baf, int chrid, int minMarkers,
                                           const std::vector<MarkerSpan>& otherCalls,
                                           const HmmCalibration& calibration) {
+    return CallSampleLikelihood(reference, MeasureSampleNoise(reference.markers(), lrr, baf, chrid),
+                                lrr, baf, chrid, minMarkers, otherCalls, calibration);
+}
+
+std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference,
+                                          const SampleNoise& noise, const float* lrr,
+                                          const float* baf, int chrid, int minMarkers,
+                                          const std::vector<MarkerSpan>& otherCalls,
+                                          const HmmCalibration& calibration) {
     const HmmMarkers& markers = reference.markers();
-    const SampleNoise noise = MeasureSampleNoise(markers, lrr, baf, chrid);
     std::vector<HmmCall> kept;
     if (!noise.callable) return kept;
     const int shortest = std::max(minMarkers, kShortestSegment);

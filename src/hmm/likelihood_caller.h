@@ -8,6 +8,7 @@
 #include "hmm/frequency_classes.h"
 #include "hmm/hmm_calibration.h"
 #include "hmm/hmm_markers.h"
+#include "hmm/sample_noise.h"
 #include "hmm/viterbi.h"
 
 namespace arraycnv {
@@ -66,6 +67,14 @@ private:
 // stronger of two overlapping ones winning. Calls in (chromosome, first marker) order; none
 // for a sample that fails the quality gate or has no LRR.
 std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference, const float* lrr,
+                                          const float* baf, int chrid, int minMarkers,
+                                          const std::vector<MarkerSpan>& otherCalls,
+                                          const HmmCalibration& calibration);
+
+// The same with the sample's noise measured already: noise is
+// MeasureSampleNoise(reference.markers(), lrr, baf, chrid).
+std::vector<HmmCall> CallSampleLikelihood(const LikelihoodReference& reference,
+                                          const SampleNoise& noise, const float* lrr,
                                           const float* baf, int chrid, int minMarkers,
                                           const std::vector<MarkerSpan>& otherCalls,
                                           const HmmCalibration& calibration);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "containers/order_statistics.h"
 #include "normalise/lrr_gap_fill.h"
@@ -30,19 +31,35 @@ constexpr double kWinitzkiA = 0.14001228868967908;
 constexpr double kWinitzkiK = (2.0 / kPi) / kWinitzkiA;
 constexpr double kSqrt2 = 1.4142135623730951;
 
+// The normal score of each rank 0..n-1 among n values, as stored: a function of n alone, so
+// each thread keeps the scores of the last n it normalised (every sample of a run has the
+// same) instead of working out a quantile per marker and sample.
+const std::vector<float>& RankNormalScores(int n) {
+    thread_local std::vector<float> scores;
+    thread_local int scoresOf = -1;
+    if (scoresOf != n) {
+        scores.resize(static_cast<std::size_t>(n));
+        const double count = n;
+        for (int r = 0; r < n; ++r)
+            scores[static_cast<std::size_t>(r)] = static_cast<float>(qnorm((r + 0.5) / count));
+        scoresOf = n;
+    }
+    return scores;
+}
+
 // Replaces every LRR value within thr of 0 by the normal score of its rank among all values,
 // and divides the values beyond by sd.
 void toNormalScores(Vector<float>& lrr, float sd, float thr) {
     const int n = lrr.dim();
     Vector<float> sorted(lrr);
     const Vector<int> ranks = qrank(sorted);
-    const double count = n;
+    const std::vector<float>& scores = RankNormalScores(n);
     float* v = lrr.data();
     for (int k = 0; k < n; ++k) {
         if (v[k] > thr || v[k] < -thr) {
             v[k] = v[k] / sd;
         } else {
-            v[k] = static_cast<float>(qnorm((ranks[k] + 0.5) / count));
+            v[k] = scores[static_cast<std::size_t>(ranks[k])];
         }
     }
 }

@@ -44,16 +44,35 @@ std::optional<QcRow> StartQcRow(const SamplePlan& plan, const SampleSignals& sig
     return qc;
 }
 
-// The autosomes' rows: the likelihood caller's with --hmm, else the detectors'.
+// The noise of all autosomes, which the likelihood caller measures with -chrid 0 and X and
+// Y always, measured once for both when the run calls both (their chromosome spans are the
+// store's alike); nothing otherwise.
+std::optional<SampleNoise> SharedAutosomeNoise(const SamplePlan& plan,
+                                               const SampleOutcome& outcome,
+                                               const Vector<float>& rawLRR,
+                                               const Vector<float>& rawBAF) {
+    if (!outcome.called || !plan.hmm || !plan.sexChromosomes || plan.chrid != 0)
+        return std::nullopt;
+    const HmmMarkers& markers = plan.hmm->reference->markers();
+    if (markers.chrStart != plan.sexChromosomes->autosomes.chrStart) return std::nullopt;
+    return MeasureSampleNoise(markers, rawLRR.data(), rawBAF.data(), 0);
+}
+
+// The autosomes' rows: the likelihood caller's with --hmm (against noise when measured
+// already), else the detectors'.
 void AppendAutosomeRows(const SamplePlan& plan, const SampleOutcome& outcome, const std::string& id,
                         const Vector<float>& rawLRR, const Vector<float>& rawBAF,
-                        std::string& lines) {
+                        const std::optional<SampleNoise>& noise, std::string& lines) {
     if (!outcome.called) return;
     const Intensity& store = plan.reference.store;
     if (plan.hmm) {
-        const std::vector<HmmCall> calls = CallSampleLikelihood(
-            *plan.hmm->reference, rawLRR.data(), rawBAF.data(), plan.chrid, plan.minLength,
-            ReportedSpans(outcome.calls), plan.hmm->calibration);
+        const LikelihoodReference& reference = *plan.hmm->reference;
+        const std::vector<MarkerSpan> spans = ReportedSpans(outcome.calls);
+        const std::vector<HmmCall> calls =
+            noise ? CallSampleLikelihood(reference, *noise, rawLRR.data(), rawBAF.data(),
+                                         plan.chrid, plan.minLength, spans, plan.hmm->calibration)
+                  : CallSampleLikelihood(reference, rawLRR.data(), rawBAF.data(), plan.chrid,
+                                         plan.minLength, spans, plan.hmm->calibration);
         AppendHmmResultLines(lines, calls, id, store);
         return;
     }
@@ -66,15 +85,19 @@ void AppendAutosomeRows(const SamplePlan& plan, const SampleOutcome& outcome, co
 }
 
 // X and Y, called by the likelihood model against the noise of all autosomes (whichever of
-// them -chrid calls), when -chrid names none of the autosomes.
+// them -chrid calls; sharedNoise when measured already), when -chrid names none of the
+// autosomes.
 void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signals,
                              const std::optional<SampleSex>& sex, const Vector<float>& rawLRR,
-                             const Vector<float>& rawBAF, std::ostream& err, std::string& lines) {
+                             const Vector<float>& rawBAF,
+                             const std::optional<SampleNoise>& sharedNoise, std::ostream& err,
+                             std::string& lines) {
     const SexChromosomeCalling& calling = *plan.sexChromosomes;
     const int chr = IsSexChromosome(plan.chrid) ? plan.chrid : 0;
     if (plan.chrid != 0 && chr == 0) return;
-    const SampleNoise noise = MeasureSampleNoise(calling.autosomes, rawLRR.data(), rawBAF.data(),
-                                                 0);
+    const SampleNoise noise =
+        sharedNoise ? *sharedNoise
+                    : MeasureSampleNoise(calling.autosomes, rawLRR.data(), rawBAF.data(), 0);
     const char callingSex = sex ? sex->callingSex() : 'U';
     if (callingSex == 'U') err << "\nSex chromosomes: not called, the sample's sex is unknown";
     AppendSexChromosomeLines(
@@ -141,9 +164,10 @@ SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals) {
     result.qualityLine = QualityLine(signals.id, outcome.quality);
     result.qualityLineAt = err.str().size();
     err << "\nCalling CNV:... " << outcome.progress;
-    AppendAutosomeRows(plan, outcome, signals.id, rawLRR, rawBAF, result.rows);
+    const std::optional<SampleNoise> noise = SharedAutosomeNoise(plan, outcome, rawLRR, rawBAF);
+    AppendAutosomeRows(plan, outcome, signals.id, rawLRR, rawBAF, noise, result.rows);
     if (outcome.called && plan.sexChromosomes)
-        AppendSexChromosomeRows(plan, signals, sex, rawLRR, rawBAF, err, result.rows);
+        AppendSexChromosomeRows(plan, signals, sex, rawLRR, rawBAF, noise, err, result.rows);
     if (outcome.called && plan.mosaic)
         result.mosaicRows = MosaicRows(plan, signals, sex, rawLRR, rawBAF);
     result.quality = outcome.quality;

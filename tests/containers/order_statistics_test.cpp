@@ -187,6 +187,51 @@ TEST(PartitionTest, MovesTheHoleAndLeavesEqualValuesOnTheirSide) {
     }
 }
 
+// Ranges long enough to be scanned block by block: the pivot drawn from anywhere in the
+// order (so that one side's noted positions run out first, or nothing is moved at all), and
+// values with many ties, so that equal values must stay where the one-by-one scans leave them.
+TEST(PartitionTest, LongRangesEndAsTheOneByOneScansLeaveThem) {
+    struct Shape {
+        const char* name;
+        int distinct;  // 0: normal values rounded to 3 decimals
+        int pivotRank;  // -1: the first value as drawn; else the pivot is the value of this rank
+    };
+    const std::vector<Shape> shapes = {
+        {"rounded normals", 0, -1}, {"three values", 3, -1}, {"two values", 2, -1},
+        {"pivot the minimum", 0, 0}, {"pivot the maximum", 0, 1 << 30}, {"pivot the 3rd", 0, 2},
+        {"pivot near the top", 0, -2},
+    };
+    std::mt19937 rng(5);
+    std::normal_distribution<float> noise(0.0f, 0.3f);
+    for (const Shape& shape : shapes) {
+        for (int trial = 0; trial < 200; ++trial) {
+            const int n = 2 + static_cast<int>(rng() % 3000);
+            std::vector<float> values(n);
+            for (float& x : values)
+                x = shape.distinct > 0 ? static_cast<float>(rng() % shape.distinct)
+                                       : std::round(noise(rng) * 1000.0f) / 1000.0f;
+            if (shape.pivotRank != -1) {
+                std::vector<float> order = values;
+                std::sort(order.begin(), order.end());
+                const int rank = shape.pivotRank == -2 ? n - 1 - static_cast<int>(rng() % 40)
+                                                       : std::min(shape.pivotRank, n - 1);
+                values[0] = order[std::max(rank, 0)];
+            }
+            std::vector<float> plainValues = values;
+            std::vector<int> plainTags(n);
+            for (int i = 0; i < n; ++i) plainTags[i] = i;
+            const int expected = plain::partition(plainValues, 0, n - 1, plainTags);
+            Vector<float> a = ToVector(values);
+            Vector<int> tags(n, 0);
+            for (int i = 0; i < n; ++i) tags[i] = i;
+            const std::string label = std::string(shape.name) + ", trial " + std::to_string(trial);
+            ASSERT_EQ(partition(a, 0, n - 1, tags), expected) << label;
+            ASSERT_EQ(toStd(a), plainValues) << label;
+            ASSERT_EQ(toStd(tags), plainTags) << label;
+        }
+    }
+}
+
 TEST(QsortTest, SortsOnlyTheGivenRangeOfIntegers) {
     std::mt19937 rng(11);
     for (int trial = 0; trial < 3000; ++trial) {
