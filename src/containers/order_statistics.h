@@ -4,42 +4,119 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "containers/histogram_selection.h"
 #include "containers/vector.h"
 
 namespace arraycnv {
 
 namespace detail {
 
-// Values scanned per block by the partition below.
+// Values scanned per block by the partition below: blocks of the larger size while the
+// unscanned middle holds two of them, then of the smaller.
 inline constexpr int kPartitionBlock = 32;
+inline constexpr int kShortPartitionBlock = 8;
 
-// Positions from..from + kPartitionBlock - 1 whose values are above the pivot, ascending,
-// written to out without a branch per value; returns their count.
-template <typename T>
+// Positions from..from + Block - 1 whose values are above the pivot, ascending, written to
+// out without a branch per value; returns their count.
+template <int Block, typename T>
 int positionsAbove(const T* a, int from, T pivot, int* out) {
     int count = 0;
-    for (int k = 0; k < kPartitionBlock; ++k) {
+    for (int k = 0; k < Block; ++k) {
         out[count] = from + k;
         count += a[from + k] > pivot;
     }
     return count;
 }
 
-// Positions from down to from - kPartitionBlock + 1 whose values are below the pivot,
-// descending; returns their count.
-template <typename T>
+// Positions from down to from - Block + 1 whose values are below the pivot, descending;
+// returns their count.
+template <int Block, typename T>
 int positionsBelow(const T* a, int from, T pivot, int* out) {
     int count = 0;
-    for (int k = 0; k < kPartitionBlock; ++k) {
+    for (int k = 0; k < Block; ++k) {
         out[count] = from - k;
         count += a[from - k] < pivot;
     }
     return count;
 }
+
+// The hole-moving partition of a[low..high] about a[low] (see holePartition), as a state: the
+// hole, the unscanned middle [left, right], and the positions the block scans noted at either
+// end and have not moved yet.
+template <typename T>
+struct HoleScan {
+    T* a;
+    int* tags;
+    T pivot;
+    int hole;
+    int left;
+    int right;
+    int above[kPartitionBlock];
+    int below[kPartitionBlock];
+    int aboveCount = 0, aboveAt = 0, belowCount = 0, belowAt = 0;
+
+    // The pivot a[low] taken out, the hole in its place; the noted positions are left
+    // unwritten, since every scan writes those it reads.
+    HoleScan(T* values, int* valueTags, int low, int high)
+        : a(values), tags(valueTags), pivot(values[low]), hole(low), left(low + 1), right(high) {}
+
+    void move(int from) {
+        a[hole] = a[from];
+        tags[hole] = tags[from];
+        hole = from;
+    }
+
+    // Scans blocks of Block values at either end while the middle holds two, each value
+    // below the pivot found from the right going into the hole, then the next value above it
+    // found from the left into the hole that leaves.
+    template <int Block>
+    void scanBlocks() {
+        while (right - left + 1 >= 2 * Block) {
+            if (aboveAt == aboveCount) {
+                aboveCount = positionsAbove<Block>(a, left, pivot, above);
+                aboveAt = 0;
+                left += Block;
+            }
+            if (belowAt == belowCount) {
+                belowCount = positionsBelow<Block>(a, right, pivot, below);
+                belowAt = 0;
+                right -= Block;
+            }
+            const int moves = std::min(aboveCount - aboveAt, belowCount - belowAt);
+            for (int k = 0; k < moves; ++k) {
+                move(below[belowAt + k]);
+                move(above[aboveAt + k]);
+            }
+            aboveAt += moves;
+            belowAt += moves;
+        }
+    }
+
+    // Scans the rest value by value from the first position noted and not yet moved, else
+    // from the middle (a scan that starts beyond the hole has met the other one); puts the
+    // pivot where the scans meet and returns that position.
+    int finish(int pivotTag) {
+        int down = belowAt < belowCount ? below[belowAt] : right;
+        int up = aboveAt < aboveCount ? above[aboveAt] : left;
+        for (;;) {
+            while (down > hole && !(a[down] < pivot)) --down;
+            if (down <= hole) break;
+            move(down);
+            while (up < hole && !(a[up] > pivot)) ++up;
+            if (up >= hole) break;
+            move(up);
+        }
+        a[hole] = pivot;
+        tags[hole] = pivotTag;
+        return hole;
+    }
+};
 
 // The hole-moving partition of a[low..high] about a[low]; tags follow every move. The hole
 // starts at low; a scan from the right finds the next value below the pivot and moves it into
@@ -50,56 +127,11 @@ int positionsBelow(const T* a, int from, T pivot, int* out) {
 // moves are the same, in the same order, and the end is scanned value by value.
 template <typename T>
 int holePartition(T* a, int* tags, int low, int high) {
-    const T pivot = a[low];
+    HoleScan<T> scan(a, tags, low, high);
     const int pivotTag = tags[low];
-    int hole = low;
-    int left = low + 1;  // the unscanned middle is [left, right]
-    int right = high;
-    int above[kPartitionBlock], below[kPartitionBlock];
-    int aboveCount = 0, aboveAt = 0, belowCount = 0, belowAt = 0;
-    while (right - left + 1 >= 2 * kPartitionBlock) {
-        if (aboveAt == aboveCount) {
-            aboveCount = positionsAbove(a, left, pivot, above);
-            aboveAt = 0;
-            left += kPartitionBlock;
-        }
-        if (belowAt == belowCount) {
-            belowCount = positionsBelow(a, right, pivot, below);
-            belowAt = 0;
-            right -= kPartitionBlock;
-        }
-        const int moves = std::min(aboveCount - aboveAt, belowCount - belowAt);
-        for (int k = 0; k < moves; ++k) {
-            const int from = below[belowAt + k];
-            const int to = above[aboveAt + k];
-            a[hole] = a[from];
-            tags[hole] = tags[from];
-            a[from] = a[to];
-            tags[from] = tags[to];
-            hole = to;
-        }
-        aboveAt += moves;
-        belowAt += moves;
-    }
-    // The scans go on from the first position noted and not yet moved, else from the middle;
-    // a scan that starts beyond the hole has met the other one.
-    int down = belowAt < belowCount ? below[belowAt] : right;
-    int up = aboveAt < aboveCount ? above[aboveAt] : left;
-    for (;;) {
-        while (down > hole && !(a[down] < pivot)) --down;
-        if (down <= hole) break;
-        a[hole] = a[down];
-        tags[hole] = tags[down];
-        hole = down;
-        while (up < hole && !(a[up] > pivot)) ++up;
-        if (up >= hole) break;
-        a[hole] = a[up];
-        tags[hole] = tags[up];
-        hole = up;
-    }
-    a[hole] = pivot;
-    tags[hole] = pivotTag;
-    return hole;
+    scan.template scanBlocks<kPartitionBlock>();
+    scan.template scanBlocks<kShortPartitionBlock>();
+    return scan.finish(pivotTag);
 }
 
 // First position from low on whose partition would move anything. A position is passed over
@@ -223,11 +255,11 @@ void qsort(Vector<T>& a, int low, int high, Vector<int>& tags) {
     detail::sortBounded(v, tags.data(), low, high, lb, ub);
 }
 
-// Lower median: the value at 0-based position (n - 1) / 2 of v in ascending order, found by
-// selection on the private copy. NaN when v is empty.
-inline float quickMedian(Vector<float> v) {
+namespace detail {
+
+// The lower median of v by selection on v itself (see quickMedian).
+inline float SelectLowerMedian(Vector<float> v) {
     const int n = v.dim();
-    if (n == 0) return std::numeric_limits<float>::quiet_NaN();
     float* a = v.data();
     int low = 0;
     int high = n - 1;
@@ -260,15 +292,39 @@ inline float quickMedian(Vector<float> v) {
     }
 }
 
+}  // namespace detail
+
+// Lower median: the value at 0-based position (n - 1) / 2 of v in ascending order, the value
+// that selection on a private copy finds. NaN when v is empty.
+inline float quickMedian(const Vector<float>& v) {
+    const int n = v.dim();
+    if (n == 0) return std::numeric_limits<float>::quiet_NaN();
+    const std::size_t count = static_cast<std::size_t>(n);
+    if (count >= kHistogramSelectionFrom)
+        if (const std::optional<float> m = HistogramOrderStatistic(v.data(), count,
+                                                                   (count - 1) / 2))
+            return *m;
+    return detail::SelectLowerMedian(v);
+}
+
 // A normal distribution's sd over its median absolute deviation: turns a median absolute
 // deviation into a robust sd.
 inline constexpr double kMadToSd = 1.4826;
 
-// Median of values (reordered; at least one), in double: the middle one, or the mean of the
-// two middle ones for an even count.
+// Median of values (which it may reorder; at least one), in double: the middle one, or the mean of
+// the two middle ones for an even count.
 template <typename T>
 double Median(std::vector<T>& values) {
     const std::size_t n = values.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        if (n >= kHistogramSelectionFrom) {
+            const std::optional<T> upper = HistogramOrderStatistic(values.data(), n, n / 2);
+            const std::optional<T> lower =
+                n % 2 == 1 ? upper : HistogramOrderStatistic(values.data(), n, n / 2 - 1);
+            if (upper && lower)
+                return n % 2 == 1 ? *upper : (static_cast<double>(*lower) + *upper) / 2.0;
+        }
+    }
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);
     std::nth_element(values.begin(), middle, values.end());
     const double upper = *middle;
@@ -276,18 +332,30 @@ double Median(std::vector<T>& values) {
     return (static_cast<double>(*std::max_element(values.begin(), middle)) + upper) / 2.0;
 }
 
-// Lower median (element (n - 1) / 2 in order) of values, which it reorders; 0 when empty.
+// Lower median (element (n - 1) / 2 in order) of values, which it may reorder; 0 when empty.
 template <typename T>
 T LowerMedian(std::vector<T>& values) {
     if (values.empty()) return 0;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (values.size() >= kHistogramSelectionFrom)
+            if (const std::optional<T> m = HistogramOrderStatistic(values.data(), values.size(),
+                                                                   (values.size() - 1) / 2))
+                return *m;
+    }
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
 }
 
-// Upper median (element n / 2 in order) of values (reordered; at least one).
+// Upper median (element n / 2 in order) of values (which it may reorder; at least one).
 template <typename T>
 T UpperMedian(std::vector<T>& values) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (values.size() >= kHistogramSelectionFrom)
+            if (const std::optional<T> m = HistogramOrderStatistic(values.data(), values.size(),
+                                                                   values.size() / 2))
+                return *m;
+    }
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
     return *middle;

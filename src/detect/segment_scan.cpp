@@ -77,6 +77,39 @@ void BestWindowsOfLanes(const float* signal, int j0, int longest, const float* w
     std::memcpy(bestEnd + j0, &end, sizeof end);
 }
 
+// BestWindowsOfLanes for twice the lanes at a time, in the wider registers of processors that
+// have them; each lane's float steps are those of BestWindowOfStart all the same.
+constexpr int kWideLanes = 2 * kLanes;
+using WideFloats = float __attribute__((vector_size(kWideLanes * sizeof(float))));
+using WideInts = int __attribute__((vector_size(kWideLanes * sizeof(int))));
+
+__attribute__((target("avx2"))) void BestWindowsOfWideLanes(const float* signal, int j0,
+                                                            int longest, const float* weight,
+                                                            float* bestScore, int* bestEnd) {
+    WideFloats sum = {};
+    WideFloats best = {};
+    WideInts end = {};
+    WideInts last;
+    for (int lane = 0; lane < kWideLanes; ++lane) last[lane] = j0 + lane;
+    for (int L = 1; L <= longest; ++L) {
+        WideFloats next;
+        std::memcpy(&next, signal + j0 + L - 1, sizeof next);
+        sum += next;
+        const WideFloats score = weight[L] * sum;
+        const WideInts better = score > best;
+        best = better ? score : best;
+        end = better ? last : end;
+        last += 1;
+    }
+    std::memcpy(bestScore + j0, &best, sizeof best);
+    std::memcpy(bestEnd + j0, &end, sizeof end);
+}
+
+bool HasWideLanes() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 // Best score and best end of every start of one scan. Kept per thread and only ever grown:
 // a chromosome is scanned once or twice per homozygous run, mostly over a few markers, and
 // these scans then allocate nothing.
@@ -132,8 +165,12 @@ Matrix<int> DetectSegment(const float* signal, int n, int minLen, int maxLen) {
     StartBests& bests = StartBestsFor(n);
     float* bestScore = bests.score.data();
     int* bestEnd = bests.end.data();
-    // Starts whose windows all fit are taken kLanes at a time, the rest one by one.
+    // Starts whose windows all fit are taken kWideLanes or kLanes at a time, the rest one by
+    // one.
     int j = 0;
+    if (HasWideLanes())
+        for (; j + kWideLanes - 1 + longest <= n; j += kWideLanes)
+            BestWindowsOfWideLanes(signal, j, longest, weight, bestScore, bestEnd);
     for (; j + kLanes - 1 + longest <= n; j += kLanes)
         BestWindowsOfLanes(signal, j, longest, weight, bestScore, bestEnd);
     for (; j < n; ++j) BestWindowOfStart(signal, n, j, longest, weight, bestScore[j], bestEnd[j]);

@@ -70,7 +70,10 @@ QcMarkers QcMarkersOf(const Intensity& store, const GcCovariates* gc) {
 
 Waviness MeasureWaviness(const Vector<float>& lrr, const QcMarkers& markers) {
     Waviness w{kNaN, kNaN, 0};
-    std::vector<double> values, medians, tileGc;
+    // A tile's values are selected among as read: float to double keeps order and value, so
+    // its median is the same number at half the memory to reorder.
+    std::vector<float> values;
+    std::vector<double> medians, tileGc;
     const float* v = lrr.data();
     for (std::size_t t = 0; t + 1 < markers.tileStart.size(); ++t) {
         values.clear();

@@ -47,8 +47,7 @@ std::optional<QcRow> StartQcRow(const SamplePlan& plan, const SampleSignals& sig
 // The noise of all autosomes, which the likelihood caller measures with -chrid 0 and X and
 // Y always, measured once for both when the run calls both (their chromosome spans are the
 // store's alike); nothing otherwise.
-std::optional<SampleNoise> SharedAutosomeNoise(const SamplePlan& plan,
-                                               const SampleOutcome& outcome,
+std::optional<SampleNoise> SharedAutosomeNoise(const SamplePlan& plan, const SampleOutcome& outcome,
                                                const Vector<float>& rawLRR,
                                                const Vector<float>& rawBAF) {
     if (!outcome.called || !plan.hmm || !plan.sexChromosomes || plan.chrid != 0)
@@ -95,9 +94,9 @@ void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signal
     const SexChromosomeCalling& calling = *plan.sexChromosomes;
     const int chr = IsSexChromosome(plan.chrid) ? plan.chrid : 0;
     if (plan.chrid != 0 && chr == 0) return;
-    const SampleNoise noise =
-        sharedNoise ? *sharedNoise
-                    : MeasureSampleNoise(calling.autosomes, rawLRR.data(), rawBAF.data(), 0);
+    const SampleNoise noise = sharedNoise ? *sharedNoise
+                                          : MeasureSampleNoise(calling.autosomes, rawLRR.data(),
+                                                               rawBAF.data(), 0);
     const char callingSex = sex ? sex->callingSex() : 'U';
     if (callingSex == 'U') err << "\nSex chromosomes: not called, the sample's sex is unknown";
     AppendSexChromosomeLines(

@@ -193,12 +193,12 @@ TEST(PartitionTest, MovesTheHoleAndLeavesEqualValuesOnTheirSide) {
 TEST(PartitionTest, LongRangesEndAsTheOneByOneScansLeaveThem) {
     struct Shape {
         const char* name;
-        int distinct;  // 0: normal values rounded to 3 decimals
+        int distinct;   // 0: normal values rounded to 3 decimals
         int pivotRank;  // -1: the first value as drawn; else the pivot is the value of this rank
     };
     const std::vector<Shape> shapes = {
-        {"rounded normals", 0, -1}, {"three values", 3, -1}, {"two values", 2, -1},
-        {"pivot the minimum", 0, 0}, {"pivot the maximum", 0, 1 << 30}, {"pivot the 3rd", 0, 2},
+        {"rounded normals", 0, -1},    {"three values", 3, -1},           {"two values", 2, -1},
+        {"pivot the minimum", 0, 0},   {"pivot the maximum", 0, 1 << 30}, {"pivot the 3rd", 0, 2},
         {"pivot near the top", 0, -2},
     };
     std::mt19937 rng(5);
