@@ -311,6 +311,70 @@ inline float quickMedian(const Vector<float>& v) {
 // deviation into a robust sd.
 inline constexpr double kMadToSd = 1.4826;
 
+namespace detail {
+
+// The k-th smallest of a[0..n) (k < n, no NaN), reordering a: selection whose partitions
+// compare and move every value without a branch on the comparison's outcome, first about the
+// pivot (values below it to the front), then the rest about being equal to it.
+template <typename T>
+T BranchFreeSelect(T* a, std::size_t n, std::size_t k) {
+    constexpr std::size_t kInsertionSortBelow = 16;
+    std::size_t low = 0, high = n;
+    while (high - low > kInsertionSortBelow) {
+        const T x = a[low], y = a[low + (high - low) / 2], z = a[high - 1];
+        const T pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));
+        std::size_t below = low;
+        for (std::size_t j = low; j < high; ++j) {
+            const T v = a[j];
+            const bool less = v < pivot;
+            a[j] = a[below];
+            a[below] = v;
+            below += less;
+        }
+        if (k < below) {
+            high = below;
+            continue;
+        }
+        std::size_t equal = below;
+        for (std::size_t j = below; j < high; ++j) {
+            const T v = a[j];
+            const bool same = !(pivot < v);
+            a[j] = a[equal];
+            a[equal] = v;
+            equal += same;
+        }
+        if (k < equal) return a[k];
+        low = equal;
+    }
+    for (std::size_t j = low + 1; j < high; ++j) {
+        const T v = a[j];
+        std::size_t m = j;
+        for (; m > low && v < a[m - 1]; --m) a[m] = a[m - 1];
+        a[m] = v;
+    }
+    return a[k];
+}
+
+// Median's middle values (the one at n / 2 and, for an even count, the largest before it) of
+// a copy of values, found by BranchFreeSelect; nothing when one of them is zero (whose sign
+// depends on how a selection arranges equal values) or a value is NaN, which Median's own
+// selection then decides.
+template <typename T>
+std::optional<double> BranchFreeMedian(const std::vector<T>& values) {
+    thread_local std::vector<T> copy;
+    copy.assign(values.begin(), values.end());
+    const std::size_t n = copy.size();
+    bool nan = false;
+    for (const T v : copy) nan |= v != v;
+    if (nan) return std::nullopt;
+    const T upper = BranchFreeSelect(copy.data(), n, n / 2);
+    const T lower = n % 2 == 1 ? upper : *std::max_element(copy.begin(), copy.begin() + n / 2);
+    if (upper == T(0) || lower == T(0)) return std::nullopt;
+    return n % 2 == 1 ? static_cast<double>(upper) : (static_cast<double>(lower) + upper) / 2.0;
+}
+
+}  // namespace detail
+
 // Median of values (which it may reorder; at least one), in double: the middle one, or the mean of
 // the two middle ones for an even count.
 template <typename T>
@@ -323,6 +387,8 @@ double Median(std::vector<T>& values) {
                 n % 2 == 1 ? upper : HistogramOrderStatistic(values.data(), n, n / 2 - 1);
             if (upper && lower)
                 return n % 2 == 1 ? *upper : (static_cast<double>(*lower) + *upper) / 2.0;
+        } else if (const std::optional<double> m = detail::BranchFreeMedian(values)) {
+            return *m;
         }
     }
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n / 2);

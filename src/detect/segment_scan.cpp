@@ -79,6 +79,7 @@ void BestWindowsOfLanes(const float* signal, int j0, int longest, const float* w
 
 // BestWindowsOfLanes for twice the lanes at a time, in the wider registers of processors that
 // have them; each lane's float steps are those of BestWindowOfStart all the same.
+#if defined(__x86_64__) && defined(__GNUC__)
 constexpr int kWideLanes = 2 * kLanes;
 using WideFloats = float __attribute__((vector_size(kWideLanes * sizeof(float))));
 using WideInts = int __attribute__((vector_size(kWideLanes * sizeof(int))));
@@ -109,6 +110,7 @@ bool HasWideLanes() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+#endif
 
 // Best score and best end of every start of one scan. Kept per thread and only ever grown:
 // a chromosome is scanned once or twice per homozygous run, mostly over a few markers, and
@@ -168,9 +170,11 @@ Matrix<int> DetectSegment(const float* signal, int n, int minLen, int maxLen) {
     // Starts whose windows all fit are taken kWideLanes or kLanes at a time, the rest one by
     // one.
     int j = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
     if (HasWideLanes())
         for (; j + kWideLanes - 1 + longest <= n; j += kWideLanes)
             BestWindowsOfWideLanes(signal, j, longest, weight, bestScore, bestEnd);
+#endif
     for (; j + kLanes - 1 + longest <= n; j += kLanes)
         BestWindowsOfLanes(signal, j, longest, weight, bestScore, bestEnd);
     for (; j < n; ++j) BestWindowOfStart(signal, n, j, longest, weight, bestScore[j], bestEnd[j]);

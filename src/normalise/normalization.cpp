@@ -47,20 +47,21 @@ const std::vector<float>& RankNormalScores(int n) {
     return scores;
 }
 
-// Replaces every LRR value within thr of 0 by the normal score of its rank among all values,
-// and divides the values beyond by sd.
+// Replaces every LRR value within thr of 0 by the normal score of its rank among all values
+// (its place in the tagged sort's arrangement, as qrank gives it), and divides the values
+// beyond by sd. The values are visited in that arrangement, so that the scores and the sorted
+// values are read in order and only the writes go back to the markers' places.
 void toNormalScores(Vector<float>& lrr, float sd, float thr) {
     const int n = lrr.dim();
     Vector<float> sorted(lrr);
-    const Vector<int> ranks = qrank(sorted);
+    Vector<int> marker(n, 0);
+    for (int k = 0; k < n; ++k) marker[k] = k;
+    qsort(sorted, 0, n - 1, marker);
     const std::vector<float>& scores = RankNormalScores(n);
     float* v = lrr.data();
-    for (int k = 0; k < n; ++k) {
-        if (v[k] > thr || v[k] < -thr) {
-            v[k] = v[k] / sd;
-        } else {
-            v[k] = scores[static_cast<std::size_t>(ranks[k])];
-        }
+    for (int rank = 0; rank < n; ++rank) {
+        const float x = sorted[rank];
+        v[marker[rank]] = x > thr || x < -thr ? x / sd : scores[static_cast<std::size_t>(rank)];
     }
 }
 

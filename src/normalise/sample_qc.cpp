@@ -121,16 +121,18 @@ SignalFigures MeasureSignalFigures(const Vector<float>& lrr, const Vector<float>
             if (counts(lrr[g])) squares += (lrr[g] - mean) * (lrr[g] - mean);
         f.lrrSd = std::sqrt(squares / static_cast<double>(good - 1));
     }
+    // Counted as sums of the tests' outcomes: a BAF's band is a coin toss per marker, which a
+    // branch per marker would pay for.
     long counted = 0, drifting = 0, heterozygous = 0;
     for (int g = 0; g < n; ++g) {
         const float b = baf[g];
-        if (!markers.snp[static_cast<std::size_t>(g)] || !IsUsableLrr(lrr[g]) ||
-            !(b >= 0.0f && b <= 1.0f))
-            continue;
-        ++counted;
         const double wide = b;
-        if ((wide > 0.2 && wide < 0.25) || (wide > 0.75 && wide < 0.8)) ++drifting;
-        if (wide > 0.3 && wide < 0.7) ++heterozygous;
+        const bool usable = IsUsableLrr(lrr[g]);
+        const bool counts = (markers.snp[static_cast<std::size_t>(g)] != 0) & usable & (b >= 0.0f) &
+                            (b <= 1.0f);
+        counted += counts;
+        drifting += counts & (((wide > 0.2) & (wide < 0.25)) | ((wide > 0.75) & (wide < 0.8)));
+        heterozygous += counts & (wide > 0.3) & (wide < 0.7);
     }
     if (counted > 0) {
         f.bafDrift = static_cast<double>(drifting) / static_cast<double>(counted);

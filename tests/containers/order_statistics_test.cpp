@@ -349,5 +349,38 @@ TEST(MedianRules, MedianAveragesSinglePrecisionValuesInDouble) {
     EXPECT_EQ(Median(values), 1.0 + 1.5 * 0x1p-23);
 }
 
+// Median as std::nth_element and std::max_element find it, bit for bit, on short inputs (a
+// tile of the waviness figure) and long ones, with ties, negative values and zeros of both
+// signs in the middle.
+TEST(MedianRules, MedianIsTheSelectionsValueBitForBit) {
+    auto byNthElement = [](std::vector<float> v) {
+        const std::size_t n = v.size();
+        const auto middle = v.begin() + static_cast<std::ptrdiff_t>(n / 2);
+        std::nth_element(v.begin(), middle, v.end());
+        const double upper = *middle;
+        if (n % 2 == 1) return upper;
+        return (static_cast<double>(*std::max_element(v.begin(), middle)) + upper) / 2.0;
+    };
+    std::mt19937 rng(17);
+    std::normal_distribution<float> noise(0.0f, 0.3f);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::size_t n = trial < 2900 ? 1 + rng() % 400 : 16384 + rng() % 5000;
+        const int shape = trial % 4;
+        std::vector<float> values(n);
+        for (float& x : values) {
+            const float z = noise(rng);
+            x = shape == 0   ? z
+                : shape == 1 ? std::round(z * 20.0f) / 20.0f
+                : shape == 2 ? (rng() % 2 == 0 ? 0.0f : -0.0f) + (rng() % 3 == 0 ? z : 0.0f)
+                             : -std::fabs(z);
+        }
+        std::vector<float> copy = values;
+        const double got = Median(copy);
+        const double expected = byNthElement(values);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+            << "trial " << trial << ", " << n << " values";
+    }
+}
+
 }  // namespace
 }  // namespace arraycnv
