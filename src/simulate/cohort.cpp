@@ -7,6 +7,7 @@
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "simulate/sex_chromosome_cnvs.h"
+#include "simulate/x_loss.h"
 #include "formats/sample_sexes.h"
 #include "text_io/input_error.h"
 #include "text_io/write_failure.h"
@@ -37,6 +38,12 @@ Rng MosaicPlacementRng(const CohortSettings& settings, int k) {
 Rng MosaicSignalRng(const CohortSettings& settings, int k) {
     constexpr std::uint64_t kMosaicSignalStreams = std::uint64_t{1} << 44;
     return Rng::ForStream(settings.seed, kMosaicSignalStreams + static_cast<std::uint64_t>(k));
+}
+
+// Sample k's stream for the share of cells of its loss of X and that loss's signals.
+Rng XLossRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kXLossStreams = std::uint64_t{1} << 45;
+    return Rng::ForStream(settings.seed, kXLossStreams + static_cast<std::uint64_t>(k));
 }
 
 namespace {
@@ -243,6 +250,13 @@ std::vector<TruthCnv> CohortWriter::writeWithSexChromosomes(
     Rng sexRng = SexChromosomeRng(settings_, k);
     SimulateSexChromosomeSignals(reference, male, cnvs, settings_.signal, sexRng, buffers_.sexLrr,
                                  buffers_.sexBaf);
+    const std::vector<double>& xLoss = settings_.mosaicEvents.xLossFractions;
+    if (!male && !xLoss.empty() && k < settings_.samples - settings_.nullSamples) {
+        Rng xRng = XLossRng(settings_, k);
+        const double f = xLoss[static_cast<std::size_t>(xRng.below(xLoss.size()))];
+        ApplyXLoss(reference, cnvs, f, settings_.signal, xRng, buffers_.sexLrr, buffers_.sexBaf);
+        mosaicTruth_.push_back(XLossTruth(id, map_, reference.markers, f));
+    }
     std::vector<TruthCnv> sexTruth = TruthOfSexChromosomeCnvs(id, reference.markers, cnvs);
     const SexChromosomeSignals signals{reference.markers.name, buffers_.sexBaf, buffers_.sexLrr};
     WriteIntensityFile(path, id, map_, buffers_.baf, buffers_.lrr, &signals);
@@ -261,7 +275,8 @@ void WriteText(const std::string& path, const std::string& text, const char* wha
 CohortFiles CohortWriter::writeTables(const CohortPlan& plan) {
     WriteText(files_.sampleList, list_, "Sample list");
     WriteTruthFile(files_.truth, truth_);
-    if (settings_.mosaicEvents.events > 0) {
+    if (settings_.mosaicEvents.events > 0 ||
+        (settings_.sexChromosomes && !settings_.mosaicEvents.xLossFractions.empty())) {
         files_.mosaicTruth = (dir_ / "mosaic_truth.tsv").string();
         WriteMosaicTruth(files_.mosaicTruth, mosaicTruth_);
     }

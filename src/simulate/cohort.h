@@ -81,7 +81,9 @@ struct CohortFiles {
     std::string sampleList;  // "<path>\t<id>" per sample, absolute paths
     std::string truth;
     std::string sexes;        // "<id>\t<M or F>" per sample; written only with sexChromosomes
-    std::string mosaicTruth;  // the planted mosaic events; written only with mosaicEvents
+    // The planted mosaic events; written only with mosaicEvents.events, or its xLossFractions
+    // and sexChromosomes (a woman's X loss follows her autosomes' events).
+    std::string mosaicTruth;
     std::string commonCnvs;   // CommonCnvTable; written only with settings.commonCnvs
 };
 

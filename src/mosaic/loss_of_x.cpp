@@ -1,0 +1,98 @@
+#include "mosaic/loss_of_x.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mosaic/baf_model.h"
+
+namespace arraycnv {
+namespace {
+
+// Share of the X's first to last marker with a signal that the events cover.
+double CoveredShare(const MosaicMarkers& x, const float* lrr, const float* baf,
+                    const std::vector<MosaicEvent>& events) {
+    int first = -1, last = -1;
+    for (int i = 0; i < static_cast<int>(x.position.size()); ++i)
+        if (HasMosaicSignal(lrr[i], baf[i])) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    if (first < 0 || last == first) return 0.0;
+    double covered = 0.0;
+    for (const MosaicEvent& event : events) covered += event.end - event.start;
+    const auto span = static_cast<double>(x.position[static_cast<std::size_t>(last)] -
+                                          x.position[static_cast<std::size_t>(first)]);
+    return covered / span;
+}
+
+// Whether the X's markers outside the events (those with a signal) show a deviation of their
+// own of at least 0.4 of the events' least one, with a LOD of at least kOutsideLod: the
+// segmentation of a weak whole-X loss keeps the stretches where the noise happens to favour
+// it and leaves the rest.
+bool DeviatesOutside(const MosaicSample& autosomes, const MosaicLrrLevel& level,
+                     const MosaicMarkers& x, const std::vector<float>& lrr,
+                     const std::vector<float>& baf, const std::vector<MosaicEvent>& events,
+                     const MosaicCallSettings& settings) {
+    constexpr double kOutsideLod = 1.0;
+    std::vector<float> outside(baf);
+    double least = 0.5;
+    for (const MosaicEvent& event : events) {
+        least = std::min(least, event.bdev);
+        for (std::size_t i = 0; i < outside.size() && i < x.position.size(); ++i)
+            if (x.position[i] >= event.start && x.position[i] <= event.end)
+                outside[i] = std::nanf("");
+    }
+    const int n = static_cast<int>(x.position.size());
+    const MosaicEvent rest = FitMosaicStretch(autosomes.model, level, x, x.chromosomes.front(),
+                                              lrr.data(), outside.data(), 0, n - 1, settings);
+    return rest.markers > 0 && rest.lod >= kOutsideLod && rest.bdev >= 0.4 * least;
+}
+
+}  // namespace
+
+MosaicMarkers MakeXMosaicMarkers(const SexChromosomeMarkers& markers, const std::string& label,
+                                 GenomeBuild build) {
+    MosaicMarkers x;
+    int count = 0;
+    while (count < markers.size() && markers.chr[static_cast<std::size_t>(count)] == 'X') {
+        const std::size_t i = static_cast<std::size_t>(count);
+        x.position.push_back(markers.pos[i]);
+        const double p = markers.pfb[i];
+        x.frequency.push_back(p > 0.0 && p < 1.0 ? static_cast<float>(p) : -1.0f);
+        ++count;
+    }
+    if (count > 0) x.chromosomes.push_back({label, 0, count, CentromerePosition(build, label)});
+    return x;
+}
+
+double LossFractionOfDeviation(double bdev) {
+    return std::min(1.0, 4.0 * bdev / (1.0 + 2.0 * bdev));
+}
+
+std::vector<MosaicEvent> CallWomanXEvents(const MosaicSample& autosomes, const MosaicMarkers& x,
+                                          const std::vector<float>& lrr,
+                                          const std::vector<float>& baf,
+                                          const MosaicCallSettings& settings) {
+    const int n = static_cast<int>(x.position.size());
+    if (x.chromosomes.empty() || n < kFewestXMarkers || static_cast<int>(lrr.size()) < n ||
+        static_cast<int>(baf.size()) < n)
+        return {};
+    const MosaicLrrLevel level{MeasureMosaicLrr(lrr.data(), baf.data(), n).median,
+                               autosomes.lrr.sd};
+    std::vector<MosaicEvent> events = CallMosaicEventsAgainst(autosomes.model, level, x, lrr.data(),
+                                                              baf.data(), settings);
+    if (events.empty()) return events;
+    const double covered = CoveredShare(x, lrr.data(), baf.data(), events);
+    if (covered < kWholeXShare &&
+        (covered < kHalfX || !DeviatesOutside(autosomes, level, x, lrr, baf, events, settings)))
+        return events;
+    MosaicEvent whole = FitMosaicStretch(autosomes.model, level, x, x.chromosomes.front(),
+                                         lrr.data(), baf.data(), 0, n - 1, settings);
+    whole.arm = "whole";
+    whole.type = MosaicType::Loss;
+    whole.cellFraction = LossFractionOfDeviation(whole.bdev);
+    whole.lrrShift += level.median - autosomes.lrr.median;
+    return {whole};
+}
+
+}  // namespace arraycnv
