@@ -25,6 +25,22 @@ double CoveredShare(const MosaicMarkers& x, const float* lrr, const float* baf,
     return covered / span;
 }
 
+// An event in (nearly) every cell: a germline CNV or run of homozygosity, not the clone.
+bool IsInEveryCell(const MosaicEvent& event) {
+    return event.type == MosaicType::Roh || event.cellFraction >= kGermlineFraction;
+}
+
+// The BAF with the markers of events set to NaN, which the caller reads as no signal.
+std::vector<float> WithoutEvents(const MosaicMarkers& x, const std::vector<float>& baf,
+                                 const std::vector<MosaicEvent>& events) {
+    std::vector<float> outside(baf);
+    for (const MosaicEvent& event : events)
+        for (std::size_t i = 0; i < outside.size() && i < x.position.size(); ++i)
+            if (x.position[i] >= event.start && x.position[i] <= event.end)
+                outside[i] = std::nanf("");
+    return outside;
+}
+
 // Whether the X's markers outside the events (those with a signal) show a deviation of their
 // own of at least 0.4 of the events' least one, with a LOD of at least kOutsideLod: the
 // segmentation of a weak whole-X loss keeps the stretches where the noise happens to favour
@@ -34,14 +50,9 @@ bool DeviatesOutside(const MosaicSample& autosomes, const MosaicLrrLevel& level,
                      const std::vector<float>& baf, const std::vector<MosaicEvent>& events,
                      const MosaicCallSettings& settings) {
     constexpr double kOutsideLod = 1.0;
-    std::vector<float> outside(baf);
     double least = 0.5;
-    for (const MosaicEvent& event : events) {
-        least = std::min(least, event.bdev);
-        for (std::size_t i = 0; i < outside.size() && i < x.position.size(); ++i)
-            if (x.position[i] >= event.start && x.position[i] <= event.end)
-                outside[i] = std::nanf("");
-    }
+    for (const MosaicEvent& event : events) least = std::min(least, event.bdev);
+    const std::vector<float> outside = WithoutEvents(x, baf, events);
     const int n = static_cast<int>(x.position.size());
     const MosaicEvent rest = FitMosaicStretch(autosomes.model, level, x, x.chromosomes.front(),
                                               lrr.data(), outside.data(), 0, n - 1, settings);
@@ -81,18 +92,28 @@ std::vector<MosaicEvent> CallWomanXEvents(const MosaicSample& autosomes, const M
                                autosomes.lrr.sd};
     std::vector<MosaicEvent> events = CallMosaicEventsAgainst(autosomes.model, level, x, lrr.data(),
                                                               baf.data(), settings);
-    if (events.empty()) return events;
-    const double covered = CoveredShare(x, lrr.data(), baf.data(), events);
+    // Her germline CNVs on X stay events of their own, and out of the clone's fit.
+    std::vector<MosaicEvent> germline, clonal;
+    for (MosaicEvent& event : events) (IsInEveryCell(event) ? germline : clonal).push_back(event);
+    if (clonal.empty()) return germline;
+    const double covered = CoveredShare(x, lrr.data(), baf.data(), clonal);
+    std::vector<float> outsideGermline = WithoutEvents(x, baf, germline);
     if (covered < kWholeXShare &&
-        (covered < kHalfX || !DeviatesOutside(autosomes, level, x, lrr, baf, events, settings)))
-        return events;
+        (covered < kHalfX ||
+         !DeviatesOutside(autosomes, level, x, lrr, outsideGermline, clonal, settings))) {
+        germline.insert(germline.end(), clonal.begin(), clonal.end());
+        std::sort(germline.begin(), germline.end(),
+                  [](const MosaicEvent& a, const MosaicEvent& b) { return a.start < b.start; });
+        return germline;
+    }
     MosaicEvent whole = FitMosaicStretch(autosomes.model, level, x, x.chromosomes.front(),
-                                         lrr.data(), baf.data(), 0, n - 1, settings);
+                                         lrr.data(), outsideGermline.data(), 0, n - 1, settings);
     whole.arm = "whole";
     whole.type = MosaicType::Loss;
     whole.cellFraction = LossFractionOfDeviation(whole.bdev);
     whole.lrrShift += level.median - autosomes.lrr.median;
-    return {whole};
+    germline.insert(germline.begin(), whole);
+    return germline;
 }
 
 }  // namespace arraycnv

@@ -84,6 +84,16 @@ void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signal
         signals.id);
 }
 
+// Whether the sample's X is read for mosaic events as a woman's: given or inferred female, or
+// of unknown sex with a woman's share of heterozygous X markers, which a loss of X in a
+// quarter of her cells or more leaves her while its LRR reads as a man's.
+bool ReadsAsWoman(const std::optional<SampleSex>& sex) {
+    if (!sex) return false;
+    const char callingSex = sex->callingSex();
+    return callingSex == 'F' ||
+           (callingSex == 'U' && sex->figures && sex->figures->hetShare >= kFemaleHetShare);
+}
+
 // The sample's mosaic events (those of plan.chrid only when set) as table rows: the
 // autosomes', then in a run that calls X and Y a woman's X events or a man's loss of Y; each
 // but the loss of Y with its false-call rate where the reference is calibrated.
@@ -104,7 +114,7 @@ std::string MosaicRows(const SamplePlan& plan, const SampleSignals& signals,
                      events.end());
     }
     const char callingSex = sex ? sex->callingSex() : 'U';
-    if (plan.sexChromosomes && callingSex == 'F' && (chrid == 0 || chrid == kChromosomeX))
+    if (plan.sexChromosomes && ReadsAsWoman(sex) && (chrid == 0 || chrid == kChromosomeX))
         for (MosaicEvent& event :
              CallWomanXEvents(sample, mosaic.x, signals.x.lrr, signals.x.baf, mosaic.settings))
             events.push_back(std::move(event));
