@@ -40,8 +40,9 @@ protected:
             dir.path());
         EXPECT_EQ(simulated.status, 0) << simulated.err;
         const CommandResult called = RunCommand(
-            kBin + "/arraycnv --callcnv --filelist sim/samples.list --outfile calls.txt "
-                   "--reference ref --mosaic m.tsv",
+            kBin +
+                "/arraycnv --callcnv --filelist sim/samples.list --outfile calls.txt "
+                "--reference ref --mosaic m.tsv",
             dir.path());
         EXPECT_EQ(called.status, 0) << called.err;
         return ReadMosaicTable(dir.file("m.tsv"));
