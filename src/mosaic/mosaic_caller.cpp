@@ -357,8 +357,7 @@ bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSetting
 
 }  // namespace
 
-MosaicSample MeasureMosaicSample(const MosaicMarkers& markers, const float* lrr,
-                                 const float* baf) {
+MosaicSample MeasureMosaicSample(const MosaicMarkers& markers, const float* lrr, const float* baf) {
     const int total = static_cast<int>(markers.position.size());
     return {DeviationModel(MeasureBafNoise(lrr, baf, markers.frequency.data(), total)),
             MeasureMosaicLrr(lrr, baf, total)};

@@ -61,8 +61,7 @@ struct MosaicSample {
 };
 
 // MosaicSample of one sample's LRR and BAF genome-wide in the order of markers.
-MosaicSample MeasureMosaicSample(const MosaicMarkers& markers, const float* lrr,
-                                 const float* baf);
+MosaicSample MeasureMosaicSample(const MosaicMarkers& markers, const float* lrr, const float* baf);
 
 // The events of the chromosomes of markers (lrr and baf in their order), as CallMosaicEvents
 // finds them but against the given BAF noise model and LRR level: a chromosome outside the

@@ -81,9 +81,7 @@ struct CohortFiles {
     std::string sampleList;  // "<path>\t<id>" per sample, absolute paths
     std::string truth;
     std::string sexes;        // "<id>\t<M or F>" per sample; written only with sexChromosomes
-    // The planted mosaic events; written only with mosaicEvents.events, or its xLossFractions
-    // and sexChromosomes (a woman's X loss follows her autosomes' events).
-    std::string mosaicTruth;
+    std::string mosaicTruth;  // the planted mosaic events and X losses; written with either
     std::string commonCnvs;   // CommonCnvTable; written only with settings.commonCnvs
 };
 
@@ -91,7 +89,8 @@ struct CohortFiles {
 // "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv" (a sample's X
 // and Y CNVs follow its autosomes' in the truth), and with settings.commonCnvs
 // "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own), and with
-// mosaic events "mosaic_truth.tsv". Sample k draws
+// mosaic events or X losses (mosaicEvents.xLossFractions with sexChromosomes) "mosaic_truth.tsv",
+// a woman's X loss after her autosomes' events. Sample k draws
 // from its own random stream of the seed, so each sample is the same whatever the sample count.
 // progress(k, id) is called after sample k is written. With vcf, every sample is also added to it,
 // with its genotypes. Throws InputError when a file cannot be written or the CNVs do not fit.

@@ -145,14 +145,16 @@ void AddMosaicEvents(OptionTable& t, MosaicPlantingSettings& m) {
                     return DoubleValue("--mosaic-fractions", t, 0.001, 1.0);
                 });
             });
-    t.value("--mosaic-x-loss", "LIST",
-            "with a reference's X markers, each woman that carries CNVs also loses one X in a "
-            "share of her cells drawn from LIST",
-            [] { return std::string("none"); }, [&m](std::string_view text) {
-                m.xLossFractions = ListValue<double>("--mosaic-x-loss", text, [](std::string_view t) {
-                    return DoubleValue("--mosaic-x-loss", t, 0.001, 1.0);
-                });
+    t.value(
+        "--mosaic-x-loss", "LIST",
+        "with a reference's X markers, each woman that carries CNVs also loses one X in a "
+        "share of her cells drawn from LIST",
+        [] { return std::string("none"); },
+        [&m](std::string_view text) {
+            m.xLossFractions = ListValue<double>("--mosaic-x-loss", text, [](std::string_view t) {
+                return DoubleValue("--mosaic-x-loss", t, 0.001, 1.0);
             });
+        });
 }
 
 void AddFamilies(OptionTable& t, FamilySettings& f) {
