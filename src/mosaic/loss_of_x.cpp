@@ -8,9 +8,11 @@
 namespace arraycnv {
 namespace {
 
-// Share of the X's first to last marker with a signal that the events cover.
+// Share of the X's first to last marker with a signal, less the germline events, that the
+// events cover.
 double CoveredShare(const MosaicMarkers& x, const float* lrr, const float* baf,
-                    const std::vector<MosaicEvent>& events) {
+                    const std::vector<MosaicEvent>& events,
+                    const std::vector<MosaicEvent>& germline) {
     int first = -1, last = -1;
     for (int i = 0; i < static_cast<int>(x.position.size()); ++i)
         if (HasMosaicSignal(lrr[i], baf[i])) {
@@ -18,16 +20,19 @@ double CoveredShare(const MosaicMarkers& x, const float* lrr, const float* baf,
             last = i;
         }
     if (first < 0 || last == first) return 0.0;
-    double covered = 0.0;
+    double covered = 0.0, span = x.position[static_cast<std::size_t>(last)] -
+                                 x.position[static_cast<std::size_t>(first)];
     for (const MosaicEvent& event : events) covered += event.end - event.start;
-    const auto span = static_cast<double>(x.position[static_cast<std::size_t>(last)] -
-                                          x.position[static_cast<std::size_t>(first)]);
-    return covered / span;
+    for (const MosaicEvent& event : germline) span -= event.end - event.start;
+    return span > 0.0 ? covered / span : 0.0;
 }
 
-// An event in (nearly) every cell: a germline CNV or run of homozygosity, not the clone.
-bool IsInEveryCell(const MosaicEvent& event) {
-    return event.type == MosaicType::Roh || event.cellFraction >= kGermlineFraction;
+// An event in (nearly) every cell: a germline CNV or run of homozygosity, not the clone; or
+// beyond one copy changed (a homozygous deletion, whose BAF is noise), as the caller reads it.
+bool IsInEveryCell(const MosaicEvent& event, double compression) {
+    return event.type == MosaicType::Roh || event.cellFraction >= kGermlineFraction ||
+           event.lrrShift < 1.5 * LrrShiftOfEvent(MosaicType::Loss, 1.0, compression) ||
+           event.lrrShift > 1.5 * LrrShiftOfEvent(MosaicType::Gain, 1.0, compression);
 }
 
 // The BAF with the markers of events set to NaN, which the caller reads as no signal.
@@ -39,6 +44,15 @@ std::vector<float> WithoutEvents(const MosaicMarkers& x, const std::vector<float
             if (x.position[i] >= event.start && x.position[i] <= event.end)
                 outside[i] = std::nanf("");
     return outside;
+}
+
+// Markers of [0, n) with a mosaic signal.
+int SignalCount(const std::vector<float>& lrr, const std::vector<float>& baf, int n) {
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        count += HasMosaicSignal(lrr[static_cast<std::size_t>(i)],
+                                 baf[static_cast<std::size_t>(i)]);
+    return count;
 }
 
 // Whether the X's markers outside the events (those with a signal) show a deviation of their
@@ -88,15 +102,23 @@ std::vector<MosaicEvent> CallWomanXEvents(const MosaicSample& autosomes, const M
     if (x.chromosomes.empty() || n < kFewestXMarkers || static_cast<int>(lrr.size()) < n ||
         static_cast<int>(baf.size()) < n)
         return {};
-    const MosaicLrrLevel level{MeasureMosaicLrr(lrr.data(), baf.data(), n).median,
-                               autosomes.lrr.sd};
+    MosaicLrrLevel level = MeasureMosaicLrr(lrr.data(), baf.data(), n);
     std::vector<MosaicEvent> events = CallMosaicEventsAgainst(autosomes.model, level, x, lrr.data(),
                                                               baf.data(), settings);
+    // An event over much of the X moves its median: measured again without the events, and
+    // called again, while enough of the X is left.
+    const std::vector<float> outsideEvents = WithoutEvents(x, baf, events);
+    if (!events.empty() && SignalCount(lrr, outsideEvents, n) >= kFewestXMarkers) {
+        level = MeasureMosaicLrr(lrr.data(), outsideEvents.data(), n);
+        events = CallMosaicEventsAgainst(autosomes.model, level, x, lrr.data(), baf.data(),
+                                         settings);
+    }
     // Her germline CNVs on X stay events of their own, and out of the clone's fit.
     std::vector<MosaicEvent> germline, clonal;
-    for (MosaicEvent& event : events) (IsInEveryCell(event) ? germline : clonal).push_back(event);
+    for (MosaicEvent& event : events)
+        (IsInEveryCell(event, settings.lrrCompression) ? germline : clonal).push_back(event);
     if (clonal.empty()) return germline;
-    const double covered = CoveredShare(x, lrr.data(), baf.data(), clonal);
+    const double covered = CoveredShare(x, lrr.data(), baf.data(), clonal, germline);
     std::vector<float> outsideGermline = WithoutEvents(x, baf, germline);
     if (covered < kWholeXShare &&
         (covered < kHalfX ||

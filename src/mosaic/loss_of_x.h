@@ -19,16 +19,19 @@ MosaicMarkers MakeXMosaicMarkers(const SexChromosomeMarkers& markers, const std:
 
 // Mosaic events on a woman's X from its markers' LRR and BAF (by the index of x's markers;
 // NaN or the store's missing value where none), read as an autosome is but against the BAF
-// noise of her autosomes (autosomes) and her X's own LRR level: an array's X level in women is
-// where its clusters put it, not that of the autosomes. Events in (nearly) every cell (roh, or
-// f >= kGermlineFraction: her germline CNVs) are reported as they are and left out of what
-// follows. When the other events cover at least
-// kWholeXShare of the X (first to last marker with a signal), or at least kHalfX of it and the
-// markers outside them deviate too (a LOD of 1, at least 0.4 of the events' least deviation),
-// they are one event instead:
-// the whole X (but the germline events) fitted at once, arm "whole", type loss, its cell fraction
-// the loss's for its BAF deviation (a whole X shows no LRR shift against its own level), its
-// lrrShift against the autosomes' level. Nothing with fewer than kFewestXMarkers X markers.
+// noise of her autosomes (autosomes) and her X's own LRR level and spread: an array's X level
+// in women is where its clusters put it, not that of the autosomes, and its LRR may spread
+// twice as wide. The level is measured again without the events found, and the X called
+// again, when kFewestXMarkers markers with a signal are left outside them: an event over much
+// of the X moves its median. Events in (nearly) every cell (roh, f >= kGermlineFraction, or
+// beyond one copy changed: her germline CNVs) are reported as they are and left out of what
+// follows. When the other events cover at least kWholeXShare of the X (first to last marker
+// with a signal, less the germline events), or at least kHalfX of it and the markers outside
+// them deviate too (a LOD of 1, at least 0.4 of the events' least deviation), they are one
+// event instead: the whole X (but the germline events) fitted at once, arm "whole", type
+// loss, its cell fraction the loss's for its BAF deviation (a whole X shows no LRR shift
+// against its own level), its lrrShift against the autosomes' level. Nothing with fewer than
+// kFewestXMarkers X markers.
 std::vector<MosaicEvent> CallWomanXEvents(const MosaicSample& autosomes, const MosaicMarkers& x,
                                           const std::vector<float>& lrr,
                                           const std::vector<float>& baf,

@@ -72,8 +72,9 @@ TEST_F(MosaicXRun, AWomansXLossIsOneWholeXLossAndAManHasNoXEvent) {
     EXPECT_EQ(rows.size(), truth.size());  // no row for the men
 }
 
-// A woman's germline CNVs on X are events of their own, in every cell, beside her clone's
-// loss, which is still the whole X.
+// A woman's germline CNVs on X (20-30 Mb here: a one-copy deletion, a duplication and a
+// homozygous deletion) are events of their own beside her clone's loss, which is still the
+// whole X.
 TEST_F(MosaicXRun, GermlineCnvsOnXStayApartFromTheWholeXLoss) {
     const std::vector<MosaicTableRow> rows = SimulateAndCall(
         "--samples 2 --null-samples 0 --cnvs 2 --sex-chromosome-cnvs 3 --min-length 400 "
@@ -82,7 +83,9 @@ TEST_F(MosaicXRun, GermlineCnvsOnXStayApartFromTheWholeXLoss) {
     for (const MosaicTableRow& row : rows) {
         EXPECT_EQ(row.sample, "sim01");
         if (row.event.arm != "whole") {
-            EXPECT_GE(row.event.cellFraction, 0.8);
+            // In every cell, or beyond one copy lost (a homozygous deletion's BAF is noise).
+            EXPECT_TRUE(row.event.cellFraction >= 0.8 || row.event.lrrShift < -1.0)
+                << row.event.start << " " << row.event.cellFraction;
             continue;
         }
         ++whole;
