@@ -56,8 +56,8 @@ bool HasCarriersForInflation(const CarrierCounts& c, int minCount);
 // The median, over a set of tests, of the 1-degree chi-square quantile of their mid-p-values
 // under the null: the median of the mixture of each test's exact null (FisherMidPNull of its
 // margins, each test weighing alike). A discrete test's null mid-p-values are uniform on
-// average but not at their median, the less so the fewer its carriers, so that this differs
-// from kChiSquareMedian. kChiSquareMedian for no test.
+// average, but their median departs from 1/2, the farther the fewer its carriers, so that this
+// differs from kChiSquareMedian. kChiSquareMedian for no test.
 double ExactNullMedianChiSquare(const std::vector<CarrierCounts>& tests);
 
 // Genomic inflation of p-values (give mid-p-values of exact tests): the median of their
