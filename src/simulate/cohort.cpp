@@ -49,13 +49,12 @@ Rng XLossRng(const CohortSettings& settings, int k) {
 namespace {
 
 // Sample k's CNVs: its own (when it carries CNVs), apart from the common CNVs' places, and
-// the common CNVs it carries (also returned in carried), sorted by place. Without common CNVs
-// its own are what PlantCnvs draws, as before there were any.
+// the common CNVs it carries (carried, from CommonCnvCarriers), sorted by place. Without
+// common CNVs its own are what PlantCnvs draws, as before there were any.
 std::vector<PlantedCnv> PlantSampleCnvs(const std::vector<int>& starts,
                                         const CohortSettings& settings,
-                                        const std::vector<CommonCnv>& common, int k,
-                                        bool carriesOwn, Rng& rng,
-                                        std::vector<PlantedCnv>& carried) {
+                                        const std::vector<CommonCnv>& common, bool carriesOwn,
+                                        const std::vector<PlantedCnv>& carried, Rng& rng) {
     std::vector<PlantedCnv> cnvs;
     if (carriesOwn && common.empty()) return PlantCnvs(starts, settings.planting, rng);
     if (common.empty()) return cnvs;
@@ -64,7 +63,6 @@ std::vector<PlantedCnv> PlantSampleCnvs(const std::vector<int>& starts,
     if (carriesOwn)
         cnvs = PlantCnvsAvoiding(starts, settings.planting, settings.planting.cnvs,
                                  TwoCopyCnvNumbers(settings.planting), places, rng);
-    carried = CarriedCommonCnvs(common, settings.seed, k);
     cnvs.insert(cnvs.end(), carried.begin(), carried.end());
     SortByPlace(cnvs);
     return cnvs;
@@ -142,8 +140,8 @@ void PlanSample(const MarkerMap& map, const std::vector<int>& starts,
     const auto at = static_cast<std::size_t>(k);
     plan.rngs.push_back(Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k)));
     const bool carrier = k < settings.samples - settings.nullSamples;
-    plan.cnvs[at] = PlantSampleCnvs(starts, settings, plan.common, k, carrier, plan.rngs.back(),
-                                    plan.carriedCommon[at]);
+    plan.cnvs[at] = PlantSampleCnvs(starts, settings, plan.common, carrier, plan.carriedCommon[at],
+                                    plan.rngs.back());
     if (!carrier) return;
     if (settings.mosaicEvents.events > 0) {
         Rng placement = MosaicPlacementRng(settings, k);
@@ -163,11 +161,11 @@ CohortPlan PlanCohort(const MarkerMap& map, const std::vector<int>& starts,
     CohortPlan plan;
     const auto samples = static_cast<std::size_t>(settings.samples);
     plan.cnvs.resize(samples);
-    plan.carriedCommon.resize(samples);
     plan.onXY.resize(samples);
     plan.mosaicEvents.resize(samples);
     if (settings.commonCnvs > 0)
         plan.common = DrawCommonCnvs(starts, settings.planting, settings.commonCnvs, settings.seed);
+    plan.carriedCommon = CommonCnvCarriers(plan.common, settings.seed, settings.samples);
     for (int k = 0; k < settings.samples; ++k) PlanSample(map, starts, settings, k, plan);
     return plan;
 }

@@ -47,9 +47,9 @@ struct CohortSettings {
     // Mosaic events in each sample that carries CNVs, placed and drawn from streams of their
     // own, so that without them (events 0) every file is the same as before.
     MosaicPlantingSettings mosaicEvents;
-    // CNVs of the population (DrawCommonCnvs) that every sample, null samples too, carries
-    // by their allele frequencies (CarriedCommonCnvs); the samples' own CNVs avoid them.
-    // None: the cohort is the same as before the option.
+    // CNVs of the population (DrawCommonCnvs), each carried by exactly its share of the
+    // cohort's alleles, null samples' too (CommonCnvCarriers); the samples' own CNVs avoid
+    // them. None: the cohort is the same as before the option.
     int commonCnvs = 0;
 };
 
@@ -91,7 +91,8 @@ struct CohortFiles {
 // "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own), and with
 // mosaic events or X losses (mosaicEvents.xLossFractions with sexChromosomes) "mosaic_truth.tsv",
 // a woman's X loss after her autosomes' events. Sample k draws
-// from its own random stream of the seed, so each sample is the same whatever the sample count.
+// from its own random stream of the seed, so each sample is the same whatever the sample count
+// but for the common CNVs it carries, which are spread over the whole cohort.
 // progress(k, id) is called after sample k is written. With vcf, every sample is also added to it,
 // with its genotypes. Throws InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,

@@ -105,8 +105,8 @@ void AddSamplesAndCnvs(OptionTable& t, SimulateOptions& o) {
     t.flag("--cn4", "also plant copy number 4 (besides 0, 1 and 3)",
            [&c] { c.planting.copyNumber4 = true; });
     t.value("--common-cnvs", "K",
-            "K CNVs of the population that every sample carries by its allele frequency (1-30%, "
-            "drawn; OUT/common_cnvs.tsv)",
+            "K CNVs of the population, each carried by exactly its frequency's share of the "
+            "cohort's alleles (1-30%, drawn; OUT/common_cnvs.tsv)",
             ShowInt(c.commonCnvs), IntInto(c.commonCnvs, "--common-cnvs", 0, 100000));
     t.value("--male-share", "F",
             "share of male samples, spread evenly (their X and Y, and sexes.tsv, when the "
