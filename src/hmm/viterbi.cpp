@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "containers/first_seen_numbers.h"
+#include "hmm/viterbi_forward.h"
 
 namespace arraycnv {
 namespace {
@@ -16,9 +17,6 @@ constexpr double kShortScale = 1e5;
 constexpr double kLongScale = 1e8;
 // A row's chance of leaving its state never exceeds this.
 constexpr double kMostLeaving = 0.999;
-
-// Markers ahead of the one in hand whose transition matrix is fetched into cache.
-constexpr std::size_t kPrefetchAhead = 12;
 
 constexpr double kInitial[kStates] = {1e-5, 1e-4, 0.998, 1e-3, 1e-4, 1e-5};
 // Around one copy: no copy and the gains of one copy (two copies, of one allele when a lone
@@ -152,36 +150,7 @@ void ViterbiPath(const StateValues* emissions, int first, std::size_t n,
     double score[kStates];
     const double* logInitial = transitions.logInitial();
     for (int s = 0; s < kStates; ++s) score[s] = logInitial[s] + emissions[0][s];
-    for (std::size_t i = 1; i < n; ++i) {
-        // The matrices of a run's many distances do not stay in cache, and which one a marker
-        // takes cannot be guessed by the hardware: fetch a later marker's ahead of time.
-        if (i + kPrefetchAhead < n)
-            transitions.prefetch(first + static_cast<int>(i + kPrefetchAhead));
-        const double* logP = transitions.into(first + static_cast<int>(i));
-        // Each state's best predecessor, the states tried in index order and replaced only by
-        // a strictly better one; all states' searches side by side, row by row of logP.
-        double best[kStates];
-        int bestFrom[kStates];
-        for (int to = 0; to < kStates; ++to) {
-            best[to] = score[0] + logP[to];
-            bestFrom[to] = 0;
-        }
-        // Unrolled, so that the searches live in registers.
-#pragma GCC unroll 6
-        for (int s = 1; s < kStates; ++s) {
-#pragma GCC unroll 6
-            for (int to = 0; to < kStates; ++to) {
-                const double v = score[s] + logP[s * kStates + to];
-                const bool better = v > best[to];
-                best[to] = better ? v : best[to];
-                bestFrom[to] = better ? s : bestFrom[to];
-            }
-        }
-        for (int to = 0; to < kStates; ++to) {
-            score[to] = best[to] + emissions[i][to];
-            from[i * kStates + to] = static_cast<std::uint8_t>(bestFrom[to]);
-        }
-    }
+    ViterbiForward(emissions, first, n, transitions, from.data(), score);
     int state = 0;
     for (int s = 1; s < kStates; ++s)
         if (score[s] > score[state]) state = s;
