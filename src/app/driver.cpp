@@ -187,8 +187,8 @@ RunSources SourcesOfRun(const std::string& mapPath, const std::string& configDir
     // The same files read by another naming rule are another reference: its image has a key
     // and a file of its own.
     run.key = extras.useCache ? ReferenceKey(s) : std::nullopt;
-    // The image keeps the likelihood caller's tables, which a build of another model would
-    // work out otherwise.
+    // The image keeps the likelihood caller's tables: its key names the model they were
+    // worked out by, so that a build of another model makes an image of its own tables.
     if (run.key) {
         char model[64];
         std::snprintf(model, sizeof model, "likelihood model %016llx\n",

@@ -64,6 +64,8 @@ public:
     // log P(to | from), row-major, from marker g - 1 to marker g of the same chromosome.
     const double* into(int g) const { return matrices_[matrixOf_[g]].data(); }
 
+    // The matrices (at least one), and each marker's index among them (0 at a chromosome's
+    // first marker), for keeping the table.
     const Vector<Matrix>& matrices() const { return matrices_; }
     const Vector<int>& matrixOf() const { return matrixOf_; }
 
