@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "hmm/likelihood_setup.h"
+#include "mosaic/loss_of_x.h"
 
 namespace arraycnv {
 
@@ -44,6 +45,8 @@ void PlanParts::findMosaics(const Intensity& store, const Vector<double>& freque
                             const std::string& mapPath, GenomeBuild build) {
     mosaic = std::make_unique<MosaicPlan>();
     mosaic->markers = MakeMosaicMarkers(store, frequency, build);
+    if (sexChromosomes && sexCheck && sexCheck->hasX)
+        mosaic->x = MakeXMosaicMarkers(sexCheck->all, sexChromosomes->xLabel, build);
     const std::string calibration = MosaicCalibrationPath(mapPath);
     if (!std::filesystem::exists(calibration)) return;
     ContentDigest digest;
