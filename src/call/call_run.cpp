@@ -210,6 +210,8 @@ std::unique_ptr<SampleInput> OpenInput(const CallSettings& s, std::unique_ptr<Sa
     reading.match = s.match == "position" ? MarkerMatch::kPosition : MarkerMatch::kName;
     // Decompressing a pass is most of its time; a few threads of htslib's take that part.
     reading.decompressionThreads = s.threads > 1 ? std::min(s.threads - 1, 4) : 0;
+    // The mosaic caller reads the phase of phased genotypes; nothing else needs GT.
+    reading.readPhase = s.mosaic;
     if (!s.sampleSubset.empty()) reading.sampleSubset = ReadSampleSubset(s.sampleSubset);
     return std::make_unique<VcfSampleInput>(s.vcfPath, plan, reading, s.batchSamples, log);
 }

@@ -79,6 +79,7 @@ bool VcfSampleInput::next(std::vector<InputSample>& batch) {
         sample.signals.lrr = std::move(read.lrr);
         sample.signals.baf = std::move(read.baf);
         sample.signals.x = std::move(read.extra);
+        sample.signals.phase = std::move(read.phase);
         batch.push_back(std::move(sample));
     }
     next_ += count;

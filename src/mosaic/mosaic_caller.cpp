@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "mosaic/baf_model.h"
+#include "mosaic/phased_events.h"
 
 namespace arraycnv {
 namespace {
@@ -155,6 +157,26 @@ struct SampleContext {
     double compression;
 };
 
+// The LRR shift over genome-wide markers [first, last] and, with the event's bdev and
+// hetMarkers, its type and cell fraction.
+void FitTypeAndFraction(const SampleContext& s, int first, int last, MosaicEvent& event) {
+    double lrrSum = 0.0;
+    int lrrCount = 0;
+    for (int g = first; g <= last; ++g)
+        if (HasMosaicSignal(s.lrr[g], s.baf[g])) {
+            lrrSum += std::clamp(s.lrr[g], -kLrrClip, kLrrClip);
+            ++lrrCount;
+        }
+    event.lrrShift = lrrCount > 0 ? lrrSum / lrrCount - s.sample.median : 0.0;
+    const double sdBdev = std::max(
+        0.002, s.model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
+    const double sdLrr = std::sqrt(s.sample.sd * s.sample.sd / std::max(lrrCount, 1) +
+                                   kLrrShiftFloor * kLrrShiftFloor);
+    const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, s.compression);
+    event.type = fit.type;
+    event.cellFraction = fit.cellFraction;
+}
+
 // The event of a run, before the settings' filters.
 MosaicEvent FitEvent(const SampleContext& s, const MosaicChromosome& chr, const BafSequence& seq,
                      const DeviationRun& run) {
@@ -179,21 +201,7 @@ MosaicEvent FitEvent(const SampleContext& s, const MosaicChromosome& chr, const 
         if (s.model.heterozygousProbability(seq.x[static_cast<std::size_t>(t)],
                                             seq.h[static_cast<std::size_t>(t)], countedAt) > 0.5)
             ++event.hetMarkers;
-    double lrrSum = 0.0;
-    int lrrCount = 0;
-    for (int g = first; g <= last; ++g)
-        if (HasMosaicSignal(s.lrr[g], s.baf[g])) {
-            lrrSum += std::clamp(s.lrr[g], -kLrrClip, kLrrClip);
-            ++lrrCount;
-        }
-    event.lrrShift = lrrCount > 0 ? lrrSum / lrrCount - s.sample.median : 0.0;
-    const double sdBdev = std::max(
-        0.002, s.model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
-    const double sdLrr = std::sqrt(s.sample.sd * s.sample.sd / std::max(lrrCount, 1) +
-                                   kLrrShiftFloor * kLrrShiftFloor);
-    const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, s.compression);
-    event.type = fit.type;
-    event.cellFraction = fit.cellFraction;
+    FitTypeAndFraction(s, first, last, event);
     return event;
 }
 
@@ -356,31 +364,76 @@ bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSetting
     return coveredLength >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
 }
 
+// The events of chr in the folded deviation that pass settings, appended to events.
+void CallFoldedEvents(const SampleContext& context, const MosaicChromosome& chr,
+                      const MosaicCallSettings& settings, BafSequence& seq,
+                      std::vector<std::uint8_t>& backtrack, std::vector<MosaicEvent>& events) {
+    FillSequence(context.markers, chr, context.lrr, context.baf, seq);
+    const SegmentationPenalties& penalties = settings.penalties;
+    const std::vector<DeviationRun> runs = SegmentArms(context.markers, context.model, seq,
+                                                       penalties, backtrack);
+    const std::vector<DeviationRun> refined = RefineRuns(
+        context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);
+    std::vector<DeviationRun> kept;
+    std::vector<MosaicEvent> fitted = FitJoinedEvents(context, chr, seq, refined, settings, kept);
+    GrowEvents(context, chr, seq, kept, fitted);
+    for (MosaicEvent& event : fitted)
+        if (Passes(event, CoveredLength(context.markers, chr, event), settings))
+            events.push_back(std::move(event));
+}
+
+// The events of chr in the phased deviation that pass settings and overlap none of the
+// folded deviation's (events from index `from` on), placed among those by start. Above a
+// few percent of cells the folded deviation finds an event as well, and from its own BAF
+// whatever the genotype calls say (a high cell fraction turns heterozygous calls homozygous).
+void AddPhasedEvents(const SampleContext& context, const MosaicChromosome& chr,
+                     const PhasedDeviationModel& model, const std::int8_t* phase,
+                     const MosaicCallSettings& settings, std::size_t from, PhasedSequence& seq,
+                     std::vector<std::uint8_t>& backtrack, std::vector<MosaicEvent>& events) {
+    FillPhasedSequence(chr, context.lrr, context.baf, phase, seq);
+    const auto folded = static_cast<std::ptrdiff_t>(from);
+    for (PhasedCandidate& candidate :
+         FindPhasedEvents(context.markers, chr, model, seq, settings.phasedPenalties, backtrack)) {
+        MosaicEvent& event = candidate.event;
+        FitTypeAndFraction(context, candidate.first, candidate.last, event);
+        if (!Passes(event, CoveredLength(context.markers, chr, event), settings)) continue;
+        const auto overlaps = [&](const MosaicEvent& e) {
+            return e.start <= event.end && event.start <= e.end;
+        };
+        if (std::any_of(events.begin() + folded, events.end(), overlaps)) continue;
+        const auto at = std::find_if(events.begin() + folded, events.end(),
+                                     [&](const MosaicEvent& e) { return e.start > event.start; });
+        events.insert(at, std::move(event));
+    }
+}
+
 }  // namespace
 
 std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
                                           const float* baf, const MosaicCallSettings& settings) {
+    return CallMosaicEvents(markers, lrr, baf, nullptr, settings);
+}
+
+std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
+                                          const float* baf, const std::int8_t* phase,
+                                          const MosaicCallSettings& settings) {
     const int total = static_cast<int>(markers.position.size());
     const DeviationModel model(MeasureBafNoise(lrr, baf, markers.frequency.data(), total));
     const SampleContext context{
         markers, lrr, baf, model, MeasureSampleLrr(lrr, baf, total), settings.lrrCompression};
+    std::optional<PhasedDeviationModel> phased;
+    if (phase != nullptr && std::any_of(phase, phase + total, [](std::int8_t p) { return p != 0; }))
+        phased.emplace(model.noise());
     std::vector<MosaicEvent> events;
     BafSequence seq;
+    PhasedSequence phasedSeq;
     std::vector<std::uint8_t> backtrack;
     for (const MosaicChromosome& chr : markers.chromosomes) {
-        FillSequence(markers, chr, lrr, baf, seq);
-        const std::vector<DeviationRun> runs = SegmentArms(markers, model, seq, settings.penalties,
-                                                           backtrack);
-        const SegmentationPenalties& penalties = settings.penalties;
-        const std::vector<DeviationRun> refined = RefineRuns(
-            context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);
-        std::vector<DeviationRun> kept;
-        std::vector<MosaicEvent> fitted = FitJoinedEvents(context, chr, seq, refined, settings,
-                                                          kept);
-        GrowEvents(context, chr, seq, kept, fitted);
-        for (MosaicEvent& event : fitted)
-            if (Passes(event, CoveredLength(markers, chr, event), settings))
-                events.push_back(std::move(event));
+        const std::size_t before = events.size();
+        CallFoldedEvents(context, chr, settings, seq, backtrack, events);
+        if (phased)
+            AddPhasedEvents(context, chr, *phased, phase, settings, before, phasedSeq, backtrack,
+                            events);
     }
     return events;
 }

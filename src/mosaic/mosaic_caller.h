@@ -1,18 +1,21 @@
 #ifndef ARRAYCNV_MOSAIC_MOSAIC_CALLER_H
 #define ARRAYCNV_MOSAIC_MOSAIC_CALLER_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "mosaic/deviation_segmentation.h"
 #include "mosaic/event_type.h"
 #include "mosaic/mosaic_markers.h"
+#include "mosaic/phased_segmentation.h"
 
 namespace arraycnv {
 
 // The mosaic caller's thresholds.
 struct MosaicCallSettings {
     SegmentationPenalties penalties;
+    PhasedPenalties phasedPenalties;  // of the phased deviation, where the sample has phase
     double minLod = 8.0;        // log10 likelihood ratio of the event's BAF deviation against none
     int minHetMarkers = 10;     // heterozygous markers inside the event
     int minLengthBp = 1000000;  // first to last marker, gaps of over 1 Mb between markers left out
@@ -48,6 +51,15 @@ struct MosaicEvent {
 // shift fitted to a type and cell fraction, and those passing settings returned in map order.
 std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
                                           const float* baf, const MosaicCallSettings& settings);
+
+// The same, and where phase (per genome-wide marker: +1 for a heterozygous genotype phased
+// 0|1, -1 for 1|0, 0 for any other; null: none) gives any marker a phase, also the events of
+// the signed deviation (BAF - 1/2) x phase of the phased markers, segmented per chromosome,
+// that overlap none of the folded deviation's. Without any phase the events are exactly
+// those of the call above.
+std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
+                                          const float* baf, const std::int8_t* phase,
+                                          const MosaicCallSettings& settings);
 
 }  // namespace arraycnv
 

@@ -93,7 +93,9 @@ std::string MosaicRows(const SamplePlan& plan, const SampleSignals& signals,
     const int chrid = plan.chrid;
     std::vector<MosaicEvent> events;
     if (!IsSexChromosome(chrid))
-        events = CallMosaicEvents(mosaic.markers, rawLRR.data(), rawBAF.data(), mosaic.settings);
+        events = CallMosaicEvents(mosaic.markers, rawLRR.data(), rawBAF.data(),
+                                  signals.phase.empty() ? nullptr : signals.phase.data(),
+                                  mosaic.settings);
     if (mosaic.calibration) {
         const long markers = static_cast<long>(mosaic.markers.position.size());
         for (MosaicEvent& event : events)

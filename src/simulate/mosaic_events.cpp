@@ -120,13 +120,18 @@ std::vector<PlantedMosaic> PlantMosaicEvents(const MarkerMap& map,
 
 void ApplyMosaicEvents(const MarkerMap& map, const HaplotypeMosaic& mosaic,
                        const std::vector<PlantedMosaic>& events, const SampleSettings& settings,
-                       Rng& rng, std::vector<float>& lrr, std::vector<float>& baf) {
+                       Rng& rng, std::vector<float>& lrr, std::vector<float>& baf,
+                       std::vector<MosaicEventAlleles>* alleles) {
     const std::vector<int> starts = ChromosomeStarts(map);
     const SignalModel& model = settings.model;
     std::vector<std::uint8_t> changed, other;
+    if (alleles) alleles->clear();
     for (const PlantedMosaic& event : events) {
         mosaic.DrawHaplotypeInto(rng, event.chr, changed);
         mosaic.DrawHaplotypeInto(rng, event.chr, other);
+        if (alleles)
+            alleles->push_back({{changed.begin() + event.first, changed.begin() + event.last + 1},
+                                {other.begin() + event.first, other.begin() + event.last + 1}});
         for (int i = event.first; i <= event.last; ++i) {
             const std::size_t g = static_cast<std::size_t>(starts[event.chr] + i);
             if (std::isnan(lrr[g])) continue;

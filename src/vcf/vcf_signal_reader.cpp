@@ -15,6 +15,7 @@
 #include "text_io/input_error.h"
 #include "vcf/format_fields.h"
 #include "vcf/hts_handles.h"
+#include "vcf/phase_field.h"
 #include "vcf/vcf_open.h"
 
 namespace arraycnv {
@@ -166,6 +167,7 @@ void VcfSignalReader::readBatch(int first, int count, std::vector<VcfSampleSigna
         sample.baf.set(kMissingBaf);
         sample.extra.lrr.assign(extras, kNoValue);
         sample.extra.baf.assign(extras, kNoValue);
+        if (settings_.readPhase) sample.phase.assign(static_cast<std::size_t>(total), 0);
     }
     if (!matched_) {
         targets_.clear();
@@ -175,6 +177,7 @@ void VcfSignalReader::readBatch(int first, int count, std::vector<VcfSampleSigna
         pass.extraSeen.assign(extras, 0);
     }
     FloatField lrr(settings_.lrrTag.c_str(), count), baf(settings_.bafTag.c_str(), count);
+    PhaseField gt(count);
     int status;
     while ((status = bcf_read(pass.vcf.file.get(), pass.vcf.header.get(), pass.record.get())) ==
            0) {
@@ -191,6 +194,12 @@ void VcfSignalReader::readBatch(int first, int count, std::vector<VcfSampleSigna
                                  (field == &lrr ? settings_.lrrTag : settings_.bafTag) +
                                  " is unreadable");
         StoreRecord(pass.target, lrr.values(), baf.values(), signals);
+        if (settings_.readPhase && pass.target.marker >= 0) {
+            gt.read(pass.vcf.header.get(), r, baf.values());
+            for (int i = 0; i < count; ++i)
+                signals[static_cast<std::size_t>(i)].phase[static_cast<std::size_t>(
+                    pass.target.marker)] = gt.phase()[i];
+        }
     }
     if (status < -1)
         throw InputError(what + ": read error after " + std::to_string(pass.number) + " records");

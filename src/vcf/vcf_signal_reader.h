@@ -2,6 +2,7 @@
 #define ARRAYCNV_VCF_VCF_SIGNAL_READER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct VcfReadSettings {
     // in the file's order.
     std::vector<std::string> sampleSubset;
     int decompressionThreads = 0;  // extra htslib threads decompressing a bgzipped file
+    // Also FORMAT/GT, for the phase of each sample's heterozygous phased genotypes
+    // (PhaseField); without it GT is not decoded.
+    bool readPhase = false;
 };
 
 // How the file's records met the reference, known once a first batch was read.
@@ -45,6 +49,9 @@ struct VcfSampleSignals {
     Vector<float> lrr;
     Vector<float> baf;
     ExtraSignals extra;
+    // With VcfReadSettings::readPhase, per genome-wide marker the phase PhaseField reads (0
+    // where no record gives one); else empty.
+    std::vector<std::int8_t> phase;
 };
 
 // Reads FORMAT/LRR and FORMAT/BAF of a multi-sample VCF or BCF (plain or bgzipped), for a
