@@ -358,8 +358,9 @@ int CoveredLength(const MosaicMarkers& markers, const MosaicChromosome& chr,
     return covered;
 }
 
-bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSettings& settings) {
-    if (event.lod < settings.minLod || event.hetMarkers < settings.minHetMarkers) return false;
+bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSettings& settings,
+            double minLod) {
+    if (event.lod < minLod || event.hetMarkers < settings.minHetMarkers) return false;
     const bool germline = IsGermlineLike(event, settings.lrrCompression);
     return coveredLength >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
 }
@@ -378,7 +379,7 @@ void CallFoldedEvents(const SampleContext& context, const MosaicChromosome& chr,
     std::vector<MosaicEvent> fitted = FitJoinedEvents(context, chr, seq, refined, settings, kept);
     GrowEvents(context, chr, seq, kept, fitted);
     for (MosaicEvent& event : fitted)
-        if (Passes(event, CoveredLength(context.markers, chr, event), settings))
+        if (Passes(event, CoveredLength(context.markers, chr, event), settings, settings.minLod))
             events.push_back(std::move(event));
 }
 
@@ -396,7 +397,9 @@ void AddPhasedEvents(const SampleContext& context, const MosaicChromosome& chr,
          FindPhasedEvents(context.markers, chr, model, seq, settings.phasedPenalties, backtrack)) {
         MosaicEvent& event = candidate.event;
         FitTypeAndFraction(context, candidate.first, candidate.last, event);
-        if (!Passes(event, CoveredLength(context.markers, chr, event), settings)) continue;
+        if (!Passes(event, CoveredLength(context.markers, chr, event), settings,
+                    settings.minPhasedLod))
+            continue;
         const auto overlaps = [&](const MosaicEvent& e) {
             return e.start <= event.end && event.start <= e.end;
         };

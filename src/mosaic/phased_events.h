@@ -24,7 +24,8 @@ void FillPhasedSequence(const MosaicChromosome& chr, const float* lrr, const flo
 
 // An event found in the phased deviation, before its type and the settings' filters: chr,
 // arm, start, end, markers, hetMarkers (its phased heterozygous markers), bdev and lod are
-// set; first and last are its genome-wide first and last markers.
+// set (lod net of the flip penalty of each change of haplotype inside); first and last are
+// its genome-wide first and last markers.
 struct PhasedCandidate {
     MosaicEvent event;
     int first = 0;

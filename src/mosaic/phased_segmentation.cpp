@@ -50,10 +50,10 @@ void Step(const Scores& scores, const double* emission, const PhasedPenalties& p
     int best[2], second[2];
     BestOfHaplotype(scores, 1, best[0], second[0]);
     BestOfHaplotype(scores, 1 + kPhasedDeviationCount, best[1], second[1]);
-    const int bestEvent =
-        scores[static_cast<std::size_t>(best[0])] >= scores[static_cast<std::size_t>(best[1])]
-            ? best[0]
-            : best[1];
+    const int bestEvent = scores[static_cast<std::size_t>(best[0])] >=
+                                  scores[static_cast<std::size_t>(best[1])]
+                              ? best[0]
+                              : best[1];
     // Leaving an event costs nothing: its entry paid for it.
     next[0] = scores[0];
     from[0] = 0;

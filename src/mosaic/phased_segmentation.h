@@ -14,8 +14,8 @@ namespace arraycnv {
 // either haplotype: finer and lower than the folded states, since the signed deviation of
 // phased markers keeps its mean down to a percent of cells, where folding buries it in noise.
 inline constexpr std::array<double, 20> kPhasedDeviations = {
-    0.005, 0.0075, 0.01,  0.0125, 0.015, 0.0175, 0.02,  0.025, 0.03,  0.035,
-    0.04,  0.05,   0.06,  0.075,  0.09,  0.11,   0.135, 0.165, 0.2,   0.25};
+    0.005, 0.0075, 0.01, 0.0125, 0.015, 0.0175, 0.02,  0.025, 0.03, 0.035,
+    0.04,  0.05,   0.06, 0.075,  0.09,  0.11,   0.135, 0.165, 0.2,  0.25};
 inline constexpr int kPhasedDeviationCount = static_cast<int>(kPhasedDeviations.size());
 
 // Likelihood of one phased heterozygous marker's signed deviation y = (BAF - 1/2) x phase
@@ -50,7 +50,7 @@ struct PhasedPenalties {
     // From one haplotype to the other, on top of change when the deviation changes too: a
     // switch error of the phasing flips the sign of an event's deviation from there on, which
     // must not end it.
-    double flip = 6.0;
+    double flip = 8.0;
 };
 
 // The most likely path (Viterbi) through the phased states for the n signed deviations y in

@@ -21,14 +21,15 @@ std::int8_t PhasedCode(int first, int second) {
 }  // namespace
 
 void PhaseGenotypes(const MarkerMap& map, const std::vector<PlantedMosaic>& events,
-                    const std::vector<MosaicEventAlleles>& alleles,
-                    const PhasingSettings& settings, Rng& rng, std::vector<std::int8_t>& bAlleles) {
+                    const std::vector<MosaicEventAlleles>& alleles, const PhasingSettings& settings,
+                    Rng& rng, std::vector<std::int8_t>& bAlleles) {
     const std::vector<int> starts = ChromosomeStarts(map);
     for (int g = 0; g < map.size(); ++g) {
         const std::int8_t b = bAlleles[static_cast<std::size_t>(g)];
         if (b == kUnknownGenotype) continue;
         const bool bFirst = b == 1 && rng.below(2) == 1;
-        bAlleles[static_cast<std::size_t>(g)] = PhasedCode(b == 2 || bFirst, b == 2 || (b == 1 && !bFirst));
+        bAlleles[static_cast<std::size_t>(g)] = PhasedCode(b == 2 || bFirst,
+                                                           b == 2 || (b == 1 && !bFirst));
     }
     for (std::size_t e = 0; e < events.size(); ++e) {
         const PlantedMosaic& event = events[e];
@@ -43,7 +44,8 @@ void PhaseGenotypes(const MarkerMap& map, const std::vector<PlantedMosaic>& even
     }
     for (int c = 1; c <= map.autosomes(); ++c) {
         bool swapped = false;
-        double next = map.pos[static_cast<std::size_t>(starts[c])] + NextSwitchDistance(settings, rng);
+        double next = map.pos[static_cast<std::size_t>(starts[c])] +
+                      NextSwitchDistance(settings, rng);
         for (int g = starts[c]; g < starts[c + 1]; ++g) {
             while (map.pos[static_cast<std::size_t>(g)] >= next) {
                 swapped = !swapped;

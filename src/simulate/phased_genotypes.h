@@ -29,8 +29,8 @@ inline constexpr std::int8_t kPhasedGenotype = 4;
 // errors, a Poisson process of settings.switchErrorsPerMb along each autosome, swap the
 // haplotypes from each on.
 void PhaseGenotypes(const MarkerMap& map, const std::vector<PlantedMosaic>& events,
-                    const std::vector<MosaicEventAlleles>& alleles,
-                    const PhasingSettings& settings, Rng& rng, std::vector<std::int8_t>& bAlleles);
+                    const std::vector<MosaicEventAlleles>& alleles, const PhasingSettings& settings,
+                    Rng& rng, std::vector<std::int8_t>& bAlleles);
 
 }  // namespace arraycnv
 
