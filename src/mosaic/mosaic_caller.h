@@ -17,11 +17,11 @@ struct MosaicCallSettings {
     SegmentationPenalties penalties;
     PhasedPenalties phasedPenalties;  // of the phased deviation, where the sample has phase
     double minLod = 8.0;        // log10 likelihood ratio of the event's BAF deviation against none
-    // The same for an event of the phased deviation, whose signed mean has no bias to search
-    // away: a scan of it over a genome reaches less far by chance than the folded one's.
-    double minPhasedLod = 6.5;
     int minHetMarkers = 10;     // heterozygous markers inside the event
     int minLengthBp = 1000000;  // first to last marker, gaps of over 1 Mb between markers left out
+    // minLod for an event of the phased deviation, whose signed mean has no bias to search
+    // away: a scan of it over a genome reaches less far by chance than the folded one's.
+    double minPhasedLod = 6.5;
     // Events in (nearly) every cell (ROH, and losses or gains at f >= kGermlineFraction) are
     // germline; only long ones are reported, since short ones are common in everyone.
     int minGermlineLengthBp = 5000000;

@@ -197,8 +197,8 @@ void VcfSignalReader::readBatch(int first, int count, std::vector<VcfSampleSigna
         if (settings_.readPhase && pass.target.marker >= 0) {
             gt.read(pass.vcf.header.get(), r, baf.values());
             for (int i = 0; i < count; ++i)
-                signals[static_cast<std::size_t>(i)].phase[static_cast<std::size_t>(
-                    pass.target.marker)] = gt.phase()[i];
+                signals[static_cast<std::size_t>(i)]
+                    .phase[static_cast<std::size_t>(pass.target.marker)] = gt.phase()[i];
         }
     }
     if (status < -1)
