@@ -7,6 +7,7 @@
 
 #include "mosaic/baf_model.h"
 #include "mosaic/phased_events.h"
+#include "mosaic/phased_lrr_support.h"
 
 namespace arraycnv {
 namespace {
@@ -158,8 +159,8 @@ struct SampleContext {
 };
 
 // The LRR shift over genome-wide markers [first, last] and, with the event's bdev and
-// hetMarkers, its type and cell fraction.
-void FitTypeAndFraction(const SampleContext& s, int first, int last, MosaicEvent& event) {
+// hetMarkers, its type and cell fraction. Returns the markers of the shift.
+int FitTypeAndFraction(const SampleContext& s, int first, int last, MosaicEvent& event) {
     double lrrSum = 0.0;
     int lrrCount = 0;
     for (int g = first; g <= last; ++g)
@@ -175,6 +176,7 @@ void FitTypeAndFraction(const SampleContext& s, int first, int last, MosaicEvent
     const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, s.compression);
     event.type = fit.type;
     event.cellFraction = fit.cellFraction;
+    return lrrCount;
 }
 
 // The event of a run, before the settings' filters.
@@ -387,18 +389,59 @@ void CallFoldedEvents(const SampleContext& context, const MosaicChromosome& chr,
 // folded deviation's (events from index `from` on), placed among those by start. Above a
 // few percent of cells the folded deviation finds an event as well, and from its own BAF
 // whatever the genotype calls say (a high cell fraction turns heterozygous calls homozygous).
+// What AddPhasedEvents reads of a sample with phase.
+struct PhasedContext {
+    const PhasedDeviationModel& model;
+    const std::int8_t* phase;
+    const RegionalLrrVariance& regionalLrrVariance;
+};
+
+// Fits candidate's type and cell fraction; where its LRR supports a loss or gain, first
+// grows it by that LRR and its BAF. Returns the LRR's support (PhasedLrrSupport).
+double FitPhasedCandidate(const SampleContext& context, const MosaicChromosome& chr,
+                          const PhasedContext& phased, const MosaicCallSettings& settings,
+                          const PhasedSequence& seq, PhasedCandidate& candidate) {
+    MosaicEvent& event = candidate.event;
+    int lrrCount = FitTypeAndFraction(context, candidate.first, candidate.last, event);
+    double shift = 0.0;
+    const auto support = [&] {
+        return PhasedLrrSupport(event.lrrShift, lrrCount, event.bdev, context.sample.sd,
+                                phased.regionalLrrVariance, context.compression, shift);
+    };
+    // The BAF alone ends a weak event where its noise turns against it; the LRR of a loss
+    // or gain still shows the rest. Twice: the first fit, of the part found, is the stronger
+    // by its selection, and so expects more of the markers beyond.
+    const double variance = context.sample.sd * context.sample.sd;
+    for (int pass = 0; pass < 2 && support() > 0.0; ++pass) {
+        GrowPhasedCandidate(
+            context.markers, chr, phased.model, seq, settings.phasedPenalties,
+            [&](int g) {
+                if (!HasMosaicSignal(context.lrr[g], context.baf[g])) return 0.0;
+                const double centred =
+                    std::clamp(context.lrr[g], -kLrrClip, kLrrClip) - context.sample.median;
+                return shift * (centred - 0.5 * shift) / variance;
+            },
+            candidate);
+        lrrCount = FitTypeAndFraction(context, candidate.first, candidate.last, event);
+    }
+    return support();
+}
+
 void AddPhasedEvents(const SampleContext& context, const MosaicChromosome& chr,
-                     const PhasedDeviationModel& model, const std::int8_t* phase,
-                     const MosaicCallSettings& settings, std::size_t from, PhasedSequence& seq,
-                     std::vector<std::uint8_t>& backtrack, std::vector<MosaicEvent>& events) {
-    FillPhasedSequence(chr, context.lrr, context.baf, phase, seq);
+                     const PhasedContext& phased, const MosaicCallSettings& settings,
+                     std::size_t from, PhasedSequence& seq, std::vector<std::uint8_t>& backtrack,
+                     std::vector<MosaicEvent>& events) {
+    FillPhasedSequence(chr, context.lrr, context.baf, phased.phase, seq);
     const auto folded = static_cast<std::ptrdiff_t>(from);
-    for (PhasedCandidate& candidate :
-         FindPhasedEvents(context.markers, chr, model, seq, settings.phasedPenalties, backtrack)) {
+    for (PhasedCandidate& candidate : FindPhasedEvents(context.markers, chr, phased.model, seq,
+                                                       settings.phasedPenalties, backtrack)) {
+        // A loss or gain of a few percent moves the LRR of a long stretch as much as its BAF
+        // shows: the LRR's evidence is added to the BAF's LOD for the threshold (not for the
+        // table's lod, which stays the BAF's).
+        const double support = FitPhasedCandidate(context, chr, phased, settings, seq, candidate);
         MosaicEvent& event = candidate.event;
-        FitTypeAndFraction(context, candidate.first, candidate.last, event);
         if (!Passes(event, CoveredLength(context.markers, chr, event), settings,
-                    settings.minPhasedLod))
+                    settings.minPhasedLod - support / std::log(10.0)))
             continue;
         const auto overlaps = [&](const MosaicEvent& e) {
             return e.start <= event.end && event.start <= e.end;
@@ -424,9 +467,13 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
     const DeviationModel model(MeasureBafNoise(lrr, baf, markers.frequency.data(), total));
     const SampleContext context{
         markers, lrr, baf, model, MeasureSampleLrr(lrr, baf, total), settings.lrrCompression};
-    std::optional<PhasedDeviationModel> phased;
-    if (phase != nullptr && std::any_of(phase, phase + total, [](std::int8_t p) { return p != 0; }))
-        phased.emplace(model.noise());
+    std::optional<PhasedDeviationModel> phasedModel;
+    std::optional<RegionalLrrVariance> regional;
+    if (phase != nullptr &&
+        std::any_of(phase, phase + total, [](std::int8_t p) { return p != 0; })) {
+        phasedModel.emplace(model.noise());
+        regional.emplace(markers, lrr, baf, context.sample.sd, kLrrClip);
+    }
     std::vector<MosaicEvent> events;
     BafSequence seq;
     PhasedSequence phasedSeq;
@@ -434,9 +481,9 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
     for (const MosaicChromosome& chr : markers.chromosomes) {
         const std::size_t before = events.size();
         CallFoldedEvents(context, chr, settings, seq, backtrack, events);
-        if (phased)
-            AddPhasedEvents(context, chr, *phased, phase, settings, before, phasedSeq, backtrack,
-                            events);
+        if (phasedModel)
+            AddPhasedEvents(context, chr, {*phasedModel, phase, *regional}, settings, before,
+                            phasedSeq, backtrack, events);
     }
     return events;
 }

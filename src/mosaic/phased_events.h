@@ -2,6 +2,7 @@
 #define ARRAYCNV_MOSAIC_PHASED_EVENTS_H
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "mosaic/mosaic_caller.h"
@@ -30,6 +31,16 @@ struct PhasedCandidate {
     MosaicEvent event;
     int first = 0;
     int last = 0;
+    // The genome-wide markers it may grow over, up to its neighbours' (or the chromosome's
+    // ends).
+    int lowest = 0;
+    int highest = 0;
+    // Its markers in the sequence, [seqFirst, seqLast], their signed deviations turned to
+    // the haplotype the path gives them, and the path's changes of haplotype among them.
+    int seqFirst = 0;
+    int seqLast = 0;
+    std::vector<float> aligned;
+    int flips = 0;
 };
 
 // The events of chr in seq, in order: the runs of the phased segmentation (an event that
@@ -43,6 +54,15 @@ std::vector<PhasedCandidate> FindPhasedEvents(const MosaicMarkers& markers,
                                               const PhasedSequence& seq,
                                               const PhasedPenalties& penalties,
                                               std::vector<std::uint8_t>& backtrack);
+
+// Grows candidate outwards, within [lowest, highest], to where its gain beyond its ends is
+// greatest: per genome-wide marker g markerGain(g) (e.g. the LRR's at the event's shift),
+// and for a marker of seq the gain of its signed deviation, on the haplotype of that end, at
+// the event's bdev; then fits bdev and lod anew (as FindPhasedEvents).
+void GrowPhasedCandidate(const MosaicMarkers& markers, const MosaicChromosome& chr,
+                         const PhasedDeviationModel& model, const PhasedSequence& seq,
+                         const PhasedPenalties& penalties,
+                         const std::function<double(int)>& markerGain, PhasedCandidate& candidate);
 
 }  // namespace arraycnv
 
