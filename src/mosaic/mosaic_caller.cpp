@@ -413,6 +413,7 @@ double FitPhasedCandidate(const SampleContext& context, const MosaicChromosome& 
     // by its selection, and so expects more of the markers beyond.
     const double variance = context.sample.sd * context.sample.sd;
     for (int pass = 0; pass < 2 && support() > 0.0; ++pass) {
+        const PhasedCandidate before = candidate;
         GrowPhasedCandidate(
             context.markers, chr, phased.model, seq, settings.phasedPenalties,
             [&](int g) {
@@ -422,8 +423,15 @@ double FitPhasedCandidate(const SampleContext& context, const MosaicChromosome& 
                 return shift * (centred - 0.5 * shift) / variance;
             },
             candidate);
+        // Grown into the noise around it, where the LRR's waves lead, so far that its
+        // deviation falls below what is reported: the event is the part before.
+        if (candidate.event.bdev < settings.minPhasedDeviation) {
+            candidate = before;
+            break;
+        }
         lrrCount = FitTypeAndFraction(context, candidate.first, candidate.last, event);
     }
+    lrrCount = FitTypeAndFraction(context, candidate.first, candidate.last, event);
     return support();
 }
 
@@ -440,7 +448,8 @@ void AddPhasedEvents(const SampleContext& context, const MosaicChromosome& chr,
         // table's lod, which stays the BAF's).
         const double support = FitPhasedCandidate(context, chr, phased, settings, seq, candidate);
         MosaicEvent& event = candidate.event;
-        if (!Passes(event, CoveredLength(context.markers, chr, event), settings,
+        if (event.bdev < settings.minPhasedDeviation ||
+            !Passes(event, CoveredLength(context.markers, chr, event), settings,
                     settings.minPhasedLod - support / std::log(10.0)))
             continue;
         const auto overlaps = [&](const MosaicEvent& e) {

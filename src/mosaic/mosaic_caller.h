@@ -22,6 +22,10 @@ struct MosaicCallSettings {
     // minLod for an event of the phased deviation, whose signed mean has no bias to search
     // away: a scan of it over a genome reaches less far by chance than the folded one's.
     double minPhasedLod = 6.5;
+    // The least bdev of an event of the phased deviation (a loss or gain at 2.4% of cells, a
+    // CN-LOH at 1.2%): below it the segmentation strings the noise of long stretches together,
+    // each piece on the haplotype its noise leans to.
+    double minPhasedDeviation = 0.006;
     // Events in (nearly) every cell (ROH, and losses or gains at f >= kGermlineFraction) are
     // germline; only long ones are reported, since short ones are common in everyone.
     int minGermlineLengthBp = 5000000;
