@@ -385,10 +385,6 @@ void CallFoldedEvents(const SampleContext& context, const MosaicChromosome& chr,
             events.push_back(std::move(event));
 }
 
-// The events of chr in the phased deviation that pass settings and overlap none of the
-// folded deviation's (events from index `from` on), placed among those by start. Above a
-// few percent of cells the folded deviation finds an event as well, and from its own BAF
-// whatever the genotype calls say (a high cell fraction turns heterozygous calls homozygous).
 // What AddPhasedEvents reads of a sample with phase.
 struct PhasedContext {
     const PhasedDeviationModel& model;
@@ -425,16 +421,17 @@ double FitPhasedCandidate(const SampleContext& context, const MosaicChromosome& 
             candidate);
         // Grown into the noise around it, where the LRR's waves lead, so far that its
         // deviation falls below what is reported: the event is the part before.
-        if (candidate.event.bdev < settings.minPhasedDeviation) {
-            candidate = before;
-            break;
-        }
+        if (candidate.event.bdev < settings.minPhasedDeviation) candidate = before;
         lrrCount = FitTypeAndFraction(context, candidate.first, candidate.last, event);
+        if (candidate.first == before.first && candidate.last == before.last) break;
     }
-    lrrCount = FitTypeAndFraction(context, candidate.first, candidate.last, event);
     return support();
 }
 
+// The events of chr in the phased deviation that pass settings and overlap none of the
+// folded deviation's (events from index `from` on), placed among those by start. Above a
+// few percent of cells the folded deviation finds an event as well, and from its own BAF
+// whatever the genotype calls say (a high cell fraction turns heterozygous calls homozygous).
 void AddPhasedEvents(const SampleContext& context, const MosaicChromosome& chr,
                      const PhasedContext& phased, const MosaicCallSettings& settings,
                      std::size_t from, PhasedSequence& seq, std::vector<std::uint8_t>& backtrack,

@@ -34,8 +34,6 @@ public:
     // kPhasedDeviationCount + k its negative. Valid while the model lives.
     const double* stateLogLikelihoods(float y) const;
 
-    const BafNoise& noise() const { return noise_; }
-
 private:
     BafNoise noise_;
     std::vector<double> table_;  // [y step][state]
