@@ -414,8 +414,8 @@ double FitPhasedCandidate(const SampleContext& context, const MosaicChromosome& 
             context.markers, chr, phased.model, seq, settings.phasedPenalties,
             [&](int g) {
                 if (!HasMosaicSignal(context.lrr[g], context.baf[g])) return 0.0;
-                const double centred =
-                    std::clamp(context.lrr[g], -kLrrClip, kLrrClip) - context.sample.median;
+                const double centred = std::clamp(context.lrr[g], -kLrrClip, kLrrClip) -
+                                       context.sample.median;
                 return shift * (centred - 0.5 * shift) / variance;
             },
             candidate);
