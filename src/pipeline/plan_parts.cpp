@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "hmm/hmm_markers.h"
+#include "mosaic/loss_of_x.h"
 
 namespace arraycnv {
 
@@ -46,6 +47,8 @@ void PlanParts::findMosaics(const Intensity& store, const std::vector<double>& m
     mosaic = std::make_unique<MosaicPlan>();
     mosaic->markers = MakeMosaicMarkers(store, MakeHmmMarkers(store, mapFrequencies).frequency,
                                         build);
+    if (sexChromosomes && sexCheck && sexCheck->hasX)
+        mosaic->x = MakeXMosaicMarkers(sexCheck->all, sexChromosomes->xLabel, build);
     const std::string calibration = MosaicCalibrationPath(mapPath);
     if (!std::filesystem::exists(calibration)) return;
     ContentDigest digest;

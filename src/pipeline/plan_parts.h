@@ -55,7 +55,8 @@ struct PlanParts {
     // mapFrequencies, the population B-allele frequencies of the marker map at mapPath
     // (ReadMapFrequencies), and the build's centromeres; with the null calibration beside the
     // map (MosaicCalibrationPath) when the folder holds one, checked against the folder's
-    // manifest where it has one. Throws InputError as ReadMosaicCalibration and
+    // manifest where it has one; with the X and Y calling (set before) and X markers, the X
+    // for women's events. Throws InputError as ReadMosaicCalibration and
     // ReferenceFolderCheck::checkRead.
     void findMosaics(const Intensity& store, const std::vector<double>& mapFrequencies,
                      const std::string& mapPath, GenomeBuild build);
