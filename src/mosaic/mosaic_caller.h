@@ -20,9 +20,10 @@ struct MosaicCallSettings {
     double minLod = 8.0;        // log10 likelihood ratio of the event's BAF deviation against none
     int minHetMarkers = 10;     // heterozygous markers inside the event
     int minLengthBp = 1000000;  // first to last marker, gaps of over 1 Mb between markers left out
-    // minLod for an event of the phased deviation, whose signed mean has no bias to search
-    // away: a scan of it over a genome reaches less far by chance than the folded one's.
-    double minPhasedLod = 6.5;
+    // minLod for an event of the phased deviation, its LOD with the LRR's support added
+    // (PhasedLrrSupport): its signed mean has no bias to search away, and a scan of it over a
+    // genome reaches less far by chance than the folded one's.
+    double minPhasedLod = 7.0;
     // The least bdev of an event of the phased deviation (a loss or gain at 2.4% of cells, a
     // CN-LOH at 1.2%): below it the segmentation strings the noise of long stretches together,
     // each piece on the haplotype its noise leans to.
