@@ -208,10 +208,14 @@ std::unique_ptr<SampleInput> OpenInput(const CallSettings& s, std::unique_ptr<Sa
     reading.lrrTag = s.lrrTag;
     reading.bafTag = s.bafTag;
     reading.match = s.match == "position" ? MarkerMatch::kPosition : MarkerMatch::kName;
-    // Decompressing a pass is most of its time; a few threads of htslib's take that part.
+    // Decompressing a pass is most of its time: the first pass, read in order, gives it to a
+    // few threads of htslib's; the later ones are read by several threads side by side, each
+    // decompressing its own chunks, so that a pass takes less time than calling a batch.
     reading.decompressionThreads = s.threads > 1 ? std::min(s.threads - 1, 4) : 0;
+    reading.passThreads = std::min(s.threads, 8);
     if (!s.sampleSubset.empty()) reading.sampleSubset = ReadSampleSubset(s.sampleSubset);
-    return std::make_unique<VcfSampleInput>(s.vcfPath, plan, reading, s.batchSamples, log);
+    return std::make_unique<VcfSampleInput>(s.vcfPath, plan, reading, s.batchSamples, s.threads > 1,
+                                            log);
 }
 
 // Refuses outputs that are inputs: the input file and, for a sample list, its samples' files.
