@@ -110,9 +110,11 @@ std::vector<std::uint32_t> Bits(const Values& values) {
     return bits;
 }
 
-// Later passes over a BCF read by three threads side by side, two records each at a time.
+// The first pass decompressed by two threads of htslib's; later passes over a BCF read by
+// three threads side by side, two records each at a time.
 VcfReadSettings SideBySide() {
     VcfReadSettings settings;
+    settings.decompressionThreads = 2;
     settings.passThreads = 3;
     settings.recordsPerChunk = 2;
     return settings;
