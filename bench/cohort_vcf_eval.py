@@ -3,8 +3,8 @@
     python3 bench/cohort_vcf_eval.py SIM_DIR COHORT_VCF
 
 SIM_DIR is an arraycnv-simulate --common-cnvs output (truth.tsv, common_cnvs.tsv). Prints per
-common CNV its records (reciprocal overlap >= 0.5, same type), AF against the frequency drawn
-and the cohort's own allele frequency (its carried alleles over 2 x samples),
+common CNV its records (reciprocal overlap >= 0.5, same type), AF against the truth frequency
+(the table's: the cohort's carried alleles over 2 x samples, which it checks),
 whether AN is 2 x genotyped samples on every record, and the genotype concordance with the
 truth per true copy number on the common CNVs' records of at least 10 markers.
 """
@@ -58,22 +58,18 @@ an_ok = all(r["an"] == 2 * sum(1 for g in r["gts"] if g[0] != "./.") for r in re
 print(f"records {len(records)}; AN = 2 x genotyped samples on every record: {an_ok}")
 one_record = 0
 af_within = 0
-af_within_realised = 0
 concord = collections.Counter()
 total = collections.Counter()
-print("chr start end type markers truth_freq realised_freq records AF |AF - truth|")
+print("chr start end type markers truth_freq records AF |AF - truth|")
 for c in common:
     hits = [r for r in records if r["chr"] == c["chr"] and r["type"] == c["type"] and
             overlap(r["start"], r["end"], c["start"], c["end"]) >= 0.5]
     one_record += len(hits) == 1
-    realised = c["alleles"] / (2 * len(samples))
+    assert abs(c["freq"] - c["alleles"] / (2 * len(samples))) < 5e-5, "truth frequency is not the cohort's"
     af = hits[0]["af"] if len(hits) == 1 else None
     if af is not None and abs(af - c["freq"]) <= 0.02:
         af_within += 1
-    if af is not None and abs(af - realised) <= 0.02:
-        af_within_realised += 1
-    print(c["chr"], c["start"], c["end"], c["type"], c["markers"], f"{c['freq']:.4f}", f"{realised:.4f}",
-          len(hits), "NA" if af is None else f"{af:.4f}", "NA" if af is None else f"{abs(af - c['freq']):.4f}")
+    print(c["chr"], c["start"], c["end"], c["type"], c["markers"], f"{c['freq']:.4f}", len(hits), "NA" if af is None else f"{af:.4f}", "NA" if af is None else f"{abs(af - c['freq']):.4f}")
     for r in hits:
         if r["markers"] < 10:
             continue
@@ -86,8 +82,8 @@ for c in common:
                     cn = t[3]
             total[cn] += 1
             concord[cn] += int(g[1]) == cn
-print(f"common CNVs as one record: {one_record} of {len(common)}; AF within 0.02 of the drawn frequency: "
-      f"{af_within} of {len(common)}, of the cohort's allele frequency: {af_within_realised} of {len(common)}")
+print(f"common CNVs as one record: {one_record} of {len(common)}; AF within 0.02 of the truth frequency: "
+      f"{af_within} of {len(common)}")
 for cn in sorted(total):
     print(f"genotype concordance CN {cn}: {concord[cn]} of {total[cn]} = {concord[cn] / total[cn]:.4f}")
 all_c = sum(concord[k] for k in (0, 1, 2, 3)); all_t = sum(total[k] for k in (0, 1, 2, 3))

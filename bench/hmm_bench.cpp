@@ -18,9 +18,11 @@ int main() {
     const arraycnv::MarkerMap map = arraycnv::SynthesizeMarkerMap(560000, 7);
     arraycnv::HmmMarkers markers;
     markers.chrStart = arraycnv::ChromosomeStarts(map);
-    markers.position = map.pos;
+    markers.position = arraycnv::Vector<int>(map.pos);
+    std::vector<double> frequency;
     for (int g = 0; g < map.size(); ++g)
-        markers.frequency.push_back(arraycnv::MarkerFrequency(map.name[g], map.pfb[g]));
+        frequency.push_back(arraycnv::MarkerFrequency(map.name[g], map.pfb[g]));
+    markers.frequency = arraycnv::Vector<double>(frequency);
     std::mt19937 rng(3);
     std::normal_distribution<float> noise(0.0f, 1.0f);
     std::student_t_distribution<float> heavyNoise(4.0f);
@@ -29,7 +31,7 @@ int main() {
     for (std::size_t g = 0; g < lrr.size(); ++g) {
         lrr[g] = 0.18f * noise(rng);
         heavyLrr[g] = 0.13f * heavyNoise(rng);
-        const double p = markers.frequency[g] < 0.0 ? 0.0 : markers.frequency[g];
+        const double p = frequency[g] < 0.0 ? 0.0 : frequency[g];
         const int b = (unit(rng) < p) + (unit(rng) < p);
         baf[g] = std::clamp(0.5f * static_cast<float>(b) + 0.03f * noise(rng), 0.0f, 1.0f);
     }

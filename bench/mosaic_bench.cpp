@@ -58,7 +58,8 @@ int main() {
         store.markerPosition[c][g - store.chrStart[c]] = map.pos[g];
         frequency.push_back(MarkerFrequency(map.name[g], map.pfb[g]));
     }
-    const MosaicMarkers markers = MakeMosaicMarkers(store, frequency, GenomeBuild::GRCh37);
+    const MosaicMarkers markers = MakeMosaicMarkers(store, Vector<double>(frequency),
+                                                    GenomeBuild::GRCh37);
     std::vector<float> lrr, baf;
     for (const bool planted : {false, true}) {
         DrawSample(map, planted, lrr, baf);

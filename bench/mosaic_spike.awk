@@ -3,7 +3,8 @@
 # marker map, whose build may differ from the export's), -v map=MAP (Name Chr Position ...,
 # one header line) and -v seed=N. A marker the map does not hold is left as it is.
 # Inside an event every marker's LRR gains the LRR of one copy lost (-0.66) or gained (0.40)
-# times log2 of the copy ratio over log2 of one copy's, as the simulator's signal model; the BAF
+# times log2 of the copy ratio over log2 of one copy's, as the simulator's signal model, or
+# with -v compression=C the shift C log2(copies / 2) of an array that compresses by C; the BAF
 # of a heterozygous marker (GType AB) moves by the event's deviation, toward 0 or 1 at random
 # (its phase is unknown); homozygous and uncalled markers keep their BAF.
 function deviation(type, f) {
@@ -12,6 +13,9 @@ function deviation(type, f) {
     return f / 2
 }
 function shift(type, f) {
+    if (compression != "" && type != "cnloh") {
+        return compression * log((type == "loss" ? 2 - f : 2 + f) / 2) / log(2)
+    }
     if (type == "loss") return -0.66 * log((2 - f) / 2) / log(0.5)
     if (type == "gain") return 0.40 * log((2 + f) / 2) / log(1.5)
     return 0

@@ -3,9 +3,11 @@
 # events planted (bench/mosaic_spike.awk), one per chromosome (3, 11, 20) and copy, cycling
 # through every type x length x cell fraction, at random places; then the unspiked trio, whose
 # mosaic calls are printed. Writes the scores (arraycnv-evaluate --mosaic-truth) to standard
-# output and WORK_DIR/trio_score.tsv.
+# output and WORK_DIR/trio_score.tsv. COMPRESSION plants the LRR shifts of an array that
+# compresses by it (C log2(copies / 2); the trio's X gives this array about 0.445) instead of
+# the signal model's.
 #
-#   bench/mosaic_trio_bench.sh WORK_DIR [COPIES] [SEED] [LENGTHS] [FRACTIONS]
+#   bench/mosaic_trio_bench.sh WORK_DIR [COPIES] [SEED] [LENGTHS] [FRACTIONS] [COMPRESSION]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 work="$(mkdir -p "$1" && cd "$1" && pwd)"
@@ -13,6 +15,7 @@ copies="${2:-150}"
 seed="${3:-1}"
 lengths="${4:-2000000,5000000,10000000}"
 fractions="${5:-0.1,0.15,0.2,0.3,0.5}"
+compression="${6:-}"
 data="$root/../shared/data/trio"
 require_tools arraycnv reference/arraycnv-reference evaluate/arraycnv-evaluate
 cd "$work"
@@ -58,6 +61,7 @@ for ((k = 1; k <= copies; ++k)); do
         events+="${events:+;}$chr:$s:$e:$type:$fraction"
     done
     awk -v events="$events" -v seed="$(( seed * 100000 + k ))" -v map="$data/example.pfb" \
+        -v compression="$compression" \
         -f "$root/bench/mosaic_spike.awk" \
         "$data/father.txt" > "spiked/$id.txt"
     printf '%s\t%s\n' "$work/spiked/$id.txt" "$id" >> samples.list

@@ -12,6 +12,7 @@
 #include "pipeline/plan_parts.h"
 #include "formats/qc_table.h"
 #include "hmm/hmm_markers.h"
+#include "hmm/likelihood_setup.h"
 #include "pipeline/sex_check.h"
 #include "text_io/append_file.h"
 #include "reference_folder/gc_model.h"
@@ -186,6 +187,14 @@ RunSources SourcesOfRun(const std::string& mapPath, const std::string& configDir
     // The same files read by another naming rule are another reference: its image has a key
     // and a file of its own.
     run.key = extras.useCache ? ReferenceKey(s) : std::nullopt;
+    // The image keeps the likelihood caller's tables: its key names the model they were
+    // worked out by, so that a build of another model makes an image of its own tables.
+    if (run.key) {
+        char model[64];
+        std::snprintf(model, sizeof model, "likelihood model %016llx\n",
+                      static_cast<unsigned long long>(LikelihoodModelDigest()));
+        *run.key += model;
+    }
     std::vector<std::string> cacheSources = s;
     if (extras.names != MarkerNamingRule::Classic) {
         const std::string rule = std::string("marker names ") + MarkerNamingRuleText(extras.names);
@@ -267,32 +276,33 @@ void WriteReferenceWarnings(const std::vector<std::string>& warnings) {
     for (const std::string& w : warnings) std::cerr << w << '\n';
 }
 
-// The marker map's PFB column for the store's markers, from the reference image when it held
-// it, else read from the map at mapPath once and kept in tables. Throws InputError as
-// ReadMapFrequencies.
-const std::vector<double>& MapFrequencies(const Intensity& store, LoadedTables& tables,
-                                          const std::string& mapPath) {
-    if (tables.mapFrequencies.empty()) tables.mapFrequencies = ReadMapFrequencies(mapPath, store);
-    return tables.mapFrequencies;
+// The likelihood caller's per-run tables for the store's markers, from the reference image
+// when it held them, else made from the PFB column of the map at mapPath once and kept in
+// tables. Throws InputError as ReadMapFrequencies.
+const LikelihoodTables& LikelihoodTablesOf(const Intensity& store, LoadedTables& tables,
+                                           const std::string& mapPath) {
+    if (tables.likelihood.empty())
+        tables.likelihood = MakeLikelihoodTables(store, ReadMapFrequencies(mapPath, store));
+    return tables.likelihood;
 }
 
 // The population B-allele frequencies of the training genotypes, unless the image held them
-// (a new image is written with them and the map's frequencies), and the likelihood caller's
-// reference with --hmm.
+// (a new image is written with them and the likelihood caller's tables), and the likelihood
+// caller's reference with --hmm.
 void PrepareFrequencies(const Intensity& store, LoadedTables& tables, const RunSources& run,
                         const ReferenceReads& reads, const std::string& mapPath, PlanParts& parts) {
     std::cerr << "\nComputing Population Allele Frequency:... ";
     const std::time_t start = std::time(nullptr);
     if (tables.populationBAF.dim() == 0) {
         tables.populationBAF = ComputePopulationBAlleleFrequency(tables.genotypes, store.chrStart);
-        // The image keeps the map's frequencies too: a run from it looks up no marker names
-        // in the map's text for them.
+        // The image keeps the likelihood caller's tables too: a run from it looks up no marker
+        // names in the map's text and works out no table.
         if (run.key) {
-            tables.mapFrequencies = ReadMapFrequencies(mapPath, store);
+            LikelihoodTablesOf(store, tables, mapPath);
             WriteReferenceCache(run.cachePath, *run.key, run.sources, reads.files, store, tables);
         }
     }
-    if (parts.hmm) parts.readyLikelihoods(store, MapFrequencies(store, tables, mapPath));
+    if (parts.hmm) parts.readyLikelihoods(store, LikelihoodTablesOf(store, tables, mapPath));
     std::cerr << "...Done. Time: " << SecondsSince(start);
 }
 
@@ -318,7 +328,7 @@ void RefuseResultsFileNotAppendable(const std::string& outPath) {
 void PlanMosaicStage(PlanParts& parts, const Intensity& store, LoadedTables& tables,
                      const RunExtras& extras, const std::string& mapPath) {
     if (extras.mosaicPath.empty()) return;
-    parts.findMosaics(store, MapFrequencies(store, tables, mapPath), mapPath,
+    parts.findMosaics(store, LikelihoodTablesOf(store, tables, mapPath).frequency, mapPath,
                       ParseGenomeBuild(extras.mosaicBuild).value_or(GenomeBuild::GRCh37));
 }
 

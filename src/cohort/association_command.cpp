@@ -19,12 +19,14 @@ namespace arraycnv {
 namespace {
 
 constexpr int kDefaultPermutations = 1000;
+constexpr int kDefaultMinCarriers = 5;
 
 struct AssociationOptions {
     std::string vcfPath;
     std::string phenoPath;
     std::string genesPath;
     int permutations = kDefaultPermutations;
+    int minCarriers = kDefaultMinCarriers;
     std::uint64_t seed = 1;
     std::string outPath = "-";
     std::string plotPath;
@@ -44,9 +46,14 @@ OptionTable AssociationOptionTable(AssociationOptions& o) {
     t.value(
         "--seed", "N", "seed of the permutations", [&o] { return std::to_string(o.seed); },
         [&o](std::string_view text) { o.seed = Uint64Value("--seed", text); });
+    t.value("--min-carriers", "N",
+            "regions in the genomic inflation and the QQ plot: at least N carriers and N "
+            "non-carriers",
+            ShowInt(o.minCarriers), IntInto(o.minCarriers, "--min-carriers", 0, 100000000));
     t.value("--plot", "FILE.svg",
-            "QQ plot of the regions' mid-p-values and their p along the genome", nullptr,
-            TextInto(o.plotPath, "--plot"));
+            "QQ plot of the inflation's regions' mid-p-values and all regions' p along the "
+            "genome",
+            nullptr, TextInto(o.plotPath, "--plot"));
     t.value("--out", "TABLE", "the table, - for standard output", ShowText(o.outPath),
             TextInto(o.outPath, "--out"));
     t.alias("--out", "-o");
@@ -160,6 +167,47 @@ std::string TableText(const std::vector<CarrierTest>& tests,
     return text;
 }
 
+// The genomic inflation of the region rows (the first `regions` results) with enough
+// carriers, against their exact tests' own null median; which rows it is over.
+struct RegionInflation {
+    std::vector<bool> counted;
+    int regions = 0;
+    double nullMedian = kChiSquareMedian;
+    InflationEstimate estimate;
+};
+
+RegionInflation InflationOfRegions(const std::vector<AssociationResult>& results,
+                                   std::size_t regions, int minCarriers) {
+    RegionInflation inflation;
+    std::vector<double> midP;
+    std::vector<CarrierCounts> counts;
+    for (std::size_t t = 0; t < regions; ++t) {
+        const bool counted = HasCarriersForInflation(results[t].counts, minCarriers);
+        inflation.counted.push_back(counted);
+        if (!counted) continue;
+        midP.push_back(results[t].midP);
+        counts.push_back(results[t].counts);
+    }
+    inflation.regions = static_cast<int>(midP.size());
+    inflation.nullMedian = ExactNullMedianChiSquare(counts);
+    inflation.estimate = GenomicInflation(midP, inflation.nullMedian);
+    return inflation;
+}
+
+// The line on standard error: the inflation, the rows it is over and its null median.
+std::string InflationLine(std::size_t regions, int minCarriers, const RegionInflation& r) {
+    const std::string enough = " at least " + std::to_string(minCarriers) +
+                               " carriers and non-carriers";
+    const std::string line = "arraycnv-cohort association: " + std::to_string(regions) +
+                             " regions; ";
+    if (r.regions == 0) return line + "no genomic inflation: no region has" + enough + '\n';
+    return line + "genomic inflation (mid-p) " + Number(r.estimate.lambda) + " (95% " +
+           Number(r.estimate.low) + "-" + Number(r.estimate.high) + ") over the " +
+           std::to_string(r.regions) + " regions with" + enough +
+           ", against their exact tests' null median chi-square " + Number(r.nullMedian) +
+           " (continuous tests' 0.4549)\n";
+}
+
 }  // namespace
 
 std::vector<std::int8_t> PhenotypeLabels(const std::vector<SampleRow>& rows,
@@ -193,7 +241,9 @@ std::string AssociationUsage() {
         "against controls: Fisher's exact test and a permutation p-value (labels shuffled,\n"
         "the same shuffles for every row); also per gene with --genes, and the burden of\n"
         "carried regions per sample by length (under 100 kb, 100-500 kb, 500 kb-1 Mb, over\n"
-        "1 Mb). Prints the genomic inflation of the region rows' mid-p-values.\n");
+        "1 Mb). Prints the genomic inflation of the mid-p-values of the region rows with at\n"
+        "least --min-carriers carriers and non-carriers: their median 1-degree chi-square over\n"
+        "the median of the same under their exact tests' null, with a 95% interval.\n");
 }
 
 int RunAssociationCommand(const std::vector<std::string>& args) {
@@ -215,18 +265,14 @@ int RunAssociationCommand(const std::vector<std::string>& args) {
     const std::vector<AssociationResult> results = TestAssociations(statuses, labels,
                                                                     o.permutations, o.seed);
     WriteTextOutput(o.outPath, TableText(tests, results));
-    std::vector<double> regionP;
+    const RegionInflation inflation = InflationOfRegions(results, regionTests, o.minCarriers);
     std::vector<PlottedTest> plotted;
-    for (std::size_t t = 0; t < regionTests; ++t) {
-        regionP.push_back(results[t].midP);
-        plotted.push_back(
-            {vcf.records[t].chr, vcf.records[t].start, results[t].p, results[t].midP});
-    }
+    for (std::size_t t = 0; t < regionTests; ++t)
+        plotted.push_back({vcf.records[t].chr, vcf.records[t].start, results[t].p, results[t].midP,
+                           inflation.counted[t]});
     if (!o.plotPath.empty())
-        WriteTextOutput(o.plotPath, AssociationPlotSvg(plotted, GenomicInflation(regionP)));
-    std::cerr << "arraycnv-cohort association: " << regionTests
-              << " regions; genomic inflation (mid-p) " << Number(GenomicInflation(regionP))
-              << '\n';
+        WriteTextOutput(o.plotPath, AssociationPlotSvg(plotted, inflation.estimate.lambda));
+    std::cerr << InflationLine(regionTests, o.minCarriers, inflation);
     return 0;
 }
 

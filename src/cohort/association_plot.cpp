@@ -41,7 +41,8 @@ std::string Axes(double left, double right, const char* xLabel, const char* yLab
 
 std::string QqPanel(const std::vector<PlottedTest>& tests, double inflation) {
     std::vector<double> observed;
-    for (const PlottedTest& t : tests) observed.push_back(MinusLog10(t.midP));
+    for (const PlottedTest& t : tests)
+        if (t.inQq) observed.push_back(MinusLog10(t.midP));
     std::sort(observed.rbegin(), observed.rend());
     const double n = static_cast<double>(observed.size());
     const double xMax = std::max(1.0, MinusLog10(1.0 / (n + 1)));

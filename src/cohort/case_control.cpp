@@ -10,8 +10,6 @@
 namespace arraycnv {
 namespace {
 
-constexpr double kChiSquareMedian = 0.4549364231195724;
-
 FisherPValues TestTable(const CarrierCounts& c) {
     return FisherExactTest(c.caseCarriers, c.cases - c.caseCarriers, c.controlCarriers,
                            c.controls - c.controlCarriers);
@@ -138,14 +136,48 @@ std::vector<AssociationResult> TestAssociations(
     return results;
 }
 
-double GenomicInflation(std::vector<double> pValues) {
-    if (pValues.empty()) return std::numeric_limits<double>::quiet_NaN();
+bool HasCarriersForInflation(const CarrierCounts& c, int minCount) {
+    const int carriers = c.caseCarriers + c.controlCarriers;
+    return carriers >= minCount && c.cases + c.controls - carriers >= minCount;
+}
+
+double ExactNullMedianChiSquare(const std::vector<CarrierCounts>& tests) {
+    if (tests.empty()) return kChiSquareMedian;
+    std::vector<NullMidP> mixture;
+    for (const CarrierCounts& c : tests)
+        for (const NullMidP& t :
+             FisherMidPNull(c.cases, c.caseCarriers + c.controlCarriers, c.cases + c.controls))
+            mixture.push_back(t);
+    std::sort(mixture.begin(), mixture.end(),
+              [](const NullMidP& a, const NullMidP& b) { return a.midP < b.midP; });
+    // The least mid-p-value the mixture reaches half its weight at; tables below the
+    // smallest probability kept weigh nothing, so the weight is the kept tables'.
+    double total = 0.0;
+    for (const NullMidP& t : mixture) total += t.probability;
+    double weight = 0.0;
+    for (const NullMidP& t : mixture) {
+        weight += t.probability;
+        if (weight >= 0.5 * total) return ChiSquareOfP(t.midP);
+    }
+    return ChiSquareOfP(mixture.back().midP);
+}
+
+InflationEstimate GenomicInflation(std::vector<double> pValues, double nullMedian) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (pValues.empty() || !(nullMedian > 0.0)) return {nan, nan, nan};
     std::vector<double> chi;
     for (double p : pValues) chi.push_back(ChiSquareOfP(p));
     std::sort(chi.begin(), chi.end());
     const std::size_t n = chi.size();
     const double median = n % 2 ? chi[n / 2] : 0.5 * (chi[n / 2 - 1] + chi[n / 2]);
-    return median / kChiSquareMedian;
+    // Ranks (1-based) n/2 -/+ 1.96 sqrt(n) / 2, kept within the tests.
+    const double halfWidth = 0.98 * std::sqrt(static_cast<double>(n));
+    const auto rank = [n](double r) {
+        return static_cast<std::size_t>(std::clamp(r, 1.0, static_cast<double>(n)));
+    };
+    const std::size_t low = rank(std::floor(0.5 * n - halfWidth));
+    const std::size_t high = rank(std::ceil(0.5 * n + halfWidth));
+    return {median / nullMedian, chi[low - 1] / nullMedian, chi[high - 1] / nullMedian};
 }
 
 }  // namespace arraycnv

@@ -46,10 +46,32 @@ std::vector<AssociationResult> TestAssociations(
     const std::vector<std::vector<std::int8_t>>& statuses, const std::vector<std::int8_t>& labels,
     int permutations, std::uint64_t seed);
 
-// Genomic inflation of p-values (give mid-p-values of exact tests, whose p-values are
-// conservative): the median of their 1-degree chi-square quantiles over the
-// distribution's median, 0.4549364. NaN for no p-value.
-double GenomicInflation(std::vector<double> pValues);
+// The 1-degree chi-square median, the genomic inflation's denominator for continuous tests.
+inline constexpr double kChiSquareMedian = 0.4549364231195724;
+
+// True when a test's table has at least minCount carriers and at least minCount non-carriers:
+// fewer make a test whose few possible mid-p-values cannot spread over [0, 1].
+bool HasCarriersForInflation(const CarrierCounts& c, int minCount);
+
+// The median, over a set of tests, of the 1-degree chi-square quantile of their mid-p-values
+// under the null: the median of the mixture of each test's exact null (FisherMidPNull of its
+// margins, each test weighing alike). A discrete test's null mid-p-values are uniform on
+// average, but their median departs from 1/2, the farther the fewer its carriers, so that this
+// differs from kChiSquareMedian. kChiSquareMedian for no test.
+double ExactNullMedianChiSquare(const std::vector<CarrierCounts>& tests);
+
+// Genomic inflation of p-values (give mid-p-values of exact tests): the median of their
+// 1-degree chi-square quantiles over nullMedian (kChiSquareMedian, or the tests' own
+// ExactNullMedianChiSquare), with an approximate 95% interval: the same of the order
+// statistics of ranks n/2 -/+ 0.98 sqrt(n) (the distribution-free interval of a median, for
+// independent tests). NaN for no p-value or a null median of 0.
+struct InflationEstimate {
+    double lambda = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+};
+InflationEstimate GenomicInflation(std::vector<double> pValues,
+                                   double nullMedian = kChiSquareMedian);
 
 }  // namespace arraycnv
 

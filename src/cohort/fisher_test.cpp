@@ -33,4 +33,30 @@ FisherPValues FisherExactTest(int a, int b, int c, int d) {
 
 double FisherExactP(int a, int b, int c, int d) { return FisherExactTest(a, b, c, d).p; }
 
+std::vector<NullMidP> FisherMidPNull(int rowTotal, int columnTotal, int n, double minProbability) {
+    if (n == 0) return {{1.0, 1.0}};  // as FisherExactTest gives an empty table
+    const int low = std::max(0, rowTotal + columnTotal - n);
+    const int high = std::min(rowTotal, columnTotal);
+    std::vector<double> logP;
+    for (int x = low; x <= high; ++x)
+        logP.push_back(LogTableProbability(x, rowTotal, columnTotal, n));
+    // A table's p sums the tables no likelier than it: with the log-probabilities sorted, a
+    // prefix of their probabilities, and its ties a stretch within the tolerance.
+    std::vector<double> sorted = logP;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<double> below(sorted.size() + 1, 0.0);  // probability of the first i sorted
+    for (std::size_t i = 0; i < sorted.size(); ++i) below[i + 1] = below[i] + std::exp(sorted[i]);
+    std::vector<NullMidP> null;
+    for (const double observed : logP) {
+        const double probability = std::exp(observed);
+        if (probability < minProbability) continue;
+        const auto upTo = std::upper_bound(sorted.begin(), sorted.end(), observed + 1e-7);
+        const auto from = std::lower_bound(sorted.begin(), sorted.end(), observed - 1e-7);
+        const double p = below[static_cast<std::size_t>(upTo - sorted.begin())];
+        const double tied = p - below[static_cast<std::size_t>(from - sorted.begin())];
+        null.push_back({std::min(1.0, p - 0.5 * tied), probability});
+    }
+    return null;
+}
+
 }  // namespace arraycnv

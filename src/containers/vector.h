@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace arraycnv {
 
@@ -18,6 +19,11 @@ public:
     Vector(int n, const T& value) {
         initialize(n);
         set(value);
+    }
+    // The elements of values, owned.
+    explicit Vector(const std::vector<T>& values) {
+        initialize(static_cast<int>(values.size()));
+        copy(values.data());
     }
     Vector(const Vector& other) {
         initialize(other.dim_);

@@ -12,7 +12,7 @@ FrequencyClasses::FrequencyClasses(const HmmMarkers& markers)
     // Keyed by bit pattern, which is as good as by value here: the clamped frequencies are
     // never NaN, and never 0, so no two bit patterns are the same number.
     FirstSeenNumbers classAt;
-    for (std::size_t g = 0; g < markers.frequency.size(); ++g) {
+    for (int g = 0; g < markers.frequency.size(); ++g) {
         const double p = markers.frequency[g];
         if (p < 0.0) continue;
         const auto [number, added] = classAt.number(std::bit_cast<std::uint64_t>(p));

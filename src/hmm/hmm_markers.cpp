@@ -27,13 +27,14 @@ HmmMarkers MakeHmmMarkers(const Intensity& store, const std::vector<double>& pfb
     HmmMarkers markers;
     markers.chrStart.assign(store.chrStart.data(), store.chrStart.data() + store.autosomes + 2);
     const int total = store.markerTotal();
-    markers.position.resize(static_cast<std::size_t>(total));
-    markers.frequency.resize(static_cast<std::size_t>(total));
+    markers.position.resize(total, 0);
+    markers.frequency.resize(total, 0.0);
     for (int c = 1; c <= store.autosomes; ++c) {
         for (int i = 0; i < store.markerCount[c]; ++i) {
-            const std::size_t g = static_cast<std::size_t>(store.chrStart[c] + i);
+            const int g = store.chrStart[c] + i;
             markers.position[g] = store.markerPosition[c][i];
-            markers.frequency[g] = MarkerFrequency(store.markerName[c][i], pfb[g]);
+            markers.frequency[g] = MarkerFrequency(store.markerName[c][i],
+                                                   pfb[static_cast<std::size_t>(g)]);
         }
     }
     return markers;

@@ -5,19 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "containers/vector.h"
 #include "store/intensity.h"
 
 namespace arraycnv {
 
 // What the likelihood caller reads of the marker map, genome-wide in the store's marker order
-// (chromosome, then position).
+// (chromosome, then position). The columns are owned, or views of a mapped reference image.
 struct HmmMarkers {
     // Autosome c spans [chrStart[c], chrStart[c + 1]); A + 2 slots for A autosomes.
     std::vector<int> chrStart = std::vector<int>(kClassicAutosomes + 2);
-    std::vector<int> position;  // base pairs
+    Vector<int> position;  // base pairs
     // B allele frequency clamped to [0.001, 0.999]; negative for markers whose BAF carries no
     // genotype (copy-number probes, frequencies above 1 or unknown), which contribute LRR only.
-    std::vector<double> frequency;
+    Vector<double> frequency;
 
     int autosomes() const { return static_cast<int>(chrStart.size()) - 2; }
 };

@@ -48,6 +48,12 @@ public:
         : markers_(std::move(markers)),
           frequencies_(markers_),
           transitions_(markers_, Transitions(entryScale)) {}
+    // A reference of parts worked out before, as the constructor above works them out.
+    LikelihoodReference(HmmMarkers markers, FrequencyClasses frequencies,
+                        TransitionTable transitions)
+        : markers_(std::move(markers)),
+          frequencies_(std::move(frequencies)),
+          transitions_(std::move(transitions)) {}
 
     const HmmMarkers& markers() const { return markers_; }
     const FrequencyClasses& frequencies() const { return frequencies_; }

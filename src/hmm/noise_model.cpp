@@ -14,7 +14,17 @@ constexpr double kStep = 0.02;
 constexpr int kReachSteps = 4000;  // 80 / kStep
 constexpr int kTableSteps = 1200;  // 24 / kStep
 
-std::vector<double> TabulateDifference(int shape) {
+// On x86-64, made in versions for wider vector units, picked at start by the processor
+// running: the tables take 77 million products per process, some 30 ms on the first sample
+// with 2-wide vectors. Each lane keeps its own sum and order, and products and sums are never
+// fused (-ffp-contract=off), so every version gives the same doubles.
+#if defined(__x86_64__)
+#define ARRAYCNV_WIDE_VECTOR_VERSIONS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define ARRAYCNV_WIDE_VECTOR_VERSIONS
+#endif
+
+ARRAYCNV_WIDE_VECTOR_VERSIONS std::vector<double> TabulateDifference(int shape) {
     const ShapeDensity density(shape);
     std::vector<double> f(2 * kReachSteps + 1);
     for (int i = -kReachSteps; i <= kReachSteps; ++i) f[i + kReachSteps] = density(i * kStep);

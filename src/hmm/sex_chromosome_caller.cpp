@@ -29,13 +29,13 @@ constexpr int kLongestStep = 20000;
 
 HmmMarkers MarkersOf(const SexChromosomeMarkers& map) {
     HmmMarkers markers;
-    markers.position = map.pos;
-    for (std::size_t i = 1; i < map.pos.size(); ++i)
+    const int n = static_cast<int>(map.pos.size());
+    markers.position = Vector<int>(map.pos);
+    for (int i = 1; i < n; ++i)
         markers.position[i] = markers.position[i - 1] +
                               std::clamp(map.pos[i] - map.pos[i - 1], 0, kLongestStep);
-    markers.frequency.resize(map.pos.size());
-    for (std::size_t i = 0; i < map.pos.size(); ++i)
-        markers.frequency[i] = MarkerFrequency(map.name[i], map.pfb[i]);
+    markers.frequency.resize(n);
+    for (int i = 0; i < n; ++i) markers.frequency[i] = MarkerFrequency(map.name[i], map.pfb[i]);
     return markers;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "containers/first_seen_numbers.h"
 
@@ -129,18 +130,24 @@ TransitionTable::TransitionTable(const HmmMarkers& markers, const Transitions& t
     std::vector<long> distances;
     for (int c = 1; c <= markers.autosomes(); ++c) {
         for (int g = markers.chrStart[c] + 1; g < markers.chrStart[c + 1]; ++g) {
-            const std::size_t i = static_cast<std::size_t>(g);
-            long d = static_cast<long>(markers.position[i]) - markers.position[i - 1];
+            long d = static_cast<long>(markers.position[g]) - markers.position[g - 1];
             if (d < 1) d = 1;
             const auto [number, added] = matrixAt.number(static_cast<std::uint64_t>(d));
             if (added) distances.push_back(d);
-            matrixOf_[i] = number;
+            matrixOf_[g] = number;
         }
     }
-    matrices_.resize(distances.size());
+    // A map without neighbours still has a matrix to point at.
+    matrices_.resize(std::max(static_cast<int>(distances.size()), 1), Matrix{});
     for (std::size_t k = 0; k < distances.size(); ++k)
-        transitions.logMatrix(distances[k], matrices_[k].data());
-    if (matrices_.empty()) matrices_.emplace_back();
+        transitions.logMatrix(distances[k], matrices_[static_cast<int>(k)].data());
+}
+
+TransitionTable::TransitionTable(const Transitions& transitions, Vector<Matrix> matrices,
+                                 Vector<int> matrixOf)
+    : matrices_(std::move(matrices)), matrixOf_(std::move(matrixOf)) {
+    std::copy(transitions.logInitial(), transitions.logInitial() + kStates, logInitial_.begin());
+    if (matrices_.size() == 0) matrices_.resize(1, Matrix{});
 }
 
 void ViterbiPath(const StateValues* emissions, int first, std::size_t n,

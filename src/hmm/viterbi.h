@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "containers/vector.h"
 #include "hmm/emissions.h"
 
 namespace arraycnv {
@@ -44,17 +45,29 @@ private:
 };
 
 // The log transition matrices of a map's neighbouring markers, which depend on positions
-// only: worked out once per run, one matrix per distinct distance.
+// only: worked out once per run (or kept in a reference image), one matrix per distinct
+// distance.
 class TransitionTable {
 public:
+    using Matrix = std::array<double, kStates * kStates>;
+
+    // One matrix per distance between neighbours of a chromosome, in the order the distances
+    // first occur.
     TransitionTable(const HmmMarkers& markers, const Transitions& transitions);
+    // A table worked out before by the constructor above (for the same markers and
+    // transitions): its matrices and each marker's matrix, either of which may be a view
+    // that outlives this.
+    TransitionTable(const Transitions& transitions, Vector<Matrix> matrices, Vector<int> matrixOf);
 
     const double* logInitial() const { return logInitial_.data(); }
 
     // log P(to | from), row-major, from marker g - 1 to marker g of the same chromosome.
-    const double* into(int g) const {
-        return matrices_[static_cast<std::size_t>(matrixOf_[static_cast<std::size_t>(g)])].data();
-    }
+    const double* into(int g) const { return matrices_[matrixOf_[g]].data(); }
+
+    // The matrices (at least one), and each marker's index among them (0 at a chromosome's
+    // first marker), for keeping the table.
+    const Vector<Matrix>& matrices() const { return matrices_; }
+    const Vector<int>& matrixOf() const { return matrixOf_; }
 
     // Asks the processor to start loading into(g)'s matrix, the cache lines of its 288 bytes
     // (a hint: it changes no value).
@@ -64,11 +77,10 @@ public:
     }
 
 private:
-    using Matrix = std::array<double, kStates * kStates>;
     static_assert(sizeof(Matrix) == 288);
     std::array<double, kStates> logInitial_;
-    std::vector<Matrix> matrices_;
-    std::vector<int> matrixOf_;  // by genome-wide marker index; 0 at a chromosome's first marker
+    Vector<Matrix> matrices_;  // never empty
+    Vector<int> matrixOf_;     // by genome-wide marker index; 0 at a chromosome's first marker
 };
 
 // The most likely state path through the n markers from genome-wide index first on (all of

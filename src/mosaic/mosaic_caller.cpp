@@ -21,20 +21,17 @@ constexpr double kFineStep = 0.0025;
 // loses the stretch next to its end, where the path has not yet paid for an entry.
 constexpr int kCentromereReach = 2000000;
 
-struct SampleLrr {
-    double median = 0.0;
-    double sd = 0.2;
-};
+}  // namespace
 
 // The median and robust SD of every fourth marker's LRR: as good a measure as all of them, for
 // a quarter of the selection's cost.
-SampleLrr MeasureSampleLrr(const float* lrr, const float* baf, int n) {
+MosaicLrrLevel MeasureMosaicLrr(const float* lrr, const float* baf, int n) {
     std::vector<float> values;
     values.reserve(static_cast<std::size_t>(n / 4 + 1));
     for (int i = 0; i < n; i += 4)
         if (HasMosaicSignal(lrr[i], baf[i]))
             values.push_back(std::clamp(lrr[i], -kLrrClip, kLrrClip));
-    SampleLrr sample;
+    MosaicLrrLevel sample;
     if (values.size() < 100) return sample;
     auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
@@ -44,6 +41,8 @@ SampleLrr MeasureSampleLrr(const float* lrr, const float* baf, int n) {
     sample.sd = std::max(0.01, 1.4826 * *middle);
     return sample;
 }
+
+namespace {
 
 // A chromosome's markers that carry BAF evidence, in order: genome-wide index, folded BAF and
 // heterozygous prior; the first pCount lie on the short arm.
@@ -151,7 +150,7 @@ struct SampleContext {
     const float* lrr;
     const float* baf;
     const DeviationModel& model;
-    SampleLrr sample;
+    MosaicLrrLevel sample;
     double compression;
 };
 
@@ -358,12 +357,18 @@ bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSetting
 
 }  // namespace
 
-std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
-                                          const float* baf, const MosaicCallSettings& settings) {
+MosaicSample MeasureMosaicSample(const MosaicMarkers& markers, const float* lrr, const float* baf) {
     const int total = static_cast<int>(markers.position.size());
-    const DeviationModel model(MeasureBafNoise(lrr, baf, markers.frequency.data(), total));
-    const SampleContext context{
-        markers, lrr, baf, model, MeasureSampleLrr(lrr, baf, total), settings.lrrCompression};
+    return {DeviationModel(MeasureBafNoise(lrr, baf, markers.frequency.data(), total)),
+            MeasureMosaicLrr(lrr, baf, total)};
+}
+
+std::vector<MosaicEvent> CallMosaicEventsAgainst(const DeviationModel& model,
+                                                 const MosaicLrrLevel& level,
+                                                 const MosaicMarkers& markers, const float* lrr,
+                                                 const float* baf,
+                                                 const MosaicCallSettings& settings) {
+    const SampleContext context{markers, lrr, baf, model, level, settings.lrrCompression};
     std::vector<MosaicEvent> events;
     BafSequence seq;
     std::vector<std::uint8_t> backtrack;
@@ -383,6 +388,27 @@ std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const fl
                 events.push_back(std::move(event));
     }
     return events;
+}
+
+std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
+                                          const float* baf, const MosaicCallSettings& settings) {
+    const MosaicSample sample = MeasureMosaicSample(markers, lrr, baf);
+    return CallMosaicEventsAgainst(sample.model, sample.lrr, markers, lrr, baf, settings);
+}
+
+MosaicEvent FitMosaicStretch(const DeviationModel& model, const MosaicLrrLevel& level,
+                             const MosaicMarkers& markers, const MosaicChromosome& chr,
+                             const float* lrr, const float* baf, int first, int last,
+                             const MosaicCallSettings& settings) {
+    const SampleContext context{markers, lrr, baf, model, level, settings.lrrCompression};
+    BafSequence seq;
+    FillSequence(markers, chr, lrr, baf, seq);
+    const auto begin = std::lower_bound(seq.marker.begin(), seq.marker.end(), first);
+    const auto end = std::upper_bound(seq.marker.begin(), seq.marker.end(), last);
+    if (begin == end) return {};
+    const DeviationRun run{static_cast<int>(begin - seq.marker.begin()),
+                           static_cast<int>(end - seq.marker.begin()) - 1};
+    return FitEvent(context, chr, seq, run);
 }
 
 }  // namespace arraycnv

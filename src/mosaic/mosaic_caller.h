@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mosaic/baf_model.h"
 #include "mosaic/deviation_segmentation.h"
 #include "mosaic/event_type.h"
 #include "mosaic/mosaic_markers.h"
@@ -41,6 +42,43 @@ struct MosaicEvent {
     // negative where there is none (an uncalibrated reference, a loss of Y).
     double falseCallRate = -1.0;
 };
+
+// The LRR level an event's shift is measured from, and the LRR's robust SD.
+struct MosaicLrrLevel {
+    double median = 0.0;
+    double sd = 0.2;
+};
+
+// The median and robust SD (at least 0.01) of the LRR (clipped to +-2) of every fourth marker
+// of [0, n) with a mosaic signal; the defaults for fewer than 100 such markers.
+MosaicLrrLevel MeasureMosaicLrr(const float* lrr, const float* baf, int n);
+
+// What the mosaic caller measures of a sample genome-wide before it reads its chromosomes: the
+// BAF noise model and the LRR level.
+struct MosaicSample {
+    DeviationModel model;
+    MosaicLrrLevel lrr;
+};
+
+// MosaicSample of one sample's LRR and BAF genome-wide in the order of markers.
+MosaicSample MeasureMosaicSample(const MosaicMarkers& markers, const float* lrr, const float* baf);
+
+// The events of the chromosomes of markers (lrr and baf in their order), as CallMosaicEvents
+// finds them but against the given BAF noise model and LRR level: a chromosome outside the
+// autosomes (a woman's X) is read against the autosomes' noise and its own level.
+std::vector<MosaicEvent> CallMosaicEventsAgainst(const DeviationModel& model,
+                                                 const MosaicLrrLevel& level,
+                                                 const MosaicMarkers& markers, const float* lrr,
+                                                 const float* baf,
+                                                 const MosaicCallSettings& settings);
+
+// The event of chr's markers with a BAF signal from marker first to last (indices of markers,
+// both included), fitted as the caller fits a run, before any filter; an empty event
+// (markers 0) when none of them has a signal.
+MosaicEvent FitMosaicStretch(const DeviationModel& model, const MosaicLrrLevel& level,
+                             const MosaicMarkers& markers, const MosaicChromosome& chr,
+                             const float* lrr, const float* baf, int first, int last,
+                             const MosaicCallSettings& settings);
 
 // Mosaic events of one sample from its LRR and BAF genome-wide in the order of markers (as
 // read, or GC-adjusted; the store's missing values are skipped): the folded BAF of

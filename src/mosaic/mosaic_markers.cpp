@@ -2,7 +2,7 @@
 
 namespace arraycnv {
 
-MosaicMarkers MakeMosaicMarkers(const Intensity& store, const std::vector<double>& frequency,
+MosaicMarkers MakeMosaicMarkers(const Intensity& store, const Vector<double>& frequency,
                                 GenomeBuild build) {
     MosaicMarkers markers;
     const int total = store.markerTotal();
@@ -17,7 +17,8 @@ MosaicMarkers MakeMosaicMarkers(const Intensity& store, const std::vector<double
         for (int i = 0; i < count; ++i) {
             const std::size_t g = static_cast<std::size_t>(first + i);
             markers.position[g] = store.markerPosition[c][i];
-            const double p = g < frequency.size() ? frequency[g] : -1.0;
+            const double p = g < static_cast<std::size_t>(frequency.size()) ? frequency[first + i]
+                                                                            : -1.0;
             markers.frequency[g] = p > 0.0 && p < 1.0 ? static_cast<float>(p) : -1.0f;
         }
     }

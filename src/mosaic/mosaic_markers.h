@@ -30,7 +30,7 @@ struct MosaicMarkers {
 // The autosomes of store that hold markers, with frequencies (genome-wide, store order,
 // negative where none; e.g. the likelihood caller's HmmMarkers::frequency) and the build's
 // centromeres by the chromosomes' labels.
-MosaicMarkers MakeMosaicMarkers(const Intensity& store, const std::vector<double>& frequency,
+MosaicMarkers MakeMosaicMarkers(const Intensity& store, const Vector<double>& frequency,
                                 GenomeBuild build);
 
 }  // namespace arraycnv

@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "hmm/hmm_markers.h"
+#include "hmm/likelihood_setup.h"
+#include "mosaic/loss_of_x.h"
 
 namespace arraycnv {
 
@@ -11,9 +12,8 @@ void PlanParts::callLikelihoods(const std::string& calibrationPath, ContentDiges
     hmm->calibration = ReadHmmCalibration(calibrationPath, &digest);
 }
 
-void PlanParts::readyLikelihoods(const Intensity& store,
-                                 const std::vector<double>& mapFrequencies) {
-    hmm->reference = std::make_unique<LikelihoodReference>(MakeHmmMarkers(store, mapFrequencies));
+void PlanParts::readyLikelihoods(const Intensity& store, const LikelihoodTables& tables) {
+    hmm->reference = std::make_unique<LikelihoodReference>(LikelihoodReferenceOver(store, tables));
 }
 
 void PlanParts::callSexChromosomes(const Intensity& store, const std::string& autosomeLabel,
@@ -41,11 +41,12 @@ void PlanParts::pointAt(SamplePlan& plan) const {
     plan.mosaic = mosaic.get();
 }
 
-void PlanParts::findMosaics(const Intensity& store, const std::vector<double>& mapFrequencies,
+void PlanParts::findMosaics(const Intensity& store, const Vector<double>& frequency,
                             const std::string& mapPath, GenomeBuild build) {
     mosaic = std::make_unique<MosaicPlan>();
-    mosaic->markers = MakeMosaicMarkers(store, MakeHmmMarkers(store, mapFrequencies).frequency,
-                                        build);
+    mosaic->markers = MakeMosaicMarkers(store, frequency, build);
+    if (sexChromosomes && sexCheck && sexCheck->hasX)
+        mosaic->x = MakeXMosaicMarkers(sexCheck->all, sexChromosomes->xLabel, build);
     const std::string calibration = MosaicCalibrationPath(mapPath);
     if (!std::filesystem::exists(calibration)) return;
     ContentDigest digest;

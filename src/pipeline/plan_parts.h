@@ -10,6 +10,7 @@
 #include "pipeline/sample_plan.h"
 #include "text_io/checksum.h"
 #include "reference_folder/gc_model.h"
+#include "reference_folder/likelihood_tables.h"
 #include "store/intensity.h"
 #include "reference_folder/reference_check.h"
 
@@ -31,9 +32,9 @@ struct PlanParts {
     // is loaded. Throws InputError as ReadHmmCalibration.
     void callLikelihoods(const std::string& calibrationPath, ContentDigest& digest);
 
-    // The likelihood caller's reference: the store's markers with mapFrequencies, the
-    // population B-allele frequencies of the marker map (ReadMapFrequencies).
-    void readyLikelihoods(const Intensity& store, const std::vector<double>& mapFrequencies);
+    // The likelihood caller's reference: the store's markers over tables, their per-run
+    // tables (MakeLikelihoodTables), which must outlive it.
+    void readyLikelihoods(const Intensity& store, const LikelihoodTables& tables);
 
     // The likelihood model's calling of the sex check's X and Y markers (sexCheck must be
     // set), with the likelihood caller's calibration, or without --hmm the one read from
@@ -51,13 +52,14 @@ struct PlanParts {
     // given).
     void measureQc(const Intensity& store, const GcCovariates* gc);
 
-    // The mosaic caller: the store's markers (by the labels they carry now) with
-    // mapFrequencies, the population B-allele frequencies of the marker map at mapPath
-    // (ReadMapFrequencies), and the build's centromeres; with the null calibration beside the
+    // The mosaic caller: the store's markers (by the labels they carry now) with frequency,
+    // the likelihood caller's frequency of each (LikelihoodTables), and the build's
+    // centromeres; with the null calibration beside the
     // map (MosaicCalibrationPath) when the folder holds one, checked against the folder's
-    // manifest where it has one. Throws InputError as ReadMosaicCalibration and
+    // manifest where it has one; with the X and Y calling (set before) and X markers, the X
+    // for women's events. Throws InputError as ReadMosaicCalibration and
     // ReferenceFolderCheck::checkRead.
-    void findMosaics(const Intensity& store, const std::vector<double>& mapFrequencies,
+    void findMosaics(const Intensity& store, const Vector<double>& frequency,
                      const std::string& mapPath, GenomeBuild build);
 
     // Points plan's stages at the parts that are set.

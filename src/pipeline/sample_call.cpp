@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "hmm/hmm_rows.h"
+#include "mosaic/loss_of_x.h"
 #include "mosaic/loss_of_y.h"
 #include "mosaic/mosaic_table.h"
 #include "pipeline/classic_calling.h"
@@ -83,30 +84,47 @@ void AppendSexChromosomeRows(const SamplePlan& plan, const SampleSignals& signal
         signals.id);
 }
 
+// Whether the sample's X is read for mosaic events as a woman's: given or inferred female, or
+// of unknown sex with a woman's share of heterozygous X markers, which a loss of X in a
+// quarter of her cells or more leaves her while its LRR reads as a man's.
+bool ReadsAsWoman(const std::optional<SampleSex>& sex) {
+    if (!sex) return false;
+    const char callingSex = sex->callingSex();
+    return callingSex == 'F' ||
+           (callingSex == 'U' && sex->figures && sex->figures->hetShare >= kFemaleHetShare);
+}
+
 // The sample's mosaic events (those of plan.chrid only when set) as table rows: the
-// autosomes' (with their false-call rates where the reference is calibrated), then, for a
-// man of a run that calls X and Y, a loss of Y.
+// autosomes', then in a run that calls X and Y a woman's X events or a man's loss of Y; each
+// but the loss of Y with its false-call rate where the reference is calibrated.
 std::string MosaicRows(const SamplePlan& plan, const SampleSignals& signals,
                        const std::optional<SampleSex>& sex, const Vector<float>& rawLRR,
                        const Vector<float>& rawBAF) {
     const MosaicPlan& mosaic = *plan.mosaic;
     const int chrid = plan.chrid;
+    const MosaicSample sample = MeasureMosaicSample(mosaic.markers, rawLRR.data(), rawBAF.data());
     std::vector<MosaicEvent> events;
     if (!IsSexChromosome(chrid))
-        events = CallMosaicEvents(mosaic.markers, rawLRR.data(), rawBAF.data(), mosaic.settings);
-    if (mosaic.calibration) {
-        const long markers = static_cast<long>(mosaic.markers.position.size());
-        for (MosaicEvent& event : events)
-            event.falseCallRate = ExpectedMosaicNullEvents(*mosaic.calibration, markers, event.lod);
-    }
+        events = CallMosaicEventsAgainst(sample.model, sample.lrr, mosaic.markers, rawLRR.data(),
+                                         rawBAF.data(), mosaic.settings);
     if (chrid != 0 && !IsSexChromosome(chrid)) {
         const std::string& label = plan.reference.store.chrLabel[chrid];
         events.erase(std::remove_if(events.begin(), events.end(),
                                     [&](const MosaicEvent& e) { return e.chr != label; }),
                      events.end());
     }
-    const bool man = sex && sex->callingSex() == 'M';
-    if (plan.sexChromosomes && plan.sexCheck && man && (chrid == 0 || chrid == kChromosomeY)) {
+    const char callingSex = sex ? sex->callingSex() : 'U';
+    if (plan.sexChromosomes && ReadsAsWoman(sex) && (chrid == 0 || chrid == kChromosomeX))
+        for (MosaicEvent& event :
+             CallWomanXEvents(sample, mosaic.x, signals.x.lrr, signals.x.baf, mosaic.settings))
+            events.push_back(std::move(event));
+    if (mosaic.calibration) {
+        const long markers = static_cast<long>(mosaic.markers.position.size());
+        for (MosaicEvent& event : events)
+            event.falseCallRate = ExpectedMosaicNullEvents(*mosaic.calibration, markers, event.lod);
+    }
+    if (plan.sexChromosomes && plan.sexCheck && callingSex == 'M' &&
+        (chrid == 0 || chrid == kChromosomeY)) {
         const SexCheckPlan& sexes = *plan.sexCheck;
         if (const auto lossOfY = CallLossOfY(sexes.all, sexes.pseudoautosomal, signals.x.lrr,
                                              mosaic.settings))

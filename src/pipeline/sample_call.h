@@ -41,8 +41,8 @@ struct SampleCallResult {
 // (plan.qcMarkers), the GC adjustment (plan.gcAdjust), the classic normalisation and detectors
 // (with the refine mode's stages for plan.refine or plan.hmm), the likelihood caller
 // (plan.hmm: its calls replace the detectors' rows), X and Y (plan.sexChromosomes), then the
-// mosaic events (plan.mosaic; of the autosomes, and a man's loss of Y where X and Y are
-// called), of the signals as read (GC-adjusted with plan.gcAdjust).
+// mosaic events (plan.mosaic; of the autosomes, and a woman's X events or a man's loss of Y
+// where X and Y are called), of the signals as read (GC-adjusted with plan.gcAdjust).
 // Rewrites signals.lrr and signals.baf (GC-adjusted, then normalised). Only reads the plan, so
 // one plan serves many samples on many threads at once.
 SampleCallResult CallOneSample(const SamplePlan& plan, SampleSignals& signals);

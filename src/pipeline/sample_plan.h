@@ -27,6 +27,8 @@ struct HmmPlan {
 // What the mosaic caller of a --mosaic run reads besides each sample's signals.
 struct MosaicPlan {
     MosaicMarkers markers;
+    // A run that calls X and Y with X markers: the X as the mosaic caller reads a woman's.
+    MosaicMarkers x;
     MosaicCallSettings settings;
     // The reference's null LOD distribution, when it holds one: each event's false-call rate.
     std::optional<MosaicCalibration> calibration;

@@ -26,13 +26,13 @@
 
 namespace arraycnv {
 
-// Reference image, format 4: laid out so that a run maps it read-only and uses it where it
+// Reference image, format 5: laid out so that a run maps it read-only and uses it where it
 // lies. Every field has a fixed width and little-endian byte order; there are no pointers,
 // only byte offsets from the start of the file.
 //
 //   header, 64 bytes at offset 0:
 //      0  char[8]  magic "ACNVIMG\0"
-//      8  u32      format version (4)
+//      8  u32      format version (5)
 //     12  u32      number of sections S
 //     16  u64      file size in bytes
 //     24  u64      MarkerPlaces::Hash("rs1") of the build that wrote the image: the name
@@ -60,8 +60,12 @@ namespace arraycnv {
 // population B-allele frequency (f32, one per marker); each source's size and content
 // checksum (two u64 each, in key order, made when the image was written: what a reference
 // manifest records of a file); the number of map markers the panel file has lines for
-// (i32; -1 when not counted); and, when the writing run had read it, the map's PFB column
-// (f64, one per marker, NaN where the map gives none).
+// (i32; -1 when not counted); and, when the writing run made them (every run that writes an
+// image does), the likelihood caller's tables (LikelihoodTables): the frequency it gives each
+// marker (f64), each marker's frequency class (i32, -1 for none), each class's frequency
+// (f64), each marker's transition matrix (i32) and the matrices (f64, a table of 36 columns).
+// The tables are those of the model that the key names (its digest), so a build of another
+// model rebuilds the image.
 static_assert(std::endian::native == std::endian::little,
               "the reference image is written in the machine's byte order, little-endian");
 static_assert(sizeof(MarkerPlaces::Entry) == 32 && sizeof(MarkerPlace) == 8);
@@ -69,7 +73,7 @@ static_assert(sizeof(MarkerPlaces::Entry) == 32 && sizeof(MarkerPlace) == 8);
 namespace {
 
 constexpr char kMagic[8] = {'A', 'C', 'N', 'V', 'I', 'M', 'G', '\0'};
-constexpr std::uint32_t kFormatVersion = 4;
+constexpr std::uint32_t kFormatVersion = 5;
 constexpr std::size_t kAlignment = 64;
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 constexpr std::string_view kTemporaryMark = ".cache.tmp.";
@@ -114,8 +118,12 @@ enum SectionId : std::uint32_t {
     kPopulationBAF,
     kSourceDigests,
     kPanelMarkers,
-    kMapFrequencies,
-    kSectionCount = kMapFrequencies
+    kLikelihoodFrequency,
+    kFrequencyClassOf,
+    kClassFrequency,
+    kMatrixOf,
+    kTransitionMatrices,
+    kSectionCount = kTransitionMatrices
 };
 
 std::uint64_t HashProbe() { return MarkerPlaces::Hash("rs1"); }
@@ -434,8 +442,26 @@ void WriteModelSections(ImageWriter& w, const Intensity& store) {
               static_cast<std::size_t>(store.ncpBAFMean.dim()));
 }
 
-// Appends the training panel, the population B-allele frequencies, the sources' digests and
-// the panel's marker count. False when the panel does not cover the map.
+// Appends the likelihood caller's tables when they are made for the store's markers.
+void WriteLikelihoodSections(ImageWriter& w, const Intensity& store, const LikelihoodTables& t) {
+    const int markers = store.markerTotal();
+    if (t.frequency.size() != markers || t.frequencyClass.size() != markers ||
+        t.matrixOf.size() != markers)
+        return;
+    auto list = [&](SectionId id, const auto& v) {
+        w.section(id, v.data(), static_cast<std::size_t>(v.size()));
+    };
+    list(kLikelihoodFrequency, t.frequency);
+    list(kFrequencyClassOf, t.frequencyClass);
+    list(kClassFrequency, t.classFrequency);
+    list(kMatrixOf, t.matrixOf);
+    w.section(kTransitionMatrices, t.matrices.data(), static_cast<std::size_t>(t.matrices.size()),
+              LikelihoodTables::kTransitionMatrixSize);
+}
+
+// Appends the training panel, the population B-allele frequencies, the sources' digests, the
+// panel's marker count and the likelihood caller's tables. False when the panel does not
+// cover the map.
 bool WritePanelSections(ImageWriter& w, const Intensity& store, const LoadedTables& tables,
                         const std::vector<ContentDigest>& sourceDigests) {
     const auto autosomes = static_cast<std::size_t>(store.autosomes);
@@ -455,8 +481,7 @@ bool WritePanelSections(ImageWriter& w, const Intensity& store, const LoadedTabl
     w.section(kSourceDigests, sourceDigests.data(), sourceDigests.size());
     const std::int32_t panelMarkers = tables.panelMarkers;
     w.section(kPanelMarkers, &panelMarkers, 1);
-    if (tables.mapFrequencies.size() == static_cast<std::size_t>(store.markerTotal()))
-        w.section(kMapFrequencies, tables.mapFrequencies.data(), tables.mapFrequencies.size());
+    WriteLikelihoodSections(w, store, tables.likelihood);
     return true;
 }
 
@@ -666,6 +691,39 @@ void ViewMarkers(const MarkerSections& s, const Vector<int>& counts, const Vecto
     }
 }
 
+// Points t at the image's likelihood tables for markers markers (at positions) when it holds
+// them all, sound to index: every marker's class one of the classes or none, every marker's
+// matrix one of the matrices. Else leaves t empty.
+void FindLikelihoodTables(const ImageReader& r, const int* positions, int markers,
+                          LikelihoodTables& t) {
+    const auto n = static_cast<std::uint64_t>(markers);
+    const double* frequency = r.get<double>(kLikelihoodFrequency, n);
+    const int* frequencyClass = r.get<int>(kFrequencyClassOf, n);
+    const int* matrixOf = r.get<int>(kMatrixOf, n);
+    std::uint64_t classes = 0, matrices = 0, columns = 0;
+    const double* classFrequency = r.find<double>(kClassFrequency, classes);
+    const double* matrix = r.find<double>(kTransitionMatrices, matrices, &columns);
+    if (frequency == nullptr || frequencyClass == nullptr || matrixOf == nullptr ||
+        classFrequency == nullptr || matrix == nullptr ||
+        columns != LikelihoodTables::kTransitionMatrixSize || matrices % columns != 0 ||
+        classes > INT32_MAX || matrices > INT32_MAX)
+        return;
+    // Both indexes checked in one pass, as unsigned: -1 (no class) wraps to the largest.
+    const auto classCount = static_cast<std::uint32_t>(classes);
+    const auto matrixCount = static_cast<std::uint32_t>(matrices / columns);
+    bool sound = true;
+    for (int g = 0; g < markers; ++g)
+        sound &= static_cast<std::uint32_t>(frequencyClass[g]) + 1u <= classCount &&
+                 static_cast<std::uint32_t>(matrixOf[g]) < matrixCount;
+    if (!sound) return;
+    t.position = Vector<int>::View(positions, markers);
+    t.frequency = Vector<double>::View(frequency, markers);
+    t.frequencyClass = Vector<int>::View(frequencyClass, markers);
+    t.classFrequency = Vector<double>::View(classFrequency, static_cast<int>(classes));
+    t.matrixOf = Vector<int>::View(matrixOf, markers);
+    t.matrices = Vector<double>::View(matrix, static_cast<int>(matrices));
+}
+
 }  // namespace
 
 bool LoadReferenceCache(const std::string& path, const std::string& key, Intensity& store,
@@ -702,8 +760,7 @@ bool LoadReferenceCache(const std::string& path, const std::string& key, Intensi
     tables.populationBAF = Vector<float>::View(sections.frequencies, static_cast<int>(markers));
     tables.sourceDigests.assign(digests, digests + sources);
     tables.panelMarkers = *panelMarkers;
-    if (const double* frequencies = r.get<double>(kMapFrequencies, markers))
-        tables.mapFrequencies.assign(frequencies, frequencies + markers);
+    FindLikelihoodTables(r, sections.positions, static_cast<int>(markers), tables.likelihood);
     store.referenceStorage = std::move(image->image);
     return true;
 }

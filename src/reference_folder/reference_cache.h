@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "containers/matrix.h"
+#include "reference_folder/likelihood_tables.h"
 #include "text_io/checksum.h"
 #include "store/genotypes.h"
 #include "store/intensity.h"
@@ -25,9 +26,9 @@ struct LoadedTables {
     // order of ReferenceSources, for a check against the reference folder's manifest.
     std::vector<ContentDigest> sourceDigests;
     int panelMarkers = -1;  // map markers the training genotype file has a line for
-    // The marker map's PFB column for the store's markers (ReadMapFrequencies), which the
-    // likelihood and mosaic callers read; empty until read, and from an image without it.
-    std::vector<double> mapFrequencies;
+    // The likelihood caller's per-run tables, whose frequencies the mosaic caller reads too;
+    // empty until made, and from an image without them.
+    LikelihoodTables likelihood;
 };
 
 // The source files of a reference image, in a fixed order: marker map, the four model
@@ -50,19 +51,18 @@ std::string CachePath(const std::string& cacheDir, const std::vector<std::string
 void RemoveStaleImageTemporaries(const std::string& cacheDir);
 
 // Maps the image at path and points the store's marker map and model tables and the tables'
-// panel and population frequencies at it, when it is a regular file holding exactly `key`
-// whose layout checks out for the store's autosome count (set by InitialIntensity); the
-// p-value tables are left alone. False otherwise (missing,
-// stale, foreign, damaged or not a regular file), leaving everything for the readers to fill.
+// panel, population frequencies and likelihood tables (when it holds them) at it, when it is a
+// regular file holding exactly `key` whose layout checks out for the store's autosome count (set by
+// InitialIntensity); the p-value tables are left alone. False otherwise (missing, stale, foreign,
+// damaged or not a regular file), leaving everything for the readers to fill.
 bool LoadReferenceCache(const std::string& path, const std::string& key, Intensity& store,
                         LoadedTables& tables);
 
-// Writes the loaded reference to path (tables.mapFrequencies with it when it holds one value
-// per marker), streamed through a temporary file that is renamed
-// over path when complete, with the size and checksum of each source (taken from `known`,
-// the digests the readers made, where it lists the source; else read again). False (and
-// nothing left behind) when the location cannot be written, the sources no longer hold
-// `key`, or memory runs short: the image is only a speed-up.
+// Writes the loaded reference to path (tables.likelihood with it when made for the store's
+// markers), streamed through a temporary file that is renamed over path when complete, with the
+// size and checksum of each source (taken from `known`, the digests the readers made, where it
+// lists the source; else read again). False (and nothing left behind) when the location cannot be
+// written, the sources no longer hold `key`, or memory runs short: the image is only a speed-up.
 bool WriteReferenceCache(const std::string& path, const std::string& key,
                          const std::vector<std::string>& sources,
                          const std::vector<std::pair<std::string, ContentDigest>>& known,

@@ -7,6 +7,7 @@
 #include "model/reference_streams.h"
 #include "simulate/intensity_writer.h"
 #include "simulate/sex_chromosome_cnvs.h"
+#include "simulate/x_loss.h"
 #include "formats/sample_sexes.h"
 #include "text_io/input_error.h"
 #include "text_io/write_failure.h"
@@ -39,16 +40,21 @@ Rng MosaicSignalRng(const CohortSettings& settings, int k) {
     return Rng::ForStream(settings.seed, kMosaicSignalStreams + static_cast<std::uint64_t>(k));
 }
 
+// Sample k's stream for the share of cells of its loss of X and that loss's signals.
+Rng XLossRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kXLossStreams = std::uint64_t{1} << 45;
+    return Rng::ForStream(settings.seed, kXLossStreams + static_cast<std::uint64_t>(k));
+}
+
 namespace {
 
 // Sample k's CNVs: its own (when it carries CNVs), apart from the common CNVs' places, and
-// the common CNVs it carries (also returned in carried), sorted by place. Without common CNVs
-// its own are what PlantCnvs draws, as before there were any.
+// the common CNVs it carries (carried, from CommonCnvCarriers), sorted by place. Without
+// common CNVs its own are what PlantCnvs draws, as before there were any.
 std::vector<PlantedCnv> PlantSampleCnvs(const std::vector<int>& starts,
                                         const CohortSettings& settings,
-                                        const std::vector<CommonCnv>& common, int k,
-                                        bool carriesOwn, Rng& rng,
-                                        std::vector<PlantedCnv>& carried) {
+                                        const std::vector<CommonCnv>& common, bool carriesOwn,
+                                        const std::vector<PlantedCnv>& carried, Rng& rng) {
     std::vector<PlantedCnv> cnvs;
     if (carriesOwn && common.empty()) return PlantCnvs(starts, settings.planting, rng);
     if (common.empty()) return cnvs;
@@ -57,7 +63,6 @@ std::vector<PlantedCnv> PlantSampleCnvs(const std::vector<int>& starts,
     if (carriesOwn)
         cnvs = PlantCnvsAvoiding(starts, settings.planting, settings.planting.cnvs,
                                  TwoCopyCnvNumbers(settings.planting), places, rng);
-    carried = CarriedCommonCnvs(common, settings.seed, k);
     cnvs.insert(cnvs.end(), carried.begin(), carried.end());
     SortByPlace(cnvs);
     return cnvs;
@@ -135,8 +140,8 @@ void PlanSample(const MarkerMap& map, const std::vector<int>& starts,
     const auto at = static_cast<std::size_t>(k);
     plan.rngs.push_back(Rng::ForStream(settings.seed, static_cast<std::uint64_t>(k)));
     const bool carrier = k < settings.samples - settings.nullSamples;
-    plan.cnvs[at] = PlantSampleCnvs(starts, settings, plan.common, k, carrier, plan.rngs.back(),
-                                    plan.carriedCommon[at]);
+    plan.cnvs[at] = PlantSampleCnvs(starts, settings, plan.common, carrier, plan.carriedCommon[at],
+                                    plan.rngs.back());
     if (!carrier) return;
     if (settings.mosaicEvents.events > 0) {
         Rng placement = MosaicPlacementRng(settings, k);
@@ -156,11 +161,11 @@ CohortPlan PlanCohort(const MarkerMap& map, const std::vector<int>& starts,
     CohortPlan plan;
     const auto samples = static_cast<std::size_t>(settings.samples);
     plan.cnvs.resize(samples);
-    plan.carriedCommon.resize(samples);
     plan.onXY.resize(samples);
     plan.mosaicEvents.resize(samples);
     if (settings.commonCnvs > 0)
         plan.common = DrawCommonCnvs(starts, settings.planting, settings.commonCnvs, settings.seed);
+    plan.carriedCommon = CommonCnvCarriers(plan.common, settings.seed, settings.samples);
     for (int k = 0; k < settings.samples; ++k) PlanSample(map, starts, settings, k, plan);
     return plan;
 }
@@ -243,6 +248,13 @@ std::vector<TruthCnv> CohortWriter::writeWithSexChromosomes(
     Rng sexRng = SexChromosomeRng(settings_, k);
     SimulateSexChromosomeSignals(reference, male, cnvs, settings_.signal, sexRng, buffers_.sexLrr,
                                  buffers_.sexBaf);
+    const std::vector<double>& xLoss = settings_.mosaicEvents.xLossFractions;
+    if (!male && !xLoss.empty() && k < settings_.samples - settings_.nullSamples) {
+        Rng xRng = XLossRng(settings_, k);
+        const double f = xLoss[static_cast<std::size_t>(xRng.below(xLoss.size()))];
+        ApplyXLoss(reference, cnvs, f, settings_.signal, xRng, buffers_.sexLrr, buffers_.sexBaf);
+        mosaicTruth_.push_back(XLossTruth(id, map_, reference.markers, f));
+    }
     std::vector<TruthCnv> sexTruth = TruthOfSexChromosomeCnvs(id, reference.markers, cnvs);
     const SexChromosomeSignals signals{reference.markers.name, buffers_.sexBaf, buffers_.sexLrr};
     WriteIntensityFile(path, id, map_, buffers_.baf, buffers_.lrr, &signals);
@@ -261,7 +273,8 @@ void WriteText(const std::string& path, const std::string& text, const char* wha
 CohortFiles CohortWriter::writeTables(const CohortPlan& plan) {
     WriteText(files_.sampleList, list_, "Sample list");
     WriteTruthFile(files_.truth, truth_);
-    if (settings_.mosaicEvents.events > 0) {
+    if (settings_.mosaicEvents.events > 0 ||
+        (settings_.sexChromosomes && !settings_.mosaicEvents.xLossFractions.empty())) {
         files_.mosaicTruth = (dir_ / "mosaic_truth.tsv").string();
         WriteMosaicTruth(files_.mosaicTruth, mosaicTruth_);
     }

@@ -47,9 +47,9 @@ struct CohortSettings {
     // Mosaic events in each sample that carries CNVs, placed and drawn from streams of their
     // own, so that without them (events 0) every file is the same as before.
     MosaicPlantingSettings mosaicEvents;
-    // CNVs of the population (DrawCommonCnvs) that every sample, null samples too, carries
-    // by their allele frequencies (CarriedCommonCnvs); the samples' own CNVs avoid them.
-    // None: the cohort is the same as before the option.
+    // CNVs of the population (DrawCommonCnvs), each carried by exactly its share of the
+    // cohort's alleles, null samples' too (CommonCnvCarriers); the samples' own CNVs avoid
+    // them. None: the cohort is the same as before the option.
     int commonCnvs = 0;
 };
 
@@ -81,7 +81,7 @@ struct CohortFiles {
     std::string sampleList;  // "<path>\t<id>" per sample, absolute paths
     std::string truth;
     std::string sexes;        // "<id>\t<M or F>" per sample; written only with sexChromosomes
-    std::string mosaicTruth;  // the planted mosaic events; written only with mosaicEvents
+    std::string mosaicTruth;  // the planted mosaic events and X losses; written with either
     std::string commonCnvs;   // CommonCnvTable; written only with settings.commonCnvs
 };
 
@@ -89,8 +89,10 @@ struct CohortFiles {
 // "samples.list" and "truth.tsv", and with settings.sexChromosomes "sexes.tsv" (a sample's X
 // and Y CNVs follow its autosomes' in the truth), and with settings.commonCnvs
 // "common_cnvs.tsv" (each sample's common CNVs are in the truth among its own), and with
-// mosaic events "mosaic_truth.tsv". Sample k draws
-// from its own random stream of the seed, so each sample is the same whatever the sample count.
+// mosaic events or X losses (mosaicEvents.xLossFractions with sexChromosomes) "mosaic_truth.tsv",
+// a woman's X loss after her autosomes' events. Sample k draws
+// from its own random stream of the seed, so each sample is the same whatever the sample count
+// but for the common CNVs it carries, which are spread over the whole cohort.
 // progress(k, id) is called after sample k is written. With vcf, every sample is also added to it,
 // with its genotypes. Throws InputError when a file cannot be written or the CNVs do not fit.
 CohortFiles SimulateCohort(const MarkerMap& map, const CohortSettings& settings,

@@ -1,7 +1,10 @@
 #include "simulate/common_cnvs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 
 #include "model/rng.h"
 #include "text_io/input_error.h"
@@ -10,9 +13,10 @@
 namespace arraycnv {
 namespace {
 
-// Streams of the common CNVs and of each sample's alleles, far above the samples' own.
+// Streams of the common CNVs' places and of each CNV's carriers, far above the samples' own;
+// the carriers' apart from the cohort's per-sample streams (waves, X and Y, mosaic events).
 constexpr std::uint64_t kCommonCnvStream = std::uint64_t{1} << 43;
-constexpr std::uint64_t kCommonAlleleStreams = std::uint64_t{1} << 44;
+constexpr std::uint64_t kCommonAlleleStreams = std::uint64_t{1} << 46;
 
 bool SamePlace(const PlantedCnv& a, const PlantedCnv& b) {
     return a.chr == b.chr && a.first == b.first && a.last == b.last;
@@ -38,17 +42,34 @@ std::vector<CommonCnv> DrawCommonCnvs(const std::vector<int>& starts,
     return common;
 }
 
-std::vector<PlantedCnv> CarriedCommonCnvs(const std::vector<CommonCnv>& common, std::uint64_t seed,
-                                          int k) {
-    Rng rng = Rng::ForStream(seed, kCommonAlleleStreams + static_cast<std::uint64_t>(k));
-    std::vector<PlantedCnv> carried;
-    for (const CommonCnv& cnv : common) {
-        const int alleles = (rng.uniform() < cnv.frequency) + (rng.uniform() < cnv.frequency);
-        if (alleles == 0) continue;
-        PlantedCnv place = cnv.place;
-        const bool loss = place.cn < 2;
-        place.cn = loss ? 2 - alleles : 2 + alleles;
-        carried.push_back(place);
+int CommonCnvAlleles(double frequency, int samples) {
+    return static_cast<int>(std::lround(frequency * 2.0 * samples));
+}
+
+std::vector<std::vector<PlantedCnv>> CommonCnvCarriers(const std::vector<CommonCnv>& common,
+                                                       std::uint64_t seed, int samples) {
+    std::vector<std::vector<PlantedCnv>> carried(static_cast<std::size_t>(samples));
+    std::vector<int> alleles(2 * static_cast<std::size_t>(samples));
+    std::vector<int> ofSample(static_cast<std::size_t>(samples));
+    for (std::size_t c = 0; c < common.size(); ++c) {
+        Rng rng = Rng::ForStream(seed, kCommonAlleleStreams + c);
+        // The first `count` places of a partial Fisher-Yates shuffle are a uniform draw of that
+        // many of the cohort's alleles.
+        std::iota(alleles.begin(), alleles.end(), 0);
+        const std::size_t count = std::min<std::size_t>(
+            alleles.size(),
+            static_cast<std::size_t>(std::max(0, CommonCnvAlleles(common[c].frequency, samples))));
+        std::fill(ofSample.begin(), ofSample.end(), 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::swap(alleles[i], alleles[i + rng.below(alleles.size() - i)]);
+            ++ofSample[static_cast<std::size_t>(alleles[i] / 2)];
+        }
+        for (std::size_t k = 0; k < ofSample.size(); ++k) {
+            if (ofSample[k] == 0) continue;
+            PlantedCnv place = common[c].place;
+            place.cn = place.cn < 2 ? 2 - ofSample[k] : 2 + ofSample[k];
+            carried[k].push_back(place);
+        }
     }
     return carried;
 }
@@ -69,7 +90,8 @@ std::string CommonCnvTable(const std::vector<CommonCnv>& common, const MarkerMap
                 }
         const int first = starts[p.chr] + p.first, last = starts[p.chr] + p.last;
         char frequency[32];
-        std::snprintf(frequency, sizeof frequency, "%.4f", cnv.frequency);
+        std::snprintf(frequency, sizeof frequency, "%.4f",
+                      carried.empty() ? 0.0 : alleles / (2.0 * carried.size()));
         text += ChromosomeLabel(map, p.chr) + '\t' + map.name[first] + '\t' + map.name[last] +
                 '\t' + std::to_string(map.pos[first]) + '\t' + std::to_string(map.pos[last]) +
                 '\t' + (p.cn < 2 ? "DEL" : "DUP") + '\t' + std::to_string(p.last - p.first + 1) +

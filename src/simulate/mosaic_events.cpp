@@ -118,31 +118,38 @@ std::vector<PlantedMosaic> PlantMosaicEvents(const MarkerMap& map,
     return placed;
 }
 
+void ApplyMosaicChange(MosaicChange change, double fraction, int changedAllele, int otherAllele,
+                       bool copyNumberProbe, const SampleSettings& settings, Rng& rng, float& lrr,
+                       float& baf) {
+    if (std::isnan(lrr)) return;
+    const SignalModel& model = settings.model;
+    double copies, bShare;
+    MixedCopies(change, fraction, changedAllele, otherAllele, copies, bShare);
+    lrr = static_cast<float>(lrr + LrrShift(model, copies));
+    if (copyNumberProbe || std::isnan(baf)) return;
+    if (rng.uniform() < settings.bafOutlierFraction) {
+        baf = static_cast<float>(rng.uniform());
+        return;
+    }
+    const bool homozygous = bShare <= 0.0 || bShare >= 1.0;
+    const double centre = homozygous ? bShare : bShare + settings.bafDrift;
+    const double sd = homozygous ? model.bafSdHomozygous : model.bafSdHalf;
+    baf = static_cast<float>(std::clamp(centre + sd * rng.normal(), 0.0, 1.0));
+}
+
 void ApplyMosaicEvents(const MarkerMap& map, const HaplotypeMosaic& mosaic,
                        const std::vector<PlantedMosaic>& events, const SampleSettings& settings,
                        Rng& rng, std::vector<float>& lrr, std::vector<float>& baf) {
     const std::vector<int> starts = ChromosomeStarts(map);
-    const SignalModel& model = settings.model;
     std::vector<std::uint8_t> changed, other;
     for (const PlantedMosaic& event : events) {
         mosaic.DrawHaplotypeInto(rng, event.chr, changed);
         mosaic.DrawHaplotypeInto(rng, event.chr, other);
         for (int i = event.first; i <= event.last; ++i) {
             const std::size_t g = static_cast<std::size_t>(starts[event.chr] + i);
-            if (std::isnan(lrr[g])) continue;
-            double copies, bShare;
-            MixedCopies(event.change, event.fraction, changed[static_cast<std::size_t>(i)],
-                        other[static_cast<std::size_t>(i)], copies, bShare);
-            lrr[g] = static_cast<float>(lrr[g] + LrrShift(model, copies));
-            if (IsCopyNumberProbe(map.name[g]) || std::isnan(baf[g])) continue;
-            if (rng.uniform() < settings.bafOutlierFraction) {
-                baf[g] = static_cast<float>(rng.uniform());
-                continue;
-            }
-            const bool homozygous = bShare <= 0.0 || bShare >= 1.0;
-            const double centre = homozygous ? bShare : bShare + settings.bafDrift;
-            const double sd = homozygous ? model.bafSdHomozygous : model.bafSdHalf;
-            baf[g] = static_cast<float>(std::clamp(centre + sd * rng.normal(), 0.0, 1.0));
+            ApplyMosaicChange(event.change, event.fraction, changed[static_cast<std::size_t>(i)],
+                              other[static_cast<std::size_t>(i)], IsCopyNumberProbe(map.name[g]),
+                              settings, rng, lrr[g], baf[g]);
         }
     }
 }

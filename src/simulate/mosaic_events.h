@@ -28,6 +28,9 @@ struct MosaicPlantingSettings {
     std::vector<int> lengthsBp = {2000000, 5000000, 10000000};
     std::vector<double> fractions = {0.1, 0.2, 0.3, 0.5};
     int minGap = 100;  // markers kept free around each event and the sample's CNVs
+    // Set, with a reference's X markers: each woman that carries CNVs also loses one X in a
+    // share of her cells drawn from these (simulate/x_loss.h), from a stream of its own.
+    std::vector<double> xLossFractions;
 };
 
 // A planted event on autosome chr, markers first..last within it (inclusive).
@@ -45,6 +48,16 @@ struct PlantedMosaic {
 std::vector<PlantedMosaic> PlantMosaicEvents(const MarkerMap& map,
                                              const MosaicPlantingSettings& settings,
                                              const std::vector<PlantedCnv>& avoid, Rng& rng);
+
+// Rewrites one marker's LRR and BAF for a change in a share fraction of the cells, the change
+// acting on the copy with allele changedAllele (1: B), the other copy carrying otherAllele:
+// the LRR shifted by the model's LRR at one copy lost (or gained) times log2 of the copy ratio
+// over log2 of one copy's, the BAF (not of a copy-number probe) drawn afresh around the
+// marker's B-allele share, an outlier in settings.bafOutlierFraction of markers. A NaN LRR
+// leaves the marker as it is, a NaN BAF stays NaN.
+void ApplyMosaicChange(MosaicChange change, double fraction, int changedAllele, int otherAllele,
+                       bool copyNumberProbe, const SampleSettings& settings, Rng& rng, float& lrr,
+                       float& baf);
 
 // Rewrites the markers of each event in a sample's genome-wide signals (map order): two fresh
 // haplotypes of the mosaic for the event's stretch, one of them lost, gained or copied over

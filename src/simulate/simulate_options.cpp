@@ -105,8 +105,8 @@ void AddSamplesAndCnvs(OptionTable& t, SimulateOptions& o) {
     t.flag("--cn4", "also plant copy number 4 (besides 0, 1 and 3)",
            [&c] { c.planting.copyNumber4 = true; });
     t.value("--common-cnvs", "K",
-            "K CNVs of the population that every sample carries by its allele frequency (1-30%, "
-            "drawn; OUT/common_cnvs.tsv)",
+            "K CNVs of the population, each carried by exactly its frequency's share of the "
+            "cohort's alleles (1-30%, drawn; OUT/common_cnvs.tsv)",
             ShowInt(c.commonCnvs), IntInto(c.commonCnvs, "--common-cnvs", 0, 100000));
     t.value("--male-share", "F",
             "share of male samples, spread evenly (their X and Y, and sexes.tsv, when the "
@@ -120,7 +120,8 @@ void AddSamplesAndCnvs(OptionTable& t, SimulateOptions& o) {
 }
 
 void AddMosaicEvents(OptionTable& t, MosaicPlantingSettings& m) {
-    t.section("Mosaic events (OUT/mosaic_truth.tsv; none without --mosaic-events)");
+    t.section(
+        "Mosaic events (OUT/mosaic_truth.tsv; none without --mosaic-events or --mosaic-x-loss)");
     t.value("--mosaic-events", "N", "mosaic events per sample that carries CNVs", ShowInt(m.events),
             IntInto(m.events, "--mosaic-events", 0, 1000));
     t.value("--mosaic-types", "LIST", "changes drawn from: loss, gain, cnloh",
@@ -144,6 +145,16 @@ void AddMosaicEvents(OptionTable& t, MosaicPlantingSettings& m) {
                     return DoubleValue("--mosaic-fractions", t, 0.001, 1.0);
                 });
             });
+    t.value(
+        "--mosaic-x-loss", "LIST",
+        "with a reference's X markers, each woman that carries CNVs also loses one X in a "
+        "share of her cells drawn from LIST",
+        [] { return std::string("none"); },
+        [&m](std::string_view text) {
+            m.xLossFractions = ListValue<double>("--mosaic-x-loss", text, [](std::string_view t) {
+                return DoubleValue("--mosaic-x-loss", t, 0.001, 1.0);
+            });
+        });
 }
 
 void AddFamilies(OptionTable& t, FamilySettings& f) {
@@ -240,6 +251,8 @@ void Validate(const SimulateOptions& o) {
         throw UsageError("--vcf " + o.vcfPath + ": the name must end in .bcf, .vcf.gz or .vcf");
     if (o.family.trios > 0 && c.mosaicEvents.events > 0)
         throw UsageError("--mosaic-events plants events in unrelated samples; not with --trios");
+    if (o.family.trios > 0 && !c.mosaicEvents.xLossFractions.empty())
+        throw UsageError("--mosaic-x-loss plants losses in unrelated samples; not with --trios");
     if (o.family.trios > 0 && c.commonCnvs > 0)
         throw UsageError("--common-cnvs is for unrelated samples; it does not take --trios");
     if (o.family.trios > 0 && o.unrelatedCountsGiven)

@@ -33,7 +33,8 @@ std::string SimulateUsageLine();
 
 // Checks what no single option can: --reference and --out given, --null-samples within
 // --samples, --min-length within --max-length, the sample ID prefix, the --vcf name, and the
-// unrelated-sample options not with --trios. Throws UsageError with the first fault.
+// unrelated-sample options (--mosaic-x-loss among them) not with --trios. Throws UsageError
+// with the first fault.
 void Validate(const SimulateOptions& options);
 
 // Path of the platform's marker map in the reference folder: DIR/Illumina.<n>k.pfb, or

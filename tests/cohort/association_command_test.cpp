@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "cohort/case_control.h"
 #include "cohort/fisher_test.h"
 #include "cohort_test_calls.h"
@@ -57,8 +60,88 @@ TEST(CaseControl, StrongEnrichmentHasTheLeastPermutationP) {
     const auto r = TestAssociations({status}, labels, 999, 1);
     EXPECT_LT(r[0].p, 1e-4);
     EXPECT_DOUBLE_EQ(r[0].permutationP, 1.0 / 1000.0);
-    EXPECT_NEAR(GenomicInflation({0.5}), 1.0, 1e-6);
-    EXPECT_NEAR(GenomicInflation({1.0, 0.5, 0.0455}), 1.0, 1e-6);  // the median's chi-square alone
+}
+
+TEST(GenomicInflation, ExactNullOfEachTableMatchesTheTest) {
+    // Margins: cases, carriers, samples; the probabilities of the tables by top-left cell.
+    const struct {
+        int cases, carriers, n;
+        std::vector<double> probability;
+    } margins[] = {
+        {4, 4, 8, {1 / 70.0, 16 / 70.0, 36 / 70.0, 16 / 70.0, 1 / 70.0}},
+        // C(3, x) C(7, 5 - x) / C(10, 5), x from 2 to 5 (at most 3 non-carriers among cases).
+        {5, 3, 10, {21 / 252.0, 105 / 252.0, 105 / 252.0, 21 / 252.0}},
+        {0, 0, 0, {1.0}},
+    };
+    for (const auto& m : margins) {
+        const std::vector<NullMidP> null = FisherMidPNull(m.cases, m.carriers, m.n);
+        ASSERT_EQ(null.size(), m.probability.size()) << m.cases << m.carriers << m.n;
+        const int low = std::max(0, m.cases + m.carriers - m.n);
+        for (std::size_t i = 0; i < null.size(); ++i) {
+            const int a = low + static_cast<int>(i);
+            EXPECT_NEAR(null[i].probability, m.probability[i], 1e-12) << m.n << " " << a;
+            EXPECT_NEAR(
+                null[i].midP,
+                FisherExactTest(a, m.cases - a, m.carriers - a, m.n - m.cases - m.carriers + a)
+                    .midP,
+                1e-12)
+                << m.n << " " << a;
+        }
+    }
+    // Tables of negligible probability are left out: 2 of 2,000 cases and 2 of 2,000 controls
+    // carry, so every table is kept; of 1,000 carriers most tails are not.
+    EXPECT_EQ(FisherMidPNull(2000, 4, 4000).size(), 5u);
+    EXPECT_LT(FisherMidPNull(2000, 1000, 4000).size(), 400u);
+}
+
+TEST(GenomicInflation, DiscreteTestsAgainstTheirOwnNullMedian) {
+    // Two carriers among 500 cases and 500 controls: half the null tables split them 1/1, of
+    // mid-p 0.75, so a cohort of such regions has median chi-square 0.10, a fifth of the
+    // continuous median, with no inflation at all.
+    const CarrierCounts two{1, 500, 1, 500};
+    const double split = FisherExactTest(1, 499, 1, 499).midP;
+    EXPECT_NEAR(split, 0.75, 0.001);
+    EXPECT_LT(GenomicInflation({split}).lambda, 0.3);
+    EXPECT_NEAR(GenomicInflation({split}, ExactNullMedianChiSquare({two, two})).lambda, 1.0, 1e-9);
+    // Each test weighs alike, by its tables' probabilities: with the 4 of 8 table beside it,
+    // half the mixture lies at or below the 2/2 split's 52/70.
+    const CarrierCounts tea{2, 4, 2, 4};
+    EXPECT_NEAR(GenomicInflation({52.0 / 70.0}, ExactNullMedianChiSquare({two, tea})).lambda, 1.0,
+                1e-9);
+    EXPECT_NEAR(GenomicInflation({0.5}, ExactNullMedianChiSquare({})).lambda, 1.0, 1e-6);
+    EXPECT_NEAR(GenomicInflation({1.0, 0.5, 0.0455}).lambda, 1.0, 1e-6);  // the median alone
+    EXPECT_TRUE(std::isnan(GenomicInflation({}).lambda));
+    EXPECT_TRUE(std::isnan(GenomicInflation({0.5}, 0.0).lambda));
+}
+
+TEST(GenomicInflation, IntervalNarrowsWithTheTests) {
+    // Evenly spread p-values: lambda 1, the interval about it, narrower for more tests.
+    double width[2];
+    for (const int n : {101, 10001}) {
+        std::vector<double> p;
+        for (int i = 1; i <= n; ++i) p.push_back(i / (n + 1.0));
+        const InflationEstimate e = GenomicInflation(p);
+        EXPECT_NEAR(e.lambda, 1.0, 1e-6) << n;
+        EXPECT_LT(e.low, 0.9999) << n;
+        EXPECT_GT(e.high, 1.0001) << n;
+        width[n > 1000] = e.high - e.low;
+    }
+    EXPECT_GT(width[0], 0.8);  // 101 regions leave lambda anywhere in some 0.6-1.6
+    EXPECT_LT(width[1], 0.1);
+}
+
+TEST(GenomicInflation, RegionsNeedCarriersAndNonCarriers) {
+    const struct {
+        CarrierCounts counts;
+        int minCount;
+        bool counted;
+    } cases[] = {
+        {{2, 50, 2, 50}, 5, false},   {{3, 50, 2, 50}, 5, true}, {{48, 50, 47, 50}, 5, true},
+        {{49, 50, 47, 50}, 5, false}, {{0, 50, 0, 50}, 0, true}, {{1, 50, 0, 50}, 1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasCarriersForInflation(c.counts, c.minCount), c.counted)
+            << c.counts.caseCarriers << "+" << c.counts.controlCarriers << " >= " << c.minCount;
 }
 
 TEST(AssociationTool, TestsRegionsGenesAndBurdenAndRefusesUnknownSamples) {
@@ -76,9 +159,12 @@ TEST(AssociationTool, TestsRegionsGenesAndBurdenAndRefusesUnknownSamples) {
     testing::WriteFile(dir.file("genes.bed"), "chr1\t2000\t2500\tG1\nchr1\t500000\t600000\tG2\n");
     const auto r = testing::RunCohort(
         "association --vcf cohort.vcf --pheno cohort.fam --genes genes.bed "
-        "--permutations 10 --plot plot.svg -o table.tsv",
+        "--permutations 10 --min-carriers 1 --plot plot.svg -o table.tsv",
         dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("over the 2 regions with at least 1 carriers and non-carriers"),
+              std::string::npos)
+        << r.err;
     std::vector<std::string> rows;
     std::istringstream in(testing::ReadFile(dir.file("table.tsv")));
     for (std::string line; std::getline(in, line);) {
@@ -103,6 +189,19 @@ TEST(AssociationTool, TestsRegionsGenesAndBurdenAndRefusesUnknownSamples) {
          at = svg.find("<circle", at + 1))
         ++circles;
     EXPECT_EQ(circles, 4u);
+    // By default neither region has the carriers for the inflation: the QQ panel is empty.
+    const auto fewCarriers = testing::RunCohort(
+        "association --vcf cohort.vcf --pheno cohort.fam --plot few.svg -o few.tsv", dir.path());
+    ASSERT_EQ(fewCarriers.status, 0) << fewCarriers.err;
+    EXPECT_NE(fewCarriers.err.find("no genomic inflation: no region has at least 5 carriers"),
+              std::string::npos)
+        << fewCarriers.err;
+    const std::string few = testing::ReadFile(dir.file("few.svg"));
+    std::size_t fewCircles = 0;
+    for (std::size_t at = few.find("<circle"); at != std::string::npos;
+         at = few.find("<circle", at + 1))
+        ++fewCircles;
+    EXPECT_EQ(fewCircles, 2u);
     testing::WriteFile(dir.file("pheno.txt"), "a 2\nzz 1\n");
     const auto unknown = testing::RunCohort("association --vcf cohort.vcf --pheno pheno.txt",
                                             dir.path());

@@ -18,7 +18,7 @@ struct SharedFrequencies {
     testing::SmallSample sample{markers, 5};
 
     SharedFrequencies() {
-        for (std::size_t g = 0; g < markers.frequency.size(); ++g)
+        for (int g = 0; g < markers.frequency.size(); ++g)
             if (markers.frequency[g] >= 0.0) markers.frequency[g] = (g % 3 + 1) * 0.25;
         sample.baf[7] = std::numeric_limits<float>::quiet_NaN();
         sample.lrr[11] = std::numeric_limits<float>::quiet_NaN();
@@ -30,7 +30,7 @@ TEST(FrequencyClasses, GivesEqualFrequenciesOneClassAndNoneToMarkersWithout) {
     const SharedFrequencies genome;
     const FrequencyClasses classes(genome.markers);
     ASSERT_EQ(classes.frequency.size(), 3u);
-    for (std::size_t g = 0; g < genome.markers.frequency.size(); ++g) {
+    for (int g = 0; g < genome.markers.frequency.size(); ++g) {
         const double p = genome.markers.frequency[g];
         if (p < 0.0) {
             EXPECT_EQ(classes.classOf[g], -1) << g;

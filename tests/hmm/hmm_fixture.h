@@ -13,15 +13,19 @@ namespace arraycnv::testing {
 // apart, every 20th a copy-number probe, the rest at B allele frequency 0.5.
 inline HmmMarkers SmallGenome(const std::vector<int>& counts) {
     HmmMarkers markers;
+    std::vector<int> position;
+    std::vector<double> frequency;
     int g = 0;
     for (int c = 1; c <= 23; ++c) {
         markers.chrStart[c] = g;
         const int n = c <= static_cast<int>(counts.size()) ? counts[c - 1] : 0;
         for (int i = 0; i < n; ++i, ++g) {
-            markers.position.push_back(5000 * (i + 1));
-            markers.frequency.push_back(i % 20 == 19 ? -1.0 : 0.5);
+            position.push_back(5000 * (i + 1));
+            frequency.push_back(i % 20 == 19 ? -1.0 : 0.5);
         }
     }
+    markers.position = Vector<int>(position);
+    markers.frequency = Vector<double>(frequency);
     return markers;
 }
 
@@ -31,7 +35,7 @@ struct SmallSample {
     std::vector<float> lrr, baf;
 
     SmallSample(const HmmMarkers& markers, unsigned seed, float lrrSd = 0.15f) : rng_(seed) {
-        const std::size_t n = markers.position.size();
+        const auto n = static_cast<std::size_t>(markers.position.size());
         lrr.resize(n);
         baf.resize(n);
         for (std::size_t g = 0; g < n; ++g) {

@@ -35,8 +35,10 @@ TEST(HmmMarkers, TakeTheMapFrequenciesOfTheStoresMarkers) {
     EXPECT_EQ(pfb[2], 0.25);  // rs1, third on chromosome 1 by position
     const HmmMarkers markers = MakeHmmMarkers(store, pfb);
     EXPECT_EQ(markers.chrStart[2], 3);
-    EXPECT_EQ(markers.position, (std::vector<int>{100, 200, 300, 100, 200}));
-    EXPECT_EQ(markers.frequency, (std::vector<double>{0.001, -1.0, 0.25, -1.0, 0.999}));
+    EXPECT_EQ(std::vector<int>(markers.position.begin(), markers.position.end()),
+              (std::vector<int>{100, 200, 300, 100, 200}));
+    EXPECT_EQ(std::vector<double>(markers.frequency.begin(), markers.frequency.end()),
+              (std::vector<double>{0.001, -1.0, 0.25, -1.0, 0.999}));
     EXPECT_THROW(ReadMapFrequencies(dir.file("absent.pfb"), store), InputError);
 }
 

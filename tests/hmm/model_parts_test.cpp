@@ -51,7 +51,8 @@ TEST(Transitions, EntryScaleRaisesOnlyTheEntriesIntoCopyNumberChanges) {
 // pairs at the same distance (and at distances below 1) share one.
 TEST(TransitionTable, GivesEachPairTheMatrixOfItsDistance) {
     HmmMarkers markers = testing::SmallGenome({5, 4});
-    markers.position = {100, 100, 5100, 10100, 900000, 300, 5300, 5299, 20000};
+    markers.position = Vector<int>(
+        std::vector<int>{100, 100, 5100, 10100, 900000, 300, 5300, 5299, 20000});
     const Transitions transitions(100.0);
     const TransitionTable table(markers, transitions);
     for (int g : {1, 2, 3, 4, 6, 7, 8}) {

@@ -63,9 +63,17 @@ struct Reference {
         loaded.tables.genotypes[2] = GenotypeMatrix(rows, kPanelSize, 1);
         loaded.tables.genotypes[2][rows - 1][299] = kMissingGenotype;
         loaded.tables.populationBAF = Vector<float>(rows, 0.5f);
-        // The map's PFB column: NaN where the map gives none.
-        loaded.tables.mapFrequencies.assign(static_cast<std::size_t>(rows), 0.125);
-        loaded.tables.mapFrequencies[0] = std::numeric_limits<double>::quiet_NaN();
+        // The likelihood caller's tables: the first marker without a frequency class, every
+        // marker on the one transition matrix.
+        LikelihoodTables& t = loaded.tables.likelihood;
+        t.frequency = Vector<double>(rows, 0.125);
+        t.frequency[0] = -1.0;
+        t.frequencyClass = Vector<int>(rows, 0);
+        t.frequencyClass[0] = -1;
+        t.classFrequency = Vector<double>(1, 0.125);
+        t.matrixOf = Vector<int>(rows, 0);
+        t.matrices = Vector<double>(LikelihoodTables::kTransitionMatrixSize, -0.5);
+        t.matrices[35] = -7.0;
     }
     std::vector<std::string> sources;
     std::string key;
@@ -94,9 +102,16 @@ TEST(ReferenceCache, ImageIsUsedInPlaceAndRefusedWhenStaleForeignOrDamaged) {
     EXPECT_EQ(back.tables.genotypes[2][1][299], kMissingGenotype);
     EXPECT_EQ(back.tables.genotypes[2][0][0], 1);
     EXPECT_EQ(back.tables.populationBAF[1], 0.5f);
-    ASSERT_EQ(back.tables.mapFrequencies.size(), 2u);
-    EXPECT_TRUE(std::isnan(back.tables.mapFrequencies[0]));
-    EXPECT_EQ(back.tables.mapFrequencies[1], 0.125);
+    const LikelihoodTables& likelihood = back.tables.likelihood;
+    ASSERT_EQ(likelihood.frequency.size(), 2);
+    EXPECT_EQ(likelihood.position[1], 77);
+    EXPECT_EQ(likelihood.frequency[0], -1.0);
+    EXPECT_EQ(likelihood.frequencyClass[0], -1);
+    EXPECT_EQ(likelihood.frequencyClass[1], 0);
+    EXPECT_EQ(likelihood.classFrequency[0], 0.125);
+    EXPECT_EQ(likelihood.matrixOf[1], 0);
+    ASSERT_EQ(likelihood.matrixCount(), 1);
+    EXPECT_EQ(likelihood.matrices[35], -7.0);
     EXPECT_EQ(back.tables.pDelTable.num_rows(), 0);  // p-value tables are read apart
     // A copy of a table read in place is the store's own, and outlives the image.
     Matrix<float> copy = back.store.zScoreTable;
@@ -123,6 +138,34 @@ TEST(ReferenceCache, ImageIsUsedInPlaceAndRefusedWhenStaleForeignOrDamaged) {
     WriteFile(dir.file("short"), bytes.substr(0, bytes.size() - 3));
     EXPECT_FALSE(LoadReferenceCache(dir.file("short"), ref.key, refused.store, refused.tables));
     EXPECT_EQ(refused.store.chrStart.dim(), 0);  // nothing taken from a refused image
+}
+
+// Tables that a run would index outside of (a damaged image) are left out, as are tables
+// never made; the rest of the image is used either way.
+TEST(ReferenceCache, LikelihoodTablesAreTakenOnlyWholeAndSoundToIndex) {
+    const TempDir dir;
+    const std::vector<std::pair<const char*, void (*)(LikelihoodTables&)>> cases = {
+        {"not made", [](LikelihoodTables& t) { t = LikelihoodTables{}; }},
+        {"matrix past the last", [](LikelihoodTables& t) { t.matrixOf[1] = 1; }},
+        {"negative matrix", [](LikelihoodTables& t) { t.matrixOf[1] = -1; }},
+        {"class past the last", [](LikelihoodTables& t) { t.frequencyClass[1] = 1; }},
+        {"class below none", [](LikelihoodTables& t) { t.frequencyClass[1] = -2; }},
+        {"largest class", [](LikelihoodTables& t) { t.frequencyClass[1] = INT32_MAX; }},
+        {"matrix cut short", [](LikelihoodTables& t) { t.matrices = Vector<double>(35, 0.0); }},
+    };
+    for (const auto& [what, damage] : cases) {
+        Reference ref(dir);
+        damage(ref.loaded.tables.likelihood);
+        const std::string path = dir.file("ref.cache");
+        ASSERT_TRUE(WriteReferenceCache(path, ref.key, ref.sources, {}, ref.loaded.store,
+                                        ref.loaded.tables))
+            << what;
+        Loaded back;
+        ASSERT_TRUE(LoadReferenceCache(path, ref.key, back.store, back.tables)) << what;
+        EXPECT_TRUE(back.tables.likelihood.empty()) << what;
+        EXPECT_EQ(back.tables.likelihood.matrices.size(), 0) << what;
+        EXPECT_EQ(back.store.markerPosition[2][1], 77) << what;
+    }
 }
 
 TEST(ReferenceCache, KeyFollowsSizeTimeAndInodeOfEverySourceWithoutReadingIt) {
