@@ -156,10 +156,10 @@ void VcfSignalReader::matchRecord(Pass& pass) {
 }
 
 // Opens the file for a pass over samples()[first, first + count) (decompressing on threads
-// extra threads), and sets pass.columns to the
-// batch's samples as the records will hold them. A BCF record's values of the batch are taken
-// from its unpacked record, which costs only the batch's share; a text VCF is parsed with
-// htslib's sample selection, so that the other samples' values are not converted.
+// extra threads), and sets pass.columns to the batch's samples as the records will hold them.
+// A BCF record's values of the batch are taken from its unpacked record, which costs only the
+// batch's share; a text VCF is parsed with htslib's sample selection, so that the other
+// samples' values are not converted.
 void VcfSignalReader::openPass(Pass& pass, int first, int count, int threads) const {
     pass.vcf = OpenVcf(path_, threads);
     pass.record.reset(bcf_init());
