@@ -10,14 +10,17 @@ PhaseField::PhaseField(int samples) : samples_(samples), phase_(samples) {}
 
 PhaseField::~PhaseField() { std::free(raw_); }
 
-void PhaseField::read(const bcf_hdr_t* header, bcf1_t* record, const float* baf) {
+void PhaseField::read(const bcf_hdr_t* header, bcf1_t* record, const int* columns,
+                      const float* baf) {
     std::fill(phase_.begin(), phase_.end(), 0);
+    const int all = static_cast<int>(record->n_sample);
     const int count = bcf_get_genotypes(header, record, &raw_, &capacity_);
-    if (count < samples_ || count % samples_ != 0 || count / samples_ < 2) return;
-    const int stride = count / samples_;
+    if (all < 1 || count < all || count % all != 0 || count / all < 2) return;
+    const int stride = count / all;
     double agreement = 0.0;
     for (int i = 0; i < samples_; ++i) {
-        const int32_t* gt = raw_ + i * stride;
+        if (columns[i] < 0 || columns[i] >= all) continue;
+        const int32_t* gt = raw_ + columns[i] * stride;
         const bool diploid = stride == 2 || gt[2] == bcf_int32_vector_end;
         if (!diploid || gt[1] == bcf_int32_vector_end || bcf_gt_is_missing(gt[0]) ||
             bcf_gt_is_missing(gt[1]))

@@ -19,12 +19,13 @@ public:
     PhaseField(const PhaseField&) = delete;
     PhaseField& operator=(const PhaseField&) = delete;
 
-    // Reads the record's GT; baf holds the samples' BAF of the record (NaN where missing).
+    // Reads the record's GT of its samples columns[0, samples) (the record may hold more
+    // samples); baf holds those samples' BAF of the record (NaN where missing).
     // BAF measures the ALT or the REF allele depending on the tool that wrote the file: where
     // the samples' homozygous calls show high BAF with REF (their BAF minus 1/2 against their
     // ALT share minus 1/2 sums below 0), the phases are turned. A batch without homozygous
     // calls at the record keeps the ALT allele as B.
-    void read(const bcf_hdr_t* header, bcf1_t* record, const float* baf);
+    void read(const bcf_hdr_t* header, bcf1_t* record, const int* columns, const float* baf);
 
     const std::int8_t* phase() const { return phase_.data(); }
 

@@ -35,6 +35,25 @@ constexpr const char* kPhasedVcf =
     // No GT in the record.
     "1\t500\trs5\tA\tG\t.\t.\t.\tBAF:LRR\t0.5:0\t0.5:0\t0.5:0\t0.5:0\n";
 
+// Writes the VCF text as path: plain text for .vcf, a bgzipped BCF through htslib for .bcf.
+void WriteVcf(const std::string& path, const std::string& text) {
+    const bool bcf = path.size() > 4 && path.compare(path.size() - 4, 4, ".bcf") == 0;
+    const std::string textPath = bcf ? path + ".vcf" : path;
+    WriteFile(textPath, text);
+    if (!bcf) return;
+    htsFile* in = hts_open(textPath.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    bcf_hdr_t* header = bcf_hdr_read(in);
+    htsFile* out = hts_open(path.c_str(), "wb");
+    ASSERT_EQ(bcf_hdr_write(out, header), 0);
+    bcf1_t* record = bcf_init();
+    while (bcf_read(in, header, record) == 0) ASSERT_EQ(bcf_write(out, header, record), 0);
+    bcf_destroy(record);
+    bcf_hdr_destroy(header);
+    ASSERT_EQ(hts_close(out), 0);
+    hts_close(in);
+}
+
 class PhaseOfGenotypes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,25 +73,36 @@ protected:
 };
 
 TEST_F(PhaseOfGenotypes, HeterozygousPhasedCallsGiveTheHaplotypeOfTheBAllele) {
-    WriteFile(dir_.file("phased.vcf"), kPhasedVcf);
-    VcfReadSettings settings;
-    settings.readPhase = true;
-    VcfSignalReader reader(dir_.file("phased.vcf"), store_, settings);
-    std::vector<VcfSampleSignals> batch;
-    reader.readBatch(0, 4, batch);
     const char* names[] = {"rs1", "rs2", "rs3", "rs4", "rs5", "rs6"};
     const std::vector<std::vector<int>> expected = {
         {1, 0, -1, 0, 0, 0}, {-1, 0, 1, -1, 0, 0}, {0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 0, 0}};
-    for (std::size_t s = 0; s < batch.size(); ++s) {
-        SCOPED_TRACE(batch[s].id);
-        ASSERT_EQ(batch[s].phase.size(), 6u);
-        for (std::size_t m = 0; m < 6; ++m)
-            EXPECT_EQ(batch[s].phase[static_cast<std::size_t>(at(names[m]))], expected[s][m])
-                << names[m];
+    for (const char* name : {"phased.vcf", "phased.bcf"}) {
+        SCOPED_TRACE(name);
+        WriteVcf(dir_.file(name), kPhasedVcf);
+        VcfReadSettings settings;
+        settings.readPhase = true;
+        // The passes after the first read a BCF in chunks of two records side by side.
+        settings.passThreads = 2;
+        settings.recordsPerChunk = 2;
+        VcfSignalReader reader(dir_.file(name), store_, settings);
+        std::vector<VcfSampleSignals> batch;
+        // All four, then B and C alone (rs3 is turned by C's homozygous call alone).
+        for (const auto& [first, count] : {std::pair{0, 4}, std::pair{1, 2}, std::pair{0, 4}}) {
+            reader.readBatch(first, count, batch);
+            for (int k = 0; k < count; ++k) {
+                const VcfSampleSignals& sample = batch[static_cast<std::size_t>(k)];
+                SCOPED_TRACE(sample.id);
+                ASSERT_EQ(sample.phase.size(), 6u);
+                for (std::size_t m = 0; m < 6; ++m)
+                    EXPECT_EQ(sample.phase[static_cast<std::size_t>(at(names[m]))],
+                              expected[static_cast<std::size_t>(first + k)][m])
+                        << names[m];
+            }
+        }
+        // A batch of one sample has no homozygous calls to turn rs3 by: ALT is B.
+        reader.readBatch(0, 1, batch);
+        EXPECT_EQ(batch[0].phase[static_cast<std::size_t>(at("rs3"))], 1);
     }
-    // A batch of one sample has no homozygous calls to turn rs3 by: ALT is B.
-    reader.readBatch(0, 1, batch);
-    EXPECT_EQ(batch[0].phase[static_cast<std::size_t>(at("rs3"))], 1);
 }
 
 TEST_F(PhaseOfGenotypes, WithoutTheSettingNoGenotypeIsRead) {
