@@ -46,9 +46,9 @@ Rng XLossRng(const CohortSettings& settings, int k) {
     return Rng::ForStream(settings.seed, kXLossStreams + static_cast<std::uint64_t>(k));
 }
 
-// Sample k's stream for the phase of its genotypes.
+// Sample k's stream for the phase of its genotypes (1 << 46 holds the common CNVs' carriers).
 Rng PhasingRng(const CohortSettings& settings, int k) {
-    constexpr std::uint64_t kPhasingStreams = std::uint64_t{1} << 46;
+    constexpr std::uint64_t kPhasingStreams = std::uint64_t{1} << 47;
     return Rng::ForStream(settings.seed, kPhasingStreams + static_cast<std::uint64_t>(k));
 }
 
