@@ -4,21 +4,23 @@
 # peak resident memory, so that memory is seen to follow the batch of samples decoded at once,
 # never the cohort. The reference is synthesised; the first cohort is simulated, the larger
 # ones are copies of its samples under new names (bcftools merge), so every run reads the same
-# kind of signal.
+# kind of signal. A merged copy compresses far better than distinct samples (each record
+# repeats its values), so its passes decompress less: to time the reading of a real cohort,
+# simulate as many samples as wanted with COPIES 1.
 #
 #   bench/call_bench.sh WORK_DIR [MARKERS [SAMPLES [COPIES...]]]   (default 60000 200 1 10)
 #
-# Each cohort runs single-threaded once with the default batch (as many samples as fit in 1 GB
-# of signals) and once with --batch-samples 100; the largest then runs once more with
-# CALL_THREADS threads (default: common.sh's, at most 4), whose wall time is shown beside its
-# CPU time over the threads.
+# Each cohort runs single-threaded once per --batch-samples of CALL_BATCHES (default "0 100";
+# 0 is the default batch, as many samples as fit in 1 GB of signals; empty for none), then
+# once with CALL_THREADS threads (default: common.sh's, at most 4; 1 leaves this run out) and
+# the default batch, whose wall time is shown beside its CPU time over the threads, with their
+# ratio (1 when the threads never wait).
 #
-# Environment: CALL_BATCHES, the --batch-samples values of the single-threaded runs (default
-# "0 100"); CALL_THREADS=1 leaves out the multi-threaded run; CALL_SEX_CHROMOSOMES=0 builds the
-# reference on the synthesised autosomal map alone, without its default X (one marker in 40)
-# and Y (one in 400) markers, which the GC model covers too, so that every default stage of the
-# caller runs: GC adjustment, QC, sex inference, the likelihood caller on autosomes, X and Y.
-# ARRAYCNV_BUILD (common.sh) chooses the build, so that two builds can run on one WORK_DIR.
+# The reference's synthesised map gains X (one marker in 40) and Y (one in 400) markers, which
+# its GC model covers too, so that every default stage of the caller runs: GC adjustment, QC,
+# sex inference, the likelihood caller on autosomes, X and Y. CALL_SEX_CHROMOSOMES=0 builds it
+# on the autosomal map alone. ARRAYCNV_BUILD (common.sh) chooses the build, so that two builds
+# can run on one WORK_DIR.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 require_tools arraycnv reference/arraycnv-reference simulate/arraycnv-simulate
@@ -106,17 +108,20 @@ row() {
         'BEGIN { printf "%-8d %-9d %-8s %-8d %10.2f %12.4f %10.2f %12.1f\n", n, m, (b == 0 ? "default" : b), t,
                  u + s, (u + s) / n, w, r / 1024 }'
 }
+many="${CALL_THREADS:-$threads}"
+read -r -a batches <<< "${CALL_BATCHES-0 100}"
+ratios=()
 for k in "${copies[@]}"; do
     vcf="$(cohort_of "$k")"
     n=$(( samples * k ))
-    for batch in ${CALL_BATCHES:-0 100}; do
+    for batch in "${batches[@]}"; do
         run_call "$vcf" --batch-samples "$batch"
         row "$n" "$batch" 1
     done
+    [[ "$many" -gt 1 ]] || continue
+    run_call "$vcf" --threads "$many"
+    row "$n" 0 "$many"
+    ratios+=("$(awk -v n="$n" -v u="$user" -v s="$sys" -v w="$wall" -v t="$many" \
+        'BEGIN { printf "%d samples at %d threads: wall %.2f s, CPU over the threads %.2f s, ratio %.2f", n, t, w, (u + s) / t, w / ((u + s) / t) }')")
 done
-many="${CALL_THREADS:-$threads}"
-[[ "$many" -gt 1 ]] || exit 0
-run_call "$vcf" --batch-samples 100 --threads "$many"
-row "$n" 100 "$many"
-awk -v u="$user" -v s="$sys" -v w="$wall" -v t="$many" \
-    'BEGIN { printf "wall time at %d threads: %.2f s, CPU time over the threads %.2f s: ratio %.2f\n", t, w, (u + s) / t, w / ((u + s) / t) }'
+printf '%s\n' "${ratios[@]}"

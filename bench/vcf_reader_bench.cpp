@@ -5,6 +5,11 @@
 // peak resident memory the parent reports.
 //
 // Usage: vcf_reader_bench [samples [markers [batch...]]]   (default 400 100000 25 100 400)
+//
+// VCF_BENCH_THREADS=N decompresses the first pass on N extra htslib threads and reads the
+// later ones on N threads side by side; VCF_BENCH_FILE=BCF with
+// VCF_BENCH_MAP=PFB reads that file against that map instead of writing one (samples and
+// markers are then ignored).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,10 +60,13 @@ void WriteCohort(const MarkerMap& map, int samples, const std::string& path) {
 }
 
 // Reads every sample in batches of `batch` in this process; prints CPU seconds per sample.
-void ReadAll(const std::string& bcf, const Intensity& store, int batch) {
+void ReadAll(const std::string& bcf, const Intensity& store, int batch, int threads) {
     const double cpu = CpuSeconds();
     const auto wall = std::chrono::steady_clock::now();
-    VcfSignalReader reader(bcf, store, VcfReadSettings{});
+    VcfReadSettings settings;
+    settings.decompressionThreads = threads;
+    settings.passThreads = std::max(threads, 1);
+    VcfSignalReader reader(bcf, store, settings);
     const int samples = static_cast<int>(reader.samples().size());
     std::vector<VcfSampleSignals> signals;
     double checksum = 0.0;
@@ -91,30 +99,41 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) batches.push_back(std::atoi(argv[i]));
     if (batches.empty()) batches = {25, 100, 400};
 
+    const char* threadsText = std::getenv("VCF_BENCH_THREADS");
+    const int threads = threadsText != nullptr ? std::atoi(threadsText) : 0;
+    const char* givenFile = std::getenv("VCF_BENCH_FILE");
+    const char* givenMap = std::getenv("VCF_BENCH_MAP");
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("vcf_reader_bench." + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const MarkerMap map = SynthesizeMarkerMap(markers, 3);
-    const std::string bcf = (dir / "cohort.bcf").string();
-    WriteCohort(map, samples, bcf);
-    WriteMarkerMapFile((dir / "map.pfb").string(), map);
+    std::string bcf = (dir / "cohort.bcf").string();
+    std::string mapPath = (dir / "map.pfb").string();
+    if (givenFile != nullptr && givenMap != nullptr) {
+        bcf = givenFile;
+        mapPath = givenMap;
+    } else {
+        const MarkerMap map = SynthesizeMarkerMap(markers, 3);
+        WriteCohort(map, samples, bcf);
+        WriteMarkerMapFile(mapPath, map);
+    }
     Intensity store;
     store.InitialIntensity();
     {
         QuietStandardError quiet;
-        store.readMAPFile((dir / "map.pfb").string());
+        store.readMAPFile(mapPath);
     }
     std::printf(
-        "%d samples, %d markers, BCF %.1f MB; resident before the reads %.1f MB, a "
-        "sample's signals %.2f MB\n",
-        samples, markers, std::filesystem::file_size(bcf) / 1e6, ResidentMb(), 8.0 * markers / 1e6);
+        "%s: %d markers, BCF %.1f MB, %d reading threads; resident before the reads "
+        "%.1f MB, a sample's signals %.2f MB\n",
+        bcf.c_str(), store.markerTotal(), std::filesystem::file_size(bcf) / 1e6, threads,
+        ResidentMb(), 8.0 * store.markerTotal() / 1e6);
     std::printf("%8s %7s %14s %10s %12s %12s\n", "batch", "passes", "CPU s/sample", "wall s",
                 "checksum", "peak RSS MB");
     for (const int batch : batches) {
         std::fflush(stdout);
         const pid_t child = fork();
         if (child == 0) {
-            ReadAll(bcf, store, batch);
+            ReadAll(bcf, store, batch, threads);
             std::fflush(stdout);
             _exit(0);
         }

@@ -12,6 +12,7 @@
 #include "call/call_outputs.h"
 #include "call/call_rows.h"
 #include "call/ordered_work.h"
+#include "call/sample_feed.h"
 #include "call/sample_input.h"
 #include "call/report_sample_input.h"
 #include "call/sample_notes.h"
@@ -156,22 +157,36 @@ RunTally CallSamples(const SamplePlan& plan, SampleInput& input, CallOutputs& ou
     ProgressBar progress("samples", total < 0 ? -1 : total - done,
                          log.shows(LogLevel::kInfo) && ::isatty(STDERR_FILENO) == 1);
     RunTally tally;
-    std::vector<InputSample> batch, ahead;
-    bool more = input.next(batch);
-    while (more) {
-        // The next batch is read while this one is called, so that the workers do not wait
-        // for the reading (one pass over a VCF per batch).
-        std::future<bool> reading = std::async(
-            threads > 1 ? std::launch::async : std::launch::deferred,
-            [&input, &ahead] { return input.next(ahead); });
+    const auto emit = [&](std::size_t, CalledSample& sample) {
+        Emit(sample, outputs, tally, log);
+        progress.advance();
+    };
+    if (threads > 1 && total >= 0) {
+        // The batches are read beside the calling (one pass over a VCF per batch), and the
+        // workers go from one batch into the next without waiting.
+        SampleFeed feed(input);
         RunInOrder<CalledSample>(
-            batch.size(), threads, [&](std::size_t i) { return CallInput(plan, batch[i]); },
-            [&](std::size_t, CalledSample& sample) {
-                Emit(sample, outputs, tally, log);
-                progress.advance();
-            });
-        more = reading.get();
-        batch.swap(ahead);
+            static_cast<std::size_t>(total - done), threads,
+            [&](std::size_t i) {
+                InputSample sample = feed.take(i);
+                return CallInput(plan, sample);
+            },
+            emit);
+    } else {
+        // One thread, or a stream of unknown length: each batch is read while the one before
+        // is called, on a thread of its own when there are several.
+        std::vector<InputSample> batch, ahead;
+        bool more = input.next(batch);
+        while (more) {
+            std::future<bool> reading = std::async(
+                threads > 1 ? std::launch::async : std::launch::deferred,
+                [&input, &ahead] { return input.next(ahead); });
+            RunInOrder<CalledSample>(
+                batch.size(), threads, [&](std::size_t i) { return CallInput(plan, batch[i]); },
+                emit);
+            more = reading.get();
+            batch.swap(ahead);
+        }
     }
     progress.finish();
     return tally;
@@ -208,10 +223,16 @@ std::unique_ptr<SampleInput> OpenInput(const CallSettings& s, std::unique_ptr<Sa
     reading.lrrTag = s.lrrTag;
     reading.bafTag = s.bafTag;
     reading.match = s.match == "position" ? MarkerMatch::kPosition : MarkerMatch::kName;
-    // Decompressing a pass is most of its time; a few threads of htslib's take that part.
+    // Decompressing a pass is most of its time: the first pass, read in order, gives it to a
+    // few threads of htslib's; the later ones are read by several threads side by side, each
+    // decompressing its own chunks, so that a pass takes less time than calling a batch.
     reading.decompressionThreads = s.threads > 1 ? std::min(s.threads - 1, 4) : 0;
+    reading.passThreads = std::min(s.threads, 8);
+    // The mosaic caller reads the phase of phased genotypes; nothing else needs GT.
+    reading.readPhase = s.mosaic;
     if (!s.sampleSubset.empty()) reading.sampleSubset = ReadSampleSubset(s.sampleSubset);
-    return std::make_unique<VcfSampleInput>(s.vcfPath, plan, reading, s.batchSamples, log);
+    return std::make_unique<VcfSampleInput>(s.vcfPath, plan, reading, s.batchSamples, s.threads > 1,
+                                            log);
 }
 
 // Refuses outputs that are inputs: the input file and, for a sample list, its samples' files.

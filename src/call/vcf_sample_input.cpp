@@ -10,13 +10,18 @@
 namespace arraycnv {
 namespace {
 
-// Two batches are in memory while one is called and the next read: together they hold at most
-// 1 GB of signals.
-constexpr std::size_t kDefaultBatchBytes = std::size_t{1} << 29;
+// The signals a run holds at once by default, every batch in memory together.
+constexpr std::size_t kSignalBudget = std::size_t{1} << 30;
 
 const SexChromosomeMarkers* ExtraMarkersOf(const SamplePlan& plan) {
     return plan.sexCheck != nullptr && plan.sexCheck->table.size() > 0 ? &plan.sexCheck->all
                                                                        : nullptr;
+}
+
+// Markers a sample's signals hold: the store's and the X and Y markers read beside them.
+int MarkersOf(const SamplePlan& plan) {
+    const SexChromosomeMarkers* extra = ExtraMarkersOf(plan);
+    return plan.reference.store.markerTotal() + (extra != nullptr ? extra->size() : 0);
 }
 
 std::string Percent(long part, long whole) {
@@ -24,6 +29,13 @@ std::string Percent(long part, long whole) {
 }
 
 }  // namespace
+
+int BatchSamplesOf(int requested, long samples, int markers, bool overlapped) {
+    if (requested > 0) return requested;
+    const int whole = SamplesPerBatch(kSignalBudget, markers);
+    if (samples <= whole || !overlapped) return whole;
+    return SamplesPerBatch(kSignalBudget / 2, markers);
+}
 
 std::vector<std::string> ReadSampleSubset(const std::string& path) {
     std::ifstream in(path);
@@ -40,13 +52,12 @@ std::vector<std::string> ReadSampleSubset(const std::string& path) {
 }
 
 VcfSampleInput::VcfSampleInput(const std::string& path, const SamplePlan& plan,
-                               const VcfReadSettings& settings, int batchSamples, const RunLog& log)
+                               const VcfReadSettings& settings, int batchSamples, bool overlapped,
+                               const RunLog& log)
     : reader_(path, plan.reference.store, settings, ExtraMarkersOf(plan)),
       log_(log),
       path_(path),
-      batchSize_(batchSamples > 0
-                     ? batchSamples
-                     : SamplesPerBatch(kDefaultBatchBytes, plan.reference.store.markerTotal())) {
+      batchSize_(BatchSamplesOf(batchSamples, total(), MarkersOf(plan), overlapped)) {
     log_.info("input " + path + ": " + std::to_string(total()) + " samples, " +
               std::to_string(std::min<long>(batchSize_, total())) + " decoded per pass");
 }
@@ -79,6 +90,7 @@ bool VcfSampleInput::next(std::vector<InputSample>& batch) {
         sample.signals.lrr = std::move(read.lrr);
         sample.signals.baf = std::move(read.baf);
         sample.signals.x = std::move(read.extra);
+        sample.signals.phase = std::move(read.phase);
         batch.push_back(std::move(sample));
     }
     next_ += count;

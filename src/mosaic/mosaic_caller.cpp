@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "mosaic/baf_model.h"
+#include "mosaic/phased_events.h"
+#include "mosaic/phased_lrr_support.h"
 
 namespace arraycnv {
 namespace {
@@ -154,6 +157,27 @@ struct SampleContext {
     double compression;
 };
 
+// The LRR shift over genome-wide markers [first, last] and, with the event's bdev and
+// hetMarkers, its type and cell fraction. Returns the markers of the shift.
+int FitTypeAndFraction(const SampleContext& s, int first, int last, MosaicEvent& event) {
+    double lrrSum = 0.0;
+    int lrrCount = 0;
+    for (int g = first; g <= last; ++g)
+        if (HasMosaicSignal(s.lrr[g], s.baf[g])) {
+            lrrSum += std::clamp(s.lrr[g], -kLrrClip, kLrrClip);
+            ++lrrCount;
+        }
+    event.lrrShift = lrrCount > 0 ? lrrSum / lrrCount - s.sample.median : 0.0;
+    const double sdBdev = std::max(
+        0.002, s.model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
+    const double sdLrr = std::sqrt(s.sample.sd * s.sample.sd / std::max(lrrCount, 1) +
+                                   kLrrShiftFloor * kLrrShiftFloor);
+    const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, s.compression);
+    event.type = fit.type;
+    event.cellFraction = fit.cellFraction;
+    return lrrCount;
+}
+
 // The event of a run, before the settings' filters.
 MosaicEvent FitEvent(const SampleContext& s, const MosaicChromosome& chr, const BafSequence& seq,
                      const DeviationRun& run) {
@@ -178,21 +202,7 @@ MosaicEvent FitEvent(const SampleContext& s, const MosaicChromosome& chr, const 
         if (s.model.heterozygousProbability(seq.x[static_cast<std::size_t>(t)],
                                             seq.h[static_cast<std::size_t>(t)], countedAt) > 0.5)
             ++event.hetMarkers;
-    double lrrSum = 0.0;
-    int lrrCount = 0;
-    for (int g = first; g <= last; ++g)
-        if (HasMosaicSignal(s.lrr[g], s.baf[g])) {
-            lrrSum += std::clamp(s.lrr[g], -kLrrClip, kLrrClip);
-            ++lrrCount;
-        }
-    event.lrrShift = lrrCount > 0 ? lrrSum / lrrCount - s.sample.median : 0.0;
-    const double sdBdev = std::max(
-        0.002, s.model.noise().hetSd / std::sqrt(std::max(event.hetMarkers, 1)));
-    const double sdLrr = std::sqrt(s.sample.sd * s.sample.sd / std::max(lrrCount, 1) +
-                                   kLrrShiftFloor * kLrrShiftFloor);
-    const EventFit fit = FitEventType(event.bdev, sdBdev, event.lrrShift, sdLrr, s.compression);
-    event.type = fit.type;
-    event.cellFraction = fit.cellFraction;
+    FitTypeAndFraction(s, first, last, event);
     return event;
 }
 
@@ -349,10 +359,132 @@ int CoveredLength(const MosaicMarkers& markers, const MosaicChromosome& chr,
     return covered;
 }
 
-bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSettings& settings) {
-    if (event.lod < settings.minLod || event.hetMarkers < settings.minHetMarkers) return false;
+bool Passes(const MosaicEvent& event, int coveredLength, const MosaicCallSettings& settings,
+            double minLod) {
+    if (event.lod < minLod || event.hetMarkers < settings.minHetMarkers) return false;
     const bool germline = IsGermlineLike(event, settings.lrrCompression);
     return coveredLength >= (germline ? settings.minGermlineLengthBp : settings.minLengthBp);
+}
+
+// The events of chr in the folded deviation that pass settings, appended to events.
+void CallFoldedEvents(const SampleContext& context, const MosaicChromosome& chr,
+                      const MosaicCallSettings& settings, BafSequence& seq,
+                      std::vector<std::uint8_t>& backtrack, std::vector<MosaicEvent>& events) {
+    FillSequence(context.markers, chr, context.lrr, context.baf, seq);
+    const SegmentationPenalties& penalties = settings.penalties;
+    const std::vector<DeviationRun> runs = SegmentArms(context.markers, context.model, seq,
+                                                       penalties, backtrack);
+    const std::vector<DeviationRun> refined = RefineRuns(
+        context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);
+    std::vector<DeviationRun> kept;
+    std::vector<MosaicEvent> fitted = FitJoinedEvents(context, chr, seq, refined, settings, kept);
+    GrowEvents(context, chr, seq, kept, fitted);
+    for (MosaicEvent& event : fitted)
+        if (Passes(event, CoveredLength(context.markers, chr, event), settings, settings.minLod))
+            events.push_back(std::move(event));
+}
+
+// What AddPhasedEvents reads of a sample with phase.
+struct PhasedContext {
+    const PhasedDeviationModel& model;
+    const std::int8_t* phase;
+    const RegionalLrrVariance& regionalLrrVariance;
+};
+
+// Fits candidate's type and cell fraction; where its LRR supports a loss or gain, first
+// grows it by that LRR and its BAF. Returns the LRR's support (PhasedLrrSupport).
+double FitPhasedCandidate(const SampleContext& context, const MosaicChromosome& chr,
+                          const PhasedContext& phased, const MosaicCallSettings& settings,
+                          const PhasedSequence& seq, PhasedCandidate& candidate) {
+    MosaicEvent& event = candidate.event;
+    int lrrCount = FitTypeAndFraction(context, candidate.first, candidate.last, event);
+    double shift = 0.0;
+    const auto support = [&] {
+        return PhasedLrrSupport(event.lrrShift, lrrCount, event.bdev, context.sample.sd,
+                                phased.regionalLrrVariance, context.compression, shift);
+    };
+    // The BAF alone ends a weak event where its noise turns against it; the LRR of a loss
+    // or gain still shows the rest. Twice: the first fit, of the part found, is the stronger
+    // by its selection, and so expects more of the markers beyond.
+    const double variance = context.sample.sd * context.sample.sd;
+    for (int pass = 0; pass < 2 && support() > 0.0; ++pass) {
+        const PhasedCandidate before = candidate;
+        GrowPhasedCandidate(
+            context.markers, chr, phased.model, seq, settings.phasedPenalties,
+            [&](int g) {
+                if (!HasMosaicSignal(context.lrr[g], context.baf[g])) return 0.0;
+                const double centred = std::clamp(context.lrr[g], -kLrrClip, kLrrClip) -
+                                       context.sample.median;
+                return shift * (centred - 0.5 * shift) / variance;
+            },
+            candidate);
+        // Grown into the noise around it, where the LRR's waves lead, so far that its
+        // deviation falls below what is reported: the event is the part before.
+        if (candidate.event.bdev < settings.minPhasedDeviation) candidate = before;
+        lrrCount = FitTypeAndFraction(context, candidate.first, candidate.last, event);
+        if (candidate.first == before.first && candidate.last == before.last) break;
+    }
+    return support();
+}
+
+// The events of chr in the phased deviation that pass settings and overlap none of the
+// folded deviation's (events from index `from` on), placed among those by start. Above a
+// few percent of cells the folded deviation finds an event as well, and from its own BAF
+// whatever the genotype calls say (a high cell fraction turns heterozygous calls homozygous).
+void AddPhasedEvents(const SampleContext& context, const MosaicChromosome& chr,
+                     const PhasedContext& phased, const MosaicCallSettings& settings,
+                     std::size_t from, PhasedSequence& seq, std::vector<std::uint8_t>& backtrack,
+                     std::vector<MosaicEvent>& events) {
+    FillPhasedSequence(chr, context.lrr, context.baf, phased.phase, seq);
+    const auto folded = static_cast<std::ptrdiff_t>(from);
+    for (PhasedCandidate& candidate : FindPhasedEvents(context.markers, chr, phased.model, seq,
+                                                       settings.phasedPenalties, backtrack)) {
+        // A loss or gain of a few percent moves the LRR of a long stretch as much as its BAF
+        // shows: the LRR's evidence is added to the BAF's LOD for the threshold (not for the
+        // table's lod, which stays the BAF's).
+        const double support = FitPhasedCandidate(context, chr, phased, settings, seq, candidate);
+        MosaicEvent& event = candidate.event;
+        if (event.bdev < settings.minPhasedDeviation ||
+            !Passes(event, CoveredLength(context.markers, chr, event), settings,
+                    settings.minPhasedLod - support / std::log(10.0)))
+            continue;
+        const auto overlaps = [&](const MosaicEvent& e) {
+            return e.start <= event.end && event.start <= e.end;
+        };
+        if (std::any_of(events.begin() + folded, events.end(), overlaps)) continue;
+        const auto at = std::find_if(events.begin() + folded, events.end(),
+                                     [&](const MosaicEvent& e) { return e.start > event.start; });
+        events.insert(at, std::move(event));
+    }
+}
+
+// The events of markers' chromosomes against model and level: the folded deviation's and,
+// with phase, the phased deviation's besides.
+std::vector<MosaicEvent> CallEvents(const DeviationModel& model, const MosaicLrrLevel& level,
+                                    const MosaicMarkers& markers, const float* lrr,
+                                    const float* baf, const std::int8_t* phase,
+                                    const MosaicCallSettings& settings) {
+    const int total = static_cast<int>(markers.position.size());
+    const SampleContext context{markers, lrr, baf, model, level, settings.lrrCompression};
+    std::optional<PhasedDeviationModel> phasedModel;
+    std::optional<RegionalLrrVariance> regional;
+    if (phase != nullptr &&
+        std::any_of(phase, phase + total, [](std::int8_t p) { return p != 0; })) {
+        phasedModel.emplace(model.noise());
+        regional.emplace(markers, lrr, baf, context.sample.sd, kLrrClip);
+    }
+    std::vector<MosaicEvent> events;
+    BafSequence seq;
+    PhasedSequence phasedSeq;
+    std::vector<std::uint8_t> backtrack;
+    for (const MosaicChromosome& chr : markers.chromosomes) {
+        const std::size_t before = events.size();
+        CallFoldedEvents(context, chr, settings, seq, backtrack, events);
+        if (phasedModel)
+            AddPhasedEvents(context, chr, {*phasedModel, phase, *regional}, settings, before,
+                            phasedSeq, backtrack, events);
+    }
+    return events;
 }
 
 }  // namespace
@@ -368,32 +500,27 @@ std::vector<MosaicEvent> CallMosaicEventsAgainst(const DeviationModel& model,
                                                  const MosaicMarkers& markers, const float* lrr,
                                                  const float* baf,
                                                  const MosaicCallSettings& settings) {
-    const SampleContext context{markers, lrr, baf, model, level, settings.lrrCompression};
-    std::vector<MosaicEvent> events;
-    BafSequence seq;
-    std::vector<std::uint8_t> backtrack;
-    for (const MosaicChromosome& chr : markers.chromosomes) {
-        FillSequence(markers, chr, lrr, baf, seq);
-        const std::vector<DeviationRun> runs = SegmentArms(markers, model, seq, settings.penalties,
-                                                           backtrack);
-        const SegmentationPenalties& penalties = settings.penalties;
-        const std::vector<DeviationRun> refined = RefineRuns(
-            context, chr, seq, RefineRuns(context, chr, seq, runs, penalties), penalties);
-        std::vector<DeviationRun> kept;
-        std::vector<MosaicEvent> fitted = FitJoinedEvents(context, chr, seq, refined, settings,
-                                                          kept);
-        GrowEvents(context, chr, seq, kept, fitted);
-        for (MosaicEvent& event : fitted)
-            if (Passes(event, CoveredLength(markers, chr, event), settings))
-                events.push_back(std::move(event));
-    }
-    return events;
+    return CallEvents(model, level, markers, lrr, baf, nullptr, settings);
+}
+
+std::vector<MosaicEvent> CallMosaicEventsAgainst(const DeviationModel& model,
+                                                 const MosaicLrrLevel& level,
+                                                 const MosaicMarkers& markers, const float* lrr,
+                                                 const float* baf, const std::int8_t* phase,
+                                                 const MosaicCallSettings& settings) {
+    return CallEvents(model, level, markers, lrr, baf, phase, settings);
 }
 
 std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
                                           const float* baf, const MosaicCallSettings& settings) {
+    return CallMosaicEvents(markers, lrr, baf, nullptr, settings);
+}
+
+std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
+                                          const float* baf, const std::int8_t* phase,
+                                          const MosaicCallSettings& settings) {
     const MosaicSample sample = MeasureMosaicSample(markers, lrr, baf);
-    return CallMosaicEventsAgainst(sample.model, sample.lrr, markers, lrr, baf, settings);
+    return CallEvents(sample.model, sample.lrr, markers, lrr, baf, phase, settings);
 }
 
 MosaicEvent FitMosaicStretch(const DeviationModel& model, const MosaicLrrLevel& level,

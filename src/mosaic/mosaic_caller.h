@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_MOSAIC_MOSAIC_CALLER_H
 #define ARRAYCNV_MOSAIC_MOSAIC_CALLER_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,15 +9,25 @@
 #include "mosaic/deviation_segmentation.h"
 #include "mosaic/event_type.h"
 #include "mosaic/mosaic_markers.h"
+#include "mosaic/phased_segmentation.h"
 
 namespace arraycnv {
 
 // The mosaic caller's thresholds.
 struct MosaicCallSettings {
     SegmentationPenalties penalties;
+    PhasedPenalties phasedPenalties;  // of the phased deviation, where the sample has phase
     double minLod = 8.0;        // log10 likelihood ratio of the event's BAF deviation against none
     int minHetMarkers = 10;     // heterozygous markers inside the event
     int minLengthBp = 1000000;  // first to last marker, gaps of over 1 Mb between markers left out
+    // minLod for an event of the phased deviation, its LOD with the LRR's support added
+    // (PhasedLrrSupport): its signed mean has no bias to search away, and a scan of it over a
+    // genome reaches less far by chance than the folded one's.
+    double minPhasedLod = 7.0;
+    // The least bdev of an event of the phased deviation (a loss or gain at 2.4% of cells, a
+    // CN-LOH at 1.2%): below it the segmentation strings the noise of long stretches together,
+    // each piece on the haplotype its noise leans to.
+    double minPhasedDeviation = 0.006;
     // Events in (nearly) every cell (ROH, and losses or gains at f >= kGermlineFraction) are
     // germline; only long ones are reported, since short ones are common in everyone.
     int minGermlineLengthBp = 5000000;
@@ -72,6 +83,14 @@ std::vector<MosaicEvent> CallMosaicEventsAgainst(const DeviationModel& model,
                                                  const float* baf,
                                                  const MosaicCallSettings& settings);
 
+// The same, and with phase the events of the phased deviation besides, as the CallMosaicEvents
+// that takes phase finds them.
+std::vector<MosaicEvent> CallMosaicEventsAgainst(const DeviationModel& model,
+                                                 const MosaicLrrLevel& level,
+                                                 const MosaicMarkers& markers, const float* lrr,
+                                                 const float* baf, const std::int8_t* phase,
+                                                 const MosaicCallSettings& settings);
+
 // The event of chr's markers with a BAF signal from marker first to last (indices of markers,
 // both included), fitted as the caller fits a run, before any filter; an empty event
 // (markers 0) when none of them has a signal.
@@ -86,6 +105,15 @@ MosaicEvent FitMosaicStretch(const DeviationModel& model, const MosaicLrrLevel& 
 // shift fitted to a type and cell fraction, and those passing settings returned in map order.
 std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
                                           const float* baf, const MosaicCallSettings& settings);
+
+// The same, and where phase (per genome-wide marker: +1 for a heterozygous genotype phased
+// 0|1, -1 for 1|0, 0 for any other; null: none) gives any marker a phase, also the events of
+// the signed deviation (BAF - 1/2) x phase of the phased markers, segmented per chromosome,
+// that overlap none of the folded deviation's. Without any phase the events are exactly
+// those of the call above.
+std::vector<MosaicEvent> CallMosaicEvents(const MosaicMarkers& markers, const float* lrr,
+                                          const float* baf, const std::int8_t* phase,
+                                          const MosaicCallSettings& settings);
 
 }  // namespace arraycnv
 

@@ -2,7 +2,9 @@
 #define ARRAYCNV_PIPELINE_SAMPLE_CALL_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "containers/vector.h"
 #include "pipeline/sample_plan.h"
@@ -19,6 +21,9 @@ struct SampleSignals {
     Vector<float> lrr;
     Vector<float> baf;
     ExtraSignals x;
+    // Per map marker, the phase of a heterozygous phased genotype (+1, -1; 0: none) for the
+    // mosaic caller; empty where the input gives no genotypes.
+    std::vector<std::int8_t> phase;
 };
 
 // What calling one sample produced. Nothing of it has been written anywhere: the caller's

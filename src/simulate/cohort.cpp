@@ -46,6 +46,12 @@ Rng XLossRng(const CohortSettings& settings, int k) {
     return Rng::ForStream(settings.seed, kXLossStreams + static_cast<std::uint64_t>(k));
 }
 
+// Sample k's stream for the phase of its genotypes (1 << 46 holds the common CNVs' carriers).
+Rng PhasingRng(const CohortSettings& settings, int k) {
+    constexpr std::uint64_t kPhasingStreams = std::uint64_t{1} << 47;
+    return Rng::ForStream(settings.seed, kPhasingStreams + static_cast<std::uint64_t>(k));
+}
+
 namespace {
 
 // Sample k's CNVs: its own (when it carries CNVs), apart from the common CNVs' places, and
@@ -175,6 +181,7 @@ struct SampleBuffers {
     std::vector<float> lrr, baf;
     std::vector<float> sexLrr, sexBaf;
     std::vector<std::int8_t> bAlleles;
+    std::vector<MosaicEventAlleles> eventAlleles;
 };
 
 // The cohort's outputs as they are written: each sample's intensity file at once, the tables
@@ -219,12 +226,19 @@ void CohortWriter::writeSample(int k, CohortPlan& plan) {
     SimulateSampleSignals(map_, mosaic_, plan.cnvs[at], SignalOfSample(settings_, k), plan.rngs[at],
                           buffers_.lrr, buffers_.baf, vcf_ ? &buffers_.bAlleles : nullptr);
     const std::vector<PlantedMosaic>& events = plan.mosaicEvents[at];
+    const bool phased = vcf_ && settings_.phasing.phased;
     if (!events.empty()) {
         Rng eventRng = MosaicSignalRng(settings_, k);
         ApplyMosaicEvents(map_, mosaic_, events, settings_.signal, eventRng, buffers_.lrr,
-                          buffers_.baf);
+                          buffers_.baf, phased ? &buffers_.eventAlleles : nullptr);
         for (MosaicTruthRow& row : MosaicTruthOfSample(id, map_, events))
             mosaicTruth_.push_back(std::move(row));
+    }
+    if (phased) {
+        if (events.empty()) buffers_.eventAlleles.clear();
+        Rng phasingRng = PhasingRng(settings_, k);
+        PhaseGenotypes(map_, events, buffers_.eventAlleles, settings_.phasing, phasingRng,
+                       buffers_.bAlleles);
     }
     const std::string path = (dir_ / (id + ".txt")).string();
     std::vector<TruthCnv> sexTruth;

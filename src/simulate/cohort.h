@@ -12,6 +12,7 @@
 #include "model/sample_signal.h"
 #include "simulate/cnv_planting.h"
 #include "simulate/mosaic_events.h"
+#include "simulate/phased_genotypes.h"
 #include "simulate/cohort_vcf.h"
 #include "simulate/common_cnvs.h"
 #include "simulate/sex_chromosomes.h"
@@ -47,6 +48,9 @@ struct CohortSettings {
     // Mosaic events in each sample that carries CNVs, placed and drawn from streams of their
     // own, so that without them (events 0) every file is the same as before.
     MosaicPlantingSettings mosaicEvents;
+    // Phased genotypes in the cohort VCF (PhaseGenotypes), from a stream of their own per
+    // sample; unphased (as before) without phasing.phased.
+    PhasingSettings phasing;
     // CNVs of the population (DrawCommonCnvs), each carried by exactly its share of the
     // cohort's alleles, null samples' too (CommonCnvCarriers); the samples' own CNVs avoid
     // them. None: the cohort is the same as before the option.

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "text_io/input_error.h"
+#include "simulate/phased_genotypes.h"
 #include "vcf/hts_handles.h"
 
 namespace arraycnv {
@@ -183,8 +184,14 @@ bool CohortVcf::writeRecords(htsFile* file, bcf_hdr_t* header,
                 const int b = sexMarker || probe ? kUnknownGenotype
                                                  : block.bAlleles[k * mapped + i];
                 const bool called = b != kUnknownGenotype;
-                genotypes[2 * k] = called ? bcf_gt_unphased(b == 2 ? 1 : 0) : bcf_gt_missing;
-                genotypes[2 * k + 1] = called ? bcf_gt_unphased(b >= 1 ? 1 : 0) : bcf_gt_missing;
+                if (b >= kPhasedGenotype) {
+                    genotypes[2 * k] = bcf_gt_unphased((b - kPhasedGenotype) >> 1);
+                    genotypes[2 * k + 1] = bcf_gt_phased((b - kPhasedGenotype) & 1);
+                } else {
+                    genotypes[2 * k] = called ? bcf_gt_unphased(b == 2 ? 1 : 0) : bcf_gt_missing;
+                    genotypes[2 * k + 1] = called ? bcf_gt_unphased(b >= 1 ? 1 : 0)
+                                                  : bcf_gt_missing;
+                }
                 baf[k] = block.baf[k * block.count + i];
                 lrr[k] = block.lrr[k * block.count + i];
                 if (std::isnan(baf[k])) bcf_float_set_missing(baf[k]);

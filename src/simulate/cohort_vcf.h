@@ -31,7 +31,8 @@ public:
 
     // Adds the next sample: its signals at the map's markers and, when the cohort
     // has X and Y markers, at those (sexChromosomes), and per map marker its
-    // count of B alleles (kUnknownGenotype where the simulation gives none).
+    // count of B alleles (kUnknownGenotype where the simulation gives none), or its phased
+    // genotype (a code from kPhasedGenotype on, PhaseGenotypes).
     // Values are kept as the caller reads them from the sample's intensity file
     // (SignalAsRead); X and Y values not given are missing. Throws InputError when the
     // temporary file cannot be written.
@@ -43,8 +44,9 @@ public:
     // ".vcf.gz", plain VCF otherwise, with a CSI index (path.csi) beside the
     // first two. Contigs are the map's autosome labels then X and Y, each as long
     // as its last marker's position. A record per marker: ID its name, REF A and
-    // ALT G, FORMAT GT (0/0, 0/1, 1/1 from the B-allele count, ./. where unknown,
-    // on copy-number probes and on X and Y), BAF and LRR (missing for NaN).
+    // ALT G, FORMAT GT (0/0, 0/1, 1/1 from the B-allele count, first|second from a
+    // phased code, ./. where unknown, on copy-number probes and on X and Y), BAF and LRR
+    // (missing for NaN).
     // Written as path.partial (and path.csi.partial), renamed when whole. Throws
     // InputError naming the file when it cannot be written.
     void write(const std::string& path) const;

@@ -139,12 +139,17 @@ void ApplyMosaicChange(MosaicChange change, double fraction, int changedAllele, 
 
 void ApplyMosaicEvents(const MarkerMap& map, const HaplotypeMosaic& mosaic,
                        const std::vector<PlantedMosaic>& events, const SampleSettings& settings,
-                       Rng& rng, std::vector<float>& lrr, std::vector<float>& baf) {
+                       Rng& rng, std::vector<float>& lrr, std::vector<float>& baf,
+                       std::vector<MosaicEventAlleles>* alleles) {
     const std::vector<int> starts = ChromosomeStarts(map);
     std::vector<std::uint8_t> changed, other;
+    if (alleles) alleles->clear();
     for (const PlantedMosaic& event : events) {
         mosaic.DrawHaplotypeInto(rng, event.chr, changed);
         mosaic.DrawHaplotypeInto(rng, event.chr, other);
+        if (alleles)
+            alleles->push_back({{changed.begin() + event.first, changed.begin() + event.last + 1},
+                                {other.begin() + event.first, other.begin() + event.last + 1}});
         for (int i = event.first; i <= event.last; ++i) {
             const std::size_t g = static_cast<std::size_t>(starts[event.chr] + i);
             ApplyMosaicChange(event.change, event.fraction, changed[static_cast<std::size_t>(i)],

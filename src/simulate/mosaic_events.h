@@ -1,6 +1,7 @@
 #ifndef ARRAYCNV_SIMULATE_MOSAIC_EVENTS_H
 #define ARRAYCNV_SIMULATE_MOSAIC_EVENTS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,22 @@ void ApplyMosaicChange(MosaicChange change, double fraction, int changedAllele, 
                        bool copyNumberProbe, const SampleSettings& settings, Rng& rng, float& lrr,
                        float& baf);
 
+// The alleles (0 = A, 1 = B) of an event's two haplotypes over its markers first..last.
+struct MosaicEventAlleles {
+    std::vector<std::uint8_t> changed;  // of the haplotype lost, gained or copied over
+    std::vector<std::uint8_t> other;
+};
+
 // Rewrites the markers of each event in a sample's genome-wide signals (map order): two fresh
 // haplotypes of the mosaic for the event's stretch, one of them lost, gained or copied over
 // the other in a share fraction of the cells; the LRR shifted by the model's LRR at one copy
 // lost (or gained) times log2 of the copy ratio over log2 of one copy's, the BAF drawn around
 // the stretch's B-allele share. NaN markers stay NaN; copy-number probes get the LRR shift only.
+// With alleles, also each event's two haplotypes (one entry per event, in order).
 void ApplyMosaicEvents(const MarkerMap& map, const HaplotypeMosaic& mosaic,
                        const std::vector<PlantedMosaic>& events, const SampleSettings& settings,
-                       Rng& rng, std::vector<float>& lrr, std::vector<float>& baf);
+                       Rng& rng, std::vector<float>& lrr, std::vector<float>& baf,
+                       std::vector<MosaicEventAlleles>* alleles = nullptr);
 
 // The truth rows of one sample's events.
 std::vector<MosaicTruthRow> MosaicTruthOfSample(const std::string& id, const MarkerMap& map,

@@ -84,6 +84,13 @@ void AddInputAndOutput(OptionTable& t, SimulateOptions& o) {
             "sample, BAF and LRR as the caller reads the intensity files (text VCF keeps 6 "
             "significant digits: prefer BCF)",
             nullptr, TextInto(o.vcfPath, "--vcf"));
+    t.flag("--phased",
+           "write the --vcf file's genotypes phased (0|1, 1|0; each mosaic event on one "
+           "haplotype), as a phasing tool's output",
+           [&o] { o.cohort.phasing.phased = true; });
+    t.value("--phase-switch-errors", "R", "with --phased: switch errors of the phasing per Mb",
+            ShowDouble(o.cohort.phasing.switchErrorsPerMb),
+            DoubleInto(o.cohort.phasing.switchErrorsPerMb, "--phase-switch-errors", 0.0, 1000.0));
 }
 
 void AddSamplesAndCnvs(OptionTable& t, SimulateOptions& o) {
@@ -249,6 +256,12 @@ void Validate(const SimulateOptions& o) {
         throw UsageError("--prefix must be a non-empty word without white space or '/'");
     if (!o.vcfPath.empty() && !IsCohortVcfName(o.vcfPath))
         throw UsageError("--vcf " + o.vcfPath + ": the name must end in .bcf, .vcf.gz or .vcf");
+    if (c.phasing.phased && o.vcfPath.empty())
+        throw UsageError("--phased phases the genotypes of the --vcf file; it needs --vcf");
+    if (c.phasing.switchErrorsPerMb > 0.0 && !c.phasing.phased)
+        throw UsageError("--phase-switch-errors needs --phased");
+    if (o.family.trios > 0 && c.phasing.phased)
+        throw UsageError("--phased is for unrelated samples; it does not take --trios");
     if (o.family.trios > 0 && c.mosaicEvents.events > 0)
         throw UsageError("--mosaic-events plants events in unrelated samples; not with --trios");
     if (o.family.trios > 0 && !c.mosaicEvents.xLossFractions.empty())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "model/marker_map.h"
@@ -29,6 +30,37 @@ bool FloatField::read(const bcf_hdr_t* header, bcf1_t* record) {
     if (count < samples_) return false;
     const int stride = count / samples_;
     for (int i = 0; i < samples_; ++i) values_[i] = raw_[i * stride];
+    return true;
+}
+
+bool FloatField::readColumns(const bcf_hdr_t* header, bcf1_t* record, const int* columns) {
+    const int id = bcf_hdr_id2int(header, BCF_DT_ID, tag_);
+    const int all = bcf_hdr_nsamples(header);
+    if (id < 0 || static_cast<int>(record->n_sample) != all) return false;
+    for (int i = 0; i < samples_; ++i)
+        if (columns[i] < 0 || columns[i] >= all) return false;
+    if ((record->unpacked & BCF_UN_FMT) == 0) bcf_unpack(record, BCF_UN_FMT);
+    const bcf_fmt_t* fmt = nullptr;
+    for (int k = 0; k < static_cast<int>(record->n_fmt) && fmt == nullptr; ++k)
+        if (record->d.fmt[k].id == id) fmt = &record->d.fmt[k];
+    if (fmt == nullptr || fmt->p == nullptr) {  // not in this record
+        std::fill(values_.begin(), values_.end(), std::numeric_limits<float>::quiet_NaN());
+        return true;
+    }
+    if (fmt->n < 1) return false;
+    if (fmt->type == BCF_BT_FLOAT) {
+        // The first value's bits: htslib's own getter copies a number, and writes the same
+        // missing and end-of-vector patterns the file holds.
+        for (int i = 0; i < samples_; ++i)
+            std::memcpy(&values_[static_cast<std::size_t>(i)],
+                        fmt->p + static_cast<std::size_t>(columns[i]) * fmt->size, sizeof(float));
+        return true;
+    }
+    // Integers under a Float declaration: htslib's conversion, of every sample.
+    const int count = bcf_get_format_float(header, record, tag_, &raw_, &capacity_);
+    if (count < all) return false;
+    const int stride = count / all;
+    for (int i = 0; i < samples_; ++i) values_[i] = raw_[columns[i] * stride];
     return true;
 }
 

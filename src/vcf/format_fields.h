@@ -24,6 +24,13 @@ public:
     // Returns false when the tag is present but cannot be read as floats.
     bool read(const bcf_hdr_t* header, bcf1_t* record);
 
+    // Reads the values of the record's samples columns[0, samples) (the record may hold more
+    // samples than the field reads), bit for bit what read gives of those samples when the
+    // header is cut to them. Float-typed values are taken straight from the unpacked record,
+    // without converting its other samples. Returns false as read does, and when a column is
+    // not one of the record's samples.
+    bool readColumns(const bcf_hdr_t* header, bcf1_t* record, const int* columns);
+
     const float* values() const { return values_.data(); }
 
 private:

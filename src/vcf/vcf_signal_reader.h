@@ -2,10 +2,12 @@
 #define ARRAYCNV_VCF_VCF_SIGNAL_READER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "containers/vector.h"
+#include "text_io/input_error.h"
 #include "store/extra_markers.h"
 #include "store/intensity.h"
 #include "reference_folder/sex_chromosome_map.h"
@@ -21,7 +23,14 @@ struct VcfReadSettings {
     // The samples to read, by ID; empty: every sample of the file. Either way they are read
     // in the file's order.
     std::vector<std::string> sampleSubset;
-    int decompressionThreads = 0;  // extra htslib threads decompressing a bgzipped file
+    int decompressionThreads = 0;  // extra htslib threads decompressing a pass read in order
+    // Threads that read a pass after the first side by side, a chunk of recordsPerChunk
+    // records each at a time (a bgzipped BCF only; other files are read in order).
+    int passThreads = 1;
+    int recordsPerChunk = 4096;
+    // Also FORMAT/GT, for the phase of each sample's heterozygous phased genotypes
+    // (PhaseField); without it GT is not decoded.
+    bool readPhase = false;
 };
 
 // How the file's records met the reference, known once a first batch was read.
@@ -45,18 +54,24 @@ struct VcfSampleSignals {
     Vector<float> lrr;
     Vector<float> baf;
     ExtraSignals extra;
+    // With VcfReadSettings::readPhase, per genome-wide marker the phase PhaseField reads (0
+    // where no record gives one); else empty.
+    std::vector<std::int8_t> phase;
 };
 
 // Reads FORMAT/LRR and FORMAT/BAF of a multi-sample VCF or BCF (plain or bgzipped), for a
-// batch of samples at a time: each batch is one pass over the file that decodes only its
-// samples (htslib's sample subsetting), so memory is the batch's signals (batch size x
-// markers x 8 bytes) plus 20 bytes per record, never the cohort's.
+// batch of samples at a time: each batch is one pass over the file that converts only its
+// samples' values (a BCF record's are taken from the unpacked record, a text VCF's through
+// htslib's sample selection), so memory is the batch's signals (batch size x markers x 8
+// bytes) plus about 20 bytes per record, never the cohort's.
 //
 // The records are matched to the store's markers (by name or by position, see
-// StoreMarkerMatcher) in the first pass; later passes reuse that matching by record number,
-// so a file that changes between passes is an error. Where several records stand for one
-// marker, the last one's values are kept (as a sample file's last line for a name is). Records
-// for no marker are skipped without decoding their values.
+// StoreMarkerMatcher) in the first pass, which reads the file in order; later passes reuse
+// that matching by record number, so a file that changes between passes is an error. Where
+// several records stand for one marker, the last one's values are kept (as a sample file's
+// last line for a name is). Records for no marker are skipped without decoding their values.
+// The later passes over a bgzipped BCF are read by passThreads threads side by side, each from
+// a chunk's start that the first pass noted; they fill the same batch with the same values.
 //
 // Usage: construct (reads the header), then readBatch(first, count, signals) over
 // samples() in steps; summary() after the first batch. Not for use from several threads at
@@ -85,6 +100,15 @@ public:
 
 private:
     struct Pass;
+    void openPass(Pass& pass, int first, int count, int threads) const;
+    void clearSignals(int first, int count, std::vector<VcfSampleSignals>& signals) const;
+    // Reads records of pass until record end (or the file's end) into signals; returns
+    // bcf_read's last status (0 when it stopped at end).
+    int readRecords(Pass& pass, long long end, std::vector<VcfSampleSignals>& signals);
+    void readInChunks(int first, int count, std::vector<VcfSampleSignals>& signals);
+    void readChunk(Pass& pass, std::size_t chunk, std::vector<VcfSampleSignals>& signals);
+    InputError readError(long long records) const;
+    InputError changedLength(long long records) const;
     void matchRecord(Pass& pass);
     void finishMatching(const Pass& pass);
 
@@ -93,11 +117,15 @@ private:
     VcfReadSettings settings_;
     const SexChromosomeMarkers* extra_;
     std::vector<std::string> samples_;
+    std::vector<int> columns_;  // per sample of samples_, its column in the file
     StoreMarkerMatcher matcher_;
     // Per record of the file, from the first pass: its target (marker -1 and extra -1: none)
     // and its position, by which later passes check that the file is the same.
     std::vector<RecordTarget> targets_;
     std::vector<hts_pos_t> positions_;
+    // Of a bgzipped BCF, from the first pass: the file offset of every recordsPerChunk-th
+    // record, where a later pass's threads begin their chunks.
+    std::vector<std::int64_t> offsets_;
     bool matched_ = false;
     VcfMatchSummary summary_;
 };

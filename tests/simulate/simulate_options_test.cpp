@@ -71,6 +71,11 @@ TEST(SimulateOptions, BadCommandLinesNameTheOption) {
         {{"--reference", "ref", "--out", "sim", "--samples", "10", "--trios", "2"}, "--trios"},
         {{"--reference", "ref", "--out", "sim", "--prefix", "a/b"}, "--prefix"},
         {{"--reference", "ref", "--out", "sim", "--vcf", "cohort.txt"}, "--vcf cohort.txt"},
+        {{"--reference", "ref", "--out", "sim", "--phased"}, "it needs --vcf"},
+        {{"--reference", "ref", "--out", "sim", "--vcf", "c.bcf", "--phase-switch-errors", "1"},
+         "--phase-switch-errors needs --phased"},
+        {{"--reference", "ref", "--out", "sim", "--vcf", "c.bcf", "--phased", "--trios", "2"},
+         "--phased is for unrelated samples"},
     };
     for (const auto& [args, message] : cases) {
         try {

@@ -110,43 +110,57 @@ std::vector<std::uint32_t> Bits(const Values& values) {
     return bits;
 }
 
+// The first pass decompressed by two threads of htslib's; later passes over a BCF read by
+// three threads side by side, two records each at a time.
+VcfReadSettings SideBySide() {
+    VcfReadSettings settings;
+    settings.decompressionThreads = 2;
+    settings.passThreads = 3;
+    settings.recordsPerChunk = 2;
+    return settings;
+}
+
 TEST_F(VcfBatches, EveryBatchHoldsWhatTheSampleFilesOfASplitRead) {
     for (const char* name : {"cohort.vcf", "cohort.bcf"}) {
-        SCOPED_TRACE(name);
         const std::string path = dir_.file(name);
         WriteVcf(path, std::string(kHeader) + kRecords);
         const std::string out = dir_.file(std::string(name) + ".split");
         SplitVcf(path, SplitOutputs{out, out + ".list", out + ".pfb"}, false);
-
-        VcfSignalReader reader(path, store_, VcfReadSettings{}, &extra_);
-        ASSERT_EQ(reader.samples(), (std::vector<std::string>{"A", "B", "C"}));
-        // Batches of two: C takes the slot A filled, and must not keep A's values.
-        std::vector<VcfSampleSignals> batch;
-        for (int first = 0; first < 3; first += 2) {
-            reader.readBatch(first, std::min(2, 3 - first), batch);
-            for (const VcfSampleSignals& sample : batch) {
-                SCOPED_TRACE(sample.id);
-                Vector<float> lrr, baf;
-                ExtraSignals extra;
-                const ExtraMarkerTable table({"rsX1"});
-                ReadIntensityFileWithExtraMarkers(store_, out + "/" + sample.id + ".txt", lrr, baf,
-                                                  table, extra);
-                EXPECT_EQ(Bits(sample.lrr), Bits(lrr));
-                EXPECT_EQ(Bits(sample.baf), Bits(baf));
-                EXPECT_EQ(Bits(sample.extra.lrr), Bits(extra.lrr));
-                EXPECT_EQ(Bits(sample.extra.baf), Bits(extra.baf));
+        for (const VcfReadSettings& settings : {VcfReadSettings{}, SideBySide()}) {
+            SCOPED_TRACE(std::string(name) + ", pass threads " +
+                         std::to_string(settings.passThreads));
+            VcfSignalReader reader(path, store_, settings, &extra_);
+            ASSERT_EQ(reader.samples(), (std::vector<std::string>{"A", "B", "C"}));
+            // C takes the slot A filled, and must not keep A's values; the last pass reads
+            // every sample again, after the first pass.
+            std::vector<VcfSampleSignals> batch;
+            for (const auto& [first, count] : {std::pair{0, 2}, {2, 1}, {0, 3}}) {
+                reader.readBatch(first, count, batch);
+                ASSERT_EQ(batch.size(), static_cast<std::size_t>(count));
+                for (const VcfSampleSignals& sample : batch) {
+                    SCOPED_TRACE(sample.id);
+                    Vector<float> lrr, baf;
+                    ExtraSignals extra;
+                    const ExtraMarkerTable table({"rsX1"});
+                    ReadIntensityFileWithExtraMarkers(store_, out + "/" + sample.id + ".txt", lrr,
+                                                      baf, table, extra);
+                    EXPECT_EQ(Bits(sample.lrr), Bits(lrr));
+                    EXPECT_EQ(Bits(sample.baf), Bits(baf));
+                    EXPECT_EQ(Bits(sample.extra.lrr), Bits(extra.lrr));
+                    EXPECT_EQ(Bits(sample.extra.baf), Bits(extra.baf));
+                }
             }
+            const VcfSampleSignals& c = batch[2];
+            EXPECT_EQ(c.lrr[at("rs6")], 3e-07f);
+            EXPECT_EQ(c.lrr[at("rs1")], kMissingLrr);
+            EXPECT_EQ(c.baf[at("cn3")], kMissingBaf);
+            const VcfMatchSummary& summary = reader.summary();
+            EXPECT_EQ(summary.records, 7);
+            EXPECT_EQ(summary.unmatched, 1);
+            EXPECT_EQ(summary.storeMarkers, 5);
+            EXPECT_EQ(summary.matched, 4);
+            EXPECT_EQ(summary.extraMatched, 1);
         }
-        const VcfSampleSignals& c = batch[0];
-        EXPECT_EQ(c.lrr[at("rs6")], 3e-07f);
-        EXPECT_EQ(c.lrr[at("rs1")], kMissingLrr);
-        EXPECT_EQ(c.baf[at("cn3")], kMissingBaf);
-        const VcfMatchSummary& summary = reader.summary();
-        EXPECT_EQ(summary.records, 7);
-        EXPECT_EQ(summary.unmatched, 1);
-        EXPECT_EQ(summary.storeMarkers, 5);
-        EXPECT_EQ(summary.matched, 4);
-        EXPECT_EQ(summary.extraMatched, 1);
     }
 }
 
@@ -182,19 +196,28 @@ TEST_F(VcfBatches, ASubsetIsReadInFileOrderUnderRenamedTags) {
     for (const char* tag : {"BAF", "LRR"})
         for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 5))
             text.replace(at, 3, std::string(tag) + "_1");
-    WriteVcf(dir_.file("tags.vcf"), text);
-    VcfReadSettings settings;
+    VcfReadSettings settings = SideBySide();
     settings.lrrTag = "LRR_1";
     settings.bafTag = "BAF_1";
     settings.sampleSubset = {"C", "B"};
-    VcfSignalReader reader(dir_.file("tags.vcf"), store_, settings);
-    ASSERT_EQ(reader.samples(), (std::vector<std::string>{"B", "C"}));
-    std::vector<VcfSampleSignals> batch;
-    reader.readBatch(0, 2, batch);
-    EXPECT_EQ(batch[0].id, "B");
-    EXPECT_EQ(batch[0].lrr[at("rs1")], 0.123456789f);
-    EXPECT_EQ(batch[1].lrr[at("rs6")], 3e-07f);
-    EXPECT_TRUE(batch[1].extra.lrr.empty());
+    for (const char* name : {"tags.vcf", "tags.bcf"}) {
+        SCOPED_TRACE(name);
+        WriteVcf(dir_.file(name), text);
+        VcfSignalReader reader(dir_.file(name), store_, settings);
+        ASSERT_EQ(reader.samples(), (std::vector<std::string>{"B", "C"}));
+        std::vector<VcfSampleSignals> batch;
+        for (const auto& [first, count] : {std::pair{1, 1}, {0, 2}}) {
+            reader.readBatch(first, count, batch);
+            EXPECT_EQ(batch.back().id, "C");
+            EXPECT_EQ(batch.back().lrr[at("rs6")], 3e-07f);
+            EXPECT_EQ(Bits(std::vector<float>{batch.back().lrr[at("rs1")]}),
+                      Bits(std::vector<float>{kMissingLrr}));
+            EXPECT_TRUE(batch.back().extra.lrr.empty());
+        }
+        EXPECT_EQ(batch[0].id, "B");
+        EXPECT_EQ(batch[0].lrr[at("rs1")], 0.123456789f);
+        EXPECT_EQ(batch[0].lrr[at("rs6")], -1.5f);
+    }
 }
 
 TEST_F(VcfBatches, FaultsNameTheFileAndWhatIsWrong) {
@@ -241,13 +264,22 @@ TEST_F(VcfBatches, FaultsNameTheFileAndWhatIsWrong) {
                         "chromosome and position)"),
               std::string::npos);
 
-    // A file rewritten between two batches is not read with the first one's matching.
-    VcfSignalReader reader(path, store_, VcfReadSettings{});
-    reader.readBatch(0, 1, batch);
-    WriteVcf(path, std::string(kHeader) + kRecords +
-                       "chr1\t400\trs4\tA\tG\t.\t.\t.\tBAF:LRR\t0:0\t0:0\t0:0\n");
-    EXPECT_NE(ErrorOf([&] { reader.readBatch(1, 1, batch); }).find("changed while it was read"),
-              std::string::npos);
+    // A file rewritten between two batches is not read with the first one's matching, whether
+    // a record was added, dropped or moved.
+    const std::string rs4 = "chr1\t400\trs4\tA\tG\t.\t.\t.\tBAF:LRR\t0:0\t0:0\t0:0\n";
+    const std::string records = kRecords;
+    for (const std::string& rewritten :
+         {records + rs4, records.substr(0, records.rfind("chrX")), rs4 + records}) {
+        for (const VcfReadSettings& settings : {VcfReadSettings{}, SideBySide()}) {
+            WriteVcf(path, std::string(kHeader) + kRecords);
+            VcfSignalReader reader(path, store_, settings);
+            reader.readBatch(0, 1, batch);
+            WriteVcf(path, std::string(kHeader) + rewritten);
+            const std::string message = ErrorOf([&] { reader.readBatch(1, 1, batch); });
+            EXPECT_NE(message.find("cohort.bcf changed while it was read"), std::string::npos)
+                << message;
+        }
+    }
 }
 
 }  // namespace
