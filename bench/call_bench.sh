@@ -34,8 +34,9 @@ copies=("$@")
 [[ ${#copies[@]} -gt 0 ]] || copies=(1 10)
 
 # The autosomal reference, then with CALL_SEX_CHROMOSOMES other than 0 its map with X and Y
-# markers appended (positions over GRCh37's X and Y, frequencies and GC percents taken from the
-# autosomes') and the reference built on that map and GC table.
+# markers appended (positions over GRCh37's X, both pseudo-autosomal ranges included, and Y;
+# frequencies and GC percents taken from the autosomes') and the reference built on that map
+# and GC table.
 build_reference() {
     local auto="$work/ref"
     [[ "${CALL_SEX_CHROMOSOMES:-1}" == 0 ]] || auto="$work/auto"
@@ -50,7 +51,7 @@ build_reference() {
          { print > out_gc; if (FNR > 1) { gc[m] = $4; gc50[m++] = $5 } }
          END {
              for (i = 0; i < nx; ++i) {
-                 pos = 60001 + int(i * (155000000 / nx)) + (i * 7919) % 20000
+                 pos = 60001 + int(i * (155150000 / (nx - 1))) + (i * 7919) % 20000
                  print "rsX" i, "X", pos, pfb[(17 * i) % n] > out_map
                  print "rsX" i, "X", pos, gc[(17 * i) % m], gc50[(17 * i) % m] > out_gc
              }
