@@ -127,10 +127,9 @@ std::string MosaicRows(const SamplePlan& plan, const SampleSignals& signals,
     const MosaicSample sample = MeasureMosaicSample(mosaic.markers, rawLRR.data(), rawBAF.data());
     std::vector<MosaicEvent> events;
     if (!IsSexChromosome(chrid))
-        events = CallMosaicEventsAgainst(sample.model, sample.lrr, mosaic.markers, rawLRR.data(),
-                                         rawBAF.data(),
-                                         signals.phase.empty() ? nullptr : signals.phase.data(),
-                                         mosaic.settings);
+        events = CallMosaicEventsAgainst(
+            sample.model, sample.lrr, mosaic.markers, rawLRR.data(), rawBAF.data(),
+            signals.phase.empty() ? nullptr : signals.phase.data(), mosaic.settings);
     if (chrid != 0 && !IsSexChromosome(chrid)) {
         const std::string& label = plan.reference.store.chrLabel[chrid];
         events.erase(std::remove_if(events.begin(), events.end(),
