@@ -24,8 +24,11 @@ long long MedianPosition(std::vector<long long> values);
 
 // Clusters calls into regions per chromosome and direction: in order of start, a call joins
 // the first open region whose median extent it overlaps reciprocally by at least minOverlap
-// (ReciprocalOverlap), else starts a region of its own. Regions come sorted by chromosome,
-// start and end; losses before gains at equal ends.
+// (ReciprocalOverlap), else starts a region of its own. Then, until nothing changes, a
+// region of fragments folds into a larger one of its chromosome and direction: one with fewer
+// members, each within the larger region's span and overlapping one of its calls by at least
+// minOverlap. The larger region keeps its median extent; members unite and the span widens.
+// Regions come sorted by chromosome, start and end; losses before gains at equal ends.
 std::vector<CnvRegion> ClusterRegions(const std::vector<Call>& calls, double minOverlap);
 
 }  // namespace arraycnv

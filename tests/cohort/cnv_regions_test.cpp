@@ -53,6 +53,41 @@ TEST(CnvRegions, ClustersCallsOfOneCnvWithOtherEndsIntoOneRegionAtTheMedianEnds)
     EXPECT_EQ(MedianPosition({5, 1, 9, 7}), 5);
 }
 
+TEST(CnvRegions, FoldsRegionsOfPartialCallsIntoTheLargerRegionOfTheirCnv) {
+    using V = std::vector<std::string>;
+    // Three calls of one deletion, one of them reaching further: median extent 1000-1900,
+    // span 1000-2100. Partial calls at 1500-2100 overlap that extent by 0.45 and seed a region
+    // of their own, but overlap the longer call by 0.55.
+    const std::vector<Call> deletion = {At(1, 1000, 1900), At(1, 1000, 1900), At(1, 1000, 2100)};
+    auto with = [&](std::vector<Call> more) {
+        more.insert(more.end(), deletion.begin(), deletion.end());
+        return more;
+    };
+    const struct {
+        const char* what;
+        std::vector<Call> calls;
+        V regions;
+    } cases[] = {
+        // The fragments join, and the deletion keeps its own median extent.
+        {"fragments", with({At(1, 1500, 2100), At(1, 1500, 2100)}), V{"1:1000-1900/5"}},
+        // A fragment region with no fewer members than the larger one stays.
+        {"as many", with({At(1, 1500, 2100), At(1, 1500, 2100), At(1, 1500, 2100)}),
+         V{"1:1000-1900/3", "1:1500-2100/3"}},
+        // Calls reaching past the span, a neighbouring CNV, stay apart.
+        {"past the span", with({At(1, 1500, 2150)}), V{"1:1000-1900/3", "1:1500-2150/1"}},
+        {"neighbour", with({At(1, 1700, 2600), At(1, 1700, 2600)}),
+         V{"1:1000-1900/3", "1:1700-2600/2"}},
+        // A short CNV nested in a common long one overlaps its calls too little.
+        {"nested",
+         {At(1, 1, 100000), At(1, 1, 100000), At(1, 5000, 6000)},
+         V{"1:1-100000/2", "1:5000-6000/1"}},
+        // Gains are not fragments of a deletion.
+        {"gain", with({At(1, 1500, 2100, 3)}), V{"1:1000-1900/3", "1:1500-2100/1 gain"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(ClusterRegions(c.calls, 0.5)), c.regions) << c.what;
+}
+
 TEST(CohortVcfText, AltAllelesCountTheVariantsAlleleInACopyNumber) {
     const struct {
         bool loss;
