@@ -13,9 +13,10 @@
 namespace arraycnv {
 namespace {
 
-// Streams of the common CNVs' places and of each CNV's carriers, far above the samples' own;
-// the carriers' apart from the cohort's per-sample streams (waves, X and Y, mosaic events).
-constexpr std::uint64_t kCommonCnvStream = std::uint64_t{1} << 43;
+// Streams of the common CNVs' places and of each CNV's carriers, far above the samples' own
+// and apart from the cohort's per-sample streams (waves, X and Y, mosaic events, X losses,
+// phase), so that no two draws share their numbers.
+constexpr std::uint64_t kCommonCnvStream = std::uint64_t{1} << 48;
 constexpr std::uint64_t kCommonAlleleStreams = std::uint64_t{1} << 46;
 
 bool SamePlace(const PlantedCnv& a, const PlantedCnv& b) {
