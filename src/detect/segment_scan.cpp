@@ -55,20 +55,24 @@ constexpr int kLanes = 4;
 using LaneFloats = float __attribute__((vector_size(kLanes * sizeof(float))));
 using LaneInts = int __attribute__((vector_size(kLanes * sizeof(int))));
 
-// BestWindowOfStart for starts j0 .. j0 + kLanes - 1, all of whose windows fit the signal.
-void BestWindowsOfLanes(const float* signal, int j0, int longest, const float* weight,
-                        float* bestScore, int* bestEnd) {
-    LaneFloats sum = {};
-    LaneFloats best = {};
-    LaneInts end = {};
-    LaneInts last;
-    for (int lane = 0; lane < kLanes; ++lane) last[lane] = j0 + lane;
+// BestWindowOfStart for the starts j0 onwards, one per lane, all of whose windows fit the signal.
+// Inlined into each caller, so that it is compiled for that caller's vector registers.
+template <typename Floats, typename Ints>
+__attribute__((always_inline)) inline void BestWindowsOfStarts(const float* signal, int j0,
+                                                               int longest, const float* weight,
+                                                               float* bestScore, int* bestEnd) {
+    constexpr int Lanes = sizeof(Floats) / sizeof(float);
+    Floats sum = {};
+    Floats best = {};
+    Ints end = {};
+    Ints last;
+    for (int lane = 0; lane < Lanes; ++lane) last[lane] = j0 + lane;
     for (int L = 1; L <= longest; ++L) {
-        LaneFloats next;
+        Floats next;
         std::memcpy(&next, signal + j0 + L - 1, sizeof next);
         sum += next;
-        const LaneFloats score = weight[L] * sum;
-        const LaneInts better = score > best;
+        const Floats score = weight[L] * sum;
+        const Ints better = score > best;
         best = better ? score : best;
         end = better ? last : end;
         last += 1;
@@ -77,8 +81,12 @@ void BestWindowsOfLanes(const float* signal, int j0, int longest, const float* w
     std::memcpy(bestEnd + j0, &end, sizeof end);
 }
 
-// BestWindowsOfLanes for twice the lanes at a time, in the wider registers of processors that
-// have them; each lane's float steps are those of BestWindowOfStart all the same.
+void BestWindowsOfLanes(const float* signal, int j0, int longest, const float* weight,
+                        float* bestScore, int* bestEnd) {
+    BestWindowsOfStarts<LaneFloats, LaneInts>(signal, j0, longest, weight, bestScore, bestEnd);
+}
+
+// Twice the lanes at a time, in the wider registers of processors that have them.
 #if defined(__x86_64__) && defined(__GNUC__)
 constexpr int kWideLanes = 2 * kLanes;
 using WideFloats = float __attribute__((vector_size(kWideLanes * sizeof(float))));
@@ -87,23 +95,7 @@ using WideInts = int __attribute__((vector_size(kWideLanes * sizeof(int))));
 __attribute__((target("avx2"))) void BestWindowsOfWideLanes(const float* signal, int j0,
                                                             int longest, const float* weight,
                                                             float* bestScore, int* bestEnd) {
-    WideFloats sum = {};
-    WideFloats best = {};
-    WideInts end = {};
-    WideInts last;
-    for (int lane = 0; lane < kWideLanes; ++lane) last[lane] = j0 + lane;
-    for (int L = 1; L <= longest; ++L) {
-        WideFloats next;
-        std::memcpy(&next, signal + j0 + L - 1, sizeof next);
-        sum += next;
-        const WideFloats score = weight[L] * sum;
-        const WideInts better = score > best;
-        best = better ? score : best;
-        end = better ? last : end;
-        last += 1;
-    }
-    std::memcpy(bestScore + j0, &best, sizeof best);
-    std::memcpy(bestEnd + j0, &end, sizeof end);
+    BestWindowsOfStarts<WideFloats, WideInts>(signal, j0, longest, weight, bestScore, bestEnd);
 }
 
 bool HasWideLanes() {

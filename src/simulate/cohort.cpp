@@ -18,39 +18,27 @@ Rng ReferenceFounderRng(std::uint64_t referenceSeed) {
     return Rng(ReferenceStreamSeed(referenceSeed, ReferenceStream::kFounders));
 }
 
-// Sample k's stream for its X and Y markers: far above the samples' own and the waves'.
-Rng SexChromosomeRng(const CohortSettings& settings, int k) {
-    constexpr std::uint64_t kSexChromosomeStreams = std::uint64_t{1} << 41;
-    return Rng::ForStream(settings.seed, kSexChromosomeStreams + static_cast<std::uint64_t>(k));
+namespace {
+
+// The families of per-sample streams: sample k's stream of a family is its base + k. Each base
+// lies far above the samples' own streams (k) and the next family's samples, so no two draws
+// share their numbers (the common CNVs' places and carriers take 1 << 48 and 1 << 46).
+enum class SampleStream : std::uint64_t {
+    kGcWave = std::uint64_t{1} << 40,
+    kSexChromosomes = std::uint64_t{1} << 41,  // the X and Y markers' signals
+    kSexChromosomeCnvs = std::uint64_t{1} << 42,
+    kMosaicPlacement = std::uint64_t{1} << 43,
+    kMosaicSignals = std::uint64_t{1} << 44,
+    kXLoss = std::uint64_t{1} << 45,  // the share of cells of a loss of X and its signals
+    kPhasing = std::uint64_t{1} << 47,
+};
+
+Rng SampleRng(const CohortSettings& settings, SampleStream family, int k) {
+    return Rng::ForStream(settings.seed,
+                          static_cast<std::uint64_t>(family) + static_cast<std::uint64_t>(k));
 }
 
-// Sample k's stream for the CNVs on its X and Y, apart from their signals' stream.
-Rng SexChromosomeCnvRng(const CohortSettings& settings, int k) {
-    constexpr std::uint64_t kSexChromosomeCnvStreams = std::uint64_t{1} << 42;
-    return Rng::ForStream(settings.seed, kSexChromosomeCnvStreams + static_cast<std::uint64_t>(k));
-}
-
-// Sample k's stream for placing its mosaic events, and the one their signals are drawn from.
-Rng MosaicPlacementRng(const CohortSettings& settings, int k) {
-    constexpr std::uint64_t kMosaicStreams = std::uint64_t{1} << 43;
-    return Rng::ForStream(settings.seed, kMosaicStreams + static_cast<std::uint64_t>(k));
-}
-Rng MosaicSignalRng(const CohortSettings& settings, int k) {
-    constexpr std::uint64_t kMosaicSignalStreams = std::uint64_t{1} << 44;
-    return Rng::ForStream(settings.seed, kMosaicSignalStreams + static_cast<std::uint64_t>(k));
-}
-
-// Sample k's stream for the share of cells of its loss of X and that loss's signals.
-Rng XLossRng(const CohortSettings& settings, int k) {
-    constexpr std::uint64_t kXLossStreams = std::uint64_t{1} << 45;
-    return Rng::ForStream(settings.seed, kXLossStreams + static_cast<std::uint64_t>(k));
-}
-
-// Sample k's stream for the phase of its genotypes (1 << 46 holds the common CNVs' carriers).
-Rng PhasingRng(const CohortSettings& settings, int k) {
-    constexpr std::uint64_t kPhasingStreams = std::uint64_t{1} << 47;
-    return Rng::ForStream(settings.seed, kPhasingStreams + static_cast<std::uint64_t>(k));
-}
+}  // namespace
 
 namespace {
 
@@ -78,9 +66,7 @@ std::vector<PlantedCnv> PlantSampleCnvs(const std::vector<int>& starts,
 
 double SampleGcWaveAmplitude(const CohortSettings& settings, int k) {
     if (settings.gcWave == 0.0) return 0.0;
-    // Far above any sample number, so that it shares no stream with the samples' own.
-    constexpr std::uint64_t kWaveStreams = std::uint64_t{1} << 40;
-    Rng rng = Rng::ForStream(settings.seed, kWaveStreams + static_cast<std::uint64_t>(k));
+    Rng rng = SampleRng(settings, SampleStream::kGcWave, k);
     return settings.gcWave * (0.75 + 0.5 * rng.uniform());
 }
 
@@ -150,12 +136,12 @@ void PlanSample(const MarkerMap& map, const std::vector<int>& starts,
                                     plan.rngs.back());
     if (!carrier) return;
     if (settings.mosaicEvents.events > 0) {
-        Rng placement = MosaicPlacementRng(settings, k);
+        Rng placement = SampleRng(settings, SampleStream::kMosaicPlacement, k);
         plan.mosaicEvents[at] = PlantMosaicEvents(map, settings.mosaicEvents, plan.cnvs[at],
                                                   placement);
     }
     if (settings.sexChromosomes) {
-        Rng cnvRng = SexChromosomeCnvRng(settings, k);
+        Rng cnvRng = SampleRng(settings, SampleStream::kSexChromosomeCnvs, k);
         plan.onXY[at] = PlantSexChromosomeCnvs(
             *settings.sexChromosomes, IsMaleSample(k, settings.maleShare), settings.planting,
             settings.sexChromosomeCnvs, cnvRng);
@@ -228,7 +214,7 @@ void CohortWriter::writeSample(int k, CohortPlan& plan) {
     const std::vector<PlantedMosaic>& events = plan.mosaicEvents[at];
     const bool phased = vcf_ && settings_.phasing.phased;
     if (!events.empty()) {
-        Rng eventRng = MosaicSignalRng(settings_, k);
+        Rng eventRng = SampleRng(settings_, SampleStream::kMosaicSignals, k);
         ApplyMosaicEvents(map_, mosaic_, events, settings_.signal, eventRng, buffers_.lrr,
                           buffers_.baf, phased ? &buffers_.eventAlleles : nullptr);
         for (MosaicTruthRow& row : MosaicTruthOfSample(id, map_, events))
@@ -236,7 +222,7 @@ void CohortWriter::writeSample(int k, CohortPlan& plan) {
     }
     if (phased) {
         if (events.empty()) buffers_.eventAlleles.clear();
-        Rng phasingRng = PhasingRng(settings_, k);
+        Rng phasingRng = SampleRng(settings_, SampleStream::kPhasing, k);
         PhaseGenotypes(map_, events, buffers_.eventAlleles, settings_.phasing, phasingRng,
                        buffers_.bAlleles);
     }
@@ -259,12 +245,12 @@ std::vector<TruthCnv> CohortWriter::writeWithSexChromosomes(
     const std::vector<SexChromosomeCnv>& cnvs) {
     const SexChromosomeReference& reference = *settings_.sexChromosomes;
     const bool male = IsMaleSample(k, settings_.maleShare);
-    Rng sexRng = SexChromosomeRng(settings_, k);
+    Rng sexRng = SampleRng(settings_, SampleStream::kSexChromosomes, k);
     SimulateSexChromosomeSignals(reference, male, cnvs, settings_.signal, sexRng, buffers_.sexLrr,
                                  buffers_.sexBaf);
     const std::vector<double>& xLoss = settings_.mosaicEvents.xLossFractions;
     if (!male && !xLoss.empty() && k < settings_.samples - settings_.nullSamples) {
-        Rng xRng = XLossRng(settings_, k);
+        Rng xRng = SampleRng(settings_, SampleStream::kXLoss, k);
         const double f = xLoss[static_cast<std::size_t>(xRng.below(xLoss.size()))];
         ApplyXLoss(reference, cnvs, f, settings_.signal, xRng, buffers_.sexLrr, buffers_.sexBaf);
         mosaicTruth_.push_back(XLossTruth(id, map_, reference.markers, f));

@@ -1,13 +1,13 @@
 #include "vcf/phase_field.h"
 
 #include <gtest/gtest.h>
-#include <htslib/vcf.h>
 
 #include <string>
 #include <vector>
 
 #include "store/intensity_reader.h"
 #include "support/test_files.h"
+#include "support/vcf_files.h"
 #include "vcf/vcf_signal_reader.h"
 
 namespace arraycnv {
@@ -15,6 +15,7 @@ namespace {
 
 using testing::TempDir;
 using testing::WriteFile;
+using testing::WriteVcf;
 
 // Samples A to D; each record a case of the phase rules. Every marker of the map but rs6 is
 // given (rs6: no record, so no phase).
@@ -34,25 +35,6 @@ constexpr const char* kPhasedVcf =
     "1\t400\trs4\tA\tG,T\t.\t.\t.\tGT:BAF:LRR\t1|2:0.5:0\t2|0:0.5:0\t0|1:0.5:0\t0|0:.:0\n"
     // No GT in the record.
     "1\t500\trs5\tA\tG\t.\t.\t.\tBAF:LRR\t0.5:0\t0.5:0\t0.5:0\t0.5:0\n";
-
-// Writes the VCF text as path: plain text for .vcf, a bgzipped BCF through htslib for .bcf.
-void WriteVcf(const std::string& path, const std::string& text) {
-    const bool bcf = path.size() > 4 && path.compare(path.size() - 4, 4, ".bcf") == 0;
-    const std::string textPath = bcf ? path + ".vcf" : path;
-    WriteFile(textPath, text);
-    if (!bcf) return;
-    htsFile* in = hts_open(textPath.c_str(), "r");
-    ASSERT_NE(in, nullptr);
-    bcf_hdr_t* header = bcf_hdr_read(in);
-    htsFile* out = hts_open(path.c_str(), "wb");
-    ASSERT_EQ(bcf_hdr_write(out, header), 0);
-    bcf1_t* record = bcf_init();
-    while (bcf_read(in, header, record) == 0) ASSERT_EQ(bcf_write(out, header, record), 0);
-    bcf_destroy(record);
-    bcf_hdr_destroy(header);
-    ASSERT_EQ(hts_close(out), 0);
-    hts_close(in);
-}
 
 class PhaseOfGenotypes : public ::testing::Test {
 protected:

@@ -1,7 +1,6 @@
 #include "vcf/vcf_signal_reader.h"
 
 #include <gtest/gtest.h>
-#include <htslib/vcf.h>
 
 #include <cmath>
 #include <cstring>
@@ -13,12 +12,14 @@
 #include "text_io/input_error.h"
 #include "store/intensity_reader.h"
 #include "support/test_files.h"
+#include "support/vcf_files.h"
 
 namespace arraycnv {
 namespace {
 
 using testing::TempDir;
 using testing::WriteFile;
+using testing::WriteVcf;
 
 constexpr const char* kHeader =
     "##fileformat=VCFv4.2\n"
@@ -41,25 +42,6 @@ constexpr const char* kRecords =
     "chr1\t300\tcn3\tA\tG\t.\t.\t.\tBAF:LRR\t.:-0.5\t0.01:-0.625\t.:.\n"
     "chr2\t50\trs6\tA\tG\t.\t.\t.\tGT:BAF:LRR\t1/1:0.96875:0.0625\t0/0:0:-1.5\t0/1:0.5:3e-07\n"
     "chrX\t1000\trsX1\tA\tG\t.\t.\t.\tGT:BAF:LRR\t0/1:0.5:0.25\t1:1:-0.75\t0/0:.:0\n";
-
-// Writes the VCF text as path: plain text for .vcf, BCF through htslib for .bcf.
-void WriteVcf(const std::string& path, const std::string& text) {
-    const bool bcf = path.size() > 4 && path.compare(path.size() - 4, 4, ".bcf") == 0;
-    const std::string textPath = bcf ? path + ".vcf" : path;
-    WriteFile(textPath, text);
-    if (!bcf) return;
-    htsFile* in = hts_open(textPath.c_str(), "r");
-    ASSERT_NE(in, nullptr);
-    bcf_hdr_t* header = bcf_hdr_read(in);
-    htsFile* out = hts_open(path.c_str(), "wb");
-    ASSERT_EQ(bcf_hdr_write(out, header), 0);
-    bcf1_t* record = bcf_init();
-    while (bcf_read(in, header, record) == 0) ASSERT_EQ(bcf_write(out, header, record), 0);
-    bcf_destroy(record);
-    bcf_hdr_destroy(header);
-    ASSERT_EQ(hts_close(out), 0);
-    hts_close(in);
-}
 
 // A store of five markers: rs1, rs2, cn3, rs4 on chromosome 1 (rs4 in no record), rs6 on 2;
 // and one extra marker, rsX1 on X.
